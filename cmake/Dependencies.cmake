@@ -1,0 +1,26 @@
+# The Debian packages the project builds on (see README for the install list).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(box2d REQUIRED)
+
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+
+# Header-only libraries Debian ships without CMake packages.
+find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+add_library(helix_stb INTERFACE)
+target_include_directories(helix_stb SYSTEM INTERFACE "${STB_INCLUDE_DIR}")
+
+find_path(TSL_INCLUDE_DIR tsl/ordered_map.h REQUIRED)
+add_library(helix_tsl INTERFACE)
+target_include_directories(helix_tsl SYSTEM INTERFACE "${TSL_INCLUDE_DIR}")

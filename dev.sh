@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs Helix Sentinel on Debian 12, as root.
+#   ./dev.sh play        install what is missing, build everything, start the game
+#   ./dev.sh test        install what is missing, build everything, run every test headless
+#   ./dev.sh test --sanitize   the same in a separate AddressSanitizer/UBSan build
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+mode="${1:-play}"
+shift || true
+
+packages=(
+  build-essential cmake ninja-build ccache pkg-config git
+  libbox2d-dev libsdl2-dev libepoxy-dev libcairo2-dev
+  libopenal-dev libvorbis-dev libstb-dev libcurl4-openssl-dev
+  nlohmann-json3-dev libtsl-ordered-map-dev libpugixml-dev
+  libfreetype-dev fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+  libegl-mesa0 libgl1-mesa-dri xvfb
+)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+build() {
+  local dir="$1"; shift
+  # ccache shares its cache between clones in other folders.
+  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+  local generator=()
+  command -v ninja >/dev/null && generator=(-G Ninja)
+  if [[ ! -f "$dir/CMakeCache.txt" ]]; then
+    cmake -S "$root" -B "$dir" "${generator[@]}" "$@"
+  else
+    cmake "$dir" "$@" >/dev/null
+  fi
+  cmake --build "$dir" --parallel "$(nproc)"
+}
+
+install_missing
+case "$mode" in
+  play)
+    build "$root/build"
+    exec "$root/build/game/helix-sentinel" "$@"
+    ;;
+  test)
+    dir="$root/build" flags=()
+    if [[ "${1:-}" == "--sanitize" ]]; then dir="$root/build-sanitize" flags=(-DHELIX_SANITIZE=ON); fi
+    build "$dir" "${flags[@]}"
+    export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
+    cd "$dir" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+    ;;
+  *)
+    echo "usage: $0 play|test [--sanitize]" >&2
+    exit 2
+    ;;
+esac
