@@ -6,6 +6,7 @@
 //    .property("name", getter, setter)         computed, from lambdas on Self&
 //    .method("moveBy", &Self::moveBy)          call by name
 //    .staticField("SCALE", &Self::SCALE)       a class-wide variable
+//    .staticProperty("TOP", [] { return 1; })  a computed class-wide value
 //    .staticMethod("get", &Self::get);
 //
 // Arguments convert with Convert<T>; missing ones read as null (0 for
@@ -96,6 +97,13 @@ class ClassBuilder {
     return *this;
   }
 
+  // A read-only class-wide value computed on each read.
+  template <class Get>
+  ClassBuilder& staticProperty(std::string name, Get get) {
+    cls_.addStaticField(std::move(name), {[get]() -> Dynamic { return Dynamic(get()); }, {}});
+    return *this;
+  }
+
   template <class R, class... A>
   ClassBuilder& staticMethod(std::string name, R (*fn)(A...)) {
     cls_.addStaticMethod(std::move(name), [fn](Args args) {
@@ -107,12 +115,12 @@ class ClassBuilder {
 
  private:
   template <class... A, size_t... I>
-  static ObjectPtr construct(Args args, std::index_sequence<I...>) {
+  static ObjectPtr construct([[maybe_unused]] Args args, std::index_sequence<I...>) {
     return std::make_shared<Self>(argAt<A>(args, I)...);
   }
 
   template <class R, class F, size_t... I, class... A>
-  static Dynamic invoke(F&& f, Args args, std::index_sequence<I...>, std::tuple<A...>*) {
+  static Dynamic invoke(F&& f, [[maybe_unused]] Args args, std::index_sequence<I...>, std::tuple<A...>*) {
     if constexpr (std::is_void_v<R>) {
       f(argAt<A>(args, I)...);
       return Dynamic();
