@@ -1,0 +1,81 @@
+// Shared objects: named stores of dynamic values that the game keeps on disk
+// between runs, one "<name>.sol" file each in the application's storage
+// folder (the user's data folder, then the application's company and file
+// names).
+//
+// `getLocal(name)` gives the one shared object of that name, read from disk
+// on first use; `data` is a string map whose entries are the saved fields;
+// `flush()` writes it. A save never loses the previous one: the new file is
+// written beside it, flushed to disk and only then renamed over it. A file
+// that cannot be read loads as nothing saved, with a trace, and is kept
+// aside as "<name>.sol.bad" before anything overwrites it.
+//
+// Names come from scripts and may come from what a player typed, so a name
+// that is empty, holds a path separator, ".." or a control character is
+// refused with a text error.
+//
+// Depends on: SavedValueCodec, DataFolder. Does not: deep-copy values (the
+// callers do, through Cloner).
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "runtime/Dynamic.h"
+#include "runtime/Object.h"
+
+namespace kit {
+
+class SharedObject : public runtime::Object {
+  HELIX_CLASS(SharedObject)
+ public:
+  static constexpr int FLUSHED = 0;
+  static constexpr int PENDING = 1;
+
+  // The shared object of that name (the local path and secure flag of the
+  // platform call are accepted and not used: there is one storage folder).
+  static std::shared_ptr<SharedObject> getLocal(const std::string& name, const std::string& localPath = "",
+                                                bool secure = false);
+
+  // The saved fields, a string map.
+  runtime::Dynamic data = runtime::Dynamic::stringMap();
+
+  // Writes `data` to disk and gives FLUSHED; a text error when it cannot be
+  // written (the previous file then stays as it was).
+  int flush(int minDiskSpace = 0);
+  // Empties `data` and removes the file.
+  void clear();
+
+  const std::string& name() const { return name_; }
+  std::filesystem::path filePath() const;
+  // True when a file existed but could not be read.
+  bool loadFailed() const { return loadFailed_; }
+
+  // The storage folder's application part, set at start-up from the
+  // application's meta data ("company" and "file").
+  static void setApplication(const std::string& company, const std::string& file);
+  // Replaces the user's data folder (tests); empty restores it.
+  static void setStorageRoot(const std::filesystem::path& root);
+  static std::filesystem::path storageFolder();
+  // Throws a text error unless the name is safe as a file name.
+  static void checkName(const std::string& name);
+
+  // Called between writing the new file and renaming it over the old one;
+  // tests throw from it to simulate a save cut short.
+  static std::function<void(const std::filesystem::path& written)> beforeCommit;
+
+  // Forgets every shared object read so far.
+  static void resetStatics();
+
+  explicit SharedObject(std::string name) : name_(std::move(name)) {}
+
+ private:
+  void load();
+
+  std::string name_;
+  bool loadFailed_ = false;
+};
+
+}  // namespace kit
