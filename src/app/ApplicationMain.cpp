@@ -1,0 +1,164 @@
+#include "app/ApplicationMain.h"
+
+#include "app/ManifestResources.h"
+#include "com/quorvel/Config.h"
+#include "com/quorvel/Engine.h"
+#include "com/quorvel/EngineInput.h"
+#include "com/quorvel/utils/Utils.h"
+#include "kit/Lib.h"
+#include "kit/tween/Actuate.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
+#include "scripts/QuorvelPreloader.h"
+
+namespace app {
+
+using runtime::Dynamic;
+
+kit::ApplicationPtr ApplicationMain::app;
+UniversalPtr ApplicationMain::universal;
+Dynamic ApplicationMain::reloadListeners = Dynamic::array();
+std::shared_ptr<kit::Preloader> ApplicationMain::preloader;
+
+HELIX_DEFINE_CLASS(ApplicationMain, "ApplicationMain", runtime::Object) {
+  c.staticMethod("main", &ApplicationMain::main)
+      .staticMethod("create", &ApplicationMain::create)
+      .staticMethod("reloadGame", &ApplicationMain::reloadGame)
+      .staticField("reloadListeners", &ApplicationMain::reloadListeners);
+}
+
+kit::WindowAttributesPtr ApplicationMain::windowAttributes() {
+  auto context = std::make_shared<kit::ContextAttributes>();
+  context->antialiasing = 0;
+  context->background = 0;
+  context->colorDepth = 32;
+  context->depth = true;
+  context->hardware = true;
+  context->stencil = true;
+  context->vsync = true;
+  auto attributes = std::make_shared<kit::WindowAttributes>();
+  attributes->allowHighDPI = false;
+  attributes->alwaysOnTop = false;
+  attributes->borderless = false;
+  attributes->frameRate = 65;
+  attributes->fullscreen = false;
+  attributes->height = 520;
+  attributes->hidden = false;
+  attributes->maximized = false;
+  attributes->minimized = false;
+  attributes->parameters = Dynamic::stringMap();
+  attributes->resizable = false;
+  attributes->title = PROJECT_NAME;
+  attributes->width = 1024;
+  attributes->context = context;
+  return attributes;
+}
+
+void ApplicationMain::applyConfig(const kit::WindowAttributesPtr& attributes, const Dynamic& config) {
+  auto copy = [&](const std::string& name, const Dynamic& value) {
+    if (attributes->getClass().findField(name))
+      attributes->setField(name, value);
+    else if (attributes->context && attributes->context->getClass().findField(name))
+      attributes->context->setField(name, value);
+  };
+  if (config.isStringMap()) {
+    for (const auto& [name, value] : config.asStringMap().items) copy(name, value);
+  } else if (config.isObject()) {
+    const auto& object = config.asObject();
+    for (const auto& name : object->getClass().fieldNames()) copy(name, object->getField(name));
+  }
+}
+
+void ApplicationMain::markPreloads(const std::string& text) {
+  for (const auto& library : ManifestResources::preloadLibraries) {
+    size_t start = 0;
+    while (start <= text.size()) {
+      size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      std::string line = text.substr(start, end - start);
+      if (!line.empty()) {
+        for (size_t at = line.find("IMG_BASE"); at != std::string::npos; at = line.find("IMG_BASE", at))
+          line.replace(at, 8, quorvel::Engine::IMG_BASE), at += quorvel::Engine::IMG_BASE.size();
+        library->preload[line] = true;
+      }
+      start = end + 1;
+    }
+  }
+}
+
+void ApplicationMain::main() {
+  Universal::am = &staticClass();
+  Universal::setupTracing(true);
+  quorvel::Config::load();
+  if (quorvel::Config::loadInputConfigHook) quorvel::Config::loadInputConfigHook();
+  Universal::setupTracing();
+  kit::Application::registerEntryPoint(PROJECT_NAME, &ApplicationMain::create);
+  kit::Lib::current();
+  create(Dynamic());
+}
+
+void ApplicationMain::create(const Dynamic& config) {
+  app = std::make_shared<kit::Application>();
+  ManifestResources::init(config);
+  auto& meta = app->meta.asStringMap().items;
+  meta["build"] = "1";
+  meta["company"] = "Quorvel";
+  meta["file"] = PROJECT_NAME;
+  meta["name"] = PROJECT_NAME;
+  meta["packageName"] = "com.quorvel.helixsentinel";
+  meta["version"] = "1.0.0";
+
+  auto attributes = windowAttributes();
+  if (!app->window() && !config.isNull()) applyConfig(attributes, config);
+  const auto& window = app->createWindow(attributes);
+  Universal::initWindow(window);
+
+  universal = std::make_shared<Universal>();
+  kit::Lib::current()->addChild(universal);
+
+  markPreloads(quorvel::utils::Utils::getConfigText("config/preloadPaths.txt"));
+
+  kit::SimpleActuator::getTime = [] { return static_cast<double>(quorvel::Engine::totalElapsedTime) / 1000.0; };
+
+  auto display = std::make_shared<scripts::QuorvelPreloader>();
+  preloader = std::make_shared<kit::Preloader>(display);
+  std::weak_ptr<Universal> main = universal;
+  preloader->onComplete.push_back([main] {
+    if (auto sprite = main.lock()) sprite->preloaderComplete();
+  });
+
+  auto& libraries = app->preloader();
+  libraries.onProgress.push_back([](int loaded, int total) {
+    if (preloader) preloader->update(loaded, total);
+  });
+  libraries.onComplete.push_back([] {
+    if (preloader) preloader->start();
+  });
+  for (const auto& library : ManifestResources::preloadLibraries) libraries.addLibrary(library);
+  for (const auto& name : ManifestResources::preloadLibraryNames) libraries.addLibraryName(name);
+  libraries.load();
+
+  const int result = app->exec();
+  kit::Application::exit(result);
+}
+
+void ApplicationMain::reloadGame() {
+  auto& listeners = reloadListeners.asArray().items;
+  for (size_t i = 0; i < listeners.size(); ++i) {
+    const Dynamic fn = listeners[i];
+    fn.call({});
+  }
+  // Class-wide state back to its start, in this order; the classes not
+  // built yet join the list as they arrive.
+  quorvel::models::SoundChannel::resetStatics();
+  quorvel::utils::Utils::resetStatics();
+  quorvel::EngineInput::resetStatics();
+  quorvel::Engine::resetStatics();
+  if (universal && universal->parent()) kit::Lib::current()->removeChild(universal);
+  if (quorvel::Config::loadInputConfigHook) quorvel::Config::loadInputConfigHook();
+  universal = std::make_shared<Universal>();
+  kit::Lib::current()->addChild(universal);
+  universal->preloaderComplete();
+}
+
+}  // namespace app

@@ -1,0 +1,46 @@
+// ApplicationMain: the application entry. `main` sets up tracing, the
+// configuration and the control key codes, then `create` makes the platform
+// application and its one 1024 by 520 window, the main sprite, the preload
+// marks, the tween clock (engine time), the loading screen, starts loading
+// and runs the event loop; `reloadGame` restarts the game from a new main
+// sprite and engine without reloading the asset libraries.
+//
+// Depends on: kit, the engine, the loading screen, Universal,
+// ManifestResources. Does not: catch errors (the process entry does).
+#pragma once
+
+#include <memory>
+
+#include "app/Universal.h"
+#include "kit/app/Application.h"
+#include "kit/app/Preloader.h"
+#include "kit/app/WindowAttributes.h"
+#include "runtime/Object.h"
+
+namespace app {
+
+class ApplicationMain : public runtime::Object {
+  HELIX_CLASS(ApplicationMain)
+ public:
+  static constexpr const char* PROJECT_NAME = "Dizov_Orodeviz_4_32";
+
+  static kit::ApplicationPtr app;
+  static UniversalPtr universal;
+  static runtime::Dynamic reloadListeners;
+  // Keeps the loading-screen wrapper alive while it is shown.
+  static std::shared_ptr<kit::Preloader> preloader;
+
+  static void main();
+  static void create(const runtime::Dynamic& config);
+  static void reloadGame();
+
+  // The window and context attributes `create` starts from.
+  static kit::WindowAttributesPtr windowAttributes();
+  // Copies each field of `config` into the window attributes, or else into
+  // the context attributes, when one of them has a field of that name.
+  static void applyConfig(const kit::WindowAttributesPtr& attributes, const runtime::Dynamic& config);
+  // Marks the paths of the preload list in every preloaded library.
+  static void markPreloads(const std::string& text);
+};
+
+}  // namespace app

@@ -1,0 +1,208 @@
+#include "app/Universal.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "com/quorvel/Config.h"
+#include "com/quorvel/Engine.h"
+#include "com/quorvel/graphics/ScaleMode.h"
+#include "kit/Lib.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
+
+namespace app {
+
+using quorvel::Config;
+using quorvel::Engine;
+using quorvel::graphics::Scale;
+using quorvel::graphics::ScaleMode;
+using runtime::Dynamic;
+
+const runtime::Class* Universal::am = nullptr;
+kit::WindowPtr Universal::window;
+runtime::TraceFunction Universal::oldTrace;
+double Universal::windowWidth = 0;
+double Universal::windowHeight = 0;
+
+HELIX_DEFINE_CLASS(Universal, "Universal", quorvel::EngineRoot) {
+  c.constructor<>()
+      .method("onAdded", &Universal::onAdded)
+      .method("initScreen", &Universal::initScreen)
+      .method("preloaderComplete", &Universal::preloaderComplete)
+      .staticMethod("getDesiredScale", &Universal::getDesiredScale)
+      .staticMethod("reloadGame", &Universal::reloadGame)
+      .staticMethod("addReloadListener", &Universal::addReloadListener)
+      .staticField("windowWidth", &Universal::windowWidth)
+      .staticField("windowHeight", &Universal::windowHeight)
+      .staticField("logicalWidth", &EngineRoot::logicalWidth)
+      .staticField("logicalHeight", &EngineRoot::logicalHeight);
+}
+
+Universal::Universal() {
+  // The sprite outlives its own listener, so the plain pointer is safe.
+  addedListener_ = kit::EventDispatcher::listener([this](kit::Event&) { onAdded(); });
+  addEventListener(kit::Event::ADDED_TO_STAGE, addedListener_);
+}
+
+void Universal::onAdded() {
+  removeEventListener(kit::Event::ADDED_TO_STAGE, addedListener_);
+  maskLayer = std::make_shared<kit::Shape>();
+  initScreen(Config::startInFullScreen);
+}
+
+double Universal::getDesiredScale(double width, double height, int gameWidth, int gameHeight) {
+  if (width >= gameWidth * 4.0 && height >= gameHeight * 4.0) return 4;
+  if (width >= gameWidth * 3.0 && height >= gameHeight * 3.0) return 3;
+  if (width >= gameWidth * 2.0 && height >= gameHeight * 2.0) return 2;
+  if (width >= gameWidth * 3 * 0.5 && height >= gameHeight * 3 * 0.5) return 1.5;
+  return 1;
+}
+
+void Universal::initScreen(bool isFullScreen) {
+  using runtime::trace;
+  kit::Stage* stageNow = stage();
+  if (!stageNow) runtime::throwNullReference();
+  const int W = Config::stageWidth, H = Config::stageHeight;
+  const double G = Config::gameScale;
+  const int M = Config::scaleMode;
+
+  trace("initScreen");
+  stageNow->setDisplayState(isFullScreen ? kit::Stage::FULL_SCREEN_INTERACTIVE : kit::Stage::NORMAL);
+  if (!isFullScreen && stageNow->window())
+    stageNow->window()->resize(runtime::truncToInt(W * G), runtime::truncToInt(H * G));
+  const auto& rootSprite = kit::Lib::current();
+  rootSprite->x = rootSprite->y = 0;
+  rootSprite->scaleX = rootSprite->scaleY = 1;
+  x = y = 0;
+  scaleX = scaleY = 1;
+  Engine::stage = stageNow->self<kit::Stage>();
+
+  const auto& enabled = Config::scales;
+  auto isEnabled = [&](const Scale& s) { return std::find(enabled.begin(), enabled.end(), &s) != enabled.end(); };
+  const double fullWidth = stageNow->fullScreenWidth(), fullHeight = stageNow->fullScreenHeight();
+  windowWidth = isFullScreen ? fullWidth : W * G;
+  windowHeight = isFullScreen ? fullHeight : H * G;
+
+  std::string scaleNames = "[";
+  for (size_t i = 0; i < enabled.size(); ++i) scaleNames += (i ? "," : "") + enabled[i]->name;
+  scaleNames += "]";
+  trace("Game Width: " + std::to_string(W));
+  trace("Game Height: " + std::to_string(H));
+  trace("Game Scale: " + Dynamic(G).toString());
+  trace("Window Width: " + Dynamic(windowWidth).toString());
+  trace("Window Height: " + Dynamic(windowHeight).toString());
+  trace("FullScreen Width: " + Dynamic(fullWidth).toString());
+  trace("FullScreen Height: " + Dynamic(fullHeight).toString());
+  trace("Enabled Scales: " + scaleNames);
+  trace("Scale Mode: " + ScaleMode::toString(M));
+
+  const double D = getDesiredScale(windowWidth, windowHeight, W, H);
+  const double T = Config::forceHiResAssets ? getDesiredScale(fullWidth, fullHeight, W, H) : D;
+  const Scale* asset = &Scale::X1;
+  if (T == 4 && isEnabled(Scale::X4))
+    asset = &Scale::X4;
+  else if (T >= 3 && isEnabled(Scale::X3))
+    asset = &Scale::X3;
+  else if (T >= 2 && isEnabled(Scale::X2))
+    asset = &Scale::X2;
+  else if (T >= 1.5 && isEnabled(Scale::X1_5))
+    asset = &Scale::X1_5;
+  Engine::SCALE = asset->value;
+  Engine::IMG_BASE = asset->name;
+  trace("Theoretical Scale: " + Dynamic(T).toString());
+  trace("Asset Scale: " + Engine::IMG_BASE);
+
+  const double S = Engine::SCALE;
+  const double SW = W * S, SH = H * S;
+  const double sx = windowWidth / SW, sy = windowHeight / SH;
+  const bool ownSize = !Config::forceHiResAssets && windowWidth == W && windowHeight == H;
+  if (!ownSize) {
+    switch (M) {
+      case ScaleMode::NO_SCALING:
+      case ScaleMode::FULLSCREEN:
+        if (S != D) scaleX = scaleY = D / S;
+        break;
+      case ScaleMode::STRETCH_TO_FIT:
+        scaleX = sx;
+        scaleY = sy;
+        break;
+      case ScaleMode::SCALE_TO_FIT_LETTERBOX:
+      case ScaleMode::SCALE_TO_FIT_FULLSCREEN:
+        scaleX = scaleY = std::isnan(sx) ? sx : std::min(sx, sy);
+        break;
+      case ScaleMode::SCALE_TO_FIT_FILL:
+        scaleX = scaleY = std::isnan(sx) ? sx : std::max(sx, sy);
+        break;
+      default:
+        break;
+    }
+    if (M != ScaleMode::FULLSCREEN && M != ScaleMode::SCALE_TO_FIT_FULLSCREEN) {
+      x += (windowWidth - scaleX * SW) * 0.5;
+      y += (windowHeight - scaleY * SH) * 0.5;
+    }
+  }
+  Engine::screenScaleX = scaleX;
+  Engine::screenScaleY = scaleY;
+
+  logicalWidth = W;
+  logicalHeight = H;
+  if (isFullScreen && (M == ScaleMode::SCALE_TO_FIT_FULLSCREEN || M == ScaleMode::FULLSCREEN)) {
+    logicalWidth = (windowWidth / scaleX - SW) / S + W;
+    logicalHeight = (windowHeight / scaleY - SH) / S + H;
+  }
+
+  if (maskLayer) {
+    auto& bars = *maskLayer->graphics;
+    bars.clear();
+    if (M == ScaleMode::SCALE_TO_FIT_LETTERBOX && isFullScreen) {
+      const double X = x, Y = y;
+      bars.beginFill(stageNow->color, 1);
+      bars.drawRect(-X, -Y, windowWidth, Y);
+      bars.drawRect(-X, 0, X, SH);
+      bars.drawRect(SW, 0, X, SH);
+      bars.drawRect(-X, SH, windowWidth, Y);
+      bars.endFill();
+    }
+  }
+  trace("Logical Width: " + Dynamic(logicalWidth).toString());
+  trace("Logical Height: " + Dynamic(logicalHeight).toString());
+  trace("Scale X: " + Dynamic(scaleX).toString());
+  trace("Scale Y: " + Dynamic(scaleY).toString());
+}
+
+void Universal::preloaderComplete() {
+  Engine::create(self<Universal>());
+  if (kit::Stage* s = stage()) {
+    s->dispatchEvent(std::make_shared<kit::Event>(kit::Event::RESIZE));
+    if (s->window() && s->window()->fullscreen())
+      s->dispatchEvent(std::make_shared<kit::FullScreenEvent>(kit::FullScreenEvent::FULL_SCREEN, false, false, true,
+                                                               true));
+  }
+}
+
+void Universal::initWindow(const kit::WindowPtr& w) {
+  window = w;
+  if (!w) return;
+  w->stage()->align = kit::Stage::ALIGN_TOP_LEFT;
+  w->stage()->scaleMode = kit::Stage::SCALE_NO_SCALE;
+}
+
+void Universal::setupTracing(bool on) {
+  if (!oldTrace) oldTrace = runtime::traceFunction();
+  if (on || !Config::releaseMode)
+    runtime::setTraceFunction(oldTrace);
+  else
+    runtime::silenceTrace();
+}
+
+void Universal::reloadGame() {
+  if (!am) runtime::throwNullReference();
+  am->callStatic("reloadGame", {});
+}
+
+void Universal::addReloadListener(const Dynamic& fn) {
+  if (!am) runtime::throwNullReference();
+  am->getStatic("reloadListeners").asArray().items.push_back(fn);
+}
+
+}  // namespace app

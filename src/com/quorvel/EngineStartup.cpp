@@ -1,0 +1,12 @@
+#include "com/quorvel/EngineStartup.h"
+
+#include "com/quorvel/Engine.h"
+#include "com/quorvel/EngineRoot.h"
+#include "com/quorvel/models/SoundChannel.h"
+#include "runtime/Class.h"
+
+namespace quorvel {
+
+void startup() { runtime::registerClasses<Engine, EngineRoot, models::SoundChannel>(); }
+
+}  // namespace quorvel

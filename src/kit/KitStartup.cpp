@@ -1,0 +1,24 @@
+#include "kit/KitStartup.h"
+
+#include "kit/app/Application.h"
+#include "kit/app/WindowAttributes.h"
+#include "kit/assets/AssetLibrary.h"
+#include "kit/display/Bitmap.h"
+#include "kit/display/Stage.h"
+#include "kit/events/Event.h"
+#include "kit/geom/ColorTransform.h"
+#include "kit/geom/Matrix.h"
+#include "kit/tween/Actuate.h"
+#include "runtime/Class.h"
+
+namespace kit {
+
+void startup() {
+  runtime::registerClasses<Point, Rectangle, Matrix, ColorTransform, Event, FullScreenEvent, ProgressEvent,
+                           EventDispatcher, DisplayObject, DisplayObjectContainer, Sprite, Shape, Bitmap, BitmapData,
+                           Graphics, Stage, WindowAttributes, ContextAttributes, Window, Application,
+                           AssetLibrary>();
+  Actuate::registerClasses();
+}
+
+}  // namespace kit

@@ -1,0 +1,131 @@
+#include "kit/app/Application.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
+
+namespace kit {
+
+HELIX_DEFINE_CLASS(Application, "kit.app.Application", EventDispatcher) {
+  c.readOnly("meta", &Application::meta)
+      .property(
+          "window", [](Application& a) { return a.window() ? runtime::Dynamic(a.window()) : runtime::Dynamic(); },
+          [](Application&, const runtime::Dynamic&) { runtime::throwText("Field window is read-only"); })
+      .method("quit", &Application::quit);
+}
+
+namespace {
+Application* running = nullptr;
+std::map<std::string, Application::EntryPoint>& entryPoints() {
+  static std::map<std::string, Application::EntryPoint> registry;
+  return registry;
+}
+}  // namespace
+
+Application::Application() {
+  if (!running) running = this;
+}
+
+Application::~Application() {
+  if (window_) window_->close();
+  if (running == this) running = nullptr;
+}
+
+Application* Application::current() { return running; }
+
+const WindowPtr& Application::createWindow(const WindowAttributesPtr& attributes) {
+  window_ = std::make_shared<Window>(attributes);
+  return window_;
+}
+
+void Application::registerEntryPoint(const std::string& name, EntryPoint entry) {
+  entryPoints()[name] = std::move(entry);
+}
+
+Application::EntryPoint Application::entryPoint(const std::string& name) {
+  auto at = entryPoints().find(name);
+  return at == entryPoints().end() ? EntryPoint() : at->second;
+}
+
+void Application::quit(int exitCode) {
+  exitCode_ = exitCode;
+  running_ = false;
+}
+
+void Application::handle(const SDL_Event& event) {
+  if (event.type == SDL_QUIT) {
+    quit(0);
+    return;
+  }
+  if (event.type != SDL_WINDOWEVENT || !window_ || event.window.windowID != window_->id()) return;
+  const auto& stage = window_->stage();
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      stage->dispatchEvent(std::make_shared<Event>(Event::ACTIVATE));
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      stage->dispatchEvent(std::make_shared<Event>(Event::DEACTIVATE));
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      window_->onResized(event.window.data1, event.window.data2);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      window_->onRestored();
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      quit(0);
+      break;
+    default:
+      break;
+  }
+}
+
+bool Application::frame() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle(event);
+  if (!running_) return false;
+  preloader_.step();
+  if (window_) {
+    window_->stage()->broadcastEnterFrame();
+    window_->present();
+  }
+  return running_;
+}
+
+int Application::exec() {
+  running_ = true;
+  exitCode_ = 0;
+  nextFrame_ = static_cast<double>(SDL_GetTicks64());
+  while (frame()) {
+    // vsync alone would run at the display's rate; the window's frame rate
+    // is the target.
+    const double fps = window_ && window_->frameRate() > 0 ? window_->frameRate() : 60;
+    const double now = static_cast<double>(SDL_GetTicks64());
+    nextFrame_ += 1000.0 / fps;
+    if (nextFrame_ > now) {
+      SDL_Delay(static_cast<Uint32>(nextFrame_ - now));
+    } else if (now - nextFrame_ > 100) {
+      nextFrame_ = now;  // far behind: do not try to catch up
+    }
+  }
+  return exitCode_;
+}
+
+void Application::exit(int exitCode) {
+  if (running) {
+    auto event = std::make_shared<Event>(EXIT, false, true);
+    running->dispatchEvent(event);
+    if (event->isDefaultPrevented()) return;
+    if (running->window_) running->window_->close();
+  }
+  SDL_Quit();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::exit(exitCode);
+}
+
+}  // namespace kit

@@ -1,0 +1,141 @@
+#include "kit/assets/AssetLibrary.h"
+
+#include <nlohmann/json.hpp>
+
+#include "kit/system/FileSystem.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
+
+namespace kit {
+
+HELIX_DEFINE_CLASS(AssetLibrary, "kit.assets.AssetLibrary", runtime::Object) {
+  c.method("exists", &AssetLibrary::exists)
+      .method("getPath", &AssetLibrary::getPath)
+      .method("getText", &AssetLibrary::getText)
+      .method("getImage", &AssetLibrary::getImage);
+}
+
+std::shared_ptr<AssetLibrary> AssetLibrary::fromManifest(const std::string& manifestPath,
+                                                         const std::string& rootPath) {
+  const std::string text = FileSystem::readText(manifestPath);
+  if (text.empty()) runtime::throwText("Asset manifest " + manifestPath + " is missing or empty");
+  nlohmann::json json;
+  try {
+    json = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    runtime::throwText("Asset manifest " + manifestPath + " is not valid JSON: " + e.what());
+  }
+  if (!json.is_object() || !json.contains("assets") || !json["assets"].is_array())
+    runtime::throwText("Asset manifest " + manifestPath + " has no \"assets\" list");
+  auto library = std::make_shared<AssetLibrary>();
+  library->rootPath_ = rootPath;
+  size_t index = 0;
+  for (const auto& asset : json["assets"]) {
+    if (!asset.is_object() || !asset.contains("path") || !asset["path"].is_string())
+      runtime::throwText("Asset manifest " + manifestPath + ": entry " + std::to_string(index) + " has no path");
+    const std::string path = asset["path"].get<std::string>();
+    const std::string id = asset.contains("id") && asset["id"].is_string() ? asset["id"].get<std::string>() : path;
+    const std::string type =
+        asset.contains("type") && asset["type"].is_string() ? asset["type"].get<std::string>() : "binary";
+    library->entries_[id] = Entry{path, type};
+    ++index;
+  }
+  return library;
+}
+
+bool AssetLibrary::exists(const std::string& id, const std::string& type) const {
+  auto at = entries_.find(id);
+  return at != entries_.end() && (type.empty() || at->second.type == type);
+}
+
+std::string AssetLibrary::getPath(const std::string& id) const {
+  auto at = entries_.find(id);
+  return at == entries_.end() ? std::string() : rootPath_ + at->second.path;
+}
+
+std::string AssetLibrary::getText(const std::string& id) const {
+  const std::string path = getPath(id);
+  return path.empty() ? std::string() : FileSystem::readText(path);
+}
+
+std::vector<uint8_t> AssetLibrary::getBytes(const std::string& id) const {
+  const std::string path = getPath(id);
+  return path.empty() ? std::vector<uint8_t>() : FileSystem::readBytes(path);
+}
+
+BitmapDataPtr AssetLibrary::getImage(const std::string& id) {
+  if (auto at = images_.find(id); at != images_.end()) return at->second;
+  const std::string path = getPath(id);
+  if (path.empty()) return nullptr;
+  auto image = BitmapData::fromFile(path);
+  if (image) images_[id] = image;
+  return image;
+}
+
+std::string Assets::defaultRootPath;
+
+namespace {
+tsl::ordered_map<std::string, AssetLibraryPtr>& libraries() {
+  static tsl::ordered_map<std::string, AssetLibraryPtr> registry;
+  return registry;
+}
+
+// "name:id" -> the library of that name; otherwise "default".
+std::pair<AssetLibraryPtr, std::string> resolve(const std::string& id) {
+  const auto colon = id.find(':');
+  if (colon != std::string::npos) {
+    if (auto library = Assets::getLibrary(id.substr(0, colon))) return {library, id.substr(colon + 1)};
+  }
+  return {Assets::getLibrary("default"), id};
+}
+}  // namespace
+
+tsl::ordered_map<std::string, std::string>& Assets::libraryPaths() {
+  static tsl::ordered_map<std::string, std::string> paths;
+  return paths;
+}
+
+AssetLibraryPtr Assets::getLibrary(const std::string& name) {
+  auto at = libraries().find(name);
+  return at == libraries().end() ? nullptr : at->second;
+}
+
+void Assets::registerLibrary(const std::string& name, AssetLibraryPtr library) {
+  libraries()[name] = std::move(library);
+}
+
+AssetLibraryPtr Assets::loadLibrary(const std::string& name) {
+  auto at = libraryPaths().find(name);
+  if (at == libraryPaths().end()) runtime::throwText("There is no asset library named " + name);
+  auto library = AssetLibrary::fromManifest(at->second, defaultRootPath);
+  registerLibrary(name, library);
+  return library;
+}
+
+std::string Assets::getText(const std::string& id) {
+  auto [library, rest] = resolve(id);
+  return library ? library->getText(rest) : std::string();
+}
+
+std::vector<uint8_t> Assets::getBytes(const std::string& id) {
+  auto [library, rest] = resolve(id);
+  return library ? library->getBytes(rest) : std::vector<uint8_t>();
+}
+
+BitmapDataPtr Assets::getBitmapData(const std::string& id) {
+  auto [library, rest] = resolve(id);
+  return library ? library->getImage(rest) : nullptr;
+}
+
+bool Assets::exists(const std::string& id, const std::string& type) {
+  auto [library, rest] = resolve(id);
+  return library && library->exists(rest, type);
+}
+
+void Assets::reset() {
+  libraries().clear();
+  libraryPaths().clear();
+  defaultRootPath.clear();
+}
+
+}  // namespace kit

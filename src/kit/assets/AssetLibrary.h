@@ -1,0 +1,83 @@
+// AssetLibrary and Assets: the game's files by identifier, as listed in an
+// asset manifest, and the registry of libraries by name.
+//
+// The manifest is our own JSON: {"libraries": {"<name>": {"rootPath": ""}},
+// "assets": [{"id": ..., "path": ..., "type": "image" | "text" | "binary" |
+// "font" | "sound" | "music"}]}; paths are relative to the library's root.
+// A library keeps a preload table (path to true) and caches the images it
+// has loaded.
+//
+// Depends on: nlohmann/json, FileSystem, BitmapData. Does not: load on a
+// thread (everything runs on the main thread).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <tsl/ordered_map.h>
+
+#include "kit/display/BitmapData.h"
+#include "runtime/Object.h"
+
+namespace kit {
+
+class AssetLibrary : public runtime::Object {
+  HELIX_CLASS(AssetLibrary)
+ public:
+  struct Entry {
+    std::string path;
+    std::string type;
+  };
+
+  // Reads a manifest; a text error naming the file and the problem when it
+  // is missing or malformed. Paths resolve against `rootPath`.
+  static std::shared_ptr<AssetLibrary> fromManifest(const std::string& manifestPath, const std::string& rootPath);
+
+  bool exists(const std::string& id, const std::string& type = "") const;
+  // The file path of an identifier, or empty when the library lacks it.
+  std::string getPath(const std::string& id) const;
+  // Whole-file reads; empty for an identifier the library lacks.
+  std::string getText(const std::string& id) const;
+  std::vector<uint8_t> getBytes(const std::string& id) const;
+  // The decoded image (cached), or null when missing or not an image.
+  BitmapDataPtr getImage(const std::string& id);
+  // Loads an image into the cache now (the preloader does this).
+  void loadImage(const std::string& id) { getImage(id); }
+
+  const std::string& rootPath() const { return rootPath_; }
+  size_t size() const { return entries_.size(); }
+  // Paths to load before the game starts.
+  tsl::ordered_map<std::string, bool> preload;
+
+ private:
+  std::string rootPath_;
+  tsl::ordered_map<std::string, Entry> entries_;
+  std::map<std::string, BitmapDataPtr> images_;
+};
+using AssetLibraryPtr = std::shared_ptr<AssetLibrary>;
+
+struct Assets {
+  // The folder asset paths resolve against ("" until set).
+  static std::string defaultRootPath;
+  // Library name to manifest path.
+  static tsl::ordered_map<std::string, std::string>& libraryPaths();
+  // A registered library, or null.
+  static AssetLibraryPtr getLibrary(const std::string& name);
+  static void registerLibrary(const std::string& name, AssetLibraryPtr library);
+  // Reads the library's manifest from `libraryPaths` and registers it; a
+  // text error when the name has no path or the manifest cannot be read.
+  static AssetLibraryPtr loadLibrary(const std::string& name);
+
+  // Reads through the library "default"; "name:id" names another library.
+  static std::string getText(const std::string& id);
+  static std::vector<uint8_t> getBytes(const std::string& id);
+  static BitmapDataPtr getBitmapData(const std::string& id);
+  static bool exists(const std::string& id, const std::string& type = "");
+
+  // Forgets every library and path (tests, restarts of the kit).
+  static void reset();
+};
+
+}  // namespace kit

@@ -1,0 +1,17 @@
+// The modal error box of a fatal failure: SDL's message box, or standard
+// error where no display exists (headless runs, tests).
+//
+// Depends on: SDL2. Does not: end the process.
+#pragma once
+
+#include <string>
+
+namespace kit {
+
+// Shows the box and waits until it is closed.
+void showErrorBox(const std::string& title, const std::string& message);
+// True when no display can show a box (no X or Wayland display, or a
+// headless SDL video driver).
+bool headless();
+
+}  // namespace kit
