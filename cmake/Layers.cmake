@@ -17,19 +17,41 @@ function(helix_layer name dir)
 endfunction()
 
 # helix_test_suite(NAME DIR LIBS...): one GoogleTest executable made of every
-# test below tests/DIR, registered with CTest test by test.
+# test below tests/DIR, registered with CTest test by test. Files named
+# *GLTest.cpp need a window or a GL context: they go into NAME_gl, whose tests
+# carry the CTest label "gl".
 function(helix_test_suite name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp")
-  if(NOT sources)
-    return()
+  set(gl_sources ${sources})
+  list(FILTER sources EXCLUDE REGEX "GLTest\\.cpp$")
+  list(FILTER gl_sources INCLUDE REGEX "GLTest\\.cpp$")
+  if(sources)
+    helix_test_executable(${name} "" ${sources} LIBS ${ARGN})
   endif()
-  add_executable(${name} ${sources})
+  if(gl_sources)
+    helix_test_executable(${name}_gl gl ${gl_sources} LIBS ${ARGN})
+  endif()
+endfunction()
+
+# helix_test_executable(NAME LABEL SOURCES... LIBS LIBS...)
+function(helix_test_executable name label)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "LIBS")
+  add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-  target_link_libraries(${name} PRIVATE ${ARGN} helix_test_support GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${arg_LIBS} helix_test_support GTest::gtest_main GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   helix_warnings(${name})
+  # Test discovery splits a property value at every ";", so the test
+  # environment can hold one variable only; the folders reach the tests as
+  # compile definitions (and ./dev.sh exports the audio driver).
+  target_compile_definitions(${name} PRIVATE
+    HELIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" HELIX_GAME_DIR="${HELIX_OUTPUT_DIR}")
+  set(properties ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
+  if(label)
+    list(APPEND properties LABELS ${label})
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;HELIX_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    PROPERTIES ${properties}
     DISCOVERY_TIMEOUT 60)
 endfunction()

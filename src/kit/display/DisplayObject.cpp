@@ -116,14 +116,15 @@ Point DisplayObject::globalToLocal(const Point& p) const {
 bool DisplayObject::dispatchEvent(const EventPtr& event) {
   if (!event) runtime::throwNullReference();
   event->target = this;
-  // Keep every object on the path alive while listeners change the tree.
-  std::vector<std::shared_ptr<Object>> path;
+  // Keep every object on the path alive while listeners change the tree
+  // (an object not held by a shared pointer is simply used as it is).
+  std::vector<std::pair<DisplayObject*, std::shared_ptr<Object>>> path;
   for (DisplayObject* o = this; o; o = o->parent_) {
-    path.push_back(o->self());
+    path.emplace_back(o, o->weak_from_this().lock());
     if (!event->bubbles) break;
   }
-  for (auto& o : path) {
-    static_cast<DisplayObject&>(*o).invokeListeners(event, false);
+  for (auto& [o, keepAlive] : path) {
+    o->invokeListeners(event, false);
     if (event->propagationStopped()) break;
   }
   return !event->isDefaultPrevented();

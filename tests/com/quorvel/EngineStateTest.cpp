@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "EngineFixture.h"
+#include "runtime/Class.h"
+
+namespace {
+
+using engine_testing::EngineTest;
+using quorvel::Engine;
+using runtime::Dynamic;
+
+class EngineStateTest : public EngineTest {};
+
+TEST_F(EngineStateTest, BeginMakes32NumberedChannelsAndTruncatesTheHalfSize) {
+  quorvel::EngineRoot::logicalWidth = 1025;
+  auto engine = start();
+  ASSERT_EQ(engine->channels.size(), 32u);
+  for (int i = 0; i < 32; ++i) EXPECT_EQ(engine->channels[i]->channelNum, i);
+  EXPECT_EQ(Engine::screenWidth, 1025);
+  EXPECT_EQ(Engine::screenWidthHalf, 512);
+  EXPECT_TRUE(Engine::started);
+  EXPECT_TRUE(engine->sceneInitialized);
+  EXPECT_EQ(Engine::engine, engine);
+}
+
+TEST_F(EngineStateTest, DisplayTreeIsBuiltUnderTheRootWithTheMaskOnTop) {
+  root->maskLayer = std::make_shared<kit::Shape>();
+  auto engine = start();
+  std::vector<kit::DisplayObjectPtr> expected = {engine->colorLayer,      engine->master,
+                                                 engine->hudLayer,        engine->transitionLayer,
+                                                 engine->debugLayer,      engine->shaderLayer,
+                                                 root->maskLayer};
+  EXPECT_EQ(root->children(), expected);
+  EXPECT_EQ(engine->hudLayer->name, "__hud__");
+  EXPECT_FALSE(root->mouseChildren);
+}
+
+TEST_F(EngineStateTest, PauseRunsThePauseListenersWithTheNewState) {
+  auto engine = start();
+  std::vector<Dynamic> seen;
+  engine->whenPausedListeners = listOf([&](runtime::Args a) { seen.push_back(a[0]); });
+  engine->pause();
+  EXPECT_TRUE(Engine::paused);
+  engine->unpause();
+  EXPECT_FALSE(Engine::paused);
+  EXPECT_EQ(seen, (std::vector<Dynamic>{true, false}));
+}
+
+TEST_F(EngineStateTest, FocusListenersRunOnlyOnChanges) {
+  auto engine = start();
+  std::vector<Dynamic> seen;
+  engine->whenFocusChangedListeners = listOf([&](runtime::Args a) { seen.push_back(a[0]); });
+  stage->dispatchEvent(std::make_shared<kit::Event>(kit::Event::ACTIVATE));  // already in focus
+  stage->dispatchEvent(std::make_shared<kit::Event>(kit::Event::DEACTIVATE));
+  stage->dispatchEvent(std::make_shared<kit::Event>(kit::Event::DEACTIVATE));
+  stage->dispatchEvent(std::make_shared<kit::Event>(kit::Event::ACTIVATE));
+  stage->dispatchEvent(std::make_shared<kit::Event>(kit::Event::ACTIVATE));
+  EXPECT_EQ(seen, (std::vector<Dynamic>{true, false}));
+  engine->whenFocusChangedListeners = Dynamic();  // between scenes
+  stage->dispatchEvent(std::make_shared<kit::Event>(kit::Event::DEACTIVATE));
+  EXPECT_FALSE(Engine::inFocus);
+}
+
+TEST_F(EngineStateTest, GameAttributesAndTasks) {
+  auto engine = start();
+  EXPECT_TRUE(engine->getGameAttribute("Lives").isNull());
+  engine->setGameAttribute("Lives", 3);
+  EXPECT_EQ(engine->getGameAttribute("Lives"), Dynamic(3));
+  auto task = Dynamic::stringMap();
+  engine->removeTask(task);  // not there: nothing changes
+  engine->addTask(task);
+  engine->addTask(task);
+  engine->removeTask(task);
+  EXPECT_EQ(engine->tasks.asArray().items.size(), 1u);
+}
+
+TEST_F(EngineStateTest, ResetStaticsDetachesTheEngineAndKeepsFocusAndCameraLimit) {
+  auto engine = start();
+  Engine::inFocus = false;
+  Engine::limitCameraToScene = false;
+  Engine::physicsScale = 3;
+  Engine::SCALE = 2;
+  Engine::resetStatics();
+  EXPECT_EQ(Engine::engine, nullptr);
+  EXPECT_EQ(Engine::physicsScale, 10.0);
+  EXPECT_EQ(Engine::SCALE, 1.0);
+  EXPECT_FALSE(Engine::inFocus);
+  EXPECT_FALSE(Engine::limitCameraToScene);
+  Engine::limitCameraToScene = true;
+  // The old engine no longer receives frames.
+  int steps = 0;
+  engine->whenUpdatedListeners = listOf([&](runtime::Args) { ++steps; });
+  frame(50);
+  EXPECT_EQ(steps, 0);
+}
+
+TEST_F(EngineStateTest, SoundFinishedIgnoresChannelsOutsideTheEngine) {
+  auto engine = start();
+  int channelRuns = 0;
+  engine->channelListeners.asIntMap().items[3] = listOf([&](runtime::Args) { ++channelRuns; });
+  engine->channels[3]->currentSound = "playing";
+  engine->soundFinished(3);
+  EXPECT_TRUE(engine->channels[3]->currentSound.isNull());
+  EXPECT_EQ(channelRuns, 1);
+  engine->soundFinished(-1);
+  engine->soundFinished(32);
+  EXPECT_EQ(channelRuns, 1);
+}
+
+TEST_F(EngineStateTest, EngineIsReachableByName) {
+  auto engine = start();
+  EXPECT_EQ(Engine::staticClass().getStatic("STEP_SIZE"), Dynamic(10));
+  Dynamic(engine).callMethod("setGameAttribute", std::vector<Dynamic>{"Phase", "1-1"});
+  EXPECT_EQ(engine->getGameAttribute("Phase"), Dynamic("1-1"));
+}
+
+}  // namespace

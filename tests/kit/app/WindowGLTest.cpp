@@ -1,0 +1,62 @@
+#include "kit/app/Window.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/Lib.h"
+#include "kit/app/Application.h"
+
+namespace {
+
+TEST(WindowGLTest, WindowAndContextAreCreatedWithTheirAttributes) {
+  auto attributes = std::make_shared<kit::WindowAttributes>();
+  attributes->width = 320;
+  attributes->height = 200;
+  attributes->title = "kit window";
+  attributes->resizable = false;
+  attributes->frameRate = 30;
+  attributes->context->vsync = true;
+  attributes->context->background = 0x112233;
+  kit::Application app;
+  const auto& window = app.createWindow(attributes);
+  EXPECT_EQ(window->width(), 320);
+  EXPECT_EQ(window->height(), 200);
+  EXPECT_EQ(window->title(), "kit window");
+  EXPECT_FALSE(window->resizable());
+  EXPECT_EQ(window->frameRate(), 30);
+  EXPECT_GE(window->depthBits(), 24);
+  EXPECT_GE(window->stencilBits(), 8);
+  EXPECT_EQ(window->colorBits(), 32);
+  EXPECT_EQ(window->swapInterval(), 1);
+  EXPECT_EQ(window->stage()->color, 0x112233);
+  EXPECT_EQ(window->stage()->stageWidth, 320);
+  // The window's stage shows the display root.
+  EXPECT_EQ(kit::Lib::current()->stage(), window->stage().get());
+}
+
+TEST(WindowGLTest, FrameDispatchesEnterFrameAndQuitEndsTheLoop) {
+  auto attributes = std::make_shared<kit::WindowAttributes>();
+  attributes->width = 64;
+  attributes->height = 64;
+  kit::Application app;
+  const auto& window = app.createWindow(attributes);
+  int frames = 0;
+  window->stage()->addEventListener(kit::Event::ENTER_FRAME, kit::EventDispatcher::listener([&](kit::Event&) {
+                                      if (++frames == 3) app.quit(7);
+                                    }));
+  EXPECT_EQ(app.exec(), 7);
+  EXPECT_EQ(frames, 3);
+}
+
+TEST(WindowGLTest, ClosedWindowIsHarmless) {
+  auto attributes = std::make_shared<kit::WindowAttributes>();
+  attributes->width = 64;
+  attributes->height = 64;
+  auto window = std::make_shared<kit::Window>(attributes);
+  window->close();
+  window->close();
+  window->resize(10, 10);
+  window->present();
+  EXPECT_TRUE(window->closed());
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+#include "kit/assets/AssetLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "kit/app/Preloader.h"
+#include "runtime/Error.h"
+#include "support/TraceCapture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class AssetLibraryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("helix-assets-" + std::to_string(std::random_device{}()));
+    fs::create_directories(root / "manifest");
+    fs::create_directories(root / "assets/graphics/1x");
+    kit::Assets::reset();
+    kit::Assets::defaultRootPath = folder();
+  }
+  void TearDown() override {
+    kit::Assets::reset();
+    fs::remove_all(root);
+  }
+  std::string folder() const { return root.string() + "/"; }
+  void write(const std::string& path, const std::string& text) { std::ofstream(root / path, std::ios::binary) << text; }
+  void writeImage(const std::string& path) {
+    const auto png = kit::BitmapData(2, 1, true, 0xFF00FF00).encodePNG();
+    std::ofstream(root / path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+  }
+  void writeManifest() {
+    write("manifest/default.json", R"({"libraries": {"default": {"rootPath": ""}}, "assets": [
+      {"id": "assets/data/notes.txt", "path": "assets/data/notes.txt", "type": "text"},
+      {"id": "assets/graphics/1x/sprite-3-0.png", "path": "assets/graphics/1x/sprite-3-0.png", "type": "image"}]})");
+    fs::create_directories(root / "assets/data");
+    write("assets/data/notes.txt", "hello");
+    writeImage("assets/graphics/1x/sprite-3-0.png");
+  }
+  std::string errorOf(const std::string& manifest) {
+    write("manifest/default.json", manifest);
+    try {
+      kit::AssetLibrary::fromManifest(folder() + "manifest/default.json", folder());
+    } catch (const runtime::Error& e) {
+      return e.value().toString();
+    }
+    return "";
+  }
+  fs::path root;
+};
+
+TEST_F(AssetLibraryTest, ManifestEntriesAreReadRelativeToTheRoot) {
+  writeManifest();
+  auto library = kit::AssetLibrary::fromManifest(folder() + "manifest/default.json", folder());
+  kit::Assets::registerLibrary("default", library);
+  EXPECT_EQ(library->size(), 2u);
+  EXPECT_TRUE(kit::Assets::exists("assets/data/notes.txt", "text"));
+  EXPECT_FALSE(kit::Assets::exists("assets/data/notes.txt", "image"));
+  EXPECT_EQ(kit::Assets::getText("assets/data/notes.txt"), "hello");
+  EXPECT_EQ(kit::Assets::getText("default:assets/data/notes.txt"), "hello");
+  auto image = kit::Assets::getBitmapData("assets/graphics/1x/sprite-3-0.png");
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->getPixel32(1, 0), 0xFF00FF00u);
+  EXPECT_EQ(kit::Assets::getBitmapData("assets/graphics/1x/sprite-3-0.png"), image);  // cached
+  EXPECT_TRUE(kit::Assets::getText("assets/missing.txt").empty());
+  EXPECT_TRUE(kit::Assets::getBytes("assets/missing.bin").empty());
+}
+
+TEST_F(AssetLibraryTest, BadManifestsAreTextErrorsThatNameTheProblem) {
+  EXPECT_NE(errorOf("").find("missing or empty"), std::string::npos);
+  EXPECT_NE(errorOf("{\"assets\": [").find("not valid JSON"), std::string::npos);
+  EXPECT_NE(errorOf("{\"libraries\": {}}").find("no \"assets\" list"), std::string::npos);
+  EXPECT_NE(errorOf("{\"assets\": [{\"id\": 3}]}").find("entry 0 has no path"), std::string::npos);
+}
+
+TEST_F(AssetLibraryTest, LibraryPreloaderLoadsByNameReportsProgressAndCompletesOnce) {
+  writeManifest();
+  kit::Assets::libraryPaths()["default"] = folder() + "manifest/default.json";
+  kit::LibraryPreloader preloader;
+  std::vector<std::pair<int, int>> progress;
+  int completions = 0;
+  preloader.onProgress.push_back([&](int loaded, int total) { progress.emplace_back(loaded, total); });
+  preloader.onComplete.push_back([&] { ++completions; });
+  preloader.addLibraryName("default");
+  preloader.load();
+  EXPECT_EQ(completions, 0);  // loading happens frame by frame
+  preloader.finish();
+  preloader.step();
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 1}}));
+  EXPECT_NE(kit::Assets::getLibrary("default"), nullptr);
+}
+
+TEST_F(AssetLibraryTest, PreloadMarksOfAGivenLibraryAreLoadedAsImages) {
+  writeManifest();
+  auto library = kit::AssetLibrary::fromManifest(folder() + "manifest/default.json", folder());
+  library->preload["assets/graphics/1x/sprite-3-0.png"] = true;
+  kit::LibraryPreloader preloader;
+  std::vector<std::pair<int, int>> progress;
+  preloader.onProgress.push_back([&](int loaded, int total) { progress.emplace_back(loaded, total); });
+  preloader.addLibrary(library);
+  preloader.load();
+  preloader.finish();
+  EXPECT_TRUE(preloader.complete());
+  EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 1}}));
+}
+
+TEST_F(AssetLibraryTest, MissingLibraryIsTracedAndLoadingStillCompletes) {
+  testing_support::TraceCapture capture;
+  kit::LibraryPreloader preloader;
+  bool complete = false;
+  preloader.onComplete.push_back([&] { complete = true; });
+  preloader.addLibraryName("default");  // no path registered
+  preloader.load();
+  preloader.finish();
+  EXPECT_TRUE(complete);
+  EXPECT_TRUE(capture.contains("There is no asset library named default"));
+}
+
+TEST_F(AssetLibraryTest, LoadingScreenWrapperForwardsProgressAndCompletion) {
+  auto display = std::make_shared<kit::Sprite>();
+  std::vector<std::string> events;
+  for (const char* type : {kit::Event::PROGRESS, kit::Event::COMPLETE})
+    display->addEventListener(type, kit::EventDispatcher::listener([&](kit::Event& e) { events.push_back(e.type); }));
+  kit::Preloader wrapper(display);
+  EXPECT_NE(display->parent(), nullptr);
+  int done = 0;
+  wrapper.onComplete.push_back([&] { ++done; });
+  wrapper.update(1, 2);
+  wrapper.start();
+  wrapper.start();
+  EXPECT_EQ(events, (std::vector<std::string>{"progress", "complete"}));
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(display->parent(), nullptr);
+}
+
+}  // namespace
