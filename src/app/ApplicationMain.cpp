@@ -86,6 +86,10 @@ void ApplicationMain::markPreloads(const std::string& text) {
   }
 }
 
+void ApplicationMain::useEngineClockForTweens() {
+  kit::SimpleActuator::getTime = [] { return static_cast<double>(quorvel::Engine::totalElapsedTime) / 1000.0; };
+}
+
 void ApplicationMain::main() {
   Universal::am = &staticClass();
   Universal::setupTracing(true);
@@ -118,7 +122,7 @@ void ApplicationMain::create(const Dynamic& config) {
 
   markPreloads(quorvel::utils::Utils::getConfigText("config/preloadPaths.txt"));
 
-  kit::SimpleActuator::getTime = [] { return static_cast<double>(quorvel::Engine::totalElapsedTime) / 1000.0; };
+  useEngineClockForTweens();
 
   auto display = std::make_shared<scripts::QuorvelPreloader>();
   preloader = std::make_shared<kit::Preloader>(display);

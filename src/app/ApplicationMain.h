@@ -41,6 +41,8 @@ class ApplicationMain : public runtime::Object {
   static void applyConfig(const kit::WindowAttributesPtr& attributes, const runtime::Dynamic& config);
   // Marks the paths of the preload list in every preloaded library.
   static void markPreloads(const std::string& text);
+  // Runs every tween on the engine's total elapsed time, in seconds.
+  static void useEngineClockForTweens();
 };
 
 }  // namespace app
