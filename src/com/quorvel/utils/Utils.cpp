@@ -1,13 +1,345 @@
 #include "com/quorvel/utils/Utils.h"
 
-#include "kit/system/FileSystem.h"
+#include <algorithm>
+#include <cmath>
+
+#include "kit/Lib.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
 
 namespace quorvel::utils {
 
-std::string Utils::getConfigText(const std::string& path) {
-  return kit::FileSystem::readText(kit::FileSystem::executableFolder() + path);
+using runtime::Dynamic;
+
+kit::PointPtr Utils::point = std::make_shared<kit::Point>();
+kit::PointPtr Utils::point2 = std::make_shared<kit::Point>();
+kit::PointPtr Utils::zero = std::make_shared<kit::Point>();
+kit::PointPtr Utils::camera = std::make_shared<kit::Point>();
+kit::RectanglePtr Utils::rect = std::make_shared<kit::Rectangle>();
+kit::MatrixPtr Utils::matrix = std::make_shared<kit::Matrix>();
+kit::SpritePtr Utils::sprite = std::make_shared<kit::Sprite>();
+Dynamic Utils::_bitmap = Dynamic::stringMap();
+double Utils::_time = 0, Utils::time = 0, Utils::rate = 1, Utils::elapsed = 0;
+double Utils::_updateTime = 0, Utils::_renderTime = 0, Utils::_gameTime = 0, Utils::_flashTime = 0;
+int Utils::width = 0, Utils::height = 0, Utils::_seed = 0, Utils::_getSeed = 0;
+double Utils::_volume = 1.0, Utils::_pan = 0.0;
+
+HELIX_DEFINE_CLASS(Utils, "com.quorvel.utils.Utils", runtime::Object) {
+  c.staticField("point", &Utils::point)
+      .staticField("point2", &Utils::point2)
+      .staticField("zero", &Utils::zero)
+      .staticField("camera", &Utils::camera)
+      .staticField("rect", &Utils::rect)
+      .staticField("matrix", &Utils::matrix)
+      .staticField("sprite", &Utils::sprite)
+      .staticField("_bitmap", &Utils::_bitmap)
+      .staticField("_time", &Utils::_time)
+      .staticField("rate", &Utils::rate)
+      .staticField("elapsed", &Utils::elapsed)
+      .staticField("width", &Utils::width)
+      .staticField("height", &Utils::height)
+      .staticField("_volume", &Utils::_volume)
+      .staticField("_pan", &Utils::_pan)
+      .staticMethod("clamp", &Utils::clamp)
+      .staticMethod("approach", &Utils::approach)
+      .staticMethod("lerp", &Utils::lerp)
+      .staticMethod("scale", &Utils::scale)
+      .staticMethod("scaleClamp", &Utils::scaleClamp)
+      .staticMethod("sign", &Utils::sign)
+      .staticMethod("toBoolean", &Utils::toBoolean)
+      .staticMethod("angle", &Utils::angle)
+      .staticMethod("distance", &Utils::distance)
+      .staticMethod("distanceSquared", &Utils::distanceSquared)
+      .staticMethod("distanceRects", &Utils::distanceRects)
+      .staticMethod("distanceRectPoint", &Utils::distanceRectPoint)
+      .staticMethod("angleXY", &Utils::angleXY)
+      .staticMethod("anchorTo", &Utils::anchorTo)
+      .staticMethod("stepTowards", &Utils::stepTowards)
+      .staticMethod("rotateAround", &Utils::rotateAround)
+      .staticMethod("clampInRect", &Utils::clampInRect)
+      .staticMethod("setCamera", &Utils::setCamera)
+      .staticMethod("resetCamera", &Utils::resetCamera)
+      .staticMethod("getColorRGB", &Utils::getColorRGB)
+      .staticMethod("getRed", &Utils::getRed)
+      .staticMethod("getGreen", &Utils::getGreen)
+      .staticMethod("getBlue", &Utils::getBlue)
+      .staticMethod("convertColor", &Utils::convertColor)
+      .staticMethod("colorLerp", &Utils::colorLerp)
+      .staticMethod("indexOf", &Utils::indexOf)
+      .staticMethod("contains", &Utils::contains)
+      .staticMethod("removeValueFromArray", &Utils::removeValueFromArray)
+      .staticMethod("clear", &Utils::clear)
+      .staticMethod("next", &Utils::next)
+      .staticMethod("prev", &Utils::prev)
+      .staticMethod("swap", &Utils::swap)
+      .staticMethod("frames", &Utils::frames)
+      .staticMethod("mapCount", &Utils::mapCount)
+      .staticMethod("mapContainsValue", &Utils::mapContainsValue)
+      .staticMethod("mapToList", &Utils::mapToList)
+      .staticMethod("timeFlag", &Utils::timeFlag)
+      .staticMethod("set_time", &Utils::set_time)
+      .staticMethod("getConfigText", &Utils::getConfigText)
+      .staticMethod("loadText", &Utils::loadText)
+      .staticMethod("loadBitmapData", &Utils::loadBitmapData)
+      .staticMethod("saveImage", &Utils::saveImage)
+      .staticMethod("getAnchorPoint", &Utils::getAnchorPoint)
+      .staticMethod("removeAllChildren", &Utils::removeAllChildren)
+      .staticMethod("applyToAllChildren", &Utils::applyToAllChildren)
+      .staticMethod("demouse", &Utils::demouse)
+      .staticMethod("get_volume", &Utils::get_volume)
+      .staticMethod("set_volume", &Utils::set_volume)
+      .staticMethod("get_pan", &Utils::get_pan)
+      .staticMethod("set_pan", &Utils::set_pan)
+      .staticMethod("resetStatics", &Utils::resetStatics);
 }
 
-void Utils::resetStatics() {}
+// ---- arithmetic
+
+double Utils::clamp(double value, double b1, double b2) {
+  if (b2 > b1) {
+    if (value >= b2) value = b2;
+    if (value <= b1) value = b1;
+  } else {
+    if (value >= b1) value = b1;
+    if (value <= b2) value = b2;
+  }
+  return value;
+}
+
+double Utils::approach(double value, double target, double amount) {
+  if (target > value) return value + amount >= target ? target : value + amount;
+  return value - amount <= target ? target : value - amount;
+}
+
+double Utils::lerp(double a, double b, double t) { return a + (b - a) * t; }
+
+double Utils::scale(double value, double min, double max, double min2, double max2) {
+  return (value - min) / (max - min) * (max2 - min2) + min2;
+}
+
+double Utils::scaleClamp(double value, double min, double max, double min2, double max2) {
+  return clamp(scale(value, min, max, min2, max2), min2, max2);
+}
+
+int Utils::sign(double value) { return value < 0 ? -1 : value > 0 ? 1 : 0; }
+
+bool Utils::toBoolean(const Dynamic& value) { return runtime::toBoolean(value); }
+
+// ---- angles and distances
+
+double Utils::angle(double x1, double y1, double x2, double y2) {
+  double a = std::atan2(y2 - y1, x2 - x1) * DEG;
+  return a < 0 ? a + 360 : a;
+}
+
+double Utils::distance(double x1, double y1, double x2, double y2) { return std::sqrt(distanceSquared(x1, y1, x2, y2)); }
+
+double Utils::distanceSquared(double x1, double y1, double x2, double y2) {
+  return (x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2);
+}
+
+double Utils::distanceRects(double x1, double y1, double w1, double h1, double x2, double y2, double w2, double h2) {
+  const bool horizontal = x1 < x2 + w2 && x2 < x1 + w1;
+  const bool vertical = y1 < y2 + h2 && y2 < y1 + h1;
+  if (horizontal && vertical) return 0;
+  const double dy = y1 <= y2 ? y2 - (y1 + h1) : y1 - (y2 + h2);
+  const double dx = x1 <= x2 ? x2 - (x1 + w1) : x1 - (x2 + w2);
+  if (horizontal) return dy;
+  if (vertical) return dx;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+double Utils::distanceRectPoint(double px, double py, double rx, double ry, double rw, double rh) {
+  const double right = rx + rw, bottom = ry + rh;
+  if (px >= rx && px <= right) {
+    if (py >= ry && py <= bottom) return 0;
+    return py > bottom ? py - bottom : ry - py;
+  }
+  if (py >= ry && py <= bottom) return px < rx ? rx - px : px - right;
+  const double dx = px < rx ? rx - px : right - px;
+  const double dy = py < ry ? ry - py : bottom - py;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+// ---- moving objects
+
+namespace {
+double getX(const Dynamic& o) { return o.get("x").toFloat(); }
+double getY(const Dynamic& o) { return o.get("y").toFloat(); }
+void setXY(const Dynamic& o, double x, double y) {
+  o.set("x", x);
+  o.set("y", y);
+}
+// Scales `p` to `length` (a zero vector stays zero).
+void normalize(kit::Point& p, double length) {
+  const double current = p.length();
+  if (current == 0) return;
+  p.x *= length / current;
+  p.y *= length / current;
+}
+}  // namespace
+
+void Utils::angleXY(const Dynamic& object, double degrees, double length, double x, double y) {
+  const double r = degrees * RAD;
+  setXY(object, std::cos(r) * length + x, std::sin(r) * length + y);
+}
+
+void Utils::anchorTo(const Dynamic& object, const Dynamic& anchor, double distance) {
+  const double ax = getX(anchor), ay = getY(anchor);
+  point->setTo(getX(object) - ax, getY(object) - ay);
+  if (point->length() > distance) normalize(*point, distance);
+  setXY(object, ax + point->x, ay + point->y);
+}
+
+void Utils::stepTowards(const Dynamic& object, double x, double y, double distance) {
+  const double ox = getX(object), oy = getY(object);
+  point->setTo(x - ox, y - oy);
+  if (distance >= point->length()) {
+    setXY(object, x, y);
+    return;
+  }
+  normalize(*point, distance);
+  setXY(object, ox + point->x, oy + point->y);
+}
+
+void Utils::rotateAround(const Dynamic& object, const Dynamic& anchor, double degrees, bool relative) {
+  const double ox = getX(object), oy = getY(object), ax = getX(anchor), ay = getY(anchor);
+  if (relative) {
+    double current = std::atan2(oy - ay, ox - ax) * DEG;
+    if (current < 0) current += 360;
+    degrees += current;
+  }
+  const double d = std::sqrt((ox - ax) * (ox - ax) + (oy - ay) * (oy - ay));
+  const double r = degrees * RAD;
+  setXY(object, ax + std::cos(r) * d, ay + std::sin(r) * d);
+}
+
+void Utils::clampInRect(const Dynamic& object, double x, double y, double w, double h, double margin) {
+  setXY(object, clamp(getX(object), x + margin, x + w - margin), clamp(getY(object), y + margin, y + h - margin));
+}
+
+void Utils::setCamera(double x, double y) { camera->setTo(x, y); }
+void Utils::resetCamera() { camera->setTo(0, 0); }
+
+// ---- colours
+
+int32_t Utils::getColorRGB(int32_t r, int32_t g, int32_t b) {
+  // No masking: parts outside 0..255 spill into their neighbours, as packed
+  // integers do.
+  return static_cast<int32_t>((static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
+                              static_cast<uint32_t>(b));
+}
+
+int32_t Utils::convertColor(int32_t color) { return color < 0 ? static_cast<int32_t>(int64_t(color) + 16777216) : color; }
+
+int32_t Utils::colorLerp(int32_t from, int32_t to, const Dynamic& t) {
+  if (t.isNull()) return to;
+  const double f = t.toFloat();
+  if (f <= 0) return from;
+  if (f >= 1) return to;
+  uint32_t result = 0;
+  for (int shift : {24, 16, 8, 0}) {
+    const int a = (from >> shift) & 255, b = (to >> shift) & 255;
+    const int channel = a + runtime::truncToInt((b - a) * f);
+    result |= static_cast<uint32_t>(channel & 255) << shift;
+  }
+  return static_cast<int32_t>(result);
+}
+
+// ---- lists and maps
+
+int Utils::indexOf(const Dynamic& list, const Dynamic& value) { return runtime::indexOf(list.asArray().items, value); }
+
+bool Utils::contains(const Dynamic& list, const Dynamic& value) {
+  if (list.isNull()) return false;
+  const auto& items = list.asArray().items;
+  for (size_t i = items.size(); i-- > 0;)
+    if (items[i] == value) return true;
+  return false;
+}
+
+void Utils::removeValueFromArray(const Dynamic& list, const Dynamic& value) {
+  auto& items = list.asArray().items;
+  for (size_t i = items.size(); i-- > 0;)
+    if (items[i] == value) items.erase(items.begin() + i);
+}
+
+void Utils::clear(const Dynamic& list) { list.asArray().items.clear(); }
+
+Dynamic Utils::next(const Dynamic& current, const Dynamic& options, bool loop) {
+  const auto& items = options.asArray().items;
+  const int n = static_cast<int>(items.size());
+  if (n == 0) return Dynamic();
+  const int i = runtime::indexOf(items, current);
+  return loop ? items[(i + 1) % n] : items[std::min(i + 1, n - 1)];
+}
+
+Dynamic Utils::prev(const Dynamic& current, const Dynamic& options, bool loop) {
+  const auto& items = options.asArray().items;
+  const int n = static_cast<int>(items.size());
+  if (n == 0) return Dynamic();
+  const int i = runtime::indexOf(items, current);
+  return loop ? items[((i - 1) % n + n) % n] : items[std::max(i - 1, 0)];
+}
+
+Dynamic Utils::swap(const Dynamic& current, const Dynamic& a, const Dynamic& b) { return current == a ? b : a; }
+
+Dynamic Utils::frames(int from, int to, int skip) {
+  auto list = Dynamic::array();
+  auto& items = list.asArray().items;
+  const int64_t step = int64_t(std::max(skip, 0)) + 1;
+  if (from < to) {
+    for (int64_t v = from; v <= to; v += step) items.push_back(static_cast<int32_t>(v));
+  } else {
+    for (int64_t v = from; v >= to; v -= step) items.push_back(static_cast<int32_t>(v));
+  }
+  return list;
+}
+
+int Utils::mapCount(const Dynamic& map) { return static_cast<int>(map.asStringMap().items.size()); }
+
+bool Utils::mapContainsValue(const Dynamic& map, const Dynamic& value) {
+  for (const auto& [key, v] : map.asStringMap().items)
+    if (v == value) return true;
+  return false;
+}
+
+Dynamic Utils::mapToList(const Dynamic& map, const Dynamic& kind) {
+  auto list = Dynamic::array();
+  const bool keys = kind.isString() && kind.asString() == "keys";
+  for (const auto& [key, v] : map.asStringMap().items) list.asArray().items.push_back(keys ? Dynamic(key) : v);
+  return list;
+}
+
+// ---- time
+
+double Utils::timeFlag() {
+  const double now = kit::Lib::getTimer() / 1000.0;
+  const double result = now - _time;
+  _time = now;
+  return result;
+}
+
+double Utils::set_time(double value) {
+  _time = value;
+  return value;
+}
+
+void Utils::resetStatics() {
+  point = std::make_shared<kit::Point>();
+  point2 = std::make_shared<kit::Point>();
+  zero = std::make_shared<kit::Point>();
+  camera = std::make_shared<kit::Point>();
+  rect = std::make_shared<kit::Rectangle>();
+  matrix = std::make_shared<kit::Matrix>();
+  sprite = std::make_shared<kit::Sprite>();
+  _bitmap = Dynamic::stringMap();
+  _time = 0;
+  rate = 1;
+  elapsed = _updateTime = _renderTime = _gameTime = _flashTime = 0;
+  width = height = _seed = _getSeed = 0;
+  _volume = 1.0;
+  _pan = 0.0;
+}
 
 }  // namespace quorvel::utils

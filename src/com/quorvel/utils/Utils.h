@@ -1,17 +1,123 @@
-// Utils: the engine's static helpers. This part reads the game's text
-// files, which live beside the executable.
+// Utils: the engine's static helpers — arithmetic, angles and distances,
+// moving any object with `x` and `y` by name, packed colours, list and map
+// helpers, a time mark, whole-file reads and an image writer, display-tree
+// walks, the global volume and pan, and shared scratch geometry (which a
+// caller must not keep across calls).
 //
-// Depends on: kit (file reads). Does not: cache files.
+// Angles are degrees at every interface, converted with DEG and RAD exactly
+// as given (not full-precision pi). Relative file paths resolve against the
+// executable's folder, where every game file lives.
+//
+// Depends on: runtime, kit (geometry, display list, timer, files, PNG).
+// Does not: keep state between file reads, or own saved data.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "kit/display/Bitmap.h"
+#include "kit/geom/Matrix.h"
+#include "kit/geom/Point.h"
+#include "runtime/Dynamic.h"
+#include "runtime/Object.h"
 
 namespace quorvel::utils {
 
-class Utils {
+class Utils : public runtime::Object {
+  HELIX_CLASS(Utils)
  public:
-  // The text of a file under the executable's folder; empty when missing.
+  static constexpr double DEG = 57.29577951308402;
+  static constexpr double RAD = 0.01745329251994278;
+
+  // ---- scratch and shared statics
+  static kit::PointPtr point, point2, zero, camera;
+  static kit::RectanglePtr rect;
+  static kit::MatrixPtr matrix;
+  static kit::SpritePtr sprite;
+  static runtime::Dynamic _bitmap;
+  static double _time, time, rate, elapsed, _updateTime, _renderTime, _gameTime, _flashTime;
+  static int width, height, _seed, _getSeed;
+  static double _volume, _pan;
+
+  // ---- arithmetic
+  static double clamp(double value, double bound1, double bound2);
+  static double approach(double value, double target, double amount);
+  static double lerp(double a, double b, double t = 1);
+  static double scale(double value, double min, double max, double min2, double max2);
+  static double scaleClamp(double value, double min, double max, double min2, double max2);
+  static int sign(double value);
+  static bool toBoolean(const runtime::Dynamic& value);
+
+  // ---- angles and distances
+  static double angle(double x1, double y1, double x2, double y2);
+  static double distance(double x1, double y1, double x2 = 0, double y2 = 0);
+  static double distanceSquared(double x1, double y1, double x2 = 0, double y2 = 0);
+  static double distanceRects(double x1, double y1, double w1, double h1, double x2, double y2, double w2, double h2);
+  static double distanceRectPoint(double px, double py, double rx, double ry, double rw, double rh);
+
+  // ---- moving objects by their `x` and `y`
+  static void angleXY(const runtime::Dynamic& object, double angle, double length = 1, double x = 0, double y = 0);
+  static void anchorTo(const runtime::Dynamic& object, const runtime::Dynamic& anchor, double distance = 0);
+  static void stepTowards(const runtime::Dynamic& object, double x, double y, double distance = 1);
+  static void rotateAround(const runtime::Dynamic& object, const runtime::Dynamic& anchor, double angle = 0,
+                           bool relative = true);
+  static void clampInRect(const runtime::Dynamic& object, double x, double y, double width, double height,
+                          double margin = 0);
+  static void setCamera(double x, double y = 0);
+  static void resetCamera();
+
+  // ---- colours
+  static int32_t getColorRGB(int32_t r, int32_t g, int32_t b);
+  static int32_t getRed(int32_t color) { return (color >> 16) & 0xFF; }
+  static int32_t getGreen(int32_t color) { return (color >> 8) & 0xFF; }
+  static int32_t getBlue(int32_t color) { return color & 0xFF; }
+  static int32_t convertColor(int32_t color);
+  // `t` null: the result is `to`.
+  static int32_t colorLerp(int32_t from, int32_t to, const runtime::Dynamic& t = {});
+
+  // ---- lists and maps
+  static int indexOf(const runtime::Dynamic& list, const runtime::Dynamic& value);
+  static bool contains(const runtime::Dynamic& list, const runtime::Dynamic& value);
+  static void removeValueFromArray(const runtime::Dynamic& list, const runtime::Dynamic& value);
+  static void clear(const runtime::Dynamic& list);
+  // An empty list of options gives null.
+  static runtime::Dynamic next(const runtime::Dynamic& current, const runtime::Dynamic& options, bool loop = true);
+  static runtime::Dynamic prev(const runtime::Dynamic& current, const runtime::Dynamic& options, bool loop = true);
+  static runtime::Dynamic swap(const runtime::Dynamic& current, const runtime::Dynamic& a, const runtime::Dynamic& b);
+  // A negative skip counts as 0.
+  static runtime::Dynamic frames(int from, int to, int skip = 0);
+  static int mapCount(const runtime::Dynamic& map);
+  static bool mapContainsValue(const runtime::Dynamic& map, const runtime::Dynamic& value);
+  static runtime::Dynamic mapToList(const runtime::Dynamic& map, const runtime::Dynamic& kind);
+
+  // ---- time
+  static double timeFlag();
+  static double set_time(double value);
+
+  // ---- files
   static std::string getConfigText(const std::string& path);
+  static std::string loadText(const std::string& path);
+  static std::vector<uint8_t> getConfigBytes(const std::string& path);
+  static std::vector<uint8_t> loadBytes(const std::string& path);
+  static kit::BitmapDataPtr loadBitmapData(const std::string& path);
+  // A text error when the file cannot be written.
+  static void saveImage(const kit::BitmapDataPtr& bitmapData, const std::string& path);
+  static kit::PointPtr getAnchorPoint(const kit::DisplayObjectPtr& object);
+  // The path a file is read from: relative paths start at the executable's folder.
+  static std::string resolve(const std::string& path);
+
+  // ---- display tree
+  static void removeAllChildren(const kit::DisplayObjectContainerPtr& container);
+  static void applyToAllChildren(const kit::DisplayObjectContainerPtr& container, const runtime::Dynamic& fn);
+  static void demouse(const kit::DisplayObjectContainerPtr& container);
+
+  // ---- sound
+  static double get_volume() { return _volume; }
+  static double set_volume(double value);
+  static double get_pan() { return _pan; }
+  static double set_pan(double value);
+
   static void resetStatics();
 };
 

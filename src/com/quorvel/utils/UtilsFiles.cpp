@@ -1,0 +1,81 @@
+// Utils: whole-file reads, the PNG writer, display-tree walks and the global
+// volume and pan.
+#include <fstream>
+
+#include "com/quorvel/utils/Utils.h"
+#include "kit/system/FileSystem.h"
+#include "runtime/Error.h"
+
+namespace quorvel::utils {
+
+using runtime::Dynamic;
+
+std::string Utils::resolve(const std::string& path) {
+  if (!path.empty() && path.front() == '/') return path;
+  return kit::FileSystem::executableFolder() + path;
+}
+
+std::string Utils::getConfigText(const std::string& path) { return loadText(path); }
+std::string Utils::loadText(const std::string& path) { return kit::FileSystem::readText(resolve(path)); }
+std::vector<uint8_t> Utils::getConfigBytes(const std::string& path) { return loadBytes(path); }
+std::vector<uint8_t> Utils::loadBytes(const std::string& path) { return kit::FileSystem::readBytes(resolve(path)); }
+
+kit::BitmapDataPtr Utils::loadBitmapData(const std::string& path) {
+  return kit::BitmapData::fromFile(resolve(path));
+}
+
+void Utils::saveImage(const kit::BitmapDataPtr& bitmapData, const std::string& path) {
+  const auto png = runtime::checked(bitmapData)->encodePNG();
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  if (!out) runtime::throwText("Could not write the image " + path);
+}
+
+kit::PointPtr Utils::getAnchorPoint(const kit::DisplayObjectPtr& object) {
+  const kit::Rectangle r = runtime::checked(object)->localBounds();
+  return std::make_shared<kit::Point>(0.0 - r.x, 0.0 - r.y);
+}
+
+void Utils::removeAllChildren(const kit::DisplayObjectContainerPtr& container) {
+  runtime::checked(container);
+  while (container->numChildren() > 0) {
+    auto child = container->getChildAt(0);
+    if (auto inner = std::dynamic_pointer_cast<kit::DisplayObjectContainer>(child)) removeAllChildren(inner);
+    container->removeChild(child);
+  }
+}
+
+void Utils::applyToAllChildren(const kit::DisplayObjectContainerPtr& container, const Dynamic& fn) {
+  runtime::checked(container);
+  const int count = container->numChildren();
+  for (int i = 0; i < count; ++i) {
+    auto child = container->getChildAt(i);
+    if (auto inner = std::dynamic_pointer_cast<kit::DisplayObjectContainer>(child)) applyToAllChildren(inner, fn);
+    fn(Dynamic(child));
+  }
+}
+
+void Utils::demouse(const kit::DisplayObjectContainerPtr& container) {
+  runtime::checked(container);
+  const int count = container->numChildren();
+  for (int i = 0; i < count; ++i) {
+    auto child = container->getChildAt(i);
+    if (auto inner = std::dynamic_pointer_cast<kit::DisplayObjectContainer>(child)) demouse(inner);
+    container->mouseEnabled = false;
+    container->mouseChildren = false;
+  }
+}
+
+double Utils::set_volume(double value) {
+  const double v = std::max(0.0, value);
+  if (v != _volume) _volume = v;  // the platform's sound transform follows with the audio layer
+  return _volume;
+}
+
+double Utils::set_pan(double value) {
+  const double p = std::min(1.0, std::max(-1.0, value));
+  if (p != _pan) _pan = p;
+  return _pan;
+}
+
+}  // namespace quorvel::utils

@@ -1,0 +1,187 @@
+#include "app/Universal.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/ApplicationMain.h"
+#include "com/quorvel/Config.h"
+#include "com/quorvel/Engine.h"
+#include "kit/Lib.h"
+#include "kit/display/Stage.h"
+#include "support/TraceCapture.h"
+
+namespace {
+
+using app::Universal;
+using quorvel::Config;
+using quorvel::Engine;
+using quorvel::graphics::Scale;
+
+struct ScreenCase {
+  const char* name;
+  bool fullScreen;
+  int displayWidth, displayHeight;  // the stage without a window reports its size as the display's
+  int mode;
+  std::vector<const Scale*> scales;
+  bool forceHiRes;
+  double gameScale;
+  double scale;
+  const char* imgBase;
+  double scaleX, scaleY, x, y;
+  double logicalWidth, logicalHeight;
+  bool bars;
+};
+
+class UniversalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Config::resetStatics();
+    Config::stageWidth = 1024;
+    Config::stageHeight = 520;
+    stage = kit::Stage::create(1024, 520);
+  }
+  void TearDown() override {
+    Engine::resetStatics();
+    Config::resetStatics();
+  }
+  std::shared_ptr<Universal> added() {
+    auto sprite = std::make_shared<Universal>();
+    stage->addChild(sprite);  // computes the screen once, windowed
+    return sprite;
+  }
+  kit::StagePtr stage;
+  testing_support::TraceCapture quiet;
+};
+
+TEST_F(UniversalTest, DesiredScaleSteps) {
+  EXPECT_EQ(Universal::getDesiredScale(2048, 1040, 1024, 520), 2);
+  EXPECT_EQ(Universal::getDesiredScale(1536, 780, 1024, 520), 1.5);
+  EXPECT_EQ(Universal::getDesiredScale(1535, 780, 1024, 520), 1);
+  EXPECT_EQ(Universal::getDesiredScale(4096, 2079, 1024, 520), 3);
+  EXPECT_EQ(Universal::getDesiredScale(4096, 2080, 1024, 520), 4);
+}
+
+TEST_F(UniversalTest, ScreenComputationForEveryModeAndAssetScale) {
+  const std::vector<ScreenCase> cases = {
+      {"windowed at its own size", false, 1920, 1080, 3, {&Scale::X1, &Scale::X2}, false, 1, 1, "1x", 1, 1, 0, 0,
+       1024, 520, false},
+      {"letterbox full screen", true, 1920, 1080, 3, {&Scale::X1, &Scale::X2}, false, 1, 1, "1x", 1.875, 1.875, 0,
+       52.5, 1024, 520, true},
+      {"forced hi-res assets shrunk back", false, 4096, 2160, 0, {&Scale::X1, &Scale::X4}, true, 1, 4, "4x", 0.25,
+       0.25, 0, 0, 1024, 520, false},
+      {"3x wanted, 2x enabled", true, 3072, 1560, 0, {&Scale::X1, &Scale::X2}, false, 1, 2, "2x", 1.5, 1.5, 0, 0,
+       1024, 520, false},
+      {"stretch", true, 2048, 520, 2, {&Scale::X1}, false, 1, 1, "1x", 2, 1, 0, 0, 1024, 520, false},
+      {"fill", true, 1920, 1080, 4, {&Scale::X1}, false, 1, 1, "1x", 1080.0 / 520, 1080.0 / 520,
+       (1920 - 1080.0 / 520 * 1024) * 0.5, 0, 1024, 520, false},
+      {"fit full screen grows the logical area", true, 1920, 1080, 5, {&Scale::X1}, false, 1, 1, "1x", 1.875, 1.875,
+       0, 0, 1024, 576, false},
+      {"game scale 2 windowed", false, 1920, 1080, 3, {&Scale::X1, &Scale::X2}, false, 2, 2, "2x", 1, 1, 0, 0, 1024,
+       520, false},
+      {"unknown mode: unscaled and centred", true, 1920, 1080, 9, {&Scale::X1}, false, 1, 1, "1x", 1, 1, 448, 280,
+       1024, 520, false},
+      {"no scale enabled falls back to 1x", true, 4096, 2160, 0, {}, false, 1, 1, "1x", 4, 4, 0, 40, 1024, 520,
+       false},
+  };
+  auto sprite = added();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    stage->stageWidth = c.displayWidth;
+    stage->stageHeight = c.displayHeight;
+    Config::scaleMode = c.mode;
+    Config::scales = c.scales;
+    Config::forceHiResAssets = c.forceHiRes;
+    Config::gameScale = c.gameScale;
+    sprite->initScreen(c.fullScreen);
+    EXPECT_EQ(Engine::SCALE, c.scale);
+    EXPECT_EQ(Engine::IMG_BASE, c.imgBase);
+    EXPECT_NEAR(sprite->scaleX, c.scaleX, 1e-9);
+    EXPECT_NEAR(sprite->scaleY, c.scaleY, 1e-9);
+    EXPECT_NEAR(sprite->x, c.x, 1e-9);
+    EXPECT_NEAR(sprite->y, c.y, 1e-9);
+    EXPECT_EQ(Engine::screenScaleX, sprite->scaleX);
+    EXPECT_NEAR(Universal::logicalWidth, c.logicalWidth, 1e-9);
+    EXPECT_NEAR(Universal::logicalHeight, c.logicalHeight, 1e-9);
+    EXPECT_EQ(!sprite->maskLayer->graphics->empty(), c.bars);
+    EXPECT_EQ(stage->displayState(), c.fullScreen ? kit::Stage::FULL_SCREEN_INTERACTIVE : kit::Stage::NORMAL);
+  }
+}
+
+TEST_F(UniversalTest, LetterboxBarsCoverTheScreenAroundTheGame) {
+  auto sprite = added();
+  stage->stageWidth = 1920;
+  stage->stageHeight = 1080;
+  Config::scaleMode = 3;
+  sprite->initScreen(true);
+  const auto bars = sprite->maskLayer->graphics->bounds();
+  EXPECT_NEAR(bars.x, 0, 1e-9);
+  EXPECT_NEAR(bars.y, -52.5, 1e-9);
+  EXPECT_NEAR(bars.width, 1920, 1e-9);
+  EXPECT_NEAR(bars.bottom(), 520 + 52.5, 1e-9);
+}
+
+TEST_F(UniversalTest, AddingToTheStageComputesTheScreenAndTraces) {
+  quiet.clear();
+  auto sprite = added();
+  EXPECT_TRUE(quiet.contains("initScreen"));
+  EXPECT_TRUE(quiet.contains("Asset Scale: 1x"));
+  EXPECT_TRUE(quiet.contains("Logical Width: 1024"));
+  EXPECT_NE(sprite->maskLayer, nullptr);
+  EXPECT_EQ(Engine::stage, stage);
+  quiet.clear();
+  stage->removeChild(sprite);
+  stage->addChild(sprite);  // only the first time
+  EXPECT_FALSE(quiet.contains("initScreen"));
+}
+
+TEST_F(UniversalTest, PreloaderCompleteCreatesTheEngineAndAnnouncesAResize) {
+  auto sprite = added();
+  int resizes = 0;
+  stage->addEventListener(kit::Event::RESIZE, kit::EventDispatcher::listener([&](kit::Event&) { ++resizes; }));
+  sprite->preloaderComplete();
+  ASSERT_NE(Engine::engine, nullptr);
+  EXPECT_EQ(Engine::engine->root, sprite);
+  EXPECT_EQ(Engine::screenWidth, 1024);
+  EXPECT_EQ(resizes, 1);
+}
+
+TEST_F(UniversalTest, TracingFollowsReleaseModeUnlessForcedOn) {
+  Universal::setupTracing(true);
+  Config::releaseMode = true;
+  Universal::setupTracing();
+  quiet.clear();
+  runtime::trace("hidden");
+  EXPECT_TRUE(quiet.lines().empty());
+  Universal::setupTracing(true);
+  runtime::trace("shown");
+  EXPECT_TRUE(quiet.contains("shown"));
+  Config::releaseMode = false;
+}
+
+TEST_F(UniversalTest, ReloadListenersRunInOrderAtTheNextRestart) {
+  Universal::am = &app::ApplicationMain::staticClass();
+  app::ApplicationMain::reloadListeners.asArray().items.clear();
+  std::vector<int> ran;
+  Universal::addReloadListener(runtime::Dynamic::function([&](runtime::Args) {
+    ran.push_back(1);
+    return runtime::Dynamic();
+  }));
+  Universal::addReloadListener(runtime::Dynamic::function([&](runtime::Args) {
+    ran.push_back(2);
+    return runtime::Dynamic();
+  }));
+  auto old = app::ApplicationMain::universal = std::make_shared<Universal>();
+  kit::Lib::current()->addChild(old);
+  Universal::reloadGame();
+  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+  EXPECT_EQ(old->parent(), nullptr);
+  EXPECT_NE(app::ApplicationMain::universal, old);
+  EXPECT_EQ(app::ApplicationMain::universal->parent(), kit::Lib::current().get());
+  EXPECT_NE(Engine::engine, nullptr);
+  kit::Lib::current()->removeChild(app::ApplicationMain::universal);
+  app::ApplicationMain::universal = nullptr;
+  app::ApplicationMain::reloadListeners.asArray().items.clear();
+}
+
+}  // namespace
