@@ -76,9 +76,11 @@ class Dynamic {
   Dynamic(IntMapPtr m) { setRef(std::move(m)); }
   Dynamic(ObjectMapPtr m) { setRef(std::move(m)); }
   Dynamic(FunctionPtr f) { setRef(std::move(f)); }
+  // Built in place: assigning a temporary pointer into the variant makes
+  // GCC's sanitizer builds warn about a moved-from count.
   template <class T, std::enable_if_t<std::is_base_of_v<Object, T>, int> = 0>
   Dynamic(std::shared_ptr<T> o) {
-    setRef(ObjectPtr(std::move(o)));
+    if (o) value_.template emplace<ObjectPtr>(std::move(o));
   }
 
   // Builders for the reference kinds.

@@ -128,7 +128,7 @@ void Window::setFullscreen(bool on) {
   if (on == fullscreen_ || !window_) return;
   SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   fullscreen_ = on;
-  dispatchEvent(std::make_shared<Event>(FULLSCREEN));
+  if (on) dispatchEvent(std::make_shared<Event>(FULLSCREEN));
 }
 
 int Window::displayWidth() const {

@@ -2,7 +2,7 @@
 // renderer that draws the stage into it.
 //
 // The window dispatches "restore" when it is restored from minimised and
-// "fullscreen" when it enters or leaves full screen. Creation failures (no
+// "fullscreen" when it enters full screen. Creation failures (no
 // video device, no GL context) are text errors.
 //
 // Depends on: SDL2, libepoxy, Stage, Renderer. Does not: run the event loop

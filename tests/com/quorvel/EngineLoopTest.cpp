@@ -120,7 +120,7 @@ TEST_F(EngineLoopTest, TimedTasksAreRemovedWhenDoneAndTasksAddedDuringTheWalkRun
     std::weak_ptr<runtime::DynStringMap> self = task.stringMapPtr();
     task.set("update", Dynamic::function([self, name, extra, &ran](runtime::Args) {
                ran.push_back(name);
-               Dynamic(self.lock()).set("done", true);
+               if (auto map = self.lock()) map->items["done"] = Dynamic(true);
                if (extra) extra();
                return Dynamic();
              }));

@@ -76,9 +76,9 @@ TEST(DisplayObjectTest, JoiningTheStageReachesEveryDescendantParentFirst) {
   parent->addChild(child);
   std::vector<std::string> order;
   for (auto& o : {parent, child})
-    o->addEventListener(Event::ADDED_TO_STAGE, kit::EventDispatcher::listener([&order, o](Event& e) {
-                          EXPECT_EQ(e.currentTarget, o.get());
-                          order.push_back(o->name + " added");
+    o->addEventListener(Event::ADDED_TO_STAGE, kit::EventDispatcher::listener([&order, target = o.get()](Event& e) {
+                          EXPECT_EQ(e.currentTarget, target);
+                          order.push_back(target->name + " added");
                         }));
   child->addEventListener(Event::REMOVED_FROM_STAGE,
                           kit::EventDispatcher::listener([&order](Event&) { order.push_back("c removed"); }));
