@@ -1,5 +1,7 @@
 #include "kit/KitStartup.h"
 
+#include "kit/ColorMatrixFilter.h"
+#include "kit/SharedObject.h"
 #include "kit/app/Application.h"
 #include "kit/app/WindowAttributes.h"
 #include "kit/assets/AssetLibrary.h"
@@ -17,7 +19,7 @@ void startup() {
   runtime::registerClasses<Point, Rectangle, Matrix, ColorTransform, Event, FullScreenEvent, ProgressEvent,
                            EventDispatcher, DisplayObject, DisplayObjectContainer, Sprite, Shape, Bitmap, BitmapData,
                            Graphics, Stage, WindowAttributes, ContextAttributes, Window, Application,
-                           AssetLibrary>();
+                           AssetLibrary, SharedObject, ColorMatrixFilter>();
   Actuate::registerClasses();
 }
 

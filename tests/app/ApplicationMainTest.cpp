@@ -8,7 +8,9 @@
 #include "kit/assets/AssetLibrary.h"
 #include "kit/system/FileSystem.h"
 #include "kit/tween/Actuate.h"
+#include "runtime/Class.h"
 #include "runtime/Error.h"
+#include "runtime/Startup.h"
 #include "scripts/QuorvelPreloader.h"
 
 namespace {
@@ -137,6 +139,21 @@ TEST(ApplicationMainTest, LoadingScreenMakesOneSplashBoxPerCompleteAndIgnoresPro
   screen->dispatchEvent(std::make_shared<kit::Event>(kit::Event::COMPLETE));
   screen->dispatchEvent(std::make_shared<kit::Event>(kit::Event::COMPLETE));
   EXPECT_EQ(scripts::QuorvelPreloader::splashBoxesMade, before + 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProcessStartupTest, EveryLayerRegistersItsClassesByName) {
+  runtime::initialize({app::startup});
+  for (const char* name : {"kit.display.Sprite", "kit.display.Stage", "kit.geom.Matrix", "com.quorvel.Engine",
+                           "com.quorvel.utils.Utils", "com.quorvel.models.SoundChannel", "scripts.QuorvelPreloader",
+                           "scripts.SplashBox", "scripts.MyScripts", "ApplicationMain", "Universal"})
+    EXPECT_NE(runtime::findClass(name), nullptr) << name;
+  auto splash = runtime::createInstance("scripts.SplashBox");
+  EXPECT_EQ(splash->getClass().name(), "scripts.SplashBox");
+  EXPECT_NE(runtime::findClass("com.quorvel.utils.Utils")->findStaticMethod("saveMap"), nullptr);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ using runtime::Dynamic;
 
 std::shared_ptr<Engine> Engine::engine;
 kit::StagePtr Engine::stage;
+std::shared_ptr<event::EventMaster> Engine::events = std::make_shared<event::EventMaster>();
 int Engine::STEP_SIZE = 10;
 int Engine::MS_PER_SEC = 1000;
 int Engine::ITERATIONS = 3;
@@ -48,7 +49,8 @@ int32_t Engine::totalElapsedTime = 0;
 double Engine::timeScale = 1.0;
 
 HELIX_DEFINE_CLASS(Engine, "com.quorvel.Engine", runtime::Object) {
-  c.staticField("STEP_SIZE", &Engine::STEP_SIZE)
+  c.staticField("events", &Engine::events)
+      .staticField("STEP_SIZE", &Engine::STEP_SIZE)
       .staticField("MS_PER_SEC", &Engine::MS_PER_SEC)
       .staticField("ITERATIONS", &Engine::ITERATIONS)
       .staticField("physicsScale", &Engine::physicsScale)
@@ -599,6 +601,7 @@ void Engine::resetStatics() {
   if (engine) engine->removeStageListeners();
   engine = nullptr;
   stage = nullptr;
+  events = std::make_shared<event::EventMaster>();
   STEP_SIZE = 10;
   MS_PER_SEC = 1000;
   ITERATIONS = 3;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "com/quorvel/EngineRoot.h"
+#include "com/quorvel/event/QuorvelEvent.h"
 #include "com/quorvel/models/SoundChannel.h"
 #include "kit/display/Bitmap.h"
 #include "kit/display/Stage.h"
@@ -34,6 +35,7 @@ class Engine : public runtime::Object {
   // ---- class-wide state
   static std::shared_ptr<Engine> engine;
   static kit::StagePtr stage;
+  static std::shared_ptr<event::EventMaster> events;
   static int STEP_SIZE;
   static int MS_PER_SEC;
   static int ITERATIONS;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "com/quorvel/utils/SavedData.h"
 #include "kit/Lib.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
@@ -90,7 +91,15 @@ HELIX_DEFINE_CLASS(Utils, "com.quorvel.utils.Utils", runtime::Object) {
       .staticMethod("set_volume", &Utils::set_volume)
       .staticMethod("get_pan", &Utils::get_pan)
       .staticMethod("set_pan", &Utils::set_pan)
-      .staticMethod("resetStatics", &Utils::resetStatics);
+      .staticMethod("resetStatics", &Utils::resetStatics)
+      .staticMethod("saveToSharedObject", &saved::saveToSharedObject)
+      .staticMethod("loadFromSharedObject", &saved::loadFromSharedObject)
+      .staticMethod("flushSharedObject", &saved::flushSharedObject)
+      .staticMethod("saveMap", &saved::saveMap)
+      .staticMethod("loadMap", &saved::loadMap)
+      .staticMethod("copyMap", &saved::copyMap)
+      .staticMethod("clone", &saved::clone)
+      .staticMethod("convertLegacySharedObject", &saved::convertLegacySharedObject);
 }
 
 // ---- arithmetic
