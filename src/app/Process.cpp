@@ -5,6 +5,7 @@
 #include "app/ApplicationMain.h"
 #include "com/quorvel/EngineStartup.h"
 #include "kit/KitStartup.h"
+#include "kit/app/Application.h"
 #include "kit/system/ErrorBox.h"
 #include "runtime/Class.h"
 #include "runtime/Error.h"
@@ -30,6 +31,7 @@ int runGuarded(const std::function<void()>& body) {
   } catch (...) {
     kit::showErrorBox("Error", "Unknown error");
   }
+  kit::Application::closeWindow();
   return -1;
 }
 

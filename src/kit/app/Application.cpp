@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "runtime/ClassBuilder.h"
+#include "runtime/Trace.h"
 #include "runtime/Error.h"
 
 namespace kit {
@@ -90,7 +91,13 @@ bool Application::frame() {
   if (!running_) return false;
   preloader_.step();
   if (window_) {
-    window_->stage()->broadcastEnterFrame();
+    // A script-level error leaving a frame ends that frame's work only; the
+    // next frame runs normally.
+    try {
+      window_->stage()->broadcastEnterFrame();
+    } catch (const runtime::Error& e) {
+      runtime::trace("Error in frame: " + e.value().toString());
+    }
     window_->present();
   }
   return running_;
@@ -113,6 +120,10 @@ int Application::exec() {
     }
   }
   return exitCode_;
+}
+
+void Application::closeWindow() {
+  if (running && running->window_) running->window_->close();
 }
 
 void Application::exit(int exitCode) {

@@ -5,7 +5,8 @@
 // first (quit, focus to the stage's "activate" / "deactivate", size to
 // "resize", restore to the window's "restore"), then one piece of library
 // loading, then "enterFrame" on the stage and the drawing of the stage, paced
-// to the window's frame rate. `exit(code)` is the platform's exit: it
+// to the window's frame rate. An error thrown by a frame's listeners is
+// traced and ends that frame's work only. `exit(code)` is the platform's exit: it
 // dispatches the application's cancelable "exit" event, then ends the
 // process with the code.
 //
@@ -58,6 +59,9 @@ class Application : public EventDispatcher {
   // The registered entry point, or an empty function.
   static EntryPoint entryPoint(const std::string& name);
 
+  // Closes the running application's window (before a fatal error ends the
+  // process without the platform's exit).
+  static void closeWindow();
   // The platform's exit; returns only when an exit listener cancels it.
   static void exit(int exitCode);
 

@@ -4,6 +4,8 @@
 
 #include "kit/Lib.h"
 #include "kit/app/Application.h"
+#include "runtime/Error.h"
+#include "support/TraceCapture.h"
 
 namespace {
 
@@ -57,6 +59,27 @@ TEST(WindowGLTest, ClosedWindowIsHarmless) {
   window->resize(10, 10);
   window->present();
   EXPECT_TRUE(window->closed());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowGLTest, AnErrorInAFrameEndsThatFrameOnly) {
+  testing_support::TraceCapture capture;
+  auto attributes = std::make_shared<kit::WindowAttributes>();
+  attributes->width = 64;
+  attributes->height = 64;
+  kit::Application app;
+  const auto& window = app.createWindow(attributes);
+  int frames = 0;
+  window->stage()->addEventListener(kit::Event::ENTER_FRAME, kit::EventDispatcher::listener([&](kit::Event&) {
+                                      if (++frames == 3) app.quit(0);
+                                      throw runtime::Error(runtime::Dynamic(frames));
+                                    }));
+  EXPECT_EQ(app.exec(), 0);
+  EXPECT_EQ(frames, 3);
+  EXPECT_TRUE(capture.contains("Error in frame: 2"));
 }
 
 }  // namespace
