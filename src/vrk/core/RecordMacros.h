@@ -76,15 +76,15 @@ inline io::VrkIO* ioArgument(runtime::Args args) {
 #define VRK_FIELD_CREATE(Kind, n, N, X) n = builtType->createField(#n, VRK_TYPE_##Kind(X));
 
 // ---- members of the view class ---------------------------------------------
-#define VRK_PLACE(n) (address + n->getAddress())
+#define VRK_PLACE(n) ::vrk::io::addressPlus(address, n->getAddress())
 #define VRK_SCALAR(T, Read, Write, n, N)                          \
   T get##N() const { return io().Read(VRK_PLACE(n)); }             \
   void set##N(T value_) { io().Write(VRK_PLACE(n), value_); }
-#define VRK_MEMBERS_Bool(n, N, X) VRK_SCALAR(bool, readBool, writeBool, n, N)
-#define VRK_MEMBERS_Int(n, N, X) VRK_SCALAR(int32_t, readInt, writeInt, n, N)
-#define VRK_MEMBERS_Float(n, N, X) VRK_SCALAR(double, readFloat, writeFloat, n, N)
+#define VRK_MEMBERS_Bool(n, N, X) VRK_SCALAR(bool, readBoolAt, writeBool, n, N)
+#define VRK_MEMBERS_Int(n, N, X) VRK_SCALAR(int32_t, readIntAt, writeInt, n, N)
+#define VRK_MEMBERS_Float(n, N, X) VRK_SCALAR(double, readFloatAt, writeFloat, n, N)
 #define VRK_MEMBERS_String(n, N, X)                                              \
-  const std::string& get##N() const { return io().readString(VRK_PLACE(n)); }   \
+  const std::string& get##N() const { return io().readStringAt(VRK_PLACE(n)); }   \
   void set##N(const std::string& value_) { io().writeString(VRK_PLACE(n), value_); }
 #define VRK_MEMBERS_Dynamic(n, N, X)                                                         \
   ::runtime::Dynamic get##N() const {                                                       \
@@ -96,7 +96,7 @@ inline io::VrkIO* ioArgument(runtime::Args args) {
 #define VRK_TYPED_LIST(L, n, N)                                 \
   std::shared_ptr<L> _##n;                                      \
   L& get##N() {                                                 \
-    ::runtime::checked(_##n)->setAddress(io().readInt(VRK_PLACE(n))); \
+    ::runtime::checked(_##n)->setAddress(io().readIntAt(VRK_PLACE(n))); \
     return *_##n;                                               \
   }                                                             \
   L& create##N(int32_t length_) {                                \
@@ -110,7 +110,7 @@ inline io::VrkIO* ioArgument(runtime::Args args) {
   std::shared_ptr<::vrk::io::VrkList> _##n;                                        \
   template <class T = X>                                                           \
   ::vrk::io::VrkRecordList<T>& get##N() {                                          \
-    ::runtime::checked(_##n)->setAddress(io().readInt(VRK_PLACE(n)));              \
+    ::runtime::checked(_##n)->setAddress(io().readIntAt(VRK_PLACE(n)));              \
     return static_cast<::vrk::io::VrkRecordList<T>&>(*_##n);                       \
   }                                                                                \
   template <class T = X>                                                           \

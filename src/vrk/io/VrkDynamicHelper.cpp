@@ -15,9 +15,9 @@ using runtime::Dynamic;
 namespace {
 
 Dynamic readList(VrkIO& io, int32_t address) {
-  int32_t block = io.readInt(address + core::INTEGER_SIZE);
+  int32_t block = io.readIntAt(addressPlus(address, core::INTEGER_SIZE));
   if (block == 0) return {};
-  const core::VrkType* element = io.readTypecode(block + core::INTEGER_SIZE);
+  const core::VrkType* element = io.readTypecodeAt(addressPlus(block, core::INTEGER_SIZE));
   std::shared_ptr<VrkListBase> view;
   if (element == VrkTypes::BOOLEAN)
     view = std::make_shared<VrkBoolList>(&io);
@@ -37,15 +37,15 @@ Dynamic readList(VrkIO& io, int32_t address) {
 
 template <class MakeView>
 Dynamic read(VrkIO& io, int32_t address, MakeView&& makeView) {
-  const core::VrkType* type = io.readTypecode(address);
-  int32_t payload = address + core::INTEGER_SIZE;
-  if (type == VrkTypes::BOOLEAN) return io.readBool(payload);
-  if (type == VrkTypes::FLOAT) return io.readFloat(payload);
-  if (type == VrkTypes::INTEGER) return io.readInt(payload);
-  if (type == VrkTypes::STRING) return io.readString(payload);
+  const core::VrkType* type = io.readTypecodeAt(address);
+  int32_t payload = addressPlus(address, core::INTEGER_SIZE);
+  if (type == VrkTypes::BOOLEAN) return io.readBoolAt(payload);
+  if (type == VrkTypes::FLOAT) return io.readFloatAt(payload);
+  if (type == VrkTypes::INTEGER) return io.readIntAt(payload);
+  if (type == VrkTypes::STRING) return io.readStringAt(payload);
   if (type == VrkTypes::LIST) return readList(io, address);
   std::shared_ptr<core::VrkObject> view = makeView(type);
-  view->setAddress(io.readInt(payload));
+  view->setAddress(io.readIntAt(payload));
   return Dynamic(view);
 }
 
@@ -64,7 +64,7 @@ Dynamic VrkDynamicHelper::readDynamicUsingPool(VrkIO& io, int32_t address, Pool&
 }
 
 void VrkDynamicHelper::writeDynamic(VrkIO& io, int32_t address, const Dynamic& value) {
-  int32_t payload = address + core::INTEGER_SIZE;
+  int32_t payload = addressPlus(address, core::INTEGER_SIZE);
   switch (value.type()) {
     case Dynamic::Type::Bool:
       io.writeTypecode(address, VrkTypes::BOOLEAN);

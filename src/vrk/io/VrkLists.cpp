@@ -1,6 +1,8 @@
 // List views (see VrkLists.h).
 #include "vrk/io/VrkLists.h"
 
+#include <algorithm>
+
 #include "runtime/ClassBuilder.h"
 
 namespace vrk::io {
@@ -12,19 +14,22 @@ VrkListBase::VrkListBase(VrkIO* io, const core::VrkType* elementType) : VrkObjec
 void VrkListBase::setAddress(int32_t a) {
   address = a;
   VrkIO& in = io();
-  if (!in.isReader()) return;
+  // A reader that reads in place is checked here without a call per pointing.
+  const uint32_t inPlace = in.inPlaceSize();
+  if (!inPlace && !in.isReader()) return;
   if (a == 0) {
     type = nullptr;
     elementSize = _length = elementAddress = 0;
     return;
   }
-  int32_t count = in.readInt(a);
-  const core::VrkType* stored = in.readTypecode(a + core::INTEGER_SIZE);
-  in.checkListBlock(a, count, stored->getSize());
+  int32_t count = in.readIntAt(a);
+  const core::VrkType* stored = in.readTypecodeAt(addressPlus(a, core::INTEGER_SIZE));
+  int64_t end = int64_t(a) + 8 + int64_t(count) * std::max(stored->getSize(), 1);
+  if (!inPlace || a < 0 || count < 0 || end > int64_t(inPlace)) in.checkListBlock(a, count, stored->getSize());
   _length = count;
   type = stored;
   elementSize = stored->getSize();
-  elementAddress = a + 2 * core::INTEGER_SIZE;
+  elementAddress = addressPlus(a, 2 * core::INTEGER_SIZE);
 }
 
 int32_t VrkListBase::allocateNew(int32_t length) {

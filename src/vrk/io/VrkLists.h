@@ -49,7 +49,7 @@ class VrkListBase : public core::VrkObject {
  protected:
   int32_t step() {
     int32_t at = elementAddress;
-    elementAddress += elementSize;
+    elementAddress = addressPlus(elementAddress, elementSize);
     return at;
   }
 };
@@ -58,7 +58,7 @@ class VrkIntList : public VrkListBase {
   HELIX_CLASS(VrkIntList)
  public:
   explicit VrkIntList(VrkIO* io) : VrkListBase(io, core::VrkTypes::INTEGER) {}
-  int32_t readInt() { return io().readInt(step()); }
+  int32_t readInt() { return io().readIntAt(step()); }
   void writeInt(int32_t v) { io().writeInt(elementAddress, v), step(); }
 };
 
@@ -66,7 +66,7 @@ class VrkFloatList : public VrkListBase {
   HELIX_CLASS(VrkFloatList)
  public:
   explicit VrkFloatList(VrkIO* io) : VrkListBase(io, core::VrkTypes::FLOAT) {}
-  double readFloat() { return io().readFloat(step()); }
+  double readFloat() { return io().readFloatAt(step()); }
   void writeFloat(double v) { io().writeFloat(elementAddress, v), step(); }
 };
 
@@ -74,7 +74,7 @@ class VrkBoolList : public VrkListBase {
   HELIX_CLASS(VrkBoolList)
  public:
   explicit VrkBoolList(VrkIO* io) : VrkListBase(io, core::VrkTypes::BOOLEAN) {}
-  bool readBool() { return io().readBool(step()); }
+  bool readBool() { return io().readBoolAt(step()); }
   void writeBool(bool v) { io().writeBool(elementAddress, v), step(); }
 };
 
@@ -82,7 +82,7 @@ class VrkStringList : public VrkListBase {
   HELIX_CLASS(VrkStringList)
  public:
   explicit VrkStringList(VrkIO* io) : VrkListBase(io, core::VrkTypes::STRING) {}
-  const std::string& readString() { return io().readString(step()); }
+  const std::string& readString() { return io().readStringAt(step()); }
   void writeString(const std::string& v) { io().writeString(elementAddress, v), step(); }
 };
 
@@ -121,7 +121,8 @@ class VrkRecordList : public VrkList {
   explicit VrkRecordList(VrkIO* io)
       : VrkList(io, T::recordType().get(), std::make_shared<T>(io)), typed_(static_cast<T*>(obj.get())) {}
   T& next() {
-    typed_->setAddress(step());
+    // Record views never re-define pointing: store the address directly.
+    typed_->address = step();
     return *typed_;
   }
 

@@ -30,6 +30,17 @@ void VrkReader::setData(std::shared_ptr<const Bytes> bytes) {
   data = std::move(bytes);
   bytes_ = data ? data->data() : nullptr;
   size_ = data ? static_cast<uint32_t>(std::min<size_t>(data->size(), INT32_MAX)) : 0;
+  direct_ = {};
+  direct_.bytes = bytes_;
+  direct_.size = size_;
+}
+
+void VrkReader::shareTables() {
+  direct_.strings = stringTable.data();
+  direct_.decoded = decoded_.data();
+  direct_.stringCount = static_cast<uint32_t>(stringTable.size());
+  direct_.types = typeTable.data();
+  direct_.typeCount = static_cast<uint32_t>(typeTable.size());
 }
 
 bool VrkReader::fits(int64_t address, int64_t count, int64_t itemSize) const {
@@ -64,6 +75,7 @@ void VrkReader::readData(std::shared_ptr<const Bytes> bytes) {
   } else {
     readStoredTypes();
   }
+  shareTables();
 }
 
 const std::string& VrkReader::decodeString(int32_t index) {
@@ -135,6 +147,9 @@ std::optional<std::string> VrkReader::canRead(std::shared_ptr<const Bytes> bytes
   if (!typedefSet || header->getTypeTableHash() != typedefSet->getHash()) message = "Mismatched typetable";
   if (readStoredTypeInformation && header->getTypeTablePointer() == 0) message = "Missing required type information";
   setData(nullptr);
+  stringTable.clear();
+  decoded_.clear();
+  typeTable.clear();
   return message;
 }
 

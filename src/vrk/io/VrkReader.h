@@ -86,6 +86,7 @@ class VrkReader final : public VrkIO {
   [[noreturn]] void badTypecode(int32_t code, int32_t address) const;
   int32_t readIntNearEnd(uint32_t address) const;
   void setData(std::shared_ptr<const Bytes> bytes);
+  void shareTables();
   const std::string& decodeString(int32_t index);
   void readStoredTypes();
   // True when `count` items of `itemSize` bytes from `address` lie inside the data.

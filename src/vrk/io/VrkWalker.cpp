@@ -38,7 +38,7 @@ void VrkWalker::leave(int32_t address, const core::VrkType* type) {
 
 void VrkWalker::slot(int32_t address) {
   const core::VrkType* type = reader_.readTypecode(address);
-  int32_t payload = address + core::INTEGER_SIZE;
+  int32_t payload = addressPlus(address, core::INTEGER_SIZE);
   if (type == VrkTypes::LIST) {
     if (int32_t block = reader_.readInt(payload); block != 0) list(block);
     return;
@@ -86,7 +86,7 @@ void VrkWalker::record(const core::ComposedType& type, int32_t address) {
   ++totals_.records;
   if (const core::ComposedType* parent = type.getParent()) record(*parent, address), --totals_.records;
   for (const auto& field : type.getFields())
-    if (field->getType()) element(field->getType(), address + field->getAddress());
+    if (field->getType()) element(field->getType(), addressPlus(address, field->getAddress()));
 }
 
 }  // namespace vrk::io

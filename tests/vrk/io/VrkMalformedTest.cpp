@@ -178,3 +178,21 @@ TEST(VrkMalformed, SharedValuesAreWalkedOnceAndAreNotCycles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VrkMalformed, RecordAddressesNearTheTopOfTheRangeWrapAndReadZeros) {
+  // Found by fuzzing: a record slot pointing just below 2^31, whose field
+  // offsets would overflow a signed sum.
+  Sample sample = makeSample();
+  putInt(sample.bytes, 20, 0x7FFFFFFF);
+  io::VrkReader reader(&vrktest::TestTypedefs::get(), false, true);
+  reader.readData(sample.bytes);
+  io::VrkWalker(reader).walkRoot();
+  auto root = reader.getRoot().as<vrktest::TestAll>();
+  EXPECT_EQ(root->getCount(), 0);
+  EXPECT_EQ(root->getNumbers().length(), 0);
+  EXPECT_FALSE(root->getOrigin().getX() != 0);
+}
+
+}  // namespace
