@@ -1,0 +1,21 @@
+// The resource format's start-up step (see Startup.h).
+#include "vrk/Startup.h"
+
+#include "runtime/Class.h"
+#include "vrk/core/HeaderRecords.h"
+#include "vrk/core/VrkTypedefSet.h"
+#include "vrk/io/VrkLists.h"
+#include "vrk/io/VrkReader.h"
+#include "vrk/io/VrkWriter.h"
+
+namespace vrk {
+
+void startup() {
+  core::VrkTypedefSet::basicTypes();
+  runtime::registerClasses<core::VrkObject, core::VrkType, core::ComposedType, core::VrkField,
+                           core::VrkTypedefSet, core::VrkHeader, core::VrkTypeInfo, core::VrkFieldInfo,
+                           io::VrkIO, io::VrkReader, io::VrkWriter, io::VrkListBase, io::VrkIntList,
+                           io::VrkFloatList, io::VrkBoolList, io::VrkStringList, io::VrkDynamicList, io::VrkList>();
+}
+
+}  // namespace vrk

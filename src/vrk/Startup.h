@@ -1,0 +1,6 @@
+// The resource format's start-up step: registers its classes by name.
+#pragma once
+
+namespace vrk {
+void startup();
+}

@@ -1,0 +1,34 @@
+// VrkObject (see VrkObject.h).
+#include "vrk/core/VrkObject.h"
+
+#include "runtime/ClassBuilder.h"
+#include "vrk/core/VrkType.h"
+#include "vrk/io/VrkIO.h"
+
+namespace vrk::core {
+
+const ComposedType* VrkObject::getVrkType() const {
+  runtime::throwText("Must override getVrkType in VrkObject subclasses");
+}
+
+void VrkObject::allocateNew() {
+  const ComposedType* type = getVrkType();
+  setAddress(io().allocate(type->getSize()));
+}
+
+HELIX_DEFINE_CLASS(VrkObject, "vrk.core.VrkObject", runtime::Object) {
+  c.readOnly("address", &VrkObject::address)
+      .method("getAddress", &VrkObject::getAddress)
+      .method("setAddress", &VrkObject::setAddress)
+      .rawMethod("getVrkType",
+                 [](VrkObject& o, runtime::Args) -> runtime::Dynamic {
+                   auto* t = const_cast<ComposedType*>(o.getVrkType());
+                   return t ? runtime::Dynamic(t->weak_from_this().lock()) : runtime::Dynamic();
+                 })
+      .rawMethod("getVrk", [](VrkObject& o, runtime::Args) -> runtime::Dynamic {
+        if (!o.data) return {};
+        return runtime::Dynamic(o.data->weak_from_this().lock());
+      });
+}
+
+}  // namespace vrk::core

@@ -1,0 +1,115 @@
+// VrkIO: the record I/O interface every view reads and writes through.
+//
+// Addresses are absolute byte offsets from the start of the file buffer. The
+// reader implements it read-only (every write throws); the writer builds a
+// new file through the same operations, so record views and list views work
+// unchanged on both.
+//
+// Depends on: runtime::Object, the type system. Does not: hold any bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/Object.h"
+
+namespace vrk::core {
+class VrkType;
+}
+
+namespace vrk::io {
+
+// The bytes of a whole file.
+using Bytes = std::vector<uint8_t>;
+
+// An address plus an offset, wrapping as the format's 32-bit addresses do:
+// addresses come from the data, and a sum past the 32-bit range must not be
+// undefined behaviour (it reads zeros like any address outside the buffer).
+inline int32_t addressPlus(int32_t address, int32_t offset) {
+  return static_cast<int32_t>(static_cast<uint32_t>(address) + static_cast<uint32_t>(offset));
+}
+
+class VrkIO : public runtime::Object {
+  HELIX_CLASS(VrkIO)
+ public:
+  virtual bool readBool(int32_t address) = 0;
+  virtual double readFloat(int32_t address) = 0;
+  virtual int32_t readInt(int32_t address) = 0;
+  // The text stays valid as long as the I/O object holds its string table.
+  virtual const std::string& readString(int32_t address) = 0;
+  virtual void writeInt(int32_t address, int32_t value) = 0;
+  virtual void writeBool(int32_t address, bool value) = 0;
+  virtual void writeFloat(int32_t address, double value) = 0;
+  virtual void writeString(int32_t address, const std::string& value) = 0;
+  virtual bool isReader() const = 0;
+  virtual bool isWriter() const = 0;
+  virtual int32_t allocate(int32_t size) = 0;
+  virtual void writeTypecode(int32_t address, const core::VrkType* type) = 0;
+  // Never null: an unknown typecode is an error.
+  virtual const core::VrkType* readTypecode(int32_t address) = 0;
+
+  // Checks that a list block of `length` elements of `elementSize` bytes at
+  // `address` lies inside the data; a reader throws a text error naming the
+  // fault. Others accept any block.
+  virtual void checkListBlock(int32_t address, int32_t length, int32_t elementSize) {
+    (void)address, (void)length, (void)elementSize;
+  }
+
+  // The same reads, done in place when the I/O object lets its bytes, its
+  // decoded strings and its type table be read directly (the reader does),
+  // else through the operations above. Views read through these: a walk
+  // then costs no call per field.
+  int32_t readIntAt(int32_t address) {
+    uint32_t a = static_cast<uint32_t>(address);
+    if (direct_.bytes && direct_.size >= 4 && a <= direct_.size - 4) {
+      const uint8_t* p = direct_.bytes + a;
+      return static_cast<int32_t>(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]));
+    }
+    return readInt(address);
+  }
+  bool readBoolAt(int32_t address) {
+    uint32_t a = static_cast<uint32_t>(address);
+    if (direct_.bytes) return a < direct_.size && direct_.bytes[a] != 0;
+    return readBool(address);
+  }
+  double readFloatAt(int32_t address) {
+    if (!direct_.bytes) return readFloat(address);
+    uint32_t bits = static_cast<uint32_t>(readIntAt(address));
+    float f;
+    static_assert(sizeof f == sizeof bits);
+    __builtin_memcpy(&f, &bits, sizeof f);
+    return f;
+  }
+  const std::string& readStringAt(int32_t address) {
+    if (direct_.strings) {
+      uint32_t i = static_cast<uint32_t>(readIntAt(address));
+      if (i < direct_.stringCount && direct_.decoded[i]) return direct_.strings[i];
+    }
+    return readString(address);
+  }
+  // The number of bytes readable in place; 0 when reads go through calls.
+  uint32_t inPlaceSize() const { return direct_.bytes ? direct_.size : 0; }
+
+  const core::VrkType* readTypecodeAt(int32_t address) {
+    if (direct_.types) {
+      uint32_t code = static_cast<uint32_t>(readIntAt(address));
+      if (code < direct_.typeCount) return direct_.types[code];
+    }
+    return readTypecode(address);
+  }
+
+ protected:
+  // What a reader lets be read in place; empty for the others.
+  struct Direct {
+    const uint8_t* bytes = nullptr;
+    uint32_t size = 0;
+    const std::string* strings = nullptr;
+    const uint8_t* decoded = nullptr;
+    uint32_t stringCount = 0;
+    const core::VrkType* const* types = nullptr;
+    uint32_t typeCount = 0;
+  } direct_;
+};
+
+}  // namespace vrk::io

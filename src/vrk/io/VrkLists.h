@@ -1,0 +1,133 @@
+// List views: read a list block (count, element typecode, packed elements)
+// in place through a forward cursor, and write one on a writer.
+//
+// Pointing a view at a block takes the count and the element type from the
+// block itself (not from the view's class) and puts the cursor on the first
+// element; address 0 is the empty list. Each read or write handles the
+// element at the cursor and moves the cursor on. A record list hands out one
+// flyweight record view, re-pointed at each element.
+//
+// On a reader, pointing checks the block against the buffer (negative count,
+// elements past the end, unknown typecode are text errors), so a walk of
+// `length()` elements never leaves the data.
+//
+// Depends on: VrkObject, VrkIO, VrkDynamicHelper. Does not: compare the
+// cursor with the length (a caller reads at most `length()` elements).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "runtime/Dynamic.h"
+#include "vrk/core/VrkObject.h"
+#include "vrk/core/VrkType.h"
+#include "vrk/io/VrkDynamicHelper.h"
+#include "vrk/io/VrkIO.h"
+
+namespace vrk::io {
+
+class VrkListBase : public core::VrkObject {
+  HELIX_CLASS(VrkListBase)
+ public:
+  VrkListBase(VrkIO* io, const core::VrkType* elementType);
+
+  void setAddress(int32_t a) override;
+  int32_t length() const { return _length; }
+  // Writer only: a new block of `length` elements of the view's element
+  // type, pointed at; returns its address.
+  int32_t allocateNew(int32_t length);
+
+  const core::VrkType* getType() const { return type; }
+  int32_t getElementAddress() const { return elementAddress; }
+
+  const core::VrkType* type = nullptr;
+  int32_t elementAddress = 0;
+  int32_t elementSize = 0;
+  int32_t _length = 0;
+
+ protected:
+  int32_t step() {
+    int32_t at = elementAddress;
+    elementAddress = addressPlus(elementAddress, elementSize);
+    return at;
+  }
+};
+
+class VrkIntList : public VrkListBase {
+  HELIX_CLASS(VrkIntList)
+ public:
+  explicit VrkIntList(VrkIO* io) : VrkListBase(io, core::VrkTypes::INTEGER) {}
+  int32_t readInt() { return io().readIntAt(step()); }
+  void writeInt(int32_t v) { io().writeInt(elementAddress, v), step(); }
+};
+
+class VrkFloatList : public VrkListBase {
+  HELIX_CLASS(VrkFloatList)
+ public:
+  explicit VrkFloatList(VrkIO* io) : VrkListBase(io, core::VrkTypes::FLOAT) {}
+  double readFloat() { return io().readFloatAt(step()); }
+  void writeFloat(double v) { io().writeFloat(elementAddress, v), step(); }
+};
+
+class VrkBoolList : public VrkListBase {
+  HELIX_CLASS(VrkBoolList)
+ public:
+  explicit VrkBoolList(VrkIO* io) : VrkListBase(io, core::VrkTypes::BOOLEAN) {}
+  bool readBool() { return io().readBoolAt(step()); }
+  void writeBool(bool v) { io().writeBool(elementAddress, v), step(); }
+};
+
+class VrkStringList : public VrkListBase {
+  HELIX_CLASS(VrkStringList)
+ public:
+  explicit VrkStringList(VrkIO* io) : VrkListBase(io, core::VrkTypes::STRING) {}
+  const std::string& readString() { return io().readStringAt(step()); }
+  void writeString(const std::string& v) { io().writeString(elementAddress, v), step(); }
+};
+
+class VrkDynamicList : public VrkListBase {
+  HELIX_CLASS(VrkDynamicList)
+ public:
+  explicit VrkDynamicList(VrkIO* io) : VrkListBase(io, core::VrkTypes::DYNAMIC) {}
+  runtime::Dynamic readObject() { return VrkDynamicHelper::readDynamic(io(), step()); }
+  runtime::Dynamic readObjectUsingPool(VrkDynamicHelper::Pool& pool) {
+    return VrkDynamicHelper::readDynamicUsingPool(io(), step(), pool);
+  }
+  void writeObject(const runtime::Dynamic& v) { VrkDynamicHelper::writeDynamic(io(), elementAddress, v), step(); }
+};
+
+class VrkList : public VrkListBase {
+  HELIX_CLASS(VrkList)
+ public:
+  VrkList(VrkIO* io, const core::VrkType* elementType, std::shared_ptr<core::VrkObject> flyweight)
+      : VrkListBase(io, elementType), obj(std::move(flyweight)) {}
+
+  // The flyweight, pointed at the element under the cursor.
+  core::VrkObject& getNextObject() {
+    obj->setAddress(step());
+    return *obj;
+  }
+  const std::shared_ptr<core::VrkObject>& flyweight() const { return obj; }
+
+  std::shared_ptr<core::VrkObject> obj;
+};
+
+// A record list whose flyweight is known to be a T (the member lists of the
+// record classes): `next()` hands it out typed.
+template <class T>
+class VrkRecordList : public VrkList {
+ public:
+  explicit VrkRecordList(VrkIO* io)
+      : VrkList(io, T::recordType().get(), std::make_shared<T>(io)), typed_(static_cast<T*>(obj.get())) {}
+  T& next() {
+    // Record views never re-define pointing: store the address directly.
+    typed_->address = step();
+    return *typed_;
+  }
+
+ private:
+  T* typed_;
+};
+
+}  // namespace vrk::io
