@@ -193,7 +193,7 @@ void paintSpeaker(const Json& art, const Frame& f) {
 }
 
 void paintNameBox(const Json&, const Frame& f) {
-    panel(f.cr, 3, 3, f.width - 6, f.height - 6, 12, rgb(0xF4F8FF), rgb(0xD5E2F7), rgb(0x3A5C9A), 3);
+    panel(f.cr, 3, 3, f.width - 6, f.height - 6, 12, rgb(0x1E3560), rgb(0x0E1A33), rgb(0x9FC2FF), 3);
 }
 
 void paintIllustration(const Json& art, const Frame& f) {

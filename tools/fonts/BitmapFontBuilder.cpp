@@ -49,7 +49,7 @@ BuiltFont buildFont(const FontStyle& style, const std::string& pageFile) {
 
     const int o = style.outline;
     const int ascender = static_cast<int>(face->size->metrics.ascender >> 6);
-    const int lineHeight = static_cast<int>(face->size->metrics.height >> 6) + 2 * o;
+    int lineHeight = static_cast<int>(face->size->metrics.height >> 6) + 2 * o;
     std::vector<Glyph> glyphs;
     for (int code = 32; code <= 126; ++code) {
         if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER)) continue;
@@ -125,6 +125,10 @@ BuiltFont buildFont(const FontStyle& style, const std::string& pageFile) {
                 out.pixels[(g.y + gy) * out.pageWidth + (g.x + gx)] = (q(a) << 24) | (q(rr) << 16) | (q(gg) << 8) | q(bb);
             }
     }
+
+    // A line is at least as tall as its tallest glyph, descenders included.
+    for (const auto& g : glyphs)
+        if (g.width > 0) lineHeight = std::max(lineHeight, ascender + o - g.top + g.height);
 
     std::ostringstream xml;
     xml << "<?xml version=\"1.0\"?>\n<font>\n";
