@@ -369,7 +369,7 @@ void paintSpacerArray(const Json& art, const Frame& f) {
             x += 10;
         } else {  // a spacer: a stored piece of viral DNA
             Rgb c;
-            namedColour(names[static_cast<int>(rnd.next() * 5) % 5], c);
+            namedColour(names[(i / 2 + static_cast<int>(rnd.next() * 5)) % 5], c);
             roundedRect(cr, x, y - 7, 12, 14, 3);
             setColour(cr, c);
             cairo_fill(cr);
