@@ -125,6 +125,12 @@ TEST(ContentCheck, ReportsEachInconsistencyWithItsFileAndField) {
         {"a scene missing from the scene list",
          [](Content& c) { c.sceneList.pop_back(); },
          "is missing from scenes.json"},
+        {"scripts on an actor type in minimal physics",
+         [](Content& c) {
+             for (auto& t : c.actorTypes)
+                 if (t.id == 237) t.physicsMode = 2;
+         },
+         "physicsMode: an actor in minimal physics (2) runs no scripts or behaviours"},
         {"a concave collision polygon",
          [](Content& c) {
              auto& shape = c.sprites[0].animations[0].shapes;

@@ -218,6 +218,9 @@ private:
             if (!c_.sprite(a.sprite)) fail(at("actortypes.json", base + ".sprite"), "no sprite " + std::to_string(a.sprite) + " in sprites.json");
             if (!groupExists(a.groupID) || a.groupID == -1000) fail(at("actortypes.json", base + ".groupID"), "group " + std::to_string(a.groupID) + " is not defined");
             checkEventSnippet(a.eventSnippetID, "actor", at("actortypes.json", base + ".eventSnippetID"));
+            // The engine starts no script of an actor in minimal physics.
+            if (a.physicsMode == 2 && (a.eventSnippetID >= 0 || !a.snippets.empty()))
+                fail(at("actortypes.json", base + ".physicsMode"), "an actor in minimal physics (2) runs no scripts or behaviours");
             checkSnippets(a.snippets, "an actor type", "actortypes.json", base + ".snippets", "actor");
         }
     }
