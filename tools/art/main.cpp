@@ -3,7 +3,7 @@
 // then top to bottom) and every background frame
 // ("assets/graphics/1x/background-<id>-<frame>.png") from sprites.json and
 // backgrounds.json, and lists the files it wrote in LIST_FILE.
-#include "Painters.h"
+#include "art/Painters.h"
 #include "content/Content.h"
 #include "content/FileList.h"
 
