@@ -119,6 +119,15 @@ TEST(ContentCheck, ReportsEachInconsistencyWithItsFileAndField) {
         {"a scene event behaviour that does not exist",
          [](Content& c) { c.scenes.at(1).eventSnippetID = 31337; },
          "scenes/scene-1.json: eventSnippetID: no behaviour 31337"},
+        {"a scene whose events are another scene's",
+         [](Content& c) { c.scenes.at(58).eventSnippetID = c.scenes.at(59).eventSnippetID; },
+         "scenes/scene-58.json: eventSnippetID: must name the event behaviour of scripts.SceneEvents_58"},
+        {"an actor type without its events",
+         [](Content& c) {
+             for (auto& t : c.actorTypes)
+                 if (t.id == 96) t.eventSnippetID = -1;
+         },
+         "actor type 96.eventSnippetID: must name the event behaviour of scripts.ActorEvents_96"},
         {"two resources with one id",
          [](Content& c) { c.sounds[0].id = c.fonts[0].id; },
          "is already used by fonts.json fonts[0]"},

@@ -340,14 +340,33 @@ std::vector<std::string> checkScriptNeeds(const Content& c, const Json& needs) {
             for (const auto& v : needs[key]) out.push_back(v.get<int>());
         return out;
     };
-    for (int id : ints("actorTypes"))
-        if (!c.actorType(id)) problems.push_back("actortypes.json: id: the scripts use actor type " + std::to_string(id) + ", which is not defined");
+    // An event behaviour names the generated class that holds the owner's script.
+    auto eventClass = [&](int snippetId) -> std::string {
+        const SnippetDef* d = snippetId >= 0 ? c.behavior(snippetId) : nullptr;
+        return d ? d->classname : "";
+    };
+    for (int id : ints("actorTypes")) {
+        const ActorType* t = c.actorType(id);
+        if (!t) {
+            problems.push_back("actortypes.json: id: the scripts use actor type " + std::to_string(id) + ", which is not defined");
+            continue;
+        }
+        std::string wanted = "scripts.ActorEvents_" + std::to_string(id);
+        if (eventClass(t->eventSnippetID) != wanted)
+            problems.push_back("actortypes.json: actor type " + std::to_string(id) + ".eventSnippetID: must name the event behaviour of " + wanted);
+    }
+    for (int id : ints("scenes")) {
+        auto it = c.scenes.find(id);
+        std::string wanted = "scripts.SceneEvents_" + std::to_string(id);
+        if (it != c.scenes.end() && eventClass(it->second.eventSnippetID) != wanted)
+            problems.push_back(it->second.file + ": eventSnippetID: must name the event behaviour of " + wanted);
+    }
     for (int id : ints("fonts"))
         if (!c.font(id)) problems.push_back("fonts.json: fonts: the scripts use font " + std::to_string(id) + ", which is not defined");
     for (int id : ints("sounds"))
         if (!c.sound(id)) problems.push_back("sounds.json: id: the scripts use sound " + std::to_string(id) + ", which is not defined");
     for (int id : ints("scenes"))
-        if (!c.scenes.count(id)) problems.push_back("scenes.json: id: the scripts switch to scene " + std::to_string(id) + ", which is not defined");
+        if (!c.scenes.count(id)) problems.push_back("scenes.json: id: the game needs scene " + std::to_string(id) + ", which is not defined");
     for (const std::string& cls : needs.value("classes", std::vector<std::string>())) {
         bool found = false;
         for (const auto& b : c.behaviors) found = found || b.classname == cls;
