@@ -208,7 +208,7 @@ void paintIllustration(const Json& art, const Frame& f) {
     namedColour("Purple", purple);
     if (kind == "title-cell") {
         drawCell(cr, w / 2, h / 2, w * 0.22, h * 0.36, 3);
-        drawDefender(cr, w / 2 + w * 0.02, h * 0.62, h * 0.34, blue, 1, 0);
+        drawDefender(cr, w / 2 + w * 0.17, h * 0.74, h * 0.3, blue, 1, 3);
         Random rnd(7);
         for (int i = 0; i < 6; ++i) {
             double side = i % 2 ? 1 : -1;
