@@ -134,6 +134,15 @@ TEST(ContentCheck, ReportsEachInconsistencyWithItsFileAndField) {
         {"a scene missing from the scene list",
          [](Content& c) { c.sceneList.pop_back(); },
          "is missing from scenes.json"},
+        {"a sheet too wide for a texture",
+         [](Content& c) {
+             auto& a = c.sprites[0].animations[0];
+             a.frameWidth = 4000;
+             a.across = 3;
+             a.numFrames = 3;
+             a.durations = {100, 100, 100};
+         },
+         "sprites.json: [0].animations[0]: the sheet would be larger than 8192 pixels a side"},
         {"scripts on an actor type in minimal physics",
          [](Content& c) {
              for (auto& t : c.actorTypes)

@@ -144,6 +144,9 @@ private:
                 if (!animIds.insert(a.id).second) fail(at("sprites.json", ap + ".id"), "two animations have the id " + std::to_string(a.id));
                 if (!names.insert(a.name).second) fail(at("sprites.json", ap + ".name"), "two animations are named \"" + a.name + "\"");
                 if (a.across > a.numFrames) fail(at("sprites.json", ap + ".across"), "more columns than frames");
+                // Sheets become textures; keep them within what every GL driver takes.
+                if (a.sheetWidth() > 8192 || a.sheetHeight() > 8192)
+                    fail(at("sprites.json", ap), "the sheet would be larger than 8192 pixels a side; use more rows");
                 defaultFound = defaultFound || a.id == s.defaultAnimation;
                 std::set<int> shapeIds;
                 for (std::size_t n = 0; n < a.shapes.size(); ++n) {
