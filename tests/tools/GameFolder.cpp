@@ -1,3 +1,4 @@
+// The built game folder and the project content, shared by the tools tests.
 #include "GameFolder.h"
 
 namespace toolstest {
