@@ -1,5 +1,7 @@
 #include "kit/display/BitmapData.h"
 
+#include "kit/ColorMatrixFilter.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -80,6 +82,13 @@ void BitmapData::fillRect(const Rectangle& area, uint32_t argb) {
   for (int y = y0; y < y1; ++y)
     std::fill(pixels_.begin() + static_cast<size_t>(y) * width_ + x0,
               pixels_.begin() + static_cast<size_t>(y) * width_ + x1, argb);
+  ++version_;
+}
+
+void BitmapData::applyFilter(const ColorMatrixFilter& filter) {
+  filter.apply(pixels_);
+  if (!transparent_)
+    for (auto& p : pixels_) p |= 0xFF000000u;
   ++version_;
 }
 

@@ -18,6 +18,7 @@
 namespace kit {
 
 class GLTexture;
+class ColorMatrixFilter;
 
 class BitmapData : public runtime::Object {
   HELIX_CLASS(BitmapData)
@@ -40,6 +41,9 @@ class BitmapData : public runtime::Object {
   void setPixel(int x, int y, int32_t rgb);
   void fillRect(const Rectangle& area, uint32_t argb);
   std::shared_ptr<BitmapData> clone() const;
+  // Passes every pixel through a colour-matrix filter, in place (an opaque
+  // image stays opaque).
+  void applyFilter(const ColorMatrixFilter& filter);
   // Frees the pixels; the image is 0 by 0 afterwards.
   void dispose();
 

@@ -1,5 +1,7 @@
 #include "com/quorvel/utils/ColorMatrix.h"
 
+#include "kit/display/BitmapData.h"
+
 #include <gtest/gtest.h>
 
 #include "runtime/Runtime.h"
@@ -140,6 +142,23 @@ TEST(ColorMatrixFilterTest, AppliesToPixelsWithClamping) {
   EXPECT_EQ(pixels[1], 0x80007FFFu);
   kit::ColorMatrixFilter boost({2, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0});
   EXPECT_EQ(boost.apply(0xFFC00000), 0xFFFF0000u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ColorMatrixFilterTest, AFilterFromAColourMatrixRecoloursABitmap) {
+  auto image = std::make_shared<kit::BitmapData>(2, 1, true, 0x80FF0000);
+  image->setPixel32(1, 0, 0xFF00FF00);
+  auto m = std::make_shared<ColorMatrix>();
+  m->applyColorDeficiency(ColorDeficiencyTypes::get(ColorDeficiencyTypes::Achromatopsia));
+  image->applyFilter(*m->getFilter());
+  EXPECT_EQ(image->getPixel32(0, 0), 0x804C4C4Cu);  // 76.245 in each colour channel, alpha kept
+  EXPECT_EQ(image->getPixel32(1, 0), 0xFF969696u);  // 149.685 rounds to 150
+  auto opaque = std::make_shared<kit::BitmapData>(1, 1, false, 0xFF000000);
+  opaque->applyFilter(kit::ColorMatrixFilter({1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(opaque->getPixel32(0, 0), 0xFF000000u);
 }
 
 }  // namespace
