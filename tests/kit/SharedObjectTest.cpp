@@ -7,7 +7,7 @@
 
 #include "kit/SavedValueCodec.h"
 #include "runtime/Error.h"
-#include "support/TempFolder.h"
+#include "support/SavedDataSandbox.h"
 #include "support/TraceCapture.h"
 
 namespace {
@@ -15,23 +15,13 @@ namespace {
 using kit::SharedObject;
 using runtime::Dynamic;
 
-class SharedObjectTest : public ::testing::Test {
+class SharedObjectTest : public testing_support::SavedDataSandbox {
  protected:
-  void SetUp() override {
-    SharedObject::resetStatics();
-    SharedObject::setStorageRoot(folder.path());
-  }
-  void TearDown() override {
-    SharedObject::beforeCommit = nullptr;
-    SharedObject::setStorageRoot({});
-    SharedObject::resetStatics();
-  }
   // What a later run of the game reads back.
   std::shared_ptr<SharedObject> reread(const std::string& name) {
     SharedObject::resetStatics();
     return SharedObject::getLocal(name);
   }
-  testing_support::TempFolder folder;
 };
 
 Dynamic everyKind() {

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "support/TempFolder.h"
+#include "support/SavedDataSandbox.h"
 #include "support/TraceCapture.h"
 
 namespace {
@@ -13,17 +13,8 @@ using kit::SharedObject;
 using runtime::Dynamic;
 namespace saved = quorvel::utils::saved;
 
-class SavedDataTest : public ::testing::Test {
+class SavedDataTest : public testing_support::SavedDataSandbox {
  protected:
-  void SetUp() override {
-    SharedObject::resetStatics();
-    SharedObject::setStorageRoot(folder.path());
-  }
-  void TearDown() override {
-    SharedObject::beforeCommit = nullptr;
-    SharedObject::setStorageRoot({});
-    SharedObject::resetStatics();
-  }
   Dynamic recorder() {
     return Dynamic::function([this](runtime::Args a) {
       results.push_back(a[0].toBool());
@@ -35,7 +26,6 @@ class SavedDataTest : public ::testing::Test {
     for (const auto& [k, v] : entries) m.set(k, v);
     return m;
   }
-  testing_support::TempFolder folder;
   std::vector<bool> results;
 };
 
