@@ -1,5 +1,6 @@
 #include "com/quorvel/models/Resource.h"
 
+#include "com/quorvel/models/GameModel.h"
 #include "runtime/ClassBuilder.h"
 
 namespace quorvel::models {
@@ -12,6 +13,12 @@ void Resource::reloadGraphics(int32_t) {
   loadGraphics();
 }
 
+bool Resource::isAtlasActive() const {
+  const auto& atlases = GameModel::get()->atlases;
+  auto it = atlases.find(atlasID);
+  return it != atlases.end() && it->second->active;
+}
+
 HELIX_DEFINE_CLASS(Resource, "com.quorvel.models.Resource", runtime::Object) {
   c.field("ID", &Resource::ID)
       .field("atlasID", &Resource::atlasID)
@@ -19,7 +26,8 @@ HELIX_DEFINE_CLASS(Resource, "com.quorvel.models.Resource", runtime::Object) {
       .field("sID", &Resource::sID)
       .method("loadGraphics", &Resource::loadGraphics)
       .method("unloadGraphics", &Resource::unloadGraphics)
-      .method("reloadGraphics", &Resource::reloadGraphics);
+      .method("reloadGraphics", &Resource::reloadGraphics)
+      .method("isAtlasActive", &Resource::isAtlasActive);
 }
 
 }  // namespace quorvel::models

@@ -24,6 +24,9 @@ class Resource : public runtime::Object {
   // `part` names one part of the resource, -1 the whole; the base reloads all.
   virtual void reloadGraphics(int32_t part);
 
+  // Whether the resource's atlas exists and is loaded.
+  bool isAtlasActive() const;
+
   std::string toString() const override { return sID; }
 
   int32_t ID;

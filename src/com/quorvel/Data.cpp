@@ -1,0 +1,195 @@
+#include "com/quorvel/Data.h"
+
+#include "com/quorvel/io/SoundReader.h"
+#include "com/quorvel/io/vrk/Records.h"
+#include "com/quorvel/io/vrk/Typedefs.h"
+#include "com/quorvel/models/GameModel.h"
+#include "kit/assets/AssetLibrary.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/DynamicCast.h"
+#include "runtime/Error.h"
+#include "runtime/Trace.h"
+#include "vrk/io/VrkLists.h"
+
+namespace quorvel {
+
+using io::vrk::VrkResource;
+using io::vrk::VrkSnippetDef;
+using io::vrk::VrkSprite;
+
+// A dynamic slot is a typecode followed by its payload (the record address).
+static constexpr int32_t SLOT_PAYLOAD = 4;
+
+std::function<Data::Bytes(const std::string&)> Data::fileSource = [](const std::string& id) {
+  return kit::Assets::getBytes(id);
+};
+
+std::shared_ptr<Data> Data::get() {
+  if (!instance) {
+    // Published only after every file has loaded: a failure leaves no
+    // half-loaded game data behind, and the next call tries again.
+    auto data = std::make_shared<Data>();
+    data->loadAll();
+    instance = data;
+  }
+  return instance;
+}
+
+void Data::resetStatics() { instance = nullptr; }
+
+static std::string shortName(const char* file) {
+  std::string name = file;
+  auto slash = name.rfind('/');
+  if (slash != std::string::npos) name = name.substr(slash + 1);
+  auto dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+static Data::Bytes fileBytes(const char* file) {
+  Data::Bytes bytes = Data::fileSource ? Data::fileSource(file) : Data::Bytes();
+  if (bytes.empty())
+    runtime::throwText("Data - Could not load " + shortName(file) + ". Check your logs for a possible cause.");
+  return bytes;
+}
+
+Data::Data() {
+  // Only a check: the bytes are read again by loadAll.
+  fileBytes(GAME_FILE);
+}
+
+std::shared_ptr<::vrk::io::VrkReader> Data::open(const char* file, bool initStringList) {
+  auto reader = std::make_shared<::vrk::io::VrkReader>(io::vrk::Typedefs::get(), false, initStringList);
+  Bytes bytes = fileBytes(file);
+  try {
+    reader->readData(std::move(bytes));
+  } catch (const runtime::Error& e) {
+    runtime::throwText("Data - Could not read " + std::string(file) + ": " + e.value().toString());
+  }
+  return reader;
+}
+
+void Data::loadAll() {
+  gameVrk = open(GAME_FILE, true);
+  sceneListVrk = open(SCENES_FILE, true);
+  resourceListVrk = open(RESOURCES_FILE, false);
+  behaviorListVrk = open(BEHAVIORS_FILE, false);
+  // The data owns the maps, so their initializers may hold it by address.
+  resources = {std::make_shared<decltype(resources)::Map>(), [this](const int32_t& id) { return loadResourceFromVrk(id); }};
+  resourceMap = {std::make_shared<decltype(resourceMap)::Map>(),
+                 [this](const std::string& name) { return loadResourceFromVrkByName(name); }};
+  loadReaders();
+  scanBehaviorVrk();
+  scanResourceVrk();
+}
+
+// Records are offered to the readers in this order.
+void Data::loadReaders() { readers = {std::make_shared<io::SoundReader>()}; }
+
+void Data::scanBehaviorVrk() {
+  behaviorLookup.clear();
+  auto list = behaviorListVrk->getRoot().as<::vrk::io::VrkList>();
+  if (!list) return;
+  VrkSnippetDef view(behaviorListVrk.get());
+  for (int32_t i = 0, n = list->length(); i < n; ++i) {
+    int32_t at = list->getElementAddress();
+    list->getNextObject();
+    view.setAddress(at);
+    behaviorLookup[view.getId()] = at;
+  }
+}
+
+void Data::scanResourceVrk() {
+  resourceLookup.clear();
+  resourceNameLookup.clear();
+  resourceReaderPool = ::vrk::io::VrkDynamicHelper::createObjectPool();
+  auto list = resourceListVrk->getRoot().as<::vrk::io::VrkDynamicList>();
+  if (!list) return;
+  VrkResource view(resourceListVrk.get());
+  for (int32_t i = 0, n = list->length(); i < n; ++i) {
+    int32_t slot = list->getElementAddress();
+    list->elementAddress = ::vrk::io::addressPlus(slot, list->elementSize);
+    view.setAddress(resourceListVrk->readInt(::vrk::io::addressPlus(slot, SLOT_PAYLOAD)));
+    const int32_t id = view.getId();
+    resourceLookup[id] = slot;
+    const bool sprite = resourceListVrk->readTypecode(slot) == VrkSprite::recordType().get();
+    resourceNameLookup[sprite ? "Sprite_" + view.getName() : view.getName()] = id;
+  }
+}
+
+std::string Data::nameKey(const models::Resource& resource) {
+  return resource.getClass().name() == "com.quorvel.models.actor.Sprite" ? "Sprite_" + resource.name : resource.name;
+}
+
+void Data::registerModel(const std::shared_ptr<models::Resource>& model) {
+  (*resources.map)[model->ID] = model;
+  (*resourceMap.map)[nameKey(*model)] = model;
+}
+
+std::shared_ptr<models::Resource> Data::loadResourceFromVrk(int32_t id) {
+  auto at = resourceLookup.find(id);
+  if (at == resourceLookup.end()) {
+    runtime::trace("Error: resource with id " + std::to_string(id) + " doesn't exist.");
+    return nullptr;
+  }
+  auto record = ::vrk::io::VrkDynamicHelper::readDynamicUsingPool(*resourceListVrk, at->second, resourceReaderPool);
+  if (!record.isObject()) return nullptr;
+  auto view = record.as<::vrk::core::VrkObject>();
+  auto model = readResource(view->getVrkType()->getName(), record);
+  if (model) registerModel(model);
+  return model;
+}
+
+std::shared_ptr<models::Resource> Data::loadResourceFromVrkByName(const std::string& name) {
+  auto at = resourceNameLookup.find(name);
+  if (at == resourceNameLookup.end()) {
+    runtime::trace("Resource with name " + name + " doesn't exist.");
+    return nullptr;
+  }
+  // Through the identifier map, so a model built by identifier is reused.
+  return resources.get(at->second);
+}
+
+std::shared_ptr<models::Resource> Data::readResource(const std::string& typeName, const runtime::Dynamic& record) {
+  for (const auto& reader : readers)
+    if (reader->accepts(typeName)) return reader->read(record);
+  return nullptr;
+}
+
+void Data::loadAllResourcesOfType(const ::vrk::core::VrkType* type) {
+  for (const auto& [id, slot] : resourceLookup) {
+    if (resourceListVrk->readTypecode(slot) != type) continue;
+    // One identifier keeps one model for the whole run: built models stay.
+    auto built = resources.map->find(id);
+    if (built != resources.map->end() && built->second) continue;
+    resources.get(id);
+  }
+}
+
+void Data::loadAtlas(int32_t id) {
+  runtime::trace("Load Atlas: " + std::to_string(id));
+  const auto& atlases = models::GameModel::get()->atlases;
+  auto at = atlases.find(id);
+  if (at == atlases.end() || at->second->active) return;
+  at->second->active = true;
+  for (int32_t member : at->second->members)
+    if (auto model = resources.get(member)) model->loadGraphics();
+}
+
+void Data::unloadAtlas(int32_t id) {
+  runtime::trace("Unload Atlas: " + std::to_string(id));
+  const auto& atlases = models::GameModel::get()->atlases;
+  auto at = atlases.find(id);
+  if (at == atlases.end() || !at->second->active) return;
+  at->second->active = false;
+  for (int32_t member : at->second->members)
+    if (auto model = resources.get(member)) model->unloadGraphics();
+}
+
+HELIX_DEFINE_CLASS(Data, "com.quorvel.Data", runtime::Object) {
+  c.method("loadAtlas", &Data::loadAtlas)
+      .method("unloadAtlas", &Data::unloadAtlas)
+      .staticMethod("get", &Data::get)
+      .staticMethod("resetStatics", &Data::resetStatics);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,142 @@
+#include "com/quorvel/models/GameModel.h"
+
+#include <algorithm>
+
+#include "com/quorvel/Data.h"
+#include "com/quorvel/Engine.h"
+#include "com/quorvel/io/AttributeValues.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/DynamicCast.h"
+#include "vrk/io/VrkLists.h"
+#include "vrk/io/VrkReader.h"
+
+namespace quorvel::models {
+
+using namespace quorvel::io::vrk;
+
+GameModel::GameModel(VrkGame& game) {
+  atlases = readAtlases(game);
+  groups = readGroups(game);
+  const std::pair<int32_t, const char*> defaults[] = {
+      {-2, "Regions"}, {0, "Players"}, {1, "Terrain"}, {2, "Doodads"}, {3, "Actors"}};
+  for (const auto& [id, name] : defaults) groups.push_back(std::make_shared<GroupDef>(id, name));
+  collisionGroups = readCollisionGroups(game);
+
+  int32_t top = 0;
+  for (const auto& g : groups) top = std::max(top, g->ID);
+  collisionMap.assign(size_t(top) + 1, std::vector<bool>(size_t(top) + 1, false));
+
+  if (Engine::NO_PHYSICS)
+    for (const auto& g : groups) collisionGroups.push_back(std::make_shared<CollisionGroupDef>(g->ID, -2));
+
+  for (const auto& pair : collisionGroups) {
+    const int32_t a = pair->group1, b = pair->group2;
+    groupsCollidesWith[a];
+    groupsCollidesWith[b];
+    const bool inTable = a >= 0 && b >= 0 && a <= top && b <= top;
+    // Pairs naming groups outside the table (regions, unknown groups) only
+    // fill the lists.
+    if (inTable && !(Engine::NO_PHYSICS && (a < 0 || b < 0))) {
+      collisionMap[size_t(a)][size_t(b)] = true;
+      collisionMap[size_t(b)][size_t(a)] = true;
+    }
+    groupsCollidesWith[a].push_back(b);
+    groupsCollidesWith[b].push_back(a);
+  }
+  gameAttributes = readGameAttributes(game);
+}
+
+std::shared_ptr<GameModel> GameModel::get() {
+  if (!instance) {
+    auto data = Data::get();
+    auto root = runtime::checked(data->gameVrk)->getRoot().as<VrkGame>();
+    if (!root) runtime::throwText("GameModel - the game file holds no game record");
+    // Stored only once built, so nothing the construction calls may ask for it.
+    auto built = std::make_shared<GameModel>(*root);
+    instance = built;
+    data->gameVrk = nullptr;
+  }
+  return instance;
+}
+
+void GameModel::resetStatics() {
+  instance = nullptr;
+  collisionMap.clear();
+}
+
+void GameModel::loadScenes() {
+  auto data = Data::get();
+  if (!data->sceneListVrk) return;
+  auto root = data->sceneListVrk->getRoot();
+  if (auto list = root.as<::vrk::io::VrkList>()) {
+    ::vrk::io::VrkRecordList<VrkSceneHeader> headers(&list->io());
+    headers.setAddress(list->getAddress());
+    readScenes(headers);
+  } else {
+    scenes.clear();
+  }
+  data->sceneListVrk = nullptr;
+}
+
+void GameModel::readScenes(::vrk::io::VrkRecordList<VrkSceneHeader>& headers) {
+  scenes.clear();
+  for (int32_t i = 0, n = headers.length(); i < n; ++i) {
+    auto& h = headers.next();
+    scenes[h.getId()] = std::make_shared<SceneHeader>(h.getId(), h.getName());
+  }
+}
+
+std::vector<std::shared_ptr<GroupDef>> GameModel::readGroups(VrkGame& game) {
+  std::vector<std::shared_ptr<GroupDef>> out;
+  auto& list = game.getGroups();
+  for (int32_t i = 0, n = list.length(); i < n; ++i) {
+    auto& g = list.next();
+    out.push_back(std::make_shared<GroupDef>(g.getId(), g.getName()));
+  }
+  return out;
+}
+
+std::vector<std::shared_ptr<CollisionGroupDef>> GameModel::readCollisionGroups(VrkGame& game) {
+  std::vector<std::shared_ptr<CollisionGroupDef>> out;
+  auto& list = game.getCgroups();
+  for (int32_t i = 0, n = list.length(); i < n; ++i) {
+    auto& p = list.next();
+    out.push_back(std::make_shared<CollisionGroupDef>(p.getGroup1(), p.getGroup2()));
+  }
+  return out;
+}
+
+tsl::ordered_map<int32_t, std::shared_ptr<Atlas>> GameModel::readAtlases(VrkGame& game) {
+  tsl::ordered_map<int32_t, std::shared_ptr<Atlas>> out;
+  auto& list = game.getAtlases();
+  for (int32_t i = 0, n = list.length(); i < n; ++i) {
+    auto& a = list.next();
+    std::vector<int32_t> members;
+    auto& ids = a.getMembers();
+    for (int32_t j = 0, m = ids.length(); j < m; ++j) members.push_back(ids.readInt());
+    out[a.getId()] = std::make_shared<Atlas>(a.getId(), a.getName(), a.getAllScenes(), std::move(members));
+  }
+  return out;
+}
+
+runtime::Dynamic GameModel::readGameAttributes(VrkGame& game) {
+  return io::AttributeValues::readMap(game.getGameAttributes());
+}
+
+bool GameModel::collides(int32_t a, int32_t b) {
+  if (a < 0 || b < 0 || size_t(a) >= collisionMap.size() || size_t(b) >= collisionMap.size()) return false;
+  return collisionMap[size_t(a)][size_t(b)];
+}
+
+HELIX_DEFINE_CLASS(SceneHeader, "com.quorvel.models.scene.Scene", runtime::Object) {
+  c.field("ID", &SceneHeader::ID).field("name", &SceneHeader::name);
+}
+
+HELIX_DEFINE_CLASS(GameModel, "com.quorvel.models.GameModel", runtime::Object) {
+  c.field("gameAttributes", &GameModel::gameAttributes)
+      .method("loadScenes", &GameModel::loadScenes)
+      .staticMethod("get", &GameModel::get)
+      .staticMethod("resetStatics", &GameModel::resetStatics);
+}
+
+}  // namespace quorvel::models

@@ -1,0 +1,65 @@
+// The game-wide tables shared by the whole run: groups, which groups
+// collide, the game attributes' initial values, the image atlases and the
+// scene headers. Built once from the root record of the game file.
+//
+// Depends on: the game data (for its readers), the record classes, Engine's
+// physics flag. Does not: build tile collision shapes or autotile formats
+// yet (their models come with the tile layer).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "com/quorvel/io/vrk/Records.h"
+#include "com/quorvel/models/Atlas.h"
+#include "runtime/Object.h"
+#include <tsl/ordered_map.h>
+
+namespace quorvel::models {
+
+// A scene header: its identifier and name.
+class SceneHeader : public runtime::Object {
+  HELIX_CLASS(SceneHeader)
+ public:
+  SceneHeader(int32_t ID, std::string name) : ID(ID), name(std::move(name)) {}
+  int32_t ID;
+  std::string name;
+};
+
+class GameModel : public runtime::Object {
+  HELIX_CLASS(GameModel)
+ public:
+  // Builds the tables from a game record; `Engine::NO_PHYSICS` must hold its
+  // final value.
+  explicit GameModel(io::vrk::VrkGame& game);
+
+  // The one game model, built from the game data's game file on first use.
+  static std::shared_ptr<GameModel> get();
+  static void resetStatics();
+  // Fills `scenes` from the game data's scene list, then drops that reader.
+  void loadScenes();
+  // Fills `scenes` from a list of scene headers.
+  void readScenes(::vrk::io::VrkRecordList<io::vrk::VrkSceneHeader>& headers);
+
+  static std::vector<std::shared_ptr<GroupDef>> readGroups(io::vrk::VrkGame& game);
+  static std::vector<std::shared_ptr<CollisionGroupDef>> readCollisionGroups(io::vrk::VrkGame& game);
+  static tsl::ordered_map<int32_t, std::shared_ptr<Atlas>> readAtlases(io::vrk::VrkGame& game);
+  static runtime::Dynamic readGameAttributes(io::vrk::VrkGame& game);
+
+  // Whether group a collides with group b; false for groups outside the table.
+  static bool collides(int32_t a, int32_t b);
+
+  std::vector<std::shared_ptr<GroupDef>> groups;
+  tsl::ordered_map<int32_t, std::vector<int32_t>> groupsCollidesWith;
+  std::vector<std::shared_ptr<CollisionGroupDef>> collisionGroups;
+  runtime::Dynamic gameAttributes;
+  tsl::ordered_map<int32_t, std::shared_ptr<Atlas>> atlases;
+  tsl::ordered_map<int32_t, std::shared_ptr<SceneHeader>> scenes;
+
+  static inline std::shared_ptr<GameModel> instance;
+  // Row a, column b: group a collides with group b.
+  static inline std::vector<std::vector<bool>> collisionMap;
+};
+
+}  // namespace quorvel::models

@@ -1,0 +1,111 @@
+#include "com/quorvel/Data.h"
+
+#include <gtest/gtest.h>
+
+#include "GameDataFixture.h"
+#include "com/quorvel/models/Sound.h"
+#include "runtime/Error.h"
+#include "support/TraceCapture.h"
+
+namespace {
+
+using quorvel::Data;
+using quorvel::models::GameModel;
+using quorvel::models::Sound;
+using testing_support::GameDataTest;
+
+std::string errorOf(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const runtime::Error& e) {
+    return e.value().toString();
+  }
+  return "";
+}
+
+TEST_F(GameDataTest, ModelsAreFoundByIdAndByNameAndBuiltOnce) {
+  auto data = Data::get();
+  EXPECT_EQ(data->resources.map->size(), 0u) << "nothing is built before it is asked for";
+  auto theme = std::dynamic_pointer_cast<Sound>(data->resources.get(10));
+  ASSERT_TRUE(theme);
+  EXPECT_EQ(theme->name, "Theme");
+  EXPECT_EQ(theme->atlasID, 1);
+  EXPECT_TRUE(theme->streaming);
+  EXPECT_TRUE(theme->looping);
+  EXPECT_EQ(theme->panning, -3);
+  EXPECT_EQ(theme->volume, 80);
+  EXPECT_EQ(theme->ext, "ogg");
+  EXPECT_EQ(data->resources.get(10), theme);
+  EXPECT_EQ(data->resourceMap.get("Theme"), theme);
+  auto hit = data->resourceMap.get("Hit");
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(data->resources.get(11), hit) << "a model built by name is the one found by identifier";
+  EXPECT_EQ(data->resourceNameLookup.at("Sprite_Hero"), 12);
+  EXPECT_EQ(data->behaviorLookup.count(3), 1u);
+}
+
+TEST_F(GameDataTest, MissingResourcesTraceTheirIdentifierOrName) {
+  auto data = Data::get();
+  testing_support::TraceCapture traces;
+  EXPECT_FALSE(data->resources.get(42));
+  EXPECT_FALSE(data->resourceMap.get("Nobody"));
+  EXPECT_TRUE(traces.contains("Error: resource with id 42 doesn't exist."));
+  EXPECT_TRUE(traces.contains("Resource with name Nobody doesn't exist."));
+}
+
+TEST_F(GameDataTest, LoadingAllOfATypeKeepsModelsAlreadyBuilt) {
+  auto data = Data::get();
+  auto theme = data->resources.get(10);
+  data->loadAllResourcesOfType(quorvel::io::vrk::VrkMusic::recordType().get());
+  EXPECT_EQ(data->resources.get(10), theme);
+  EXPECT_EQ(data->resourceMap.get("Theme"), theme);
+  EXPECT_TRUE(data->resources.map->count(11));
+}
+
+TEST_F(GameDataTest, EveryFileMissingOrEmptyIsNamedAndNoHalfLoadedDataStays) {
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {Data::GAME_FILE, "Data - Could not load game. Check your logs for a possible cause."},
+      {Data::SCENES_FILE, "Data - Could not load scenes. Check your logs for a possible cause."},
+      {Data::RESOURCES_FILE, "Data - Could not load resources. Check your logs for a possible cause."},
+      {Data::BEHAVIORS_FILE, "Data - Could not load behaviors. Check your logs for a possible cause."},
+  };
+  for (const auto& [file, message] : cases) {
+    for (bool erase : {true, false}) {
+      auto saved = game.files[file];
+      if (erase) game.files.erase(file);
+      else game.files[file].clear();
+      EXPECT_EQ(errorOf([] { Data::get(); }), message) << file;
+      EXPECT_FALSE(Data::instance) << file;
+      game.files[file] = saved;
+    }
+  }
+  EXPECT_TRUE(Data::get());
+}
+
+TEST_F(GameDataTest, AFileFailingItsChecksNamesTheFile) {
+  game.files[Data::RESOURCES_FILE] = {1, 2, 3, 4, 5};
+  EXPECT_NE(errorOf([] { Data::get(); }).find("assets/data/resources.vrk"), std::string::npos);
+  EXPECT_FALSE(Data::instance);
+}
+
+TEST_F(GameDataTest, AtlasesLoadAndUnloadTheirMembersOnce) {
+  auto data = Data::get();
+  auto model = GameModel::get();
+  EXPECT_TRUE(model->atlases.at(1)->active);
+  EXPECT_FALSE(model->atlases.at(2)->active);
+  testing_support::TraceCapture traces;
+  data->loadAtlas(2);
+  data->loadAtlas(2);
+  EXPECT_TRUE(model->atlases.at(2)->active);
+  EXPECT_TRUE(data->resources.map->count(11)) << "loading an atlas builds its members";
+  EXPECT_TRUE(data->resources.get(11)->isAtlasActive());
+  data->unloadAtlas(2);
+  EXPECT_FALSE(data->resources.get(11)->isAtlasActive());
+  data->loadAtlas(5);
+  EXPECT_TRUE(traces.contains("Load Atlas: 2"));
+  EXPECT_TRUE(traces.contains("Unload Atlas: 2"));
+  EXPECT_TRUE(traces.contains("Load Atlas: 5"));
+  EXPECT_TRUE(traces.contains("Error: resource with id 99 doesn't exist."));
+}
+
+}  // namespace

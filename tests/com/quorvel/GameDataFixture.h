@@ -1,0 +1,142 @@
+// A small game written with the resource writer into the four data files,
+// served to the game data in place of the asset library.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "com/quorvel/Data.h"
+#include "com/quorvel/Engine.h"
+#include "com/quorvel/io/vrk/Records.h"
+#include "com/quorvel/io/vrk/Typedefs.h"
+#include "com/quorvel/models/GameModel.h"
+#include "vrk/io/VrkLists.h"
+#include "vrk/io/VrkWriter.h"
+
+namespace testing_support {
+
+using namespace quorvel::io::vrk;
+using Bytes = std::vector<uint8_t>;
+
+struct GameFiles {
+  std::map<std::string, Bytes> files;
+
+  static Bytes game(bool withGroups = true) {
+    ::vrk::io::VrkWriter out(Typedefs::get());
+    auto game = std::make_shared<VrkGame>(&out);
+    game->allocateNew();
+    if (withGroups) {
+      auto& groups = game->createGroups(1);
+      auto& g = groups.next();
+      g.setId(7), g.setName("Enemies");
+      auto& pairs = game->createCgroups(2);
+      auto& p1 = pairs.next();
+      p1.setGroup1(1), p1.setGroup2(3);
+      auto& p2 = pairs.next();
+      p2.setGroup1(4), p2.setGroup2(4);
+    }
+    auto& atlases = game->createAtlases(2);
+    auto& shared = atlases.next();
+    shared.setId(1), shared.setName("Shared"), shared.setAllScenes(true);
+    auto& m1 = shared.createMembers(1);
+    m1.writeInt(10);
+    auto& level = atlases.next();
+    level.setId(2), level.setName("Level");
+    auto& m2 = level.createMembers(2);
+    m2.writeInt(11), m2.writeInt(99);
+    auto& attributes = game->createGameAttributes(2);
+    auto& score = attributes.next();
+    score.setKey("score"), score.setValue(5);
+    auto& names = attributes.next();
+    names.setKey("names");
+    auto values = std::make_shared<::vrk::io::VrkDynamicList>(&out);
+    values->allocateNew(2);
+    values->writeObject("a"), values->writeObject(2.5);
+    out.setField(names, "value", runtime::Dynamic(values));
+    out.setRoot(runtime::Dynamic(game));
+    return out.finish();
+  }
+
+  static Bytes scenes() {
+    ::vrk::io::VrkWriter out(Typedefs::get());
+    auto list = std::make_shared<::vrk::io::VrkRecordList<VrkSceneHeader>>(&out);
+    list->allocateNew(2);
+    auto& a = list->next();
+    a.setId(0), a.setName("Title");
+    auto& b = list->next();
+    b.setId(1), b.setName("Level 1");
+    out.setRoot(runtime::Dynamic(list));
+    return out.finish();
+  }
+
+  static Bytes resources() {
+    ::vrk::io::VrkWriter out(Typedefs::get());
+    auto list = std::make_shared<::vrk::io::VrkDynamicList>(&out);
+    auto theme = std::make_shared<VrkMusic>(&out);
+    theme->allocateNew();
+    theme->setId(10), theme->setName("Theme"), theme->setAtlasID(1), theme->setVolume(80), theme->setPan(-3);
+    theme->setLoop(true), theme->setStream(true), theme->setType("ogg");
+    auto hit = std::make_shared<VrkMusic>(&out);
+    hit->allocateNew();
+    hit->setId(11), hit->setName("Hit"), hit->setAtlasID(2);
+    auto hero = std::make_shared<VrkSprite>(&out);
+    hero->allocateNew();
+    hero->setId(12), hero->setName("Hero"), hero->setAtlasID(2);
+    list->allocateNew(3);
+    list->writeObject(runtime::Dynamic(theme)), list->writeObject(runtime::Dynamic(hit));
+    list->writeObject(runtime::Dynamic(hero));
+    out.setRoot(runtime::Dynamic(list));
+    return out.finish();
+  }
+
+  static Bytes behaviors() {
+    ::vrk::io::VrkWriter out(Typedefs::get());
+    auto list = std::make_shared<::vrk::io::VrkRecordList<VrkSnippetDef>>(&out);
+    list->allocateNew(1);
+    auto& b = list->next();
+    b.setId(3), b.setName("Walker");
+    out.setRoot(runtime::Dynamic(list));
+    return out.finish();
+  }
+
+  GameFiles() {
+    Typedefs::get();
+    files[quorvel::Data::GAME_FILE] = game();
+    files[quorvel::Data::SCENES_FILE] = scenes();
+    files[quorvel::Data::RESOURCES_FILE] = resources();
+    files[quorvel::Data::BEHAVIORS_FILE] = behaviors();
+  }
+};
+
+// Serves `files` to the game data and forgets the game data afterwards.
+class GameDataTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Typedefs::get();
+    quorvel::Engine::NO_PHYSICS = false;
+    reset();
+    saved_ = quorvel::Data::fileSource;
+    quorvel::Data::fileSource = [this](const std::string& name) {
+      auto at = game.files.find(name);
+      return at == game.files.end() ? Bytes() : at->second;
+    };
+  }
+  void TearDown() override {
+    reset();
+    quorvel::Engine::NO_PHYSICS = false;
+    quorvel::Data::fileSource = saved_;
+  }
+  static void reset() {
+    quorvel::models::GameModel::resetStatics();
+    quorvel::Data::resetStatics();
+  }
+  GameFiles game;
+
+ private:
+  std::function<Bytes(const std::string&)> saved_;
+};
+
+}  // namespace testing_support
