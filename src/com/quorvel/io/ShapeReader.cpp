@@ -1,0 +1,99 @@
+#include "com/quorvel/io/ShapeReader.h"
+
+#include <algorithm>
+
+#include "com/quorvel/Engine.h"
+#include "runtime/Dynamic.h"
+
+namespace quorvel::io {
+
+static float physical(double pixels) { return static_cast<float>(Engine::toPhysicalUnits(pixels)); }
+
+std::vector<Point> ShapeReader::readPoints(::vrk::io::VrkRecordList<vrk::VrkPoint>& points) {
+  std::vector<Point> out;
+  out.reserve(size_t(std::max(0, points.length())));
+  for (int32_t i = 0, n = points.length(); i < n; ++i) out.push_back(readPoint(points.next()));
+  return out;
+}
+
+b2CircleShape ShapeReader::createCircle(double radius, double x, double y, double imgWidth, double imgHeight) {
+  b2CircleShape circle;
+  circle.m_radius = physical(radius);
+  circle.m_p.Set(physical(x - (imgWidth - 2 * radius) * 0.5), physical(y - (imgHeight - 2 * radius) * 0.5));
+  return circle;
+}
+
+std::optional<std::vector<b2Vec2>> ShapeReader::polygonVertices(const std::string& type,
+                                                                 const std::vector<Point>& points, int32_t imgWidth,
+                                                                 int32_t imgHeight) {
+  if (type != "VrkPolygon" && type != "VrkPolyRegion") return std::nullopt;
+  // Whole pixels: an image 5 wide is offset by -2.
+  const int32_t dx = runtime::truncToInt(-imgWidth * 0.5), dy = runtime::truncToInt(-imgHeight * 0.5);
+  std::vector<b2Vec2> vertices;
+  for (const Point& p : points) vertices.emplace_back(physical(p.x + dx), physical(p.y + dy));
+  EnsureCorrectVertexDirection(vertices);
+  return vertices;
+}
+
+std::optional<b2PolygonShape> ShapeReader::createPolygon(const std::string& type, const std::vector<Point>& points,
+                                                         int32_t imgWidth, int32_t imgHeight) {
+  auto vertices = polygonVertices(type, points, imgWidth, imgHeight);
+  if (!vertices) return std::nullopt;
+  b2PolygonShape shape;
+  // The physics library needs 3 to b2_maxPolygonVertices distinct points;
+  // other outlines give an empty polygon rather than a failed assertion.
+  if (vertices->size() >= 3 && vertices->size() <= size_t(b2_maxPolygonVertices))
+    shape.Set(vertices->data(), int32(vertices->size()));
+  return shape;
+}
+
+Wireframe ShapeReader::createWireframe(const std::vector<Point>& points) {
+  Wireframe out;
+  std::vector<b2Vec2> v;
+  for (const Point& p : points) v.emplace_back(physical(p.x), physical(p.y));
+  out.width = getWidth(v);
+  out.height = getHeight(v);
+  const size_t n = v.size();
+  if (n < 2) return out;
+  // One edge per point closes the loop; each keeps its neighbours as ghosts.
+  for (size_t k = 0; k < n; ++k) {
+    b2EdgeShape edge;
+    edge.SetTwoSided(v[k], v[(k + 1) % n]);
+    edge.m_vertex0 = v[(k + n - 1) % n];
+    edge.m_vertex3 = v[(k + 2) % n];
+    out.edges.push_back(edge);
+  }
+  return out;
+}
+
+static double spread(const std::vector<b2Vec2>& vertices, float b2Vec2::*axis) {
+  double min = 10000000, max = 0;
+  for (const auto& v : vertices) {
+    if (v.*axis < min) min = v.*axis;
+    if (v.*axis > max) max = v.*axis;
+  }
+  return max - min;
+}
+
+double ShapeReader::getWidth(const std::vector<b2Vec2>& vertices) { return spread(vertices, &b2Vec2::x); }
+double ShapeReader::getHeight(const std::vector<b2Vec2>& vertices) { return spread(vertices, &b2Vec2::y); }
+
+bool ShapeReader::CheckVertexDirection(const std::vector<b2Vec2>& v) {
+  if (v.size() <= 2) return true;
+  double cross = 0;
+  for (size_t i = 0; cross == 0 && i + 2 < v.size(); ++i) {
+    const b2Vec2 a = v[i + 1] - v[i], b = v[i + 2] - v[i + 1];
+    cross = double(a.x) * b.y - double(a.y) * b.x;
+  }
+  return !(cross < 0);
+}
+
+bool ShapeReader::EnsureCorrectVertexDirection(std::vector<b2Vec2>& vertices) {
+  if (CheckVertexDirection(vertices)) return true;
+  ReverseVertices(vertices);
+  return false;
+}
+
+void ShapeReader::ReverseVertices(std::vector<b2Vec2>& vertices) { std::reverse(vertices.begin(), vertices.end()); }
+
+}  // namespace quorvel::io
