@@ -1,5 +1,6 @@
 #include "com/quorvel/Data.h"
 
+#include "com/quorvel/io/ResourceReaders.h"
 #include "com/quorvel/io/SoundReader.h"
 #include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/io/vrk/Typedefs.h"
@@ -83,7 +84,10 @@ void Data::loadAll() {
 }
 
 // Records are offered to the readers in this order.
-void Data::loadReaders() { readers = {std::make_shared<io::SoundReader>()}; }
+void Data::loadReaders() {
+  readers = {std::make_shared<io::BackgroundReader>(), std::make_shared<io::SoundReader>(),
+             std::make_shared<io::FontReader>()};
+}
 
 void Data::scanBehaviorVrk() {
   behaviorLookup.clear();

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "GameDataFixture.h"
+#include "com/quorvel/io/ResourceReaders.h"
+#include "com/quorvel/models/Font.h"
 #include "com/quorvel/models/Sound.h"
+#include "com/quorvel/models/scene/ImageBackground.h"
 #include "runtime/Error.h"
 #include "support/TraceCapture.h"
 
@@ -106,6 +109,45 @@ TEST_F(GameDataTest, AtlasesLoadAndUnloadTheirMembersOnce) {
   EXPECT_TRUE(traces.contains("Unload Atlas: 2"));
   EXPECT_TRUE(traces.contains("Load Atlas: 5"));
   EXPECT_TRUE(traces.contains("Error: resource with id 99 doesn't exist."));
+}
+
+}  // namespace
+
+namespace {
+
+using quorvel::models::scene::ImageBackground;
+using quorvel::models::scene::ScrollingBackground;
+
+TEST_F(GameDataTest, BackgroundsAndFontsAreReadByTheirOwnReaders) {
+  auto data = Data::get();
+  auto sky = std::dynamic_pointer_cast<ScrollingBackground>(data->resources.get(13));
+  ASSERT_TRUE(sky) << "a velocity makes a scrolling background";
+  EXPECT_EQ(sky->yVelocity, -0.5);
+  EXPECT_TRUE(sky->durations.empty()) << "no frames, no durations";
+  auto hill = std::dynamic_pointer_cast<ImageBackground>(data->resources.get(14));
+  ASSERT_TRUE(hill);
+  EXPECT_FALSE(std::dynamic_pointer_cast<ScrollingBackground>(hill));
+  EXPECT_EQ(hill->durations, (std::vector<int32_t>{125, 99})) << "background durations are not rounded";
+  EXPECT_TRUE(hill->repeats);
+  EXPECT_EQ(hill->parallaxX, 0.5);
+  auto font = std::dynamic_pointer_cast<quorvel::models::Font>(data->resourceMap.get("Score"));
+  ASSERT_TRUE(font);
+  EXPECT_EQ(font->ID, 15);
+  EXPECT_FALSE(font->isDefault);
+  testing_support::TraceCapture traces;
+  EXPECT_FALSE(data->resourceMap.get("Hero")) << "a sprite's name key starts with Sprite_";
+}
+
+TEST_F(GameDataTest, ReadersAcceptOnlyTheirOwnTypeName) {
+  auto data = Data::get();
+  quorvel::io::FontReader fonts;
+  EXPECT_TRUE(fonts.accepts("VrkFont"));
+  for (const char* other : {"VrkFontx", "vrkfont", "", "VrkMusic"}) EXPECT_FALSE(fonts.accepts(other)) << other;
+  EXPECT_FALSE(data->readResource("VrkBlank", runtime::Dynamic()));
+  auto first = data->loadResourceFromVrk(15);
+  auto second = data->loadResourceFromVrk(15);
+  EXPECT_NE(first, second) << "each read builds a fresh model";
+  EXPECT_EQ(first->sID, second->sID);
 }
 
 }  // namespace

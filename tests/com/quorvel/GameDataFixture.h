@@ -85,9 +85,23 @@ struct GameFiles {
     auto hero = std::make_shared<VrkSprite>(&out);
     hero->allocateNew();
     hero->setId(12), hero->setName("Hero"), hero->setAtlasID(2);
-    list->allocateNew(3);
-    list->writeObject(runtime::Dynamic(theme)), list->writeObject(runtime::Dynamic(hit));
-    list->writeObject(runtime::Dynamic(hero));
+    auto sky = std::make_shared<VrkBackground>(&out);
+    sky->allocateNew();
+    sky->setId(13), sky->setName("Sky"), sky->setNumFrames(0), sky->setYVelocity(-0.5);
+    auto& skyDurations = sky->createDurations(2);
+    skyDurations.writeInt(100), skyDurations.writeInt(100);
+    auto hill = std::make_shared<VrkBackground>(&out);
+    hill->allocateNew();
+    hill->setId(14), hill->setName("Hill"), hill->setNumFrames(2), hill->setRepeats(true);
+    hill->setXParallaxFactor(0.5);
+    auto& hillDurations = hill->createDurations(2);
+    hillDurations.writeInt(125), hillDurations.writeInt(99);
+    auto font = std::make_shared<VrkFont>(&out);
+    font->allocateNew();
+    font->setId(15), font->setName("Score"), font->setAtlasID(1);
+    list->allocateNew(6);
+    for (const auto& r : std::vector<std::shared_ptr<::vrk::core::VrkObject>>{theme, hit, hero, sky, hill, font})
+      list->writeObject(runtime::Dynamic(r));
     out.setRoot(runtime::Dynamic(list));
     return out.finish();
   }
