@@ -5,6 +5,7 @@
 #include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/io/vrk/Typedefs.h"
 #include "com/quorvel/models/GameModel.h"
+#include "com/quorvel/models/Sound.h"
 #include "kit/assets/AssetLibrary.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/DynamicCast.h"
@@ -189,9 +190,16 @@ void Data::unloadAtlas(int32_t id) {
     if (auto model = resources.get(member)) model->unloadGraphics();
 }
 
+void Data::reloadScaledResources() {
+  // Sounds keep their audio whatever the screen scale.
+  for (const auto& model : resources.iterator())
+    if (model && !std::dynamic_pointer_cast<models::Sound>(model) && model->isAtlasActive()) model->reloadGraphics(-1);
+}
+
 HELIX_DEFINE_CLASS(Data, "com.quorvel.Data", runtime::Object) {
   c.method("loadAtlas", &Data::loadAtlas)
       .method("unloadAtlas", &Data::unloadAtlas)
+      .method("reloadScaledResources", &Data::reloadScaledResources)
       .staticMethod("get", &Data::get)
       .staticMethod("resetStatics", &Data::resetStatics);
 }

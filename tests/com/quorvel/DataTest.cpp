@@ -151,3 +151,26 @@ TEST_F(GameDataTest, ReadersAcceptOnlyTheirOwnTypeName) {
 }
 
 }  // namespace
+
+namespace {
+
+struct CountingResource : quorvel::models::Resource {
+  using Resource::Resource;
+  int reloads = 0;
+  void reloadGraphics(int32_t part) override { reloads += part == -1 ? 1 : 100; }
+};
+
+TEST_F(GameDataTest, ScaleChangeReloadsOnlyResourcesOfActiveAtlases) {
+  auto data = Data::get();
+  auto shared = std::make_shared<CountingResource>(50, "InShared", 1);
+  auto level = std::make_shared<CountingResource>(51, "InLevel", 2);
+  data->resources.set(50, shared);
+  data->resources.set(51, level);
+  data->resources.set(52, nullptr);
+  data->resources.get(10);  // a sound in the active atlas
+  data->reloadScaledResources();
+  EXPECT_EQ(shared->reloads, 1);
+  EXPECT_EQ(level->reloads, 0);
+}
+
+}  // namespace
