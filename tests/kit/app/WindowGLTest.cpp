@@ -9,6 +9,14 @@
 
 namespace {
 
+// Attributes of a small window for tests that only need one to exist.
+std::shared_ptr<kit::WindowAttributes> smallWindow() {
+  auto attributes = std::make_shared<kit::WindowAttributes>();
+  attributes->width = 64;
+  attributes->height = 64;
+  return attributes;
+}
+
 TEST(WindowGLTest, WindowAndContextAreCreatedWithTheirAttributes) {
   auto attributes = std::make_shared<kit::WindowAttributes>();
   attributes->width = 320;
@@ -36,9 +44,7 @@ TEST(WindowGLTest, WindowAndContextAreCreatedWithTheirAttributes) {
 }
 
 TEST(WindowGLTest, FrameDispatchesEnterFrameAndQuitEndsTheLoop) {
-  auto attributes = std::make_shared<kit::WindowAttributes>();
-  attributes->width = 64;
-  attributes->height = 64;
+  auto attributes = smallWindow();
   kit::Application app;
   const auto& window = app.createWindow(attributes);
   int frames = 0;
@@ -50,9 +56,7 @@ TEST(WindowGLTest, FrameDispatchesEnterFrameAndQuitEndsTheLoop) {
 }
 
 TEST(WindowGLTest, ClosedWindowIsHarmless) {
-  auto attributes = std::make_shared<kit::WindowAttributes>();
-  attributes->width = 64;
-  attributes->height = 64;
+  auto attributes = smallWindow();
   auto window = std::make_shared<kit::Window>(attributes);
   window->close();
   window->close();
@@ -61,15 +65,9 @@ TEST(WindowGLTest, ClosedWindowIsHarmless) {
   EXPECT_TRUE(window->closed());
 }
 
-}  // namespace
-
-namespace {
-
 TEST(WindowGLTest, AnErrorInAFrameEndsThatFrameOnly) {
   testing_support::TraceCapture capture;
-  auto attributes = std::make_shared<kit::WindowAttributes>();
-  attributes->width = 64;
-  attributes->height = 64;
+  auto attributes = smallWindow();
   kit::Application app;
   const auto& window = app.createWindow(attributes);
   int frames = 0;

@@ -183,37 +183,21 @@ ColorMatrix::Ptr ColorMatrix::shearBlue(double r, double g) {
   return self();
 }
 
-// Rotations about one channel's axis: the two other colour channels turn
-// by the angle (cos, -sin / sin, cos).
-ColorMatrix::Ptr ColorMatrix::rotateRed(double degrees) {
+// Rotations about one channel's axis: the two other colour channels a and
+// b (rows and columns 1..3) turn by the angle (cos, -sin / sin, cos).
+ColorMatrix::Ptr ColorMatrix::rotate(int a, int b, double degrees) {
   double c = std::cos(degrees * RAD), s = std::sin(degrees * RAD);
   m_ = IDENTITY;
-  at(2, 2) = c;
-  at(2, 3) = -s;
-  at(3, 2) = s;
-  at(3, 3) = c;
+  at(a, a) = c;
+  at(a, b) = -s;
+  at(b, a) = s;
+  at(b, b) = c;
   return self();
 }
 
-ColorMatrix::Ptr ColorMatrix::rotateGreen(double degrees) {
-  double c = std::cos(degrees * RAD), s = std::sin(degrees * RAD);
-  m_ = IDENTITY;
-  at(1, 1) = c;
-  at(1, 3) = s;
-  at(3, 1) = -s;
-  at(3, 3) = c;
-  return self();
-}
-
-ColorMatrix::Ptr ColorMatrix::rotateBlue(double degrees) {
-  double c = std::cos(degrees * RAD), s = std::sin(degrees * RAD);
-  m_ = IDENTITY;
-  at(1, 1) = c;
-  at(1, 2) = -s;
-  at(2, 1) = s;
-  at(2, 2) = c;
-  return self();
-}
+ColorMatrix::Ptr ColorMatrix::rotateRed(double degrees) { return rotate(2, 3, degrees); }
+ColorMatrix::Ptr ColorMatrix::rotateGreen(double degrees) { return rotate(3, 1, degrees); }
+ColorMatrix::Ptr ColorMatrix::rotateBlue(double degrees) { return rotate(1, 2, degrees); }
 
 void ColorMatrix::initHue() {
   if (hueInitialized) return;

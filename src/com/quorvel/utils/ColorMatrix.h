@@ -87,6 +87,7 @@ class ColorMatrix : public runtime::Object {
 
  private:
   Ptr self() { return Object::self<ColorMatrix>(); }
+  Ptr rotate(int a, int b, double degrees);
   Ptr concat(const Values& n) {
     mul(n);
     return self();
