@@ -9,6 +9,7 @@
 #include "com/quorvel/Engine.h"
 #include "kit/Lib.h"
 #include "kit/display/Stage.h"
+#include "com/quorvel/ServedGame.h"
 #include "support/TraceCapture.h"
 
 namespace {
@@ -52,6 +53,7 @@ class UniversalTest : public ::testing::Test {
   }
   kit::StagePtr stage;
   testing_support::TraceCapture quiet;
+  testing_support::ServedGame served;
 };
 
 TEST_F(UniversalTest, DesiredScaleSteps) {

@@ -4,7 +4,9 @@
 #include <random>
 
 #include "com/quorvel/Config.h"
+#include "com/quorvel/Data.h"
 #include "com/quorvel/EngineInput.h"
+#include "com/quorvel/models/GameModel.h"
 #include "kit/Lib.h"
 #include "kit/app/Window.h"
 #include "kit/tween/Actuate.h"
@@ -263,7 +265,11 @@ void Engine::begin(int initSceneID) {
   screenHeight = runtime::truncToInt(EngineRoot::logicalHeight);
   screenWidthHalf = screenWidth / 2;
   screenHeightHalf = screenHeight / 2;
-  // The game data and its atlases come with the game-data loader.
+  Data::get();
+  auto model = models::GameModel::get();
+  model->loadScenes();
+  for (const auto& [id, atlas] : model->atlases)
+    if (atlas->active) atlasesToLoad.asIntMap().items[id] = id;
   started = true;
   tileUpdated = false;
   shakeTimer = 0;
@@ -294,6 +300,9 @@ void Engine::begin(int initSceneID) {
   actorsToCreateInNextScene = Dynamic::array();
   gameAttributes = Dynamic::stringMap();
   setStatsVisible(Config::showConsole);
+  if (model->gameAttributes.isStringMap())
+    for (const auto& [name, value] : model->gameAttributes.asStringMap().items)
+      gameAttributes.asStringMap().items[name] = value;
   channels.clear();
   for (int i = 0; i < 32; ++i) channels.push_back(std::make_shared<models::SoundChannel>(this, i));
   sceneToEnter = initSceneID;

@@ -1,12 +1,25 @@
 #include "com/quorvel/EngineStartup.h"
 
+#include "com/quorvel/Data.h"
 #include "com/quorvel/Engine.h"
 #include "com/quorvel/EngineRoot.h"
+#include "com/quorvel/behavior/BehaviorInstance.h"
 #include "com/quorvel/event/QuorvelEvent.h"
+#include "com/quorvel/io/ResourceReaders.h"
+#include "com/quorvel/io/SoundReader.h"
+#include "com/quorvel/io/vrk/Records.h"
+#include "com/quorvel/models/Atlas.h"
+#include "com/quorvel/models/Font.h"
+#include "com/quorvel/models/GameModel.h"
+#include "com/quorvel/models/Resource.h"
+#include "com/quorvel/models/Sound.h"
 #include "com/quorvel/models/SoundChannel.h"
+#include "com/quorvel/models/actor/Group.h"
+#include "com/quorvel/models/scene/ImageBackground.h"
 #include "com/quorvel/utils/ARGB.h"
 #include "com/quorvel/utils/ColorDeficiencyTypes.h"
 #include "com/quorvel/utils/ColorMatrix.h"
+#include "com/quorvel/utils/Mathematics.h"
 #include "com/quorvel/utils/RGB.h"
 #include "com/quorvel/utils/Utils.h"
 #include "runtime/Class.h"
@@ -15,8 +28,15 @@ namespace quorvel {
 
 void startup() {
   runtime::registerClasses<Engine, EngineRoot, models::SoundChannel, utils::Utils, utils::ARGB, utils::RGB,
-                           utils::ColorMatrix, utils::ColorDeficiencyTypes>();
+                           utils::ColorMatrix, utils::ColorDeficiencyTypes, utils::Mathematics, utils::BuildDefines>();
   event::registerEventClasses();
+  io::vrk::registerRecordClasses();
+  // The game data, its models and the readers that build them.
+  runtime::registerClasses<Data, models::GameModel, models::Resource, models::Atlas, models::GroupDef,
+                           models::CollisionGroupDef, models::SceneHeader, models::Font, models::Sound,
+                           models::scene::ImageBackground, models::scene::ScrollingBackground, models::actor::Group,
+                           models::actor::AngleHolder, behavior::BehaviorInstance, io::AbstractReader,
+                           io::BackgroundReader, io::FontReader, io::SoundReader>();
 }
 
 }  // namespace quorvel

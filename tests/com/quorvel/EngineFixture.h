@@ -1,4 +1,5 @@
-// An engine on a stage without a window, driven by a hand-set clock.
+// An engine on a stage without a window, driven by a hand-set clock, over
+// the small written game.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "com/quorvel/Engine.h"
 #include "com/quorvel/EngineInput.h"
 #include "com/quorvel/EngineRoot.h"
+#include "com/quorvel/ServedGame.h"
 #include "kit/Lib.h"
 #include "kit/display/Stage.h"
 #include "kit/tween/Actuate.h"
@@ -56,6 +58,7 @@ class EngineTest : public ::testing::Test {
   int32_t now = 1000;
   kit::StagePtr stage;
   std::shared_ptr<TestRoot> root;
+  testing_support::ServedGame served;
 };
 
 }  // namespace engine_testing

@@ -4,6 +4,7 @@
 
 #include "EngineFixture.h"
 #include "runtime/Class.h"
+#include "runtime/Error.h"
 
 namespace {
 
@@ -23,6 +24,30 @@ TEST_F(EngineStateTest, BeginMakes32NumberedChannelsAndTruncatesTheHalfSize) {
   EXPECT_TRUE(Engine::started);
   EXPECT_TRUE(engine->sceneInitialized);
   EXPECT_EQ(Engine::engine, engine);
+}
+
+TEST_F(EngineStateTest, BeginLoadsTheGameDataAndCopiesItsAttributesAndAllSceneAtlases) {
+  auto engine = start();
+  auto model = quorvel::models::GameModel::get();
+  EXPECT_EQ(model->scenes.size(), 2u);
+  EXPECT_EQ(engine->getGameAttribute("score"), Dynamic(5));
+  EXPECT_EQ(engine->getGameAttribute("names").toString(), "[a,2.5]");
+  // Only the atlas kept in every scene is waiting to be loaded.
+  EXPECT_EQ(engine->atlasesToLoad.toString(), "{1 => 1}");
+  // The engine's attributes are its own: changing them leaves the model's.
+  engine->setGameAttribute("score", 6);
+  EXPECT_EQ(model->gameAttributes.asStringMap().items.at("score"), Dynamic(5));
+}
+
+TEST_F(EngineStateTest, MissingGameDataStopsTheStartWithTheFileNamed) {
+  served.game.files.erase(quorvel::Data::RESOURCES_FILE);
+  try {
+    start();
+    FAIL() << "started without its resources";
+  } catch (const runtime::Error& e) {
+    EXPECT_EQ(e.value().toString(), "Data - Could not load resources. Check your logs for a possible cause.");
+  }
+  EXPECT_EQ(quorvel::Data::instance, nullptr);
 }
 
 TEST_F(EngineStateTest, DisplayTreeIsBuiltUnderTheRootWithTheMaskOnTop) {
