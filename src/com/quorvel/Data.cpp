@@ -1,5 +1,6 @@
 #include "com/quorvel/Data.h"
 
+#include "com/quorvel/io/BehaviorReader.h"
 #include "com/quorvel/io/ResourceReaders.h"
 #include "com/quorvel/io/SoundReader.h"
 #include "com/quorvel/io/vrk/Records.h"
@@ -76,6 +77,8 @@ void Data::loadAll() {
   resourceListVrk = open(RESOURCES_FILE, false);
   behaviorListVrk = open(BEHAVIORS_FILE, false);
   // The data owns the maps, so their initializers may hold it by address.
+  behaviors = {std::make_shared<decltype(behaviors)::Map>(),
+               [this](const int32_t& id) { return loadBehaviorFromVrk(id); }};
   resources = {std::make_shared<decltype(resources)::Map>(), [this](const int32_t& id) { return loadResourceFromVrk(id); }};
   resourceMap = {std::make_shared<decltype(resourceMap)::Map>(),
                  [this](const std::string& name) { return loadResourceFromVrkByName(name); }};
@@ -92,15 +95,27 @@ void Data::loadReaders() {
 
 void Data::scanBehaviorVrk() {
   behaviorLookup.clear();
-  auto list = behaviorListVrk->getRoot().as<::vrk::io::VrkList>();
-  if (!list) return;
-  VrkSnippetDef view(behaviorListVrk.get());
+  behaviorReader = std::make_shared<VrkSnippetDef>(behaviorListVrk.get());
+  runtime::Dynamic root = behaviorListVrk->getRoot();
+  if (root.isNull()) return;  // the empty list
+  // Any other root would be read as behaviours made of another record's bytes.
+  auto list = root.isObject() ? std::dynamic_pointer_cast<::vrk::io::VrkList>(root.asObject()) : nullptr;
+  if (!list || list->getType() != VrkSnippetDef::recordType().get())
+    runtime::throwText("Data - Could not read " + std::string(BEHAVIORS_FILE) +
+                       ": its root is not a list of behaviours.");
   for (int32_t i = 0, n = list->length(); i < n; ++i) {
     int32_t at = list->getElementAddress();
     list->getNextObject();
-    view.setAddress(at);
-    behaviorLookup[view.getId()] = at;
+    behaviorReader->setAddress(at);
+    behaviorLookup[behaviorReader->getId()] = at;
   }
+}
+
+std::shared_ptr<behavior::Behavior> Data::loadBehaviorFromVrk(int32_t id) {
+  auto at = behaviorLookup.find(id);
+  if (at == behaviorLookup.end()) return nullptr;
+  behaviorReader->setAddress(at->second);
+  return io::BehaviorReader::readBehavior(*behaviorReader);
 }
 
 void Data::scanResourceVrk() {

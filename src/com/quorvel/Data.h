@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "com/quorvel/behavior/Behavior.h"
 #include "com/quorvel/io/AbstractReader.h"
+#include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/models/Resource.h"
 #include "com/quorvel/utils/LazyMap.h"
 #include "runtime/Object.h"
@@ -50,6 +52,9 @@ class Data : public runtime::Object {
   void scanResourceVrk();
   void scanBehaviorVrk();
 
+  // The behaviour definition of that identifier, or null (not traced: the
+  // scene loader reports it).
+  std::shared_ptr<behavior::Behavior> loadBehaviorFromVrk(int32_t id);
   std::shared_ptr<models::Resource> loadResourceFromVrk(int32_t id);
   std::shared_ptr<models::Resource> loadResourceFromVrkByName(const std::string& name);
   std::shared_ptr<models::Resource> readResource(const std::string& typeName, const runtime::Dynamic& record);
@@ -68,11 +73,15 @@ class Data : public runtime::Object {
   std::shared_ptr<::vrk::io::VrkReader> resourceListVrk;
   std::shared_ptr<::vrk::io::VrkReader> sceneListVrk;
   std::shared_ptr<::vrk::io::VrkReader> behaviorListVrk;
+  utils::LazyMap<int32_t, std::shared_ptr<behavior::Behavior>> behaviors;
   utils::LazyMap<int32_t, std::shared_ptr<models::Resource>> resources;
   utils::LazyMap<std::string, std::shared_ptr<models::Resource>> resourceMap;
   tsl::ordered_map<int32_t, int32_t> resourceLookup;
   tsl::ordered_map<std::string, int32_t> resourceNameLookup;
   tsl::ordered_map<int32_t, int32_t> behaviorLookup;
+  // The one view through which behaviour records are read; re-pointed on
+  // every read, so nothing may keep it.
+  std::shared_ptr<io::vrk::VrkSnippetDef> behaviorReader;
   ::vrk::io::VrkDynamicHelper::Pool resourceReaderPool;
 
   static inline std::shared_ptr<Data> instance;

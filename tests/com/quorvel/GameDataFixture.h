@@ -13,6 +13,7 @@
 #include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/io/vrk/Typedefs.h"
 #include "com/quorvel/models/GameModel.h"
+#include "StoredValues.h"
 #include "vrk/io/VrkLists.h"
 #include "vrk/io/VrkWriter.h"
 
@@ -109,11 +110,67 @@ struct GameFiles {
   static Bytes behaviors() {
     ::vrk::io::VrkWriter out(Typedefs::get());
     auto list = std::make_shared<::vrk::io::VrkRecordList<VrkSnippetDef>>(&out);
-    list->allocateNew(1);
+    list->allocateNew(1 + BEHAVIORS_WITH_ATTRIBUTES);
     auto& b = list->next();
     b.setId(3), b.setName("Walker");
+    behaviorsWithAttributes(out, *list);
     out.setRoot(runtime::Dynamic(list));
     return out.finish();
+  }
+
+  // Behaviour 4 declares one attribute of every type, list and map defaults
+  // included, and one hidden attribute (100); behaviour 5 is an actor's event
+  // script whose attributes say they are not hidden.
+  static constexpr int BEHAVIORS_WITH_ATTRIBUTES = 2;
+  static void behaviorsWithAttributes(::vrk::io::VrkWriter& out, ::vrk::io::VrkRecordList<VrkSnippetDef>& list) {
+    struct Declared {
+      int32_t id;
+      const char* name;
+      const char* type;
+      runtime::Dynamic value;
+      bool hidden = false;
+    };
+    auto declare = [&](VrkSnippetDef& behavior, const std::vector<Declared>& attributes) {
+      auto& declarations = behavior.createAttributes(static_cast<int32_t>(attributes.size()));
+      for (const auto& a : attributes) {
+        auto& d = declarations.next();
+        d.setId(a.id), d.setName(a.name), d.setFullname(std::string("Full ") + a.name), d.setType(a.type);
+        d.setHidden(a.hidden);
+        out.setField(d, "defaultValue", a.value);
+      }
+    };
+    auto& every = list.next();
+    every.setId(4), every.setName("Every Type"), every.setClassname("scripts.Design_4_4_EveryType");
+    every.setType("scene");
+    declare(every, {
+                       {0, "speed", "int", 3},
+                       {1, "ratio", "float", 1.5},
+                       {2, "distance", "number", 2.5},
+                       {3, "active", "bool", true},
+                       {4, "visible", "boolean", false},
+                       {5, "tint", "color", -16777216},
+                       {6, "targets", "actorgroup", 3},
+                       {7, "jump", "control", "up"},
+                       {8, "glow", "effect", "bloom"},
+                       {9, "pose", "animation", "Walk"},
+                       {10, "best", "game-attribute", "score"},
+                       {11, "label", "text", "Hello"},
+                       {12, "hit", "sound", 11},
+                       {13, "spawn", "actortype", -1},
+                       {14, "font", "font", 15},
+                       {15, "next", "scene", 1},
+                       {16, "items", "list", dynamicList(out, {1, "a", true})},
+                       {17, "table", "map",
+                        mapList(out, {{"a", 1}, {"b", dynamicList(out, {2, 3})}, {"c", mapList(out, {{"d", 4}})}})},
+                       {18, "actor", "actor", "thisactor"},
+                       {19, "hinge", "joint", 0},
+                       {20, "zone", "region", 2},
+                       {100, "secret", "text", "x", true},
+                   });
+    auto& events = list.next();
+    events.setId(5), events.setName("ActorEvents_5"), events.setClassname("scripts.ActorEvents_5");
+    events.setType("actor"), events.setAttachedEvent(true);
+    declare(events, {{1, "lives", "int", 3}, {2, "names", "list", dynamicList(out, {})}});
   }
 
   GameFiles() {
