@@ -83,8 +83,20 @@ void Data::loadAll() {
   resourceMap = {std::make_shared<decltype(resourceMap)::Map>(),
                  [this](const std::string& name) { return loadResourceFromVrkByName(name); }};
   loadReaders();
-  scanBehaviorVrk();
-  scanResourceVrk();
+  scanNaming(BEHAVIORS_FILE, [this] { scanBehaviorVrk(); });
+  scanNaming(RESOURCES_FILE, [this] { scanResourceVrk(); });
+}
+
+// The indexes read names and identifiers of every record: a fault found
+// there names the file it lies in.
+void Data::scanNaming(const char* file, const std::function<void()>& scan) {
+  try {
+    scan();
+  } catch (const runtime::Error& e) {
+    const std::string text = e.value().toString();
+    if (text.rfind("Data - ", 0) == 0) throw;
+    runtime::throwText("Data - Could not read " + std::string(file) + ": " + text);
+  }
 }
 
 // Records are offered to the readers in this order.
@@ -118,16 +130,31 @@ std::shared_ptr<behavior::Behavior> Data::loadBehaviorFromVrk(int32_t id) {
   return io::BehaviorReader::readBehavior(*behaviorReader);
 }
 
+static bool isResourceType(const ::vrk::core::VrkType* type) {
+  auto* composed = dynamic_cast<const ::vrk::core::ComposedType*>(type);
+  for (; composed; composed = composed->getParent())
+    if (composed == VrkResource::recordType().get()) return true;
+  return false;
+}
+
 void Data::scanResourceVrk() {
   resourceLookup.clear();
   resourceNameLookup.clear();
   resourceReaderPool = ::vrk::io::VrkDynamicHelper::createObjectPool();
-  auto list = resourceListVrk->getRoot().as<::vrk::io::VrkDynamicList>();
-  if (!list) return;
+  runtime::Dynamic root = resourceListVrk->getRoot();
+  if (root.isNull()) return;  // the empty list
+  auto list = root.isObject() ? std::dynamic_pointer_cast<::vrk::io::VrkDynamicList>(root.asObject()) : nullptr;
+  if (!list)
+    runtime::throwText("Data - Could not read " + std::string(RESOURCES_FILE) + ": its root is not a list of resources.");
   VrkResource view(resourceListVrk.get());
   for (int32_t i = 0, n = list->length(); i < n; ++i) {
     int32_t slot = list->getElementAddress();
     list->elementAddress = ::vrk::io::addressPlus(slot, list->elementSize);
+    // A slot holding anything but a resource record would index another
+    // record's bytes as a resource.
+    if (!isResourceType(resourceListVrk->readTypecode(slot)))
+      runtime::throwText("Data - Could not read " + std::string(RESOURCES_FILE) + ": element " + std::to_string(i) +
+                         " is not a resource.");
     view.setAddress(resourceListVrk->readInt(::vrk::io::addressPlus(slot, SLOT_PAYLOAD)));
     const int32_t id = view.getId();
     resourceLookup[id] = slot;

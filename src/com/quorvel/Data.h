@@ -88,6 +88,7 @@ class Data : public runtime::Object {
 
  private:
   std::shared_ptr<::vrk::io::VrkReader> open(const char* file, bool initStringList);
+  static void scanNaming(const char* file, const std::function<void()>& scan);
   void registerModel(const std::shared_ptr<models::Resource>& model);
 };
 

@@ -3,8 +3,11 @@
 #include "com/quorvel/Data.h"
 #include "com/quorvel/Engine.h"
 #include "com/quorvel/EngineRoot.h"
+#include "com/quorvel/behavior/Attribute.h"
+#include "com/quorvel/behavior/Behavior.h"
 #include "com/quorvel/behavior/BehaviorInstance.h"
 #include "com/quorvel/event/QuorvelEvent.h"
+#include "com/quorvel/io/BehaviorReader.h"
 #include "com/quorvel/io/ResourceReaders.h"
 #include "com/quorvel/io/SoundReader.h"
 #include "com/quorvel/io/vrk/Records.h"
@@ -35,7 +38,8 @@ void startup() {
   runtime::registerClasses<Data, models::GameModel, models::Resource, models::Atlas, models::GroupDef,
                            models::CollisionGroupDef, models::SceneHeader, models::Font, models::Sound,
                            models::scene::ImageBackground, models::scene::ScrollingBackground, models::actor::Group,
-                           models::actor::AngleHolder, behavior::BehaviorInstance, io::AbstractReader,
+                           models::actor::AngleHolder, behavior::Behavior, behavior::Attribute, behavior::BehaviorInstance,
+                           io::BehaviorReader, io::AbstractReader,
                            io::BackgroundReader, io::FontReader, io::SoundReader>();
 }
 

@@ -91,6 +91,46 @@ TEST_F(GameDataTest, AFileFailingItsChecksNamesTheFile) {
   EXPECT_FALSE(Data::instance);
 }
 
+TEST_F(GameDataTest, AResourcesFileHoldingNoListOfResourcesIsRefusedByName) {
+  const std::vector<std::pair<std::function<runtime::Dynamic(::vrk::io::VrkWriter&)>, std::string>> cases = {
+      {[](auto&) { return runtime::Dynamic(3); }, "its root is not a list of resources."},
+      {[](auto& out) {
+         auto list = std::make_shared<::vrk::io::VrkRecordList<testing_support::VrkSceneHeader>>(&out);
+         list->allocateNew(1);
+         list->next().setId(3);
+         return runtime::Dynamic(list);
+       },
+       "its root is not a list of resources."},
+      {[](auto& out) {
+         auto list = std::make_shared<::vrk::io::VrkDynamicList>(&out);
+         list->allocateNew(2);
+         auto font = std::make_shared<testing_support::VrkFont>(&out);
+         font->allocateNew();
+         font->setName("Score");
+         list->writeObject(runtime::Dynamic(font)), list->writeObject(7);
+         return runtime::Dynamic(list);
+       },
+       "element 1 is not a resource."},
+      {[](auto& out) {
+         // A name pointing past the string table: found when the index reads it.
+         auto list = std::make_shared<::vrk::io::VrkDynamicList>(&out);
+         list->allocateNew(1);
+         auto font = std::make_shared<testing_support::VrkFont>(&out);
+         font->allocateNew();
+         list->writeObject(runtime::Dynamic(font));
+         return runtime::Dynamic(list);
+       },
+       "Can't read vrk. String index 0 at address 52 out of range (0 strings)."},
+  };
+  for (const auto& [root, reason] : cases) {
+    ::vrk::io::VrkWriter out(testing_support::Typedefs::get());
+    out.setRoot(root(out));
+    game.files[Data::RESOURCES_FILE] = out.finish();
+    EXPECT_EQ(errorOf([] { Data::get(); }), "Data - Could not read assets/data/resources.vrk: " + reason);
+    EXPECT_FALSE(Data::instance);
+  }
+}
+
 TEST_F(GameDataTest, AtlasesLoadAndUnloadTheirMembersOnce) {
   auto data = Data::get();
   auto model = GameModel::get();
