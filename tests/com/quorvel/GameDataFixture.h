@@ -146,7 +146,8 @@ struct GameFiles {
   // tile 3 is an animated autotile of format 6 with durations 125 and 99 and
   // the merge list 4, 7; tile 1 has no autotile format (-1) but the same
   // merge list; tile 0 names an unknown format and lasts -15 ms. Tileset 21
-  // "Clouds" belongs to the shared atlas 1, which is active.
+  // "Clouds" belongs to the shared atlas 1, which is active; its one tile is
+  // an autotile without a merge list.
   static std::vector<std::shared_ptr<::vrk::core::VrkObject>> tilesetRecords(::vrk::io::VrkWriter& out) {
     struct TileData {
       int32_t id, collision, frames, autotile;
@@ -174,7 +175,7 @@ struct GameFiles {
                     {{3, 2, 5, 6, "water", {125, 99}, {4, 7}},
                      {0, -1, 0, 99, "rock", {-15}, {}},
                      {1, 1, 1, -1, "sand", {100}, {4, 7}}}),
-            tileset(21, "Clouds", 1, {{0, -1, 2, -1, "", {100}, {}}})};
+            tileset(21, "Clouds", 1, {{0, -1, 2, 6, "", {100}, {}}})};
   }
 
   static Bytes behaviors() {

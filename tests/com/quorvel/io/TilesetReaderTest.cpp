@@ -71,6 +71,9 @@ TEST_F(GameDataTest, AutotileFormatsComeFromTheGameModelAndMergeListsBecomeSets)
   EXPECT_FALSE(sand->autotileFormat) << "-1 is none, merge list or not";
   EXPECT_FALSE(sand->autotileMergeSet) << "a tile keeps its merge set only with a format";
   EXPECT_TRUE(sand->autotiles.empty());
+  const auto& cloud = tilesetOf(21)->tiles[0];
+  EXPECT_TRUE(cloud->autotileFormat);
+  EXPECT_FALSE(cloud->autotileMergeSet) << "an empty merge list gives no set";
 }
 
 TEST_F(GameDataTest, GraphicsLoadBeforeTheReadReturnsOnlyWhenTheAtlasIsActive) {
