@@ -3,6 +3,7 @@
 #include "com/quorvel/io/BehaviorReader.h"
 #include "com/quorvel/io/ResourceReaders.h"
 #include "com/quorvel/io/SoundReader.h"
+#include "com/quorvel/io/TilesetReader.h"
 #include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/io/vrk/Typedefs.h"
 #include "com/quorvel/models/GameModel.h"
@@ -102,7 +103,7 @@ void Data::scanNaming(const char* file, const std::function<void()>& scan) {
 // Records are offered to the readers in this order.
 void Data::loadReaders() {
   readers = {std::make_shared<io::BackgroundReader>(), std::make_shared<io::SoundReader>(),
-             std::make_shared<io::FontReader>()};
+             std::make_shared<io::TilesetReader>(), std::make_shared<io::FontReader>()};
 }
 
 void Data::scanBehaviorVrk() {

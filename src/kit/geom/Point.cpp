@@ -17,6 +17,10 @@ HELIX_DEFINE_CLASS(Point, "kit.geom.Point", runtime::Object) {
 
 double Point::length() const { return std::sqrt(x * x + y * y); }
 
+std::string Point::toString() const {
+  return "(x=" + runtime::floatToString(x) + ", y=" + runtime::floatToString(y) + ")";
+}
+
 HELIX_DEFINE_CLASS(Rectangle, "kit.geom.Rectangle", runtime::Object) {
   c.constructor<double, double, double, double>()
       .field("x", &Rectangle::x)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "runtime/Object.h"
 
@@ -23,6 +24,8 @@ class Point : public runtime::Object {
   }
   double length() const;
   std::shared_ptr<Point> clone() const { return std::make_shared<Point>(x, y); }
+  // "(x=1, y=2.5)".
+  std::string toString() const override;
 };
 using PointPtr = std::shared_ptr<Point>;
 

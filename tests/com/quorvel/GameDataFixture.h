@@ -57,6 +57,7 @@ struct GameFiles {
     values->allocateNew(2);
     values->writeObject("a"), values->writeObject(2.5);
     out.setField(names, "value", runtime::Dynamic(values));
+    addTileShapesAndAutotileFormats(*game);
     out.setRoot(runtime::Dynamic(game));
     return out.finish();
   }
@@ -100,11 +101,81 @@ struct GameFiles {
     auto font = std::make_shared<VrkFont>(&out);
     font->allocateNew();
     font->setId(15), font->setName("Score"), font->setAtlasID(1);
-    list->allocateNew(6);
+    auto tilesets = tilesetRecords(out);
+    list->allocateNew(6 + int32_t(tilesets.size()));
     for (const auto& r : std::vector<std::shared_ptr<::vrk::core::VrkObject>>{theme, hit, hero, sky, hill, font})
       list->writeObject(runtime::Dynamic(r));
+    for (const auto& r : tilesets) list->writeObject(runtime::Dynamic(r));
     out.setRoot(runtime::Dynamic(list));
     return out.finish();
+  }
+
+  // Tile collision shapes: square 1 wound one way, square 2 the other way,
+  // and 3 a line. Autotile format 6 "Grass": corner entries A and B;
+  // patterns 0-127 use B, 128-254 A, and 255 names entry 5, which is none.
+  static void addTileShapesAndAutotileFormats(VrkGame& game) {
+    const std::vector<std::vector<std::pair<double, double>>> outlines = {
+        {{1, 2}, {5, 2}, {5, 6}, {1, 6}}, {{1, 6}, {5, 6}, {5, 2}, {1, 2}}, {{0, 0}, {1, 0}, {2, 0}}};
+    auto& shapes = game.createShapes(int32_t(outlines.size()));
+    for (size_t i = 0; i < outlines.size(); ++i) {
+      auto& shape = shapes.next();
+      shape.setId(int32_t(i) + 1);
+      auto& points = shape.createPoints(int32_t(outlines[i].size()));
+      for (const auto& [x, y] : outlines[i]) {
+        auto& p = points.next();
+        p.setX(x), p.setY(y);
+      }
+    }
+    auto& formats = game.createAutotileFormats(1);
+    auto& grass = formats.next();
+    grass.setId(6), grass.setName("Grass"), grass.setAcross(3), grass.setDown(2);
+    auto& corners = grass.createCorners(2);
+    for (double x : {0.0, 2.0}) {
+      auto& c = corners.next();
+      const std::pair<VrkPoint*, std::pair<double, double>> quarters[] = {{&c.getTopLeft(), {x, 0}},
+                                                                          {&c.getTopRight(), {x + 1, 0}},
+                                                                          {&c.getBottomLeft(), {x, 1}},
+                                                                          {&c.getBottomRight(), {x + 1, 1}}};
+      for (const auto& [point, at] : quarters) point->setX(at.first), point->setY(at.second);
+    }
+    auto& flags = grass.createFlags(256);
+    for (int pattern = 0; pattern < 256; ++pattern) flags.writeInt(pattern < 128 ? 1 : pattern < 255 ? 0 : 5);
+  }
+
+  // Tileset 20 "Ground" (atlas 2, inactive) lists its tiles as 3, 0, 1:
+  // tile 3 is an animated autotile of format 6 with durations 125 and 99 and
+  // the merge list 4, 7; tile 1 has no autotile format (-1) but the same
+  // merge list; tile 0 names an unknown format and lasts -15 ms. Tileset 21
+  // "Clouds" belongs to the shared atlas 1, which is active; its one tile is
+  // an autotile without a merge list.
+  static std::vector<std::shared_ptr<::vrk::core::VrkObject>> tilesetRecords(::vrk::io::VrkWriter& out) {
+    struct TileData {
+      int32_t id, collision, frames, autotile;
+      const char* metadata;
+      std::vector<int32_t> durations, merge;
+    };
+    auto tileset = [&out](int32_t id, const char* name, int32_t atlas, const std::vector<TileData>& tiles) {
+      auto r = std::make_shared<VrkTileset>(&out);
+      r->allocateNew();
+      r->setId(id), r->setName(name), r->setAtlasID(atlas), r->setAcross(4), r->setDown(2);
+      r->setTileWidth(16), r->setTileHeight(8), r->setReadableImages(true);
+      auto& list = r->createTiles(int32_t(tiles.size()));
+      for (const auto& t : tiles) {
+        auto& tile = list.next();
+        tile.setId(t.id), tile.setCollision(t.collision), tile.setFrames(t.frames), tile.setAutotile(t.autotile);
+        tile.setMetadata(t.metadata);
+        auto& durations = tile.createDurations(int32_t(t.durations.size()));
+        for (int32_t d : t.durations) durations.writeInt(d);
+        auto& merge = tile.createAutotileMerge(int32_t(t.merge.size()));
+        for (int32_t m : t.merge) merge.writeInt(m);
+      }
+      return r;
+    };
+    return {tileset(20, "Ground", 2,
+                    {{3, 2, 5, 6, "water", {125, 99}, {4, 7}},
+                     {0, -1, 0, 99, "rock", {-15}, {}},
+                     {1, 1, 1, -1, "sand", {100}, {4, 7}}}),
+            tileset(21, "Clouds", 1, {{0, -1, 2, 6, "", {100}, {}}})};
   }
 
   static Bytes behaviors() {

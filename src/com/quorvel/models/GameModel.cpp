@@ -5,8 +5,12 @@
 #include "com/quorvel/Data.h"
 #include "com/quorvel/Engine.h"
 #include "com/quorvel/io/AttributeValues.h"
+#include "com/quorvel/io/PolygonFit.h"
+#include "com/quorvel/io/ShapeReader.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/DynamicCast.h"
+#include "runtime/Error.h"
+#include "runtime/Trace.h"
 #include "vrk/io/VrkLists.h"
 #include "vrk/io/VrkReader.h"
 
@@ -15,7 +19,9 @@ namespace quorvel::models {
 using namespace quorvel::io::vrk;
 
 GameModel::GameModel(VrkGame& game) {
+  shapes = readShapes(game);
   atlases = readAtlases(game);
+  autotileFormats = readAutotileFormats(game);
   groups = readGroups(game);
   const std::pair<int32_t, const char*> defaults[] = {
       {-2, "Regions"}, {0, "Players"}, {1, "Terrain"}, {2, "Doodads"}, {3, "Actors"}};
@@ -119,6 +125,60 @@ tsl::ordered_map<int32_t, std::shared_ptr<Atlas>> GameModel::readAtlases(VrkGame
   return out;
 }
 
+tsl::ordered_map<int32_t, b2PolygonShape> GameModel::readShapes(VrkGame& game) {
+  // The factor tile shapes are kept at; it is not the physics scale.
+  constexpr double TILE_SHAPE_SCALE = 3.1;
+  tsl::ordered_map<int32_t, b2PolygonShape> out;
+  auto& list = game.getShapes();
+  for (int32_t i = 0, n = list.length(); i < n; ++i) {
+    auto& shape = list.next();
+    std::vector<b2Vec2> vertices;
+    for (const auto& p : io::ShapeReader::readPoints(shape.getPoints()))
+      vertices.emplace_back(float(p.x * TILE_SHAPE_SCALE), float(p.y * TILE_SHAPE_SCALE));
+    io::ShapeReader::EnsureCorrectVertexDirection(vertices);
+    if (!io::fitsPhysicsPolygon(vertices)) {
+      runtime::trace("GameModel - left out the tile collision shape " + std::to_string(shape.getId()) +
+                     ": its outline makes no polygon");
+      continue;
+    }
+    b2PolygonShape polygon;
+    polygon.Set(vertices.data(), int32(vertices.size()));
+    out[shape.getId()] = polygon;
+  }
+  return out;
+}
+
+static kit::PointPtr pointOf(VrkPoint& p) { return std::make_shared<kit::Point>(p.getX(), p.getY()); }
+
+tsl::ordered_map<int32_t, std::shared_ptr<scene::AutotileFormat>> GameModel::readAutotileFormats(VrkGame& game) {
+  tsl::ordered_map<int32_t, std::shared_ptr<scene::AutotileFormat>> out;
+  auto& list = game.getAutotileFormats();
+  for (int32_t i = 0, n = list.length(); i < n; ++i) {
+    auto& format = list.next();
+    std::vector<std::shared_ptr<scene::Corners>> entries;
+    auto& corners = format.getCorners();
+    for (int32_t j = 0, m = corners.length(); j < m; ++j) {
+      auto& c = corners.next();
+      // Each embedded point is one re-pointed view: read it before the next.
+      auto tl = pointOf(c.getTopLeft());
+      auto tr = pointOf(c.getTopRight());
+      auto bl = pointOf(c.getBottomLeft());
+      auto br = pointOf(c.getBottomRight());
+      entries.push_back(std::make_shared<scene::Corners>(tl, tr, bl, br));
+    }
+    // One entry index per pattern; an index naming no entry gives none.
+    std::vector<std::shared_ptr<scene::Corners>> patterns;
+    auto& flags = format.getFlags();
+    for (int32_t j = 0, m = flags.length(); j < m; ++j) {
+      const int32_t at = flags.readInt();
+      patterns.push_back(at >= 0 && size_t(at) < entries.size() ? entries[size_t(at)] : nullptr);
+    }
+    out[format.getId()] = std::make_shared<scene::AutotileFormat>(format.getName(), format.getId(), format.getAcross(),
+                                                                  format.getDown(), patterns);
+  }
+  return out;
+}
+
 runtime::Dynamic GameModel::readGameAttributes(VrkGame& game) {
   return io::AttributeValues::readMap(game.getGameAttributes());
 }
@@ -134,6 +194,14 @@ HELIX_DEFINE_CLASS(SceneHeader, "com.quorvel.models.scene.Scene", runtime::Objec
 
 HELIX_DEFINE_CLASS(GameModel, "com.quorvel.models.GameModel", runtime::Object) {
   c.field("gameAttributes", &GameModel::gameAttributes)
+      .property(
+          "autotileFormats",
+          [](GameModel& m) {
+            auto formats = runtime::Dynamic::intMap();
+            for (const auto& [id, format] : m.autotileFormats) formats.asIntMap().items[id] = format;
+            return formats;
+          },
+          [](GameModel&, const runtime::Dynamic&) { runtime::throwText("autotileFormats is read-only"); })
       .method("loadScenes", &GameModel::loadScenes)
       .staticMethod("get", &GameModel::get)
       .staticMethod("resetStatics", &GameModel::resetStatics);

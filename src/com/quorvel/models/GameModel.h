@@ -1,11 +1,13 @@
 // The game-wide tables shared by the whole run: groups, which groups
-// collide, the game attributes' initial values, the image atlases and the
-// scene headers. Built once from the root record of the game file.
+// collide, the game attributes' initial values, the tile collision shapes,
+// the image atlases, the autotile formats and the scene headers. Built once
+// from the root record of the game file.
 //
-// Depends on: the game data (for its readers), the record classes, Engine's
-// physics flag. Does not: build tile collision shapes or autotile formats
-// yet (their models come with the tile layer).
+// Depends on: the game data (for its readers), the record classes, the
+// shape reader, Box2D, Engine's physics flag. Does not: load scenes.
 #pragma once
+
+#include <box2d/box2d.h>
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +15,7 @@
 
 #include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/models/Atlas.h"
+#include "com/quorvel/models/scene/AutotileFormat.h"
 #include "runtime/Object.h"
 #include <tsl/ordered_map.h>
 
@@ -45,6 +48,11 @@ class GameModel : public runtime::Object {
   static std::vector<std::shared_ptr<GroupDef>> readGroups(io::vrk::VrkGame& game);
   static std::vector<std::shared_ptr<CollisionGroupDef>> readCollisionGroups(io::vrk::VrkGame& game);
   static tsl::ordered_map<int32_t, std::shared_ptr<Atlas>> readAtlases(io::vrk::VrkGame& game);
+  // Tile collision shapes: points scaled by 3.1 and wound one way. An outline
+  // the physics library would refuse (too few or too many distinct points,
+  // no area) is left out with a trace naming the shape.
+  static tsl::ordered_map<int32_t, b2PolygonShape> readShapes(io::vrk::VrkGame& game);
+  static tsl::ordered_map<int32_t, std::shared_ptr<scene::AutotileFormat>> readAutotileFormats(io::vrk::VrkGame& game);
   static runtime::Dynamic readGameAttributes(io::vrk::VrkGame& game);
 
   // Whether group a collides with group b; false for groups outside the table.
@@ -54,8 +62,10 @@ class GameModel : public runtime::Object {
   tsl::ordered_map<int32_t, std::vector<int32_t>> groupsCollidesWith;
   std::vector<std::shared_ptr<CollisionGroupDef>> collisionGroups;
   runtime::Dynamic gameAttributes;
+  tsl::ordered_map<int32_t, b2PolygonShape> shapes;
   tsl::ordered_map<int32_t, std::shared_ptr<Atlas>> atlases;
   tsl::ordered_map<int32_t, std::shared_ptr<SceneHeader>> scenes;
+  tsl::ordered_map<int32_t, std::shared_ptr<scene::AutotileFormat>> autotileFormats;
 
   static inline std::shared_ptr<GameModel> instance;
   // Row a, column b: group a collides with group b.

@@ -1,0 +1,67 @@
+// One tile of a tileset: its frame in the sheet, collision shape, metadata,
+// frame durations and autotile format. Tiles are shared by every cell that
+// shows them, so an animated tile's clock, kept here, moves all its cells
+// together. A tile with an autotile format owns one variant tile per
+// variant of the format.
+//
+// Depends on: the tileset (its owner), the autotile format, Engine's pause
+// flag and image folder, the kit's assets. Does not: build display tile
+// sheets or cut autotile variant strips (the tile layer's drawing does).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "com/quorvel/models/scene/AutotileFormat.h"
+#include "kit/display/BitmapData.h"
+#include "kit/geom/Point.h"
+#include "runtime/Object.h"
+
+namespace quorvel::models::scene {
+
+class Tileset;
+
+class Tile : public runtime::Object {
+  HELIX_CLASS(Tile)
+ public:
+  // Loads the tile's graphics at once when the parent's atlas is active.
+  // `autotileMergeSet` (tile identifier to itself) is kept only with a format.
+  Tile(int32_t tileID, int32_t collisionID, std::string metadata, int32_t frameIndex, std::vector<int32_t> durations,
+       std::shared_ptr<AutotileFormat> autotileFormat, runtime::IntMapPtr autotileMergeSet, Tileset* parent);
+
+  bool isAnimated() const { return durations.size() >= 2; }
+
+  // Advances the animation clock by `elapsed` milliseconds, at most one
+  // frame per call; nothing for a one-frame tile or while the engine pauses.
+  void update(double elapsed);
+  // The current frame's rectangle inside the tile's own frame strip.
+  std::shared_ptr<kit::Rectangle> getSource(int32_t tileWidth, int32_t tileHeight) const;
+
+  // Loads the tile's own frame strip when it is animated or an autotile.
+  void loadGraphics();
+  void unloadGraphics();
+  // Takes `image` as the tile's frame strip.
+  void loadAnimationPixels(const kit::BitmapDataPtr& image);
+
+  // "assets/graphics/<scale folder>/tileset-<tileset>-<tile>.png".
+  std::string stripPath() const;
+
+  int32_t tileID;
+  int32_t collisionID;
+  std::string metadata;
+  int32_t frameIndex;
+  // Not owned: the tileset owns its tiles and lives for the whole run.
+  Tileset* parent;
+  std::shared_ptr<AutotileFormat> autotileFormat;
+  std::vector<std::shared_ptr<Tile>> autotiles;
+  runtime::IntMapPtr autotileMergeSet;
+  kit::BitmapDataPtr pixels;
+  std::vector<int32_t> durations;
+  int32_t currFrame = 0;
+  int32_t currTime = 0;
+  bool updateSource = false;
+};
+
+}  // namespace quorvel::models::scene
