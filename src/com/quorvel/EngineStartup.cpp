@@ -10,6 +10,7 @@
 #include "com/quorvel/io/BehaviorReader.h"
 #include "com/quorvel/io/ResourceReaders.h"
 #include "com/quorvel/io/SoundReader.h"
+#include "com/quorvel/io/TilesetReader.h"
 #include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/models/Atlas.h"
 #include "com/quorvel/models/Font.h"
@@ -18,7 +19,11 @@
 #include "com/quorvel/models/Sound.h"
 #include "com/quorvel/models/SoundChannel.h"
 #include "com/quorvel/models/actor/Group.h"
+#include "com/quorvel/models/scene/AutotileFormat.h"
+#include "com/quorvel/models/scene/Corners.h"
 #include "com/quorvel/models/scene/ImageBackground.h"
+#include "com/quorvel/models/scene/Tile.h"
+#include "com/quorvel/models/scene/Tileset.h"
 #include "com/quorvel/utils/ARGB.h"
 #include "com/quorvel/utils/ColorDeficiencyTypes.h"
 #include "com/quorvel/utils/ColorMatrix.h"
@@ -40,7 +45,9 @@ void startup() {
                            models::scene::ImageBackground, models::scene::ScrollingBackground, models::actor::Group,
                            models::actor::AngleHolder, behavior::Behavior, behavior::Attribute, behavior::BehaviorInstance,
                            io::BehaviorReader, io::AbstractReader,
-                           io::BackgroundReader, io::FontReader, io::SoundReader>();
+                           io::BackgroundReader, io::FontReader, io::SoundReader, io::TilesetReader,
+                           models::scene::Tileset, models::scene::Tile, models::scene::AutotileFormat,
+                           models::scene::Corners>();
 }
 
 }  // namespace quorvel

@@ -30,8 +30,12 @@ std::shared_ptr<models::Resource> TilesetReader::read(const runtime::Dynamic& re
   for (int32_t i = 0, n = tiles.length(); i < n; ++i) {
     auto& tile = tiles.next();
     const int32_t id = tile.getId();
-    if (id < 0) {
-      runtime::trace("Tileset " + tileset->sID + " - skipped a tile with the negative id " + std::to_string(id));
+    // Tiles are stored at their identifier; scene tile files name tiles in
+    // 16 bits, so a larger one could never be placed and would only make
+    // the array huge.
+    if (id < 0 || id > MAX_TILE_ID) {
+      runtime::trace("Tileset " + tileset->sID + " - skipped a tile with the id " + std::to_string(id) +
+                     " outside 0 to " + std::to_string(MAX_TILE_ID));
       continue;
     }
     // Placed by identifier: the gaps stay empty and a later duplicate wins.

@@ -15,9 +15,11 @@ namespace quorvel::io {
 class TilesetReader : public RecordReader<vrk::VrkTileset> {
   HELIX_CLASS(TilesetReader)
  public:
+  static constexpr int32_t MAX_TILE_ID = 32767;
   // Loads the tileset's graphics before returning when its atlas is active.
-  // A tile with a negative identifier has no place in the tiles and is
-  // skipped with a trace naming the tileset and the identifier.
+  // A tile whose identifier is negative or above MAX_TILE_ID has no place in
+  // the tiles and is skipped with a trace naming the tileset and the
+  // identifier.
   std::shared_ptr<models::Resource> read(const runtime::Dynamic& record) const override;
   std::shared_ptr<models::scene::Tile> readTile(vrk::VrkTile& tile, models::scene::Tileset& tileset) const;
 

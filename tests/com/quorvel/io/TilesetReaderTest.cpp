@@ -130,15 +130,16 @@ TEST_F(GameDataTest, NoFramesAcrossOrDownIsATextErrorNamingTheTileset) {
   }
 }
 
-TEST_F(GameDataTest, NegativeTileIdentifiersAreSkippedAndALaterDuplicateReplaces) {
+TEST_F(GameDataTest, TileIdentifiersOutsideTheTileRangeAreSkippedAndALaterDuplicateReplaces) {
   Data::get();
-  TilesetRecord odd(4, 2, {{0, "first"}, {-3, "negative"}, {0, "second"}});
+  TilesetRecord odd(4, 2, {{0, "first"}, {-3, "negative"}, {2147483647, "huge"}, {0, "second"}});
   testing_support::TraceCapture traces;
   auto tileset = odd.read();
   ASSERT_TRUE(tileset);
   ASSERT_EQ(tileset->tiles.size(), 1u);
   EXPECT_EQ(tileset->tiles[0]->metadata, "second");
-  EXPECT_TRUE(traces.contains("Tileset 30,Odd - skipped a tile with the negative id -3"));
+  EXPECT_TRUE(traces.contains("Tileset 30,Odd - skipped a tile with the id -3 outside 0 to 32767"));
+  EXPECT_TRUE(traces.contains("Tileset 30,Odd - skipped a tile with the id 2147483647 outside 0 to 32767"));
   EXPECT_TRUE(tileset->graphicsLoaded) << "atlas 1 is active";
 }
 
