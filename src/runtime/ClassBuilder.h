@@ -7,6 +7,7 @@
 //    .method("moveBy", &Self::moveBy)          call by name
 //    .staticField("SCALE", &Self::SCALE)       a class-wide variable
 //    .staticProperty("TOP", [] { return 1; })  a computed class-wide value
+//                                              (a setter may follow)
 //    .staticMethod("get", &Self::get);
 //
 // Arguments convert with Convert<T>; missing ones read as null (0 for
@@ -101,6 +102,14 @@ class ClassBuilder {
   template <class Get>
   ClassBuilder& staticProperty(std::string name, Get get) {
     cls_.addStaticField(std::move(name), {[get]() -> Dynamic { return Dynamic(get()); }, {}});
+    return *this;
+  }
+
+  // A computed class-wide value with a setter.
+  template <class Get, class Set>
+  ClassBuilder& staticProperty(std::string name, Get get, Set set) {
+    cls_.addStaticField(std::move(name), {[get]() -> Dynamic { return Dynamic(get()); },
+                                          [set](const Dynamic& v) { set(v); }});
     return *this;
   }
 

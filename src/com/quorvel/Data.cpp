@@ -1,13 +1,17 @@
 #include "com/quorvel/Data.h"
 
+#include "com/quorvel/io/ActorTypeReader.h"
 #include "com/quorvel/io/BehaviorReader.h"
 #include "com/quorvel/io/ResourceReaders.h"
 #include "com/quorvel/io/SoundReader.h"
+#include "com/quorvel/io/SpriteReader.h"
 #include "com/quorvel/io/TilesetReader.h"
 #include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/io/vrk/Typedefs.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/Sound.h"
+#include "com/quorvel/models/actor/ActorType.h"
+#include "com/quorvel/models/actor/Sprite.h"
 #include "kit/assets/AssetLibrary.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/DynamicCast.h"
@@ -103,7 +107,8 @@ void Data::scanNaming(const char* file, const std::function<void()>& scan) {
 // Records are offered to the readers in this order.
 void Data::loadReaders() {
   readers = {std::make_shared<io::BackgroundReader>(), std::make_shared<io::SoundReader>(),
-             std::make_shared<io::TilesetReader>(), std::make_shared<io::FontReader>()};
+             std::make_shared<io::TilesetReader>(), std::make_shared<io::ActorTypeReader>(),
+             std::make_shared<io::SpriteReader>(), std::make_shared<io::FontReader>()};
 }
 
 void Data::scanBehaviorVrk() {
@@ -165,7 +170,7 @@ void Data::scanResourceVrk() {
 }
 
 std::string Data::nameKey(const models::Resource& resource) {
-  return resource.getClass().name() == "com.quorvel.models.actor.Sprite" ? "Sprite_" + resource.name : resource.name;
+  return dynamic_cast<const models::actor::Sprite*>(&resource) ? "Sprite_" + resource.name : resource.name;
 }
 
 void Data::registerModel(const std::shared_ptr<models::Resource>& model) {
@@ -213,6 +218,17 @@ void Data::loadAllResourcesOfType(const ::vrk::core::VrkType* type) {
   }
 }
 
+std::vector<std::shared_ptr<models::actor::ActorType>> Data::getAllActorTypes() {
+  if (!actorTypesLoaded) {
+    loadAllResourcesOfType(io::vrk::VrkActorType::recordType().get());
+    actorTypesLoaded = true;
+  }
+  std::vector<std::shared_ptr<models::actor::ActorType>> out;
+  for (const auto& model : resources.iterator())
+    if (auto type = std::dynamic_pointer_cast<models::actor::ActorType>(model)) out.push_back(type);
+  return out;
+}
+
 void Data::loadAtlas(int32_t id) {
   runtime::trace("Load Atlas: " + std::to_string(id));
   const auto& atlases = models::GameModel::get()->atlases;
@@ -234,13 +250,20 @@ void Data::unloadAtlas(int32_t id) {
 }
 
 void Data::reloadScaledResources() {
-  // Sounds keep their audio whatever the screen scale.
-  for (const auto& model : resources.iterator())
-    if (model && !std::dynamic_pointer_cast<models::Sound>(model) && model->isAtlasActive()) model->reloadGraphics(-1);
+  // Sounds keep their audio whatever the screen scale; an actor type's
+  // pictures are its sprite's, which is reloaded as a resource of its own.
+  for (const auto& model : resources.iterator()) {
+    if (!model || std::dynamic_pointer_cast<models::Sound>(model)) continue;
+    if (std::dynamic_pointer_cast<models::actor::ActorType>(model)) continue;
+    if (model->isAtlasActive()) model->reloadGraphics(-1);
+  }
 }
 
 HELIX_DEFINE_CLASS(Data, "com.quorvel.Data", runtime::Object) {
   c.method("loadAtlas", &Data::loadAtlas)
+      .rawMethod("getAllActorTypes",
+                 [](Data& data, runtime::Args) { return models::actor::toArray(data.getAllActorTypes()); })
+      .field("actorTypesLoaded", &Data::actorTypesLoaded)
       .method("unloadAtlas", &Data::unloadAtlas)
       .method("reloadScaledResources", &Data::reloadScaledResources)
       .staticMethod("get", &Data::get)

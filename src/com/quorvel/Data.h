@@ -29,6 +29,10 @@
 
 namespace quorvel {
 
+namespace models::actor {
+class ActorType;
+}
+
 class Data : public runtime::Object {
   HELIX_CLASS(Data)
  public:
@@ -61,6 +65,10 @@ class Data : public runtime::Object {
   // Builds every not yet built resource of one record type.
   void loadAllResourcesOfType(const ::vrk::core::VrkType* type);
 
+  // Every actor type, all built on the first call (models already built
+  // are kept); a new array each time.
+  std::vector<std::shared_ptr<models::actor::ActorType>> getAllActorTypes();
+
   void loadAtlas(int32_t id);
   void unloadAtlas(int32_t id);
   void reloadScaledResources();
@@ -83,6 +91,7 @@ class Data : public runtime::Object {
   // every read, so nothing may keep it.
   std::shared_ptr<io::vrk::VrkSnippetDef> behaviorReader;
   ::vrk::io::VrkDynamicHelper::Pool resourceReaderPool;
+  bool actorTypesLoaded = false;
 
   static inline std::shared_ptr<Data> instance;
 

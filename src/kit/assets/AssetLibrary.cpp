@@ -12,7 +12,9 @@ HELIX_DEFINE_CLASS(AssetLibrary, "kit.assets.AssetLibrary", runtime::Object) {
   c.method("exists", &AssetLibrary::exists)
       .method("getPath", &AssetLibrary::getPath)
       .method("getText", &AssetLibrary::getText)
-      .method("getImage", &AssetLibrary::getImage);
+      .rawMethod("getImage", [](AssetLibrary& library, runtime::Args a) {
+        return runtime::Dynamic(library.getImage(runtime::argAt<std::string>(a, 0), a.size() < 2 || a[1].toBool()));
+      });
 }
 
 std::shared_ptr<AssetLibrary> AssetLibrary::fromManifest(const std::string& manifestPath,
@@ -63,12 +65,13 @@ std::vector<uint8_t> AssetLibrary::getBytes(const std::string& id) const {
   return path.empty() ? std::vector<uint8_t>() : FileSystem::readBytes(path);
 }
 
-BitmapDataPtr AssetLibrary::getImage(const std::string& id) {
-  if (auto at = images_.find(id); at != images_.end()) return at->second;
+BitmapDataPtr AssetLibrary::getImage(const std::string& id, bool useCache) {
+  if (useCache)
+    if (auto at = images_.find(id); at != images_.end()) return at->second;
   const std::string path = getPath(id);
   if (path.empty()) return nullptr;
   auto image = BitmapData::fromFile(path);
-  if (image) images_[id] = image;
+  if (image && useCache) images_[id] = image;
   return image;
 }
 
@@ -122,9 +125,9 @@ std::vector<uint8_t> Assets::getBytes(const std::string& id) {
   return library ? library->getBytes(rest) : std::vector<uint8_t>();
 }
 
-BitmapDataPtr Assets::getBitmapData(const std::string& id) {
+BitmapDataPtr Assets::getBitmapData(const std::string& id, bool useCache) {
   auto [library, rest] = resolve(id);
-  return library ? library->getImage(rest) : nullptr;
+  return library ? library->getImage(rest, useCache) : nullptr;
 }
 
 bool Assets::exists(const std::string& id, const std::string& type) {

@@ -41,8 +41,10 @@ class AssetLibrary : public runtime::Object {
   // Whole-file reads; empty for an identifier the library lacks.
   std::string getText(const std::string& id) const;
   std::vector<uint8_t> getBytes(const std::string& id) const;
-  // The decoded image (cached), or null when missing or not an image.
-  BitmapDataPtr getImage(const std::string& id);
+  // The decoded image, or null when missing or not an image. With
+  // `useCache` off the file is decoded afresh and not kept, so the caller
+  // may change or dispose the image.
+  BitmapDataPtr getImage(const std::string& id, bool useCache = true);
   // Loads an image into the cache now (the preloader does this).
   void loadImage(const std::string& id) { getImage(id); }
 
@@ -73,7 +75,7 @@ struct Assets {
   // Reads through the library "default"; "name:id" names another library.
   static std::string getText(const std::string& id);
   static std::vector<uint8_t> getBytes(const std::string& id);
-  static BitmapDataPtr getBitmapData(const std::string& id);
+  static BitmapDataPtr getBitmapData(const std::string& id, bool useCache = true);
   static bool exists(const std::string& id, const std::string& type = "");
 
   // Forgets every library and path (tests, restarts of the kit).

@@ -103,6 +103,7 @@ void BitmapData::dispose() {
   pixels_.clear();
   pixels_.shrink_to_fit();
   texture_.reset();
+  readable_ = false;
   ++version_;
 }
 

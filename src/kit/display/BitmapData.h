@@ -46,6 +46,8 @@ class BitmapData : public runtime::Object {
   void applyFilter(const ColorMatrixFilter& filter);
   // Frees the pixels; the image is 0 by 0 afterwards.
   void dispose();
+  // Whether the image still holds its pixel buffer (false once disposed).
+  bool readable() const { return readable_; }
 
   const std::vector<uint32_t>& pixels() const { return pixels_; }
   // Changes each time the pixels change (the renderer re-uploads then).
@@ -65,6 +67,7 @@ class BitmapData : public runtime::Object {
   bool transparent_;
   std::vector<uint32_t> pixels_;
   uint64_t version_ = 1;
+  bool readable_ = true;
   std::unique_ptr<GLTexture> texture_;
 };
 using BitmapDataPtr = std::shared_ptr<BitmapData>;

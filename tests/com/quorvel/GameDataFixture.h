@@ -101,11 +101,11 @@ struct GameFiles {
     auto font = std::make_shared<VrkFont>(&out);
     font->allocateNew();
     font->setId(15), font->setName("Score"), font->setAtlasID(1);
-    auto tilesets = tilesetRecords(out);
-    list->allocateNew(6 + int32_t(tilesets.size()));
-    for (const auto& r : std::vector<std::shared_ptr<::vrk::core::VrkObject>>{theme, hit, hero, sky, hill, font})
-      list->writeObject(runtime::Dynamic(r));
-    for (const auto& r : tilesets) list->writeObject(runtime::Dynamic(r));
+    std::vector<std::shared_ptr<::vrk::core::VrkObject>> records{theme, hit, hero, sky, hill, font};
+    for (const auto& r : tilesetRecords(out)) records.push_back(r);
+    addActorRecords(out, records);
+    list->allocateNew(int32_t(records.size()));
+    for (const auto& r : records) list->writeObject(runtime::Dynamic(r));
     out.setRoot(runtime::Dynamic(list));
     return out.finish();
   }
@@ -176,6 +176,116 @@ struct GameFiles {
                      {0, -1, 0, 99, "rock", {-15}, {}},
                      {1, 1, 1, -1, "sand", {100}, {4, 7}}}),
             tileset(21, "Clouds", 1, {{0, -1, 2, 6, "", {100}, {}}})};
+  }
+
+  // ---- actor records: a sprite with shapes of every kind, two actor types
+  // and a sprite whose animation has no frames across.
+  // Sprite 16 "Phage" (atlas 2): animation 0 "Old" replaced by a later
+  // animation 0 "Walk" (sheet 100 by 50, 3 across, 2 down, 5 frames, a
+  // circle shape 1), and animation 1 "Hit" (frames 10 by 20) with a
+  // rectangle from (0,0) as shape 2, the same rectangle from (10,0) as
+  // shape 3, a triangle as shape 4 and a four-point wireframe as shape 5.
+  // Actor type 17 "PhageType" (body type 5, a snippet, event snippet 40) and
+  // 18 "Wall" (body type 1, no snippets, event snippet -1). Sprite 19
+  // "Broken" has an animation with 0 frames across.
+  using Points = std::vector<std::pair<double, double>>;
+
+  static void writePoints(VrkPolygon& polygon, const Points& points) {
+    auto& list = polygon.createPoints(int32_t(points.size()));
+    for (const auto& [x, y] : points) {
+      auto& p = list.next();
+      p.setX(x), p.setY(y);
+    }
+  }
+  template <class Polygon>
+  static runtime::Dynamic polygon(::vrk::io::VrkWriter& out, const Points& points) {
+    auto p = std::make_shared<Polygon>(&out);
+    p->allocateNew();
+    writePoints(*p, points);
+    return runtime::Dynamic(p);
+  }
+
+  struct ShapeSpec {
+    int32_t id;
+    runtime::Dynamic shape;
+    bool sensor;
+    int32_t groupID;
+  };
+  struct AnimationSpec {
+    int32_t id;
+    std::string name;
+    int32_t width, height, across, down, frames;
+    std::vector<int32_t> durations;
+    std::vector<ShapeSpec> shapes;
+  };
+
+  static std::shared_ptr<VrkSprite> sprite(::vrk::io::VrkWriter& out, int32_t id, const std::string& name,
+                                           const std::vector<AnimationSpec>& animations) {
+    auto sprite = std::make_shared<VrkSprite>(&out);
+    sprite->allocateNew();
+    sprite->setId(id), sprite->setName(name), sprite->setAtlasID(2), sprite->setDefaultAnimation(0);
+    auto& list = sprite->createAnimations(int32_t(animations.size()));
+    for (const auto& a : animations) {
+      auto& v = list.next();
+      v.setId(a.id), v.setName(a.name), v.setWidth(a.width), v.setHeight(a.height);
+      v.setAcross(a.across), v.setDown(a.down), v.setNumFrames(a.frames);
+      v.setLoop(true), v.setSync(true), v.setOriginX(4), v.setOriginY(6);
+      auto& durations = v.createDurations(int32_t(a.durations.size()));
+      for (int32_t d : a.durations) durations.writeInt(d);
+      auto& shapes = v.createShapes(int32_t(a.shapes.size()));
+      for (const auto& sh : a.shapes) {
+        auto& sv = shapes.next();
+        sv.setShape(sh.shape), sv.setId(sh.id), sv.setSensor(sh.sensor), sv.setGroupID(sh.groupID);
+        sv.setDensity(1.5), sv.setFriction(0.25), sv.setRestitution(0.5);
+      }
+    }
+    return sprite;
+  }
+
+  static std::shared_ptr<VrkActorType> actorType(::vrk::io::VrkWriter& out, int32_t id, const std::string& name,
+                                                 int32_t sprite, int32_t bodyType, int32_t eventSnippetID) {
+    auto type = std::make_shared<VrkActorType>(&out);
+    type->allocateNew();
+    type->setId(id), type->setName(name), type->setAtlasID(1), type->setSprite(sprite), type->setGroupID(3);
+    type->setBodyType(bodyType), type->setEventSnippetID(eventSnippetID), type->setPhysicsMode(1);
+    type->setFixedRotation(true), type->setContinuous(true), type->setAutoScale(true), type->setPausable(false);
+    type->setFriction(0.4), type->setRestitution(0.2), type->setMass(2), type->setInertia(3);
+    type->setLinearDamping(0.5), type->setAngularDamping(0.25);
+    return type;
+  }
+
+  static void addActorRecords(::vrk::io::VrkWriter& out, std::vector<std::shared_ptr<::vrk::core::VrkObject>>& records) {
+    // Shape records first: making them moves the writer's list views.
+    auto circle = std::make_shared<VrkCircle>(&out);
+    circle->allocateNew();
+    circle->setRadius(5), circle->getPosition().setX(0), circle->getPosition().setY(0);
+    const Points rectangle = {{0, 0}, {10, 0}, {10, 20}, {0, 20}};
+    const Points fromOtherCorner = {{10, 0}, {10, 20}, {0, 20}, {0, 0}};
+    auto rect = polygon<VrkPolygon>(out, rectangle);
+    auto rectOther = polygon<VrkPolygon>(out, fromOtherCorner);
+    auto triangle = polygon<VrkPolygon>(out, {{0, 0}, {10, 0}, {0, 20}});
+    auto wireframe = polygon<VrkWireframe>(out, rectangle);
+    records.push_back(sprite(out, 16, "Phage",
+                             {{0, "Old", 10, 10, 1, 1, 1, {10}, {}},
+                              {0, "Walk", 100, 50, 3, 2, 5, {125, 99, 5, -15, 100}, {{1, runtime::Dynamic(circle), true, 4}}},
+                              {1, "Hit", 20, 20, 2, 1, 2, {100, 100},
+                               {{2, rect, false, 3}, {3, rectOther, true, 5}, {4, triangle, false, 3}, {5, wireframe, false, 3}}}}));
+    auto phage = actorType(out, 17, "PhageType", 16, 5, 40);
+    auto& snippets = phage->createSnippets(2);
+    auto& walker = snippets.next();
+    walker.setEnabled(true), walker.setId(3);
+    auto& properties = walker.createProperties(1);
+    auto& speed = properties.next();
+    speed.setId(1), speed.setType("int");
+    out.setField(speed, "value", runtime::Dynamic(7));
+    auto& off = snippets.next();
+    off.setEnabled(false), off.setId(4);
+    off.createProperties(0);
+    records.push_back(phage);
+    auto wall = actorType(out, 18, "Wall", 12, 1, -1);
+    wall->createSnippets(0);
+    records.push_back(wall);
+    records.push_back(sprite(out, 19, "Broken", {{0, "Bad", 10, 10, 0, 1, 1, {10}, {}}}));
   }
 
   static Bytes behaviors() {

@@ -66,6 +66,11 @@ TEST_F(AssetLibraryTest, ManifestEntriesAreReadRelativeToTheRoot) {
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->getPixel32(1, 0), 0xFF00FF00u);
   EXPECT_EQ(kit::Assets::getBitmapData("assets/graphics/1x/sprite-3-0.png"), image);  // cached
+  auto own = kit::Assets::getBitmapData("assets/graphics/1x/sprite-3-0.png", false);
+  ASSERT_NE(own, nullptr);
+  EXPECT_NE(own, image) << "without the cache the image is decoded afresh";
+  own->dispose();
+  EXPECT_EQ(kit::Assets::getBitmapData("assets/graphics/1x/sprite-3-0.png")->getPixel32(1, 0), 0xFF00FF00u);
   EXPECT_TRUE(kit::Assets::getText("assets/missing.txt").empty());
   EXPECT_TRUE(kit::Assets::getBytes("assets/missing.bin").empty());
 }

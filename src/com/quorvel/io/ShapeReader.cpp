@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "com/quorvel/Engine.h"
+#include "com/quorvel/io/PolygonFit.h"
 #include "runtime/Dynamic.h"
 
 namespace quorvel::io {
@@ -40,10 +41,10 @@ std::optional<b2PolygonShape> ShapeReader::createPolygon(const std::string& type
   auto vertices = polygonVertices(type, points, imgWidth, imgHeight);
   if (!vertices) return std::nullopt;
   b2PolygonShape shape;
-  // The physics library needs 3 to b2_maxPolygonVertices distinct points;
-  // other outlines give an empty polygon rather than a failed assertion.
-  if (vertices->size() >= 3 && vertices->size() <= size_t(b2_maxPolygonVertices))
-    shape.Set(vertices->data(), int32(vertices->size()));
+  // The physics library needs 3 to b2_maxPolygonVertices distinct points
+  // not on one line; other outlines give an empty polygon rather than a
+  // failed assertion.
+  if (fitsPhysicsPolygon(*vertices)) shape.Set(vertices->data(), int32(vertices->size()));
   return shape;
 }
 

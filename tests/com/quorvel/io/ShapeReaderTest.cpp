@@ -55,6 +55,21 @@ TEST_F(ShapeReaderTest, PolygonsAreCentredAndWoundOneWay) {
   EXPECT_FALSE(ShapeReader::createPolygon("VrkPolygon", {{0, 0}, {1, 1}})->m_count > 0);
 }
 
+TEST_F(ShapeReaderTest, OutlinesThePhysicsLibraryCannotBuildGiveAnEmptyPolygon) {
+  const std::vector<std::vector<Point>> degenerate = {
+      {{0, 0}, {10, 0}, {20, 0}},                 // on one line
+      {{0, 0}, {10, 10}, {20, 20}, {30, 30}},     // on one line, four points
+      {{0, 0}, {0.01, 0}, {0, 0.01}},             // closer than the library welds
+      {{5, 5}, {5, 5}, {5, 5}, {15, 5}},          // two distinct points
+  };
+  for (const auto& points : degenerate) {
+    auto shape = ShapeReader::createPolygon("VrkPolygon", points, 20, 20);
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(shape->m_count, 0) << points.size() << " points from " << points[0].x;
+  }
+  EXPECT_EQ(ShapeReader::createPolygon("VrkPolygon", {{0, 0}, {1, 0}, {0, 1}})->m_count, 3) << "a pixel is enough";
+}
+
 TEST_F(ShapeReaderTest, WireframeHasOneEdgePerPointAndNoneUnderTwo) {
   auto w = ShapeReader::createWireframe({{0, 0}, {10, 0}, {0, 10}});
   ASSERT_EQ(w.edges.size(), 3u);

@@ -1,0 +1,238 @@
+#include "com/quorvel/models/actor/Animation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "com/quorvel/Config.h"
+#include "com/quorvel/Engine.h"
+#include "com/quorvel/models/actor/Sprite.h"
+#include "kit/assets/AssetLibrary.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
+#include "runtime/Trace.h"
+
+namespace quorvel::models::actor {
+
+namespace {
+
+int32_t frameSize(int32_t imageSize, int32_t frames) { return runtime::truncToInt(double(imageSize) / frames); }
+
+// Copies a w by h area of `sheet` at (x, y) into `frame` at (0, 0). The frame
+// is fully transparent, so merging alpha keeps the sheet's pixels as they
+// are; pixels outside the sheet stay transparent.
+void copyArea(const kit::BitmapData& sheet, int x, int y, kit::BitmapData& frame) {
+  for (int row = 0; row < frame.height(); ++row)
+    for (int column = 0; column < frame.width(); ++column)
+      if (const uint32_t argb = sheet.getPixel32(x + column, y + row)) frame.setPixel32(column, row, argb);
+}
+
+}  // namespace
+
+const kit::BitmapDataPtr& Animation::unloadedImage() {
+  if (!UNLOADED) UNLOADED = std::make_shared<kit::BitmapData>(1, 1);
+  return UNLOADED;
+}
+
+std::vector<kit::BitmapDataPtr> Animation::placeholders(int32_t count) const {
+  return std::vector<kit::BitmapDataPtr>(size_t(std::max(count, 0)), unloadedImage());
+}
+
+Animation::Animation(int32_t animID, std::string animName, const std::shared_ptr<Sprite>& parent,
+                     Hitboxes simpleShapes, Fixtures physicsShapes, bool looping, bool sync, int32_t imgWidth,
+                     int32_t imgHeight, double originX, double originY, std::vector<int32_t> durations,
+                     int32_t frameCount, int32_t framesAcross, int32_t framesDown)
+    : animID(animID),
+      animName(std::move(animName)),
+      parent(parent),
+      simpleShapes(std::move(simpleShapes)),
+      physicsShapes(std::move(physicsShapes)),
+      looping(looping),
+      sync(sync),
+      durations(std::move(durations)),
+      originX(originX),
+      originY(originY),
+      imgWidth(imgWidth),
+      imgHeight(imgHeight),
+      frameCount(frameCount),
+      framesAcross(framesAcross),
+      framesDown(framesDown) {
+  checkFrameGrid();
+  frames = placeholders(frameCount);
+  frameWidth = frameSize(imgWidth, framesAcross);
+  frameHeight = frameSize(imgHeight, framesDown);
+  if (!parent) {
+    // An actor's own placeholder animation: never loads, has no clock.
+    frames = {unloadedImage()};
+    return;
+  }
+  if (parent->isAtlasActive()) loadGraphics();
+  if (frameCount > 1 && looping) allAnimations.push_back(this);
+}
+
+Animation::~Animation() { std::erase(allAnimations, this); }
+
+void Animation::checkFrameGrid() const {
+  if (framesAcross != 0 && framesDown != 0) return;
+  auto owner = parent.lock();
+  const std::string sprite = owner ? "sprite " + owner->name + " (" + std::to_string(owner->ID) + ")" : "no sprite";
+  runtime::throwText("Animation " + animName + " (" + std::to_string(animID) + ") of " + sprite + " has 0 frames " +
+                     (framesAcross == 0 ? "across" : "down"));
+}
+
+std::string Animation::imagePath(int32_t spriteID) const {
+  return "assets/graphics/" + Engine::IMG_BASE + "/sprite-" + std::to_string(spriteID) + "-" +
+         std::to_string(animID) + ".png";
+}
+
+void Animation::loadGraphics() {
+  if (graphicsLoaded) return;
+  auto owner = parent.lock();
+  if (!owner) return;
+  checkFrameGrid();  // the grid may have been changed by name since
+  // Not cached: the sheet is disposed once it is cut.
+  auto sheet = kit::Assets::getBitmapData(imagePath(owner->ID), false);
+  if (!sheet) {
+    frames = placeholders(frameCount);
+    return;
+  }
+  const int w = runtime::truncToInt(frameWidth * Engine::SCALE);
+  const int h = runtime::truncToInt(frameHeight * Engine::SCALE);
+  frames = placeholders(frameCount);
+  for (int32_t i = 0; i < frameCount; ++i) {
+    const int column = i % framesAcross;
+    const int row = runtime::floorToInt(double(i) / framesAcross);
+    auto frame = std::make_shared<kit::BitmapData>(w, h, true, 0);
+    copyArea(*sheet, column * w, row * h, *frame);
+    frames[size_t(i)] = frame;
+  }
+  sheet->dispose();
+  if (Config::disposeImages && !owner->readableImages) {
+    // Here the frames would move to GPU textures and drop their pixels. The
+    // renderer still draws from the pixels (re-uploading them when a new GL
+    // context is made), so they are kept until it can draw from a texture
+    // alone.
+  }
+  graphicsLoaded = true;
+}
+
+void Animation::unloadGraphics() {
+  if (!graphicsLoaded) return;
+  const size_t n = std::min(frames.size(), size_t(std::max(frameCount, 0)));
+  for (size_t i = 0; i < n; ++i) {
+    auto& frame = frames[i];
+    // Frames whose pixels went at load time are replaced without disposing.
+    if (frame && frame != UNLOADED && frame->readable()) frame->dispose();
+    frame = unloadedImage();
+  }
+  graphicsLoaded = false;
+}
+
+bool Animation::checkImageReadable() {
+  if (!frames.empty() && frames.front() && frames.front()->readable()) return true;
+  auto owner = parent.lock();
+  runtime::trace("Can't get actor image with disposeImages enabled: " + (owner ? owner->name : std::string()));
+  return false;
+}
+
+void Animation::update(double elapsed) {
+  sharedTimer += elapsed;
+  if (frameCount <= 1) return;
+  const bool inRange = sharedFrameIndex >= 0 && size_t(sharedFrameIndex) < durations.size();
+  const double duration = inRange ? durations[size_t(sharedFrameIndex)] : 0;
+  if (sharedTimer <= duration) return;
+  sharedTimer -= duration;
+  const int32_t before = sharedFrameIndex;
+  if (++sharedFrameIndex >= frameCount) sharedFrameIndex = looping ? 0 : before;
+}
+
+void Animation::updateAll(double elapsed) {
+  // By index, the length read afresh: an update may add animations.
+  for (size_t i = 0; i < allAnimations.size(); ++i) allAnimations[i]->update(elapsed);
+}
+
+void Animation::resetStatics() { allAnimations.clear(); }
+
+namespace {
+
+std::vector<int32_t> intsOf(const runtime::Dynamic& value) {
+  std::vector<int32_t> out;
+  if (value.isNull()) return out;
+  for (const auto& item : value.asArray().items) out.push_back(item.toInt());
+  return out;
+}
+
+std::vector<kit::BitmapDataPtr> imagesOf(const runtime::Dynamic& value) {
+  std::vector<kit::BitmapDataPtr> out;
+  if (value.isNull()) return out;
+  for (const auto& item : value.asArray().items) out.push_back(item.as<kit::BitmapData>());
+  return out;
+}
+
+runtime::Dynamic liveAnimations() {
+  runtime::Dynamic out = runtime::Dynamic::array();
+  for (Animation* a : Animation::allAnimations)
+    if (auto held = a->weak_from_this().lock()) out.asArray().items.push_back(runtime::Dynamic(held));
+  return out;
+}
+
+}  // namespace
+
+HELIX_DEFINE_CLASS(Animation, "com.quorvel.models.actor.Animation", runtime::Object) {
+  c.factory([](runtime::Args a) -> runtime::ObjectPtr {
+     using runtime::argAt;
+     return std::make_shared<Animation>(
+         argAt<int32_t>(a, 0), argAt<std::string>(a, 1), argAt<std::shared_ptr<Sprite>>(a, 2),
+         fromIntMap<collision::Hitbox>(argAt<runtime::Dynamic>(a, 3)),
+         fromIntMap<physics::B2FixtureDef>(argAt<runtime::Dynamic>(a, 4)), argAt<bool>(a, 5), argAt<bool>(a, 6),
+         argAt<int32_t>(a, 7), argAt<int32_t>(a, 8), argAt<double>(a, 9), argAt<double>(a, 10),
+         intsOf(argAt<runtime::Dynamic>(a, 11)), argAt<int32_t>(a, 12), argAt<int32_t>(a, 13), argAt<int32_t>(a, 14));
+   })
+      .field("animID", &Animation::animID)
+      .field("animName", &Animation::animName)
+      .property(
+          "parent", [](Animation& s) { return s.getParent(); },
+          [](Animation& s, const runtime::Dynamic& v) { s.parent = v.as<Sprite>(); })
+      .property(
+          "simpleShapes", [](Animation& s) { return toIntMap(s.simpleShapes); },
+          [](Animation& s, const runtime::Dynamic& v) { s.simpleShapes = fromIntMap<collision::Hitbox>(v); })
+      .property(
+          "physicsShapes", [](Animation& s) { return toIntMap(s.physicsShapes); },
+          [](Animation& s, const runtime::Dynamic& v) { s.physicsShapes = fromIntMap<physics::B2FixtureDef>(v); })
+      .field("looping", &Animation::looping)
+      .field("sync", &Animation::sync)
+      .property(
+          "durations", [](Animation& s) { return toArray(s.durations); },
+          [](Animation& s, const runtime::Dynamic& v) { s.durations = intsOf(v); })
+      .property(
+          "frames", [](Animation& s) { return toArray(s.frames); },
+          [](Animation& s, const runtime::Dynamic& v) { s.frames = imagesOf(v); })
+      .field("frameWidth", &Animation::frameWidth)
+      .field("frameHeight", &Animation::frameHeight)
+      .field("originX", &Animation::originX)
+      .field("originY", &Animation::originY)
+      .field("sharedTimer", &Animation::sharedTimer)
+      .field("sharedFrameIndex", &Animation::sharedFrameIndex)
+      .field("imgWidth", &Animation::imgWidth)
+      .field("imgHeight", &Animation::imgHeight)
+      .field("frameCount", &Animation::frameCount)
+      .field("framesAcross", &Animation::framesAcross)
+      .field("framesDown", &Animation::framesDown)
+      .field("graphicsLoaded", &Animation::graphicsLoaded)
+      .method("loadGraphics", &Animation::loadGraphics)
+      .method("unloadGraphics", &Animation::unloadGraphics)
+      .method("checkImageReadable", &Animation::checkImageReadable)
+      .method("update", &Animation::update)
+      .staticMethod("updateAll", &Animation::updateAll)
+      .staticMethod("resetStatics", &Animation::resetStatics)
+      .staticField("UNLOADED", &Animation::UNLOADED)
+      .staticProperty(
+          "allAnimations", [] { return liveAnimations(); },
+          [](const runtime::Dynamic& v) {
+            allAnimations.clear();
+            if (v.isNull()) return;
+            for (const auto& item : v.asArray().items)
+              if (auto animation = item.as<Animation>()) allAnimations.push_back(animation.get());
+          });
+}
+
+}  // namespace quorvel::models::actor

@@ -1,0 +1,95 @@
+// One strip of frames of a sprite: the frame images cut from one image
+// sheet, the duration of each frame, looping and synchronisation, the
+// origin and the collision shapes that belong to it.
+//
+// The class also keeps the shared clocks: every looping animation of two or
+// more frames is advanced once per step by `updateAll`, so that actors
+// showing a synchronised animation show the same frame at the same moment.
+// Frame slots hold the shared 1 by 1 placeholder `UNLOADED` while the
+// pictures are not loaded.
+//
+// Depends on: the kit's assets and bitmaps, Engine's asset scale, Config,
+// the sprite, hitboxes and fixture definitions. Does not: draw (actors show
+// animations through frame animations of their own).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "com/quorvel/models/actor/ModelMaps.h"
+#include "com/quorvel/models/collision/Hitbox.h"
+#include "com/quorvel/physics/B2FixtureDef.h"
+#include "kit/display/BitmapData.h"
+#include "runtime/Object.h"
+
+namespace quorvel::models::actor {
+
+class Sprite;
+
+class Animation : public runtime::Object {
+  HELIX_CLASS(Animation)
+ public:
+  using Hitboxes = ModelMap<collision::Hitbox>;
+  using Fixtures = ModelMap<physics::B2FixtureDef>;
+
+  // Zero frames across or down is a text error naming the animation. An
+  // animation whose sprite's atlas is active loads its pictures at once.
+  Animation(int32_t animID, std::string animName, const std::shared_ptr<Sprite>& parent, Hitboxes simpleShapes,
+            Fixtures physicsShapes, bool looping, bool sync, int32_t imgWidth, int32_t imgHeight, double originX,
+            double originY, std::vector<int32_t> durations, int32_t frameCount, int32_t framesAcross,
+            int32_t framesDown);
+  ~Animation() override;
+
+  // Loads the sheet of the current asset scale and cuts it into frames;
+  // once only. A missing sheet leaves placeholders and tries again next time.
+  void loadGraphics();
+  void unloadGraphics();
+  // Whether the first frame still holds its pixels; traces when not.
+  bool checkImageReadable();
+  // Advances this animation's shared clock by `elapsed` ms, at most one frame.
+  void update(double elapsed);
+
+  static void updateAll(double elapsed);
+  static void resetStatics();
+  // The placeholder, made on first need.
+  static const kit::BitmapDataPtr& unloadedImage();
+
+  // "assets/graphics/<scale folder>/sprite-<sprite>-<animation>.png"
+  std::string imagePath(int32_t spriteID) const;
+  std::shared_ptr<Sprite> getParent() const { return parent.lock(); }
+
+  int32_t animID;
+  std::string animName;
+  std::weak_ptr<Sprite> parent;  // the sprite owns its animations
+  Hitboxes simpleShapes;
+  Fixtures physicsShapes;
+  bool looping;
+  bool sync;
+  std::vector<int32_t> durations;
+  std::vector<kit::BitmapDataPtr> frames;
+  int32_t frameWidth = 0;
+  int32_t frameHeight = 0;
+  double originX = 0;
+  double originY = 0;
+  double sharedTimer = 0;
+  int32_t sharedFrameIndex = 0;
+  int32_t imgWidth = 0;
+  int32_t imgHeight = 0;
+  int32_t frameCount = 0;
+  int32_t framesAcross = 0;
+  int32_t framesDown = 0;
+  bool graphicsLoaded = false;
+
+  static inline kit::BitmapDataPtr UNLOADED;
+  // The animations with a shared clock, in order of construction. Not
+  // owning: an animation leaves the list when it is destroyed.
+  static inline std::vector<Animation*> allAnimations;
+
+ private:
+  void checkFrameGrid() const;
+  std::vector<kit::BitmapDataPtr> placeholders(int32_t count) const;
+};
+
+}  // namespace quorvel::models::actor

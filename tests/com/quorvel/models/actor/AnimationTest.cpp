@@ -1,0 +1,221 @@
+#include "com/quorvel/models/actor/Animation.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/models/actor/Sprite.h"
+#include "kit/assets/AssetLibrary.h"
+#include "runtime/Error.h"
+#include "support/TempFolder.h"
+#include "support/TraceCapture.h"
+
+namespace {
+
+using quorvel::Engine;
+using quorvel::models::actor::Animation;
+using quorvel::models::actor::Sprite;
+
+class AnimationTest : public testing_support::GameDataTest {
+ protected:
+  void SetUp() override {
+    GameDataTest::SetUp();
+    Animation::resetStatics();
+    // Atlas 2 of the fixture game is not active: nothing loads by itself.
+    sprite = std::make_shared<Sprite>(60, 2, "Clock", 0, false);
+  }
+  std::shared_ptr<Animation> make(bool looping, int32_t frames, std::vector<int32_t> durations, int32_t across = 1,
+                                  std::shared_ptr<Sprite> parent = nullptr) {
+    return std::make_shared<Animation>(0, "Run", parent ? parent : sprite, Animation::Hitboxes{}, Animation::Fixtures{},
+                                       looping, true, 32 * across, 32, 0.0, 0.0, std::move(durations), frames, across,
+                                       1);
+  }
+  std::shared_ptr<Sprite> sprite;
+};
+
+TEST_F(AnimationTest, SharedClockAdvancesOneFrameAtMostAndCarriesTheExcess) {
+  auto a = make(true, 2, {100, 100});
+  std::vector<int> turns;
+  for (int step = 1; step <= 42; ++step) {
+    const int before = a->sharedFrameIndex;
+    Animation::updateAll(10);
+    if (a->sharedFrameIndex != before) turns.push_back(step);
+  }
+  EXPECT_EQ(turns, (std::vector<int>{11, 21, 31, 41})) << "each frame lasts 110 ms of 10 ms steps";
+  EXPECT_DOUBLE_EQ(a->sharedTimer, 20);
+
+  auto quick = make(true, 3, {0});
+  quick->update(1000);
+  EXPECT_EQ(quick->sharedFrameIndex, 1) << "one frame per call";
+  quick->update(0.5);
+  EXPECT_EQ(quick->sharedFrameIndex, 2) << "an index past the durations lasts 0 ms";
+  quick->update(0.5);
+  EXPECT_EQ(quick->sharedFrameIndex, 0) << "looping starts again";
+}
+
+TEST_F(AnimationTest, OnlyLoopingAnimationsOfSeveralFramesHaveAClock) {
+  auto single = make(true, 1, {10});
+  auto still = make(false, 3, {10, 10, 10});
+  auto clock = make(true, 3, {10, 10, 10});
+  EXPECT_EQ(Animation::allAnimations, (std::vector<Animation*>{clock.get()}));
+  Animation::updateAll(15);
+  EXPECT_EQ(still->sharedTimer, 0);
+  EXPECT_EQ(single->sharedFrameIndex, 0);
+  auto parentless = std::make_shared<Animation>(-1, "recyclingDefault", nullptr, Animation::Hitboxes{},
+                                                Animation::Fixtures{}, true, false, 1, 1, 0.0, 0.0,
+                                                std::vector<int32_t>{10}, 3, 1, 1);
+  EXPECT_EQ(parentless->frames, (std::vector<kit::BitmapDataPtr>{Animation::UNLOADED})) << "one slot, whatever the count";
+  EXPECT_EQ(Animation::allAnimations.size(), 1u);
+  clock.reset();
+  EXPECT_TRUE(Animation::allAnimations.empty()) << "a destroyed animation leaves the list";
+}
+
+TEST_F(AnimationTest, LoopingTurnedOffAfterwardsStaysOnTheLastFrame) {
+  auto a = make(true, 2, {10, 20});
+  a->looping = false;
+  for (int i = 0; i < 5; ++i) a->update(11);
+  EXPECT_EQ(a->sharedFrameIndex, 1);
+  EXPECT_DOUBLE_EQ(a->sharedTimer, 55 - 10 - 20 - 20) << "the last frame's duration still comes off";
+}
+
+TEST_F(AnimationTest, ZeroFramesAcrossOrDownIsATextError) {
+  struct Case {
+    int32_t across, down;
+    std::string message;
+  };
+  for (const Case& c : {Case{0, 1, "Animation Run (0) of sprite Clock (60) has 0 frames across"},
+                        Case{2, 0, "Animation Run (0) of sprite Clock (60) has 0 frames down"}}) {
+    std::string message;
+    try {
+      std::make_shared<Animation>(0, "Run", sprite, Animation::Hitboxes{}, Animation::Fixtures{}, true, true, 64, 32,
+                                  0.0, 0.0, std::vector<int32_t>{10, 10}, 2, c.across, c.down);
+    } catch (const runtime::Error& e) {
+      message = e.value().toString();
+    }
+    EXPECT_EQ(message, c.message);
+  }
+  EXPECT_TRUE(Animation::allAnimations.empty());
+}
+
+// Sheets served through the kit's asset library from a temporary folder.
+class AnimationSheetTest : public AnimationTest {
+ protected:
+  void SetUp() override {
+    AnimationTest::SetUp();
+    kit::Assets::reset();
+    savedScale = Engine::SCALE;
+    savedBase = Engine::IMG_BASE;
+  }
+  void TearDown() override {
+    kit::Assets::reset();
+    Engine::SCALE = savedScale;
+    Engine::IMG_BASE = savedBase;
+    AnimationTest::TearDown();
+  }
+  static uint32_t cellColour(int column, int row) { return 0xFF000000u | uint32_t(column * 0x40 + 1) << 16 | uint32_t(row + 1); }
+  // A sheet of 3 by 2 cells of `cell` pixels, each cell of its own colour.
+  void writeSheet(const std::string& id, int cell) {
+    kit::BitmapData sheet(3 * cell, 2 * cell, true, 0);
+    for (int row = 0; row < 2; ++row)
+      for (int column = 0; column < 3; ++column)
+        sheet.fillRect(kit::Rectangle(column * cell, row * cell, cell, cell), cellColour(column, row));
+    const auto png = sheet.encodePNG();
+    std::filesystem::create_directories((folder.path() / id).parent_path());
+    std::ofstream(folder.path() / id, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    std::filesystem::create_directories(folder.path() / "manifest");
+    std::ofstream(folder.path() / "manifest/default.json")
+        << R"({"libraries": {"default": {"rootPath": ""}}, "assets": [{"id": ")" << id << R"(", "path": ")" << id
+        << R"(", "type": "image"}]})";
+    const std::string root = folder.path().string() + "/";
+    kit::Assets::registerLibrary("default", kit::AssetLibrary::fromManifest(root + "manifest/default.json", root));
+  }
+  std::shared_ptr<Animation> sheetAnimation() {
+    return std::make_shared<Animation>(2, "Walk", sprite, Animation::Hitboxes{}, Animation::Fixtures{}, true, true, 96,
+                                       64, 0.0, 0.0, std::vector<int32_t>{10, 10, 10, 10, 10}, 5, 3, 2);
+  }
+  testing_support::TempFolder folder;
+  double savedScale = 1;
+  std::string savedBase;
+};
+
+TEST_F(AnimationSheetTest, FramesAreCutLeftToRightThenDownAtTheAssetScale) {
+  for (const auto& [scale, base] : std::vector<std::pair<double, std::string>>{{1, "1x"}, {2, "2x"}}) {
+    Engine::SCALE = scale;
+    Engine::IMG_BASE = base;
+    const int cell = int(32 * scale);
+    writeSheet("assets/graphics/" + base + "/sprite-60-2.png", cell);
+    auto a = sheetAnimation();
+    a->loadGraphics();
+    ASSERT_TRUE(a->graphicsLoaded) << base;
+    ASSERT_EQ(a->frames.size(), 5u);
+    const std::vector<std::pair<int, int>> cells = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}};
+    for (size_t i = 0; i < cells.size(); ++i) {
+      const auto& frame = *a->frames[i];
+      EXPECT_EQ(frame.width(), cell) << base << " frame " << i;
+      EXPECT_EQ(frame.height(), cell) << base << " frame " << i;
+      const uint32_t want = cellColour(cells[i].first, cells[i].second);
+      EXPECT_EQ(frame.getPixel32(0, 0), want) << base << " frame " << i;
+      EXPECT_EQ(frame.getPixel32(cell - 1, cell - 1), want) << base << " frame " << i;
+    }
+    kit::Assets::reset();
+  }
+}
+
+TEST_F(AnimationSheetTest, LoadingTwiceLoadsOnceAndTheSheetIsNotCached) {
+  Engine::SCALE = 1;
+  Engine::IMG_BASE = "1x";
+  const std::string id = "assets/graphics/1x/sprite-60-2.png";
+  writeSheet(id, 32);
+  auto a = sheetAnimation();
+  a->loadGraphics();
+  const auto first = a->frames;
+  std::filesystem::remove(folder.path() / id);
+  a->loadGraphics();
+  EXPECT_EQ(a->frames, first) << "a loaded animation does not load again";
+  EXPECT_TRUE(a->checkImageReadable());
+
+  writeSheet(id, 32);
+  auto cached = kit::Assets::getBitmapData(id);
+  ASSERT_TRUE(cached);
+  a->unloadGraphics();
+  a->loadGraphics();
+  EXPECT_TRUE(cached->readable() && cached->width() == 96) << "the cut sheet was its own copy, disposed alone";
+  EXPECT_NE(a->frames[0], first[0]);
+  EXPECT_FALSE(first[0]->readable()) << "unloading disposed the old frames";
+
+  a->unloadGraphics();
+  EXPECT_FALSE(a->graphicsLoaded);
+  EXPECT_EQ(a->frames, std::vector<kit::BitmapDataPtr>(5, Animation::UNLOADED));
+  EXPECT_TRUE(Animation::UNLOADED->readable()) << "the placeholder is never disposed";
+  a->unloadGraphics();
+  EXPECT_FALSE(a->graphicsLoaded);
+}
+
+TEST_F(AnimationSheetTest, MissingSheetLeavesPlaceholdersAndUnreadableFramesAreTraced) {
+  Engine::IMG_BASE = "1x";
+  writeSheet("assets/graphics/1x/other.png", 32);
+  auto a = sheetAnimation();
+  a->loadGraphics();
+  EXPECT_FALSE(a->graphicsLoaded);
+  EXPECT_EQ(a->frames, std::vector<kit::BitmapDataPtr>(5, Animation::UNLOADED));
+
+  auto frame = std::make_shared<kit::BitmapData>(2, 2);
+  frame->dispose();
+  a->frames[0] = frame;
+  testing_support::TraceCapture traces;
+  EXPECT_FALSE(a->checkImageReadable());
+  EXPECT_EQ(traces.lines(), (std::vector<std::string>{"Can't get actor image with disposeImages enabled: Clock"}));
+}
+
+TEST_F(AnimationSheetTest, AnAnimationOfAnActiveAtlasLoadsAtOnce) {
+  Engine::SCALE = 1;
+  Engine::IMG_BASE = "1x";
+  writeSheet("assets/graphics/1x/sprite-61-0.png", 32);
+  auto shared = std::make_shared<Sprite>(61, 1, "Shared", 0, false);
+  auto a = make(true, 2, {10, 10}, 2, shared);
+  EXPECT_TRUE(a->graphicsLoaded);
+}
+
+}  // namespace
