@@ -3,7 +3,11 @@
 #include "app/ManifestResources.h"
 #include "com/quorvel/Config.h"
 #include "com/quorvel/Engine.h"
+#include "com/quorvel/Data.h"
 #include "com/quorvel/EngineInput.h"
+#include "com/quorvel/models/GameModel.h"
+#include "com/quorvel/models/SoundChannel.h"
+#include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/utils/Utils.h"
 #include "kit/Lib.h"
 #include "kit/tween/Actuate.h"
@@ -154,8 +158,11 @@ void ApplicationMain::reloadGame() {
   }
   // Class-wide state back to its start, in this order; the classes not
   // built yet join the list as they arrive.
+  quorvel::models::GameModel::resetStatics();
   quorvel::models::SoundChannel::resetStatics();
+  quorvel::models::actor::Animation::resetStatics();
   quorvel::utils::Utils::resetStatics();
+  quorvel::Data::resetStatics();
   quorvel::EngineInput::resetStatics();
   quorvel::Engine::resetStatics();
   if (universal && universal->parent()) kit::Lib::current()->removeChild(universal);

@@ -175,7 +175,11 @@ TEST_F(UniversalTest, ReloadListenersRunInOrderAtTheNextRestart) {
   }));
   auto old = app::ApplicationMain::universal = std::make_shared<Universal>();
   kit::Lib::current()->addChild(old);
+  auto oldData = quorvel::Data::get();
   Universal::reloadGame();
+  // The restart reads the game data again.
+  EXPECT_NE(quorvel::Data::instance, nullptr);
+  EXPECT_NE(quorvel::Data::instance, oldData);
   EXPECT_EQ(ran, (std::vector<int>{1, 2}));
   EXPECT_EQ(old->parent(), nullptr);
   EXPECT_NE(app::ApplicationMain::universal, old);

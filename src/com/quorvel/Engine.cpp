@@ -7,6 +7,7 @@
 #include "com/quorvel/Data.h"
 #include "com/quorvel/EngineInput.h"
 #include "com/quorvel/models/GameModel.h"
+#include "com/quorvel/models/actor/Animation.h"
 #include "kit/Lib.h"
 #include "kit/app/Window.h"
 #include "kit/tween/Actuate.h"
@@ -494,8 +495,10 @@ void Engine::update(double elapsed) {
 
   invokeListeners2(whenUpdatedListeners, elapsed);
 
-  // Physics, regions, collision tables, animations, actors and animated
-  // tiles step here as those subsystems arrive.
+  // Physics, regions and collision tables step here, before the shared
+  // animation clocks, as those subsystems arrive.
+  models::actor::Animation::updateAll(elapsed);
+  // Actors and animated tiles step here as they arrive.
   keyPollOccurred = false;
 
   if (isShaking) {

@@ -7,9 +7,11 @@
 #include "com/quorvel/behavior/Behavior.h"
 #include "com/quorvel/behavior/BehaviorInstance.h"
 #include "com/quorvel/event/QuorvelEvent.h"
+#include "com/quorvel/io/ActorTypeReader.h"
 #include "com/quorvel/io/BehaviorReader.h"
 #include "com/quorvel/io/ResourceReaders.h"
 #include "com/quorvel/io/SoundReader.h"
+#include "com/quorvel/io/SpriteReader.h"
 #include "com/quorvel/io/TilesetReader.h"
 #include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/models/Atlas.h"
@@ -18,12 +20,19 @@
 #include "com/quorvel/models/Resource.h"
 #include "com/quorvel/models/Sound.h"
 #include "com/quorvel/models/SoundChannel.h"
+#include "com/quorvel/models/actor/ActorType.h"
+#include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/actor/Group.h"
+#include "com/quorvel/models/actor/Sprite.h"
+#include "com/quorvel/models/collision/Hitbox.h"
+#include "com/quorvel/models/collision/Mask.h"
 #include "com/quorvel/models/scene/AutotileFormat.h"
 #include "com/quorvel/models/scene/Corners.h"
 #include "com/quorvel/models/scene/ImageBackground.h"
 #include "com/quorvel/models/scene/Tile.h"
 #include "com/quorvel/models/scene/Tileset.h"
+#include "com/quorvel/physics/B2BodyDef.h"
+#include "com/quorvel/physics/B2FixtureDef.h"
 #include "com/quorvel/utils/ARGB.h"
 #include "com/quorvel/utils/ColorDeficiencyTypes.h"
 #include "com/quorvel/utils/ColorMatrix.h"
@@ -47,7 +56,9 @@ void startup() {
                            io::BehaviorReader, io::AbstractReader,
                            io::BackgroundReader, io::FontReader, io::SoundReader, io::TilesetReader,
                            models::scene::Tileset, models::scene::Tile, models::scene::AutotileFormat,
-                           models::scene::Corners>();
+                           models::scene::Corners, io::ActorTypeReader, io::SpriteReader, models::actor::ActorType,
+                           models::actor::Sprite, models::actor::Animation, models::collision::Mask,
+                           models::collision::Hitbox, physics::B2BodyDef, physics::B2FixtureDef>();
 }
 
 }  // namespace quorvel

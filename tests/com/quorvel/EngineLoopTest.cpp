@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "com/quorvel/models/actor/Animation.h"
+#include "com/quorvel/models/actor/Sprite.h"
 
 namespace {
 
@@ -144,6 +146,25 @@ TEST_F(EngineLoopTest, ShakeStopsWhenTheTimerReachesZeroAndPutsTheLayersBack) {
   EXPECT_FALSE(engine->isShaking);
   EXPECT_EQ(engine->master->x, 0);
   EXPECT_EQ(engine->master->y, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EngineLoopTest, EachStepAdvancesTheSharedAnimationClocksByTheStepLength) {
+  using quorvel::models::actor::Animation;
+  auto engine = start();
+  Animation::resetStatics();
+  auto sprite = std::make_shared<quorvel::models::actor::Sprite>(60, 2, "Clock", 0, false);
+  auto clock = std::make_shared<Animation>(0, "Run", sprite, Animation::Hitboxes{}, Animation::Fixtures{}, true, true,
+                                           64, 32, 0.0, 0.0, std::vector<int32_t>{100, 100}, 2, 2, 1);
+  frame(35);  // three steps
+  EXPECT_EQ(clock->sharedTimer, 30);
+  frame(80);  // eight more: 110 passes the first frame's 100 ms
+  EXPECT_EQ(clock->sharedFrameIndex, 1);
+  EXPECT_EQ(clock->sharedTimer, 10);
+  Animation::resetStatics();
 }
 
 }  // namespace

@@ -71,12 +71,20 @@ Animation::Animation(int32_t animID, std::string animName, const std::shared_ptr
 
 Animation::~Animation() { std::erase(allAnimations, this); }
 
-void Animation::checkFrameGrid() const {
-  if (framesAcross != 0 && framesDown != 0) return;
+std::string Animation::describe() const {
   auto owner = parent.lock();
   const std::string sprite = owner ? "sprite " + owner->name + " (" + std::to_string(owner->ID) + ")" : "no sprite";
-  runtime::throwText("Animation " + animName + " (" + std::to_string(animID) + ") of " + sprite + " has 0 frames " +
-                     (framesAcross == 0 ? "across" : "down"));
+  return "Animation " + animName + " (" + std::to_string(animID) + ") of " + sprite;
+}
+
+void Animation::checkFrameGrid() const {
+  if (framesAcross <= 0 || framesDown <= 0)
+    runtime::throwText(describe() + " has " +
+                       (framesAcross <= 0 ? std::to_string(framesAcross) + " frames across"
+                                          : std::to_string(framesDown) + " frames down"));
+  if (frameCount > MAX_FRAMES)
+    runtime::throwText(describe() + " has " + std::to_string(frameCount) + " frames, more than " +
+                       std::to_string(MAX_FRAMES));
 }
 
 std::string Animation::imagePath(int32_t spriteID) const {
@@ -97,6 +105,16 @@ void Animation::loadGraphics() {
   }
   const int w = runtime::truncToInt(frameWidth * Engine::SCALE);
   const int h = runtime::truncToInt(frameHeight * Engine::SCALE);
+  // Frames larger than their sheet come from a damaged record: cutting them
+  // would only make huge empty images.
+  if (w > sheet->width() || h > sheet->height()) {
+    runtime::trace(describe() + ": frames of " + std::to_string(w) + " by " + std::to_string(h) +
+                   " do not fit its image of " + std::to_string(sheet->width()) + " by " +
+                   std::to_string(sheet->height()));
+    sheet->dispose();
+    frames = placeholders(frameCount);
+    return;
+  }
   frames = placeholders(frameCount);
   for (int32_t i = 0; i < frameCount; ++i) {
     const int column = i % framesAcross;

@@ -51,6 +51,9 @@ class Animation : public runtime::Object {
   // Advances this animation's shared clock by `elapsed` ms, at most one frame.
   void update(double elapsed);
 
+  // More frames than any sheet holds: a count above this is a damaged record.
+  static constexpr int32_t MAX_FRAMES = 65536;
+
   static void updateAll(double elapsed);
   static void resetStatics();
   // The placeholder, made on first need.
@@ -89,6 +92,7 @@ class Animation : public runtime::Object {
 
  private:
   void checkFrameGrid() const;
+  std::string describe() const;
   std::vector<kit::BitmapDataPtr> placeholders(int32_t count) const;
 };
 

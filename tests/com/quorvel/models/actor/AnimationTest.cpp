@@ -80,17 +80,20 @@ TEST_F(AnimationTest, LoopingTurnedOffAfterwardsStaysOnTheLastFrame) {
   EXPECT_DOUBLE_EQ(a->sharedTimer, 55 - 10 - 20 - 20) << "the last frame's duration still comes off";
 }
 
-TEST_F(AnimationTest, ZeroFramesAcrossOrDownIsATextError) {
+TEST_F(AnimationTest, AFrameGridWithoutCellsOrTooManyFramesIsATextError) {
   struct Case {
-    int32_t across, down;
+    int32_t across, down, frames;
     std::string message;
   };
-  for (const Case& c : {Case{0, 1, "Animation Run (0) of sprite Clock (60) has 0 frames across"},
-                        Case{2, 0, "Animation Run (0) of sprite Clock (60) has 0 frames down"}}) {
+  for (const Case& c : {Case{0, 1, 2, "Animation Run (0) of sprite Clock (60) has 0 frames across"},
+                        Case{2, 0, 2, "Animation Run (0) of sprite Clock (60) has 0 frames down"},
+                        Case{-2, 1, 2, "Animation Run (0) of sprite Clock (60) has -2 frames across"},
+                        Case{2, 1, 2147483647,
+                             "Animation Run (0) of sprite Clock (60) has 2147483647 frames, more than 65536"}}) {
     std::string message;
     try {
       std::make_shared<Animation>(0, "Run", sprite, Animation::Hitboxes{}, Animation::Fixtures{}, true, true, 64, 32,
-                                  0.0, 0.0, std::vector<int32_t>{10, 10}, 2, c.across, c.down);
+                                  0.0, 0.0, std::vector<int32_t>{10, 10}, c.frames, c.across, c.down);
     } catch (const runtime::Error& e) {
       message = e.value().toString();
     }
@@ -207,6 +210,21 @@ TEST_F(AnimationSheetTest, MissingSheetLeavesPlaceholdersAndUnreadableFramesAreT
   testing_support::TraceCapture traces;
   EXPECT_FALSE(a->checkImageReadable());
   EXPECT_EQ(traces.lines(), (std::vector<std::string>{"Can't get actor image with disposeImages enabled: Clock"}));
+}
+
+TEST_F(AnimationSheetTest, FramesLargerThanTheirSheetAreNotCut) {
+  Engine::SCALE = 1;
+  Engine::IMG_BASE = "1x";
+  writeSheet("assets/graphics/1x/sprite-60-2.png", 32);
+  auto a = std::make_shared<Animation>(2, "Walk", sprite, Animation::Hitboxes{}, Animation::Fixtures{}, true, true,
+                                       3 * 1000000, 64, 0.0, 0.0, std::vector<int32_t>{10, 10}, 2, 3, 2);
+  testing_support::TraceCapture traces;
+  a->loadGraphics();
+  EXPECT_FALSE(a->graphicsLoaded);
+  EXPECT_EQ(a->frames, std::vector<kit::BitmapDataPtr>(2, Animation::UNLOADED));
+  EXPECT_EQ(traces.lines(), (std::vector<std::string>{
+                                "Animation Walk (2) of sprite Clock (60): frames of 1000000 by 32 do not fit its image "
+                                "of 96 by 64"}));
 }
 
 TEST_F(AnimationSheetTest, AnAnimationOfAnActiveAtlasLoadsAtOnce) {
