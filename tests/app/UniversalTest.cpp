@@ -9,7 +9,7 @@
 #include "com/quorvel/Engine.h"
 #include "kit/Lib.h"
 #include "kit/display/Stage.h"
-#include "com/quorvel/ServedGame.h"
+#include "com/quorvel/GameDataFixture.h"
 #include "support/TraceCapture.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "com/quorvel/models/Sound.h"
 #include "com/quorvel/models/scene/ImageBackground.h"
 #include "runtime/Error.h"
+#include "support/ErrorText.h"
 #include "support/TraceCapture.h"
 
 namespace {
@@ -17,14 +18,7 @@ using quorvel::models::GameModel;
 using quorvel::models::Sound;
 using testing_support::GameDataTest;
 
-std::string errorOf(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const runtime::Error& e) {
-    return e.value().toString();
-  }
-  return "";
-}
+using testing_support::errorOf;
 
 TEST_F(GameDataTest, ModelsAreFoundByIdAndByNameAndBuiltOnce) {
   auto data = Data::get();

@@ -8,7 +8,7 @@
 #include "com/quorvel/Engine.h"
 #include "com/quorvel/EngineInput.h"
 #include "com/quorvel/EngineRoot.h"
-#include "com/quorvel/ServedGame.h"
+#include "com/quorvel/GameDataFixture.h"
 #include "kit/Lib.h"
 #include "kit/display/Stage.h"
 #include "kit/tween/Actuate.h"

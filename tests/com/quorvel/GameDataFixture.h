@@ -363,32 +363,50 @@ struct GameFiles {
   }
 };
 
-// Serves `files` to the game data and forgets the game data afterwards.
-class GameDataTest : public testing::Test {
- protected:
-  void SetUp() override {
-    Typedefs::get();
-    quorvel::Engine::NO_PHYSICS = false;
-    reset();
+// Serves the small written game to the game data for the lifetime of the
+// object, and forgets the game data and game model before and after.
+class ServedGame {
+ public:
+  ServedGame() {
+    forget();
     saved_ = quorvel::Data::fileSource;
     quorvel::Data::fileSource = [this](const std::string& name) {
       auto at = game.files.find(name);
       return at == game.files.end() ? Bytes() : at->second;
     };
   }
-  void TearDown() override {
-    reset();
-    quorvel::Engine::NO_PHYSICS = false;
+  ~ServedGame() {
+    forget();
     quorvel::Data::fileSource = saved_;
   }
-  static void reset() {
+  ServedGame(const ServedGame&) = delete;
+  ServedGame& operator=(const ServedGame&) = delete;
+
+  static void forget() {
     quorvel::models::GameModel::resetStatics();
     quorvel::Data::resetStatics();
   }
+
   GameFiles game;
 
  private:
   std::function<Bytes(const std::string&)> saved_;
+};
+
+// The small game served for each test, with physics on.
+class GameDataTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Typedefs::get();
+    quorvel::Engine::NO_PHYSICS = false;
+    ServedGame::forget();
+  }
+  void TearDown() override {
+    ServedGame::forget();
+    quorvel::Engine::NO_PHYSICS = false;
+  }
+  ServedGame served;
+  GameFiles& game = served.game;
 };
 
 }  // namespace testing_support

@@ -7,6 +7,7 @@
 #include "../GameDataFixture.h"
 #include "com/quorvel/models/scene/Tileset.h"
 #include "runtime/Error.h"
+#include "support/ErrorText.h"
 #include "support/TraceCapture.h"
 #include "vrk/io/VrkReader.h"
 
@@ -112,14 +113,7 @@ struct TilesetRecord {
   std::shared_ptr<Tileset> read() { return std::dynamic_pointer_cast<Tileset>(TilesetReader().read(in.getRoot())); }
 };
 
-std::string errorOf(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const runtime::Error& e) {
-    return e.value().toString();
-  }
-  return "";
-}
+using testing_support::errorOf;
 
 TEST_F(GameDataTest, NoFramesAcrossOrDownIsATextErrorNamingTheTileset) {
   Data::get();
