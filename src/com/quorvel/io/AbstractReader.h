@@ -21,6 +21,10 @@ class AbstractReader : public runtime::Object {
  public:
   virtual bool accepts(const std::string& type) const = 0;
   virtual std::shared_ptr<models::Resource> read(const runtime::Dynamic& record) const = 0;
+
+  // Frame durations of animations and tiles are kept in steps of 10 ms:
+  // floor(ms / 10) * 10, kept within the 32-bit range.
+  static int32_t roundDuration(int32_t ms);
 };
 
 // A reader of one record class R: accepts exactly that class's type name.

@@ -1,7 +1,6 @@
 #include "com/quorvel/io/SpriteReader.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "com/quorvel/io/ShapeReader.h"
 #include "com/quorvel/physics/B2BodyDef.h"
@@ -39,8 +38,6 @@ std::shared_ptr<b2Shape> physicsShape(const std::shared_ptr<::vrk::core::VrkObje
   return std::make_shared<b2PolygonShape>(*shape);
 }
 
-int32_t roundedDown(int32_t ms) { return runtime::truncToInt(std::floor(ms / 10.0) * 10.0); }
-
 }  // namespace
 
 std::shared_ptr<models::Resource> SpriteReader::read(const runtime::Dynamic& record) const {
@@ -61,13 +58,13 @@ std::shared_ptr<Animation> SpriteReader::readAnimation(vrk::VrkAnimation& animat
   const int32_t width = animation.getWidth(), height = animation.getHeight();
   const int32_t across = animation.getAcross(), down = animation.getDown();
   // Zero frames across or down: the animation refuses it with a text error.
-  const int32_t frameWidth = runtime::truncToInt(double(width) / across);
-  const int32_t frameHeight = runtime::truncToInt(double(height) / down);
+  const int32_t frameWidth = Animation::frameSize(width, across);
+  const int32_t frameHeight = Animation::frameSize(height, down);
   auto simpleShapes = readSimpleShapes(animation);
   auto physicsShapes = readShapes(animation, frameWidth, frameHeight);
   std::vector<int32_t> durations;
   auto& list = animation.getDurations();
-  for (int32_t i = 0, n = list.length(); i < n; ++i) durations.push_back(roundedDown(list.readInt()));
+  for (int32_t i = 0, n = list.length(); i < n; ++i) durations.push_back(roundDuration(list.readInt()));
   return std::make_shared<Animation>(animation.getId(), animation.getName(), parent, std::move(simpleShapes),
                                      std::move(physicsShapes), animation.getLoop(), animation.getSync(), width, height,
                                      double(animation.getOriginX()), double(animation.getOriginY()),

@@ -1,7 +1,5 @@
 #include "com/quorvel/io/TilesetReader.h"
 
-#include <limits>
-
 #include "com/quorvel/models/GameModel.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/DynamicCast.h"
@@ -12,13 +10,6 @@ namespace quorvel::io {
 
 using models::scene::Tile;
 using models::scene::Tileset;
-
-int32_t TilesetReader::roundDuration(int32_t ms) {
-  int64_t floored = (int64_t(ms) - ((int64_t(ms) % 10) + 10) % 10);
-  // The lowest 32-bit value rounds down past the range: take the multiple above.
-  if (floored < std::numeric_limits<int32_t>::min()) floored += 10;
-  return int32_t(floored);
-}
 
 std::shared_ptr<models::Resource> TilesetReader::read(const runtime::Dynamic& record) const {
   auto view = record.as<vrk::VrkTileset>();

@@ -22,9 +22,6 @@ class TilesetReader : public RecordReader<vrk::VrkTileset> {
   // identifier.
   std::shared_ptr<models::Resource> read(const runtime::Dynamic& record) const override;
   std::shared_ptr<models::scene::Tile> readTile(vrk::VrkTile& tile, models::scene::Tileset& tileset) const;
-
-  // floor(ms / 10) * 10, kept within the 32-bit range.
-  static int32_t roundDuration(int32_t ms);
 };
 
 }  // namespace quorvel::io

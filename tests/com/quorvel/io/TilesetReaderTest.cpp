@@ -53,7 +53,7 @@ TEST_F(GameDataTest, TileDurationsAreRoundedDownToTensOfMilliseconds) {
   const std::vector<std::pair<int32_t, int32_t>> cases = {
       {0, 0}, {9, 0}, {10, 10}, {-1, -10}, {-10, -10}, {-15, -20}, {std::numeric_limits<int32_t>::max(), 2147483640},
       {std::numeric_limits<int32_t>::min(), -2147483640}};
-  for (const auto& [stored, rounded] : cases) EXPECT_EQ(TilesetReader::roundDuration(stored), rounded) << stored;
+  for (const auto& [stored, rounded] : cases) EXPECT_EQ(quorvel::io::AbstractReader::roundDuration(stored), rounded) << stored;
 }
 
 TEST_F(GameDataTest, AutotileFormatsComeFromTheGameModelAndMergeListsBecomeSets) {

@@ -15,8 +15,6 @@ namespace quorvel::models::actor {
 
 namespace {
 
-int32_t frameSize(int32_t imageSize, int32_t frames) { return runtime::truncToInt(double(imageSize) / frames); }
-
 // Copies a w by h area of `sheet` at (x, y) into `frame` at (0, 0). The frame
 // is fully transparent, so merging alpha keeps the sheet's pixels as they
 // are; pixels outside the sheet stay transparent.

@@ -22,6 +22,7 @@
 #include "com/quorvel/models/collision/Hitbox.h"
 #include "com/quorvel/physics/B2FixtureDef.h"
 #include "kit/display/BitmapData.h"
+#include "runtime/Dynamic.h"
 #include "runtime/Object.h"
 
 namespace quorvel::models::actor {
@@ -53,6 +54,11 @@ class Animation : public runtime::Object {
 
   // More frames than any sheet holds: a count above this is a damaged record.
   static constexpr int32_t MAX_FRAMES = 65536;
+
+  // One frame's size at scale 1: the image size over the frames, truncated.
+  static int32_t frameSize(int32_t imageSize, int32_t frames) {
+    return runtime::truncToInt(double(imageSize) / frames);
+  }
 
   static void updateAll(double elapsed);
   static void resetStatics();
