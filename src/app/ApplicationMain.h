@@ -43,6 +43,9 @@ class ApplicationMain : public runtime::Object {
   static void markPreloads(const std::string& text);
   // Runs every tween on the engine's total elapsed time, in seconds.
   static void useEngineClockForTweens();
+  // This layer's restart step: the tween kit's reset gave tweens their own
+  // clock back, and the key map is read again from the configuration.
+  static void afterRestart();
 };
 
 }  // namespace app

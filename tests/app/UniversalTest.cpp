@@ -5,11 +5,13 @@
 #include <cmath>
 
 #include "app/ApplicationMain.h"
+#include "app/Process.h"
 #include "com/quorvel/Config.h"
 #include "com/quorvel/Engine.h"
 #include "kit/Lib.h"
 #include "kit/display/Stage.h"
 #include "com/quorvel/GameDataFixture.h"
+#include "runtime/Startup.h"
 #include "support/TraceCapture.h"
 
 namespace {
@@ -162,6 +164,7 @@ TEST_F(UniversalTest, TracingFollowsReleaseModeUnlessForcedOn) {
 }
 
 TEST_F(UniversalTest, ReloadListenersRunInOrderAtTheNextRestart) {
+  runtime::initialize({app::startup});  // the layers' restart steps
   Universal::am = &app::ApplicationMain::staticClass();
   app::ApplicationMain::reloadListeners.asArray().items.clear();
   std::vector<int> ran;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "com/quorvel/Data.h"
-#include "com/quorvel/Engine.h"
+#include "com/quorvel/EngineSettings.h"
 #include "com/quorvel/io/AttributeValues.h"
 #include "com/quorvel/io/PolygonFit.h"
 #include "com/quorvel/io/ShapeReader.h"
@@ -32,7 +32,7 @@ GameModel::GameModel(VrkGame& game) {
   for (const auto& g : groups) top = std::max(top, g->ID);
   collisionMap.assign(size_t(top) + 1, std::vector<bool>(size_t(top) + 1, false));
 
-  if (Engine::NO_PHYSICS)
+  if (EngineSettings::s.NO_PHYSICS)
     for (const auto& g : groups) collisionGroups.push_back(std::make_shared<CollisionGroupDef>(g->ID, -2));
 
   for (const auto& pair : collisionGroups) {
@@ -42,7 +42,7 @@ GameModel::GameModel(VrkGame& game) {
     const bool inTable = a >= 0 && b >= 0 && a <= top && b <= top;
     // Pairs naming groups outside the table (regions, unknown groups) only
     // fill the lists.
-    if (inTable && !(Engine::NO_PHYSICS && (a < 0 || b < 0))) {
+    if (inTable && !(EngineSettings::s.NO_PHYSICS && (a < 0 || b < 0))) {
       collisionMap[size_t(a)][size_t(b)] = true;
       collisionMap[size_t(b)][size_t(a)] = true;
     }

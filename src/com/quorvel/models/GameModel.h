@@ -4,7 +4,7 @@
 // from the root record of the game file.
 //
 // Depends on: the game data (for its readers), the record classes, the
-// shape reader, Box2D, Engine's physics flag. Does not: load scenes.
+// shape reader, Box2D, the engine settings' physics flag. Does not: load scenes.
 #pragma once
 
 #include <box2d/box2d.h>
@@ -33,7 +33,7 @@ class SceneHeader : public runtime::Object {
 class GameModel : public runtime::Object {
   HELIX_CLASS(GameModel)
  public:
-  // Builds the tables from a game record; `Engine::NO_PHYSICS` must hold its
+  // Builds the tables from a game record; `EngineSettings::s.NO_PHYSICS` must hold its
   // final value.
   explicit GameModel(io::vrk::VrkGame& game);
 

@@ -8,7 +8,7 @@
 // Frame slots hold the shared 1 by 1 placeholder `UNLOADED` while the
 // pictures are not loaded.
 //
-// Depends on: the kit's assets and bitmaps, Engine's asset scale, Config,
+// Depends on: the kit's assets and bitmaps, the engine settings' asset scale, Config,
 // the sprite, hitboxes and fixture definitions. Does not: draw (actors show
 // animations through frame animations of their own).
 #pragma once

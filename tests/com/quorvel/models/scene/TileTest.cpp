@@ -15,7 +15,8 @@ using quorvel::models::scene::Tile;
 using quorvel::models::scene::Tileset;
 
 std::shared_ptr<Tile> tileWith(std::vector<int32_t> durations, std::shared_ptr<AutotileFormat> format = nullptr) {
-  return std::make_shared<Tile>(1, -1, "", 0, std::move(durations), std::move(format), nullptr, nullptr);
+  return std::make_shared<Tile>(1, -1, "", 0, std::move(durations), std::move(format), nullptr,
+                                std::weak_ptr<Tileset>());
 }
 
 // Each step is (elapsed, frame afterwards, time afterwards).
@@ -113,7 +114,7 @@ TEST(TilesetTest, SourceRectanglesSitInsideTheirBorders) {
   std::vector<std::shared_ptr<Tile>> tiles;
   for (int32_t frame : {0, 4, 1})
     tiles.push_back(std::make_shared<Tile>(int32_t(tiles.size()), -1, "", frame, std::vector<int32_t>{100}, nullptr,
-                                           nullptr, nullptr));
+                                           nullptr, std::weak_ptr<Tileset>()));
   Tileset sheet(5, 0, "Sheet", 3, 2, 16, 16, false, tiles);
   // (scale, tile, x, y, size): frame 4 of a sheet 3 across is column 1 of row 1.
   const std::vector<std::tuple<double, int32_t, double, double, double>> cases = {
