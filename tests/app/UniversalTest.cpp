@@ -97,7 +97,10 @@ TEST_F(UniversalTest, ScreenComputationForEveryModeAndAssetScale) {
     Config::scales = c.scales;
     Config::forceHiResAssets = c.forceHiRes;
     Config::gameScale = c.gameScale;
+    stage->setLogicalSize(640, 480);
     sprite->initScreen(c.fullScreen);
+    EXPECT_EQ(stage->logicalWidth, 0) << "the stage follows the window";
+    EXPECT_EQ(stage->logicalHeight, 0);
     EXPECT_EQ(Engine::SCALE, c.scale);
     EXPECT_EQ(Engine::IMG_BASE, c.imgBase);
     EXPECT_NEAR(sprite->scaleX, c.scaleX, 1e-9);

@@ -16,6 +16,7 @@
 #include "com/quorvel/io/SpriteReader.h"
 #include "com/quorvel/io/TilesetReader.h"
 #include "com/quorvel/io/vrk/Records.h"
+#include "com/quorvel/io/vrk/Typedefs.h"
 #include "com/quorvel/models/Atlas.h"
 #include "com/quorvel/models/Font.h"
 #include "com/quorvel/models/GameModel.h"
@@ -51,6 +52,7 @@ void startup() {
                            utils::ColorMatrix, utils::ColorDeficiencyTypes, utils::Mathematics, utils::BuildDefines>();
   event::registerEventClasses();
   io::vrk::registerRecordClasses();
+  runtime::registerClasses<io::vrk::Typedefs>();
   // The game data, its models and the readers that build them.
   runtime::registerClasses<Data, models::GameModel, models::Resource, models::Atlas, models::GroupDef,
                            models::CollisionGroupDef, models::SceneHeader, models::Font, models::Sound,

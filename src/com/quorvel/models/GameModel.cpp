@@ -7,6 +7,9 @@
 #include "com/quorvel/io/AttributeValues.h"
 #include "com/quorvel/io/PolygonFit.h"
 #include "com/quorvel/io/ShapeReader.h"
+#include "com/quorvel/models/actor/ModelMaps.h"
+#include "com/quorvel/utils/ReadOnlyProperty.h"
+#include "kit/geom/Point.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/DynamicCast.h"
 #include "runtime/Error.h"
@@ -65,10 +68,7 @@ std::shared_ptr<GameModel> GameModel::get() {
   return instance;
 }
 
-void GameModel::resetStatics() {
-  instance = nullptr;
-  collisionMap.clear();
-}
+void GameModel::resetStatics() { s = {}; }
 
 void GameModel::loadScenes() {
   auto data = Data::get();
@@ -192,16 +192,56 @@ HELIX_DEFINE_CLASS(SceneHeader, "com.quorvel.models.scene.Scene", runtime::Objec
   c.field("ID", &SceneHeader::ID).field("name", &SceneHeader::name);
 }
 
+namespace {
+
+runtime::Dynamic intArray(const std::vector<int32_t>& values) {
+  auto out = runtime::Dynamic::array();
+  for (int32_t v : values) out.asArray().items.push_back(runtime::Dynamic(v));
+  return out;
+}
+
+// A shape's outline as points in physics units.
+runtime::Dynamic outline(const b2PolygonShape& shape) {
+  auto out = runtime::Dynamic::array();
+  for (int32 i = 0; i < shape.m_count; ++i)
+    out.asArray().items.push_back(
+        runtime::Dynamic(std::make_shared<kit::Point>(shape.m_vertices[i].x, shape.m_vertices[i].y)));
+  return out;
+}
+
+}  // namespace
+
 HELIX_DEFINE_CLASS(GameModel, "com.quorvel.models.GameModel", runtime::Object) {
-  c.field("gameAttributes", &GameModel::gameAttributes)
-      .property(
-          "autotileFormats",
-          [](GameModel& m) {
-            auto formats = runtime::Dynamic::intMap();
-            for (const auto& [id, format] : m.autotileFormats) formats.asIntMap().items[id] = format;
-            return formats;
-          },
-          [](GameModel&, const runtime::Dynamic&) { runtime::throwText("autotileFormats is read-only"); })
+  using actor::toArray;
+  using actor::toIntMap;
+  using utils::readOnlyProperty;
+  // The tables are built once from the game file and cannot be replaced.
+  c.field("gameAttributes", &GameModel::gameAttributes);
+  readOnlyProperty(c, "autotileFormats", [](GameModel& m) { return toIntMap(m.autotileFormats); });
+  readOnlyProperty(c, "groups", [](GameModel& m) { return toArray(m.groups); });
+  readOnlyProperty(c, "collisionGroups", [](GameModel& m) { return toArray(m.collisionGroups); });
+  readOnlyProperty(c, "atlases", [](GameModel& m) { return toIntMap(m.atlases); });
+  readOnlyProperty(c, "scenes", [](GameModel& m) { return toIntMap(m.scenes); });
+  readOnlyProperty(c, "groupsCollidesWith", [](GameModel& m) {
+    auto out = runtime::Dynamic::intMap();
+    for (const auto& [id, others] : m.groupsCollidesWith) out.asIntMap().items[id] = intArray(others);
+    return out;
+  });
+  readOnlyProperty(c, "shapes", [](GameModel& m) {
+    auto out = runtime::Dynamic::intMap();
+    for (const auto& [id, shape] : m.shapes) out.asIntMap().items[id] = outline(shape);
+    return out;
+  });
+  c.staticProperty("collisionMap", [] {
+     auto rows = runtime::Dynamic::array();
+     for (const auto& row : collisionMap) {
+       auto cells = runtime::Dynamic::array();
+       for (bool cell : row) cells.asArray().items.push_back(runtime::Dynamic(cell));
+       rows.asArray().items.push_back(cells);
+     }
+     return rows;
+   })
+      .staticField("instance", &GameModel::instance)
       .method("loadScenes", &GameModel::loadScenes)
       .staticMethod("get", &GameModel::get)
       .staticMethod("resetStatics", &GameModel::resetStatics);

@@ -30,6 +30,13 @@ class SceneHeader : public runtime::Object {
   std::string name;
 };
 
+class GameModel;
+struct GameModelStatics {
+  std::shared_ptr<GameModel> instance;
+  // Row a, column b: group a collides with group b.
+  std::vector<std::vector<bool>> collisionMap;
+};
+
 class GameModel : public runtime::Object {
   HELIX_CLASS(GameModel)
  public:
@@ -67,9 +74,9 @@ class GameModel : public runtime::Object {
   tsl::ordered_map<int32_t, std::shared_ptr<SceneHeader>> scenes;
   tsl::ordered_map<int32_t, std::shared_ptr<scene::AutotileFormat>> autotileFormats;
 
-  static inline std::shared_ptr<GameModel> instance;
-  // Row a, column b: group a collides with group b.
-  static inline std::vector<std::vector<bool>> collisionMap;
+  static inline GameModelStatics s{};
+  static inline std::shared_ptr<GameModel>& instance = s.instance;
+  static inline std::vector<std::vector<bool>>& collisionMap = s.collisionMap;
 };
 
 }  // namespace quorvel::models

@@ -165,7 +165,7 @@ void Animation::updateAll(double elapsed) {
   for (size_t i = 0; i < allAnimations.size(); ++i) allAnimations[i]->update(elapsed);
 }
 
-void Animation::resetStatics() { allAnimations.clear(); }
+void Animation::resetStatics() { s = {}; }
 
 namespace {
 

@@ -5,7 +5,9 @@
 #include "com/quorvel/Engine.h"
 #include "com/quorvel/models/scene/AutotileFormat.h"
 #include "com/quorvel/models/scene/Tileset.h"
+#include "com/quorvel/GameDataFixture.h"
 #include "runtime/Error.h"
+#include "support/ErrorText.h"
 
 namespace {
 
@@ -125,6 +127,24 @@ TEST(TilesetTest, SourceRectanglesSitInsideTheirBorders) {
     EXPECT_EQ(std::make_tuple(r->x, r->y, r->width, r->height), std::make_tuple(x, y, size, size)) << id;
   }
   quorvel::Engine::SCALE = 1;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TileTest, ATileKeptAfterItsTilesetIsGoneReadsANullParent) {
+  testing_support::ServedGame served;  // the atlas tables the tile asks about
+  auto sheet = std::make_shared<Tileset>(5, 0, "Sheet", 3, 2, 16, 16, false, std::vector<std::shared_ptr<Tile>>());
+  auto tile = std::make_shared<Tile>(1, -1, "", 0, std::vector<int32_t>{100}, nullptr, nullptr, sheet);
+  sheet->tiles.push_back(tile);
+  runtime::Dynamic held(tile);
+  EXPECT_EQ(held.get("parent").as<Tileset>(), sheet);
+  sheet.reset();
+  EXPECT_TRUE(held.get("parent").isNull());
+  EXPECT_EQ(testing_support::errorOf([&] { held.get("parent").callMethod("loadGraphics", {}); }),
+            runtime::NULL_OBJECT_REFERENCE);
+  EXPECT_NE(tile->stripPath().find("tileset-0-1.png"), std::string::npos) << "no owner, no crash";
 }
 
 }  // namespace
