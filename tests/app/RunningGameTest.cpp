@@ -185,10 +185,7 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
          return !Engine::paused && !Engine::DEBUG_DRAW && Engine::cameraX == 0 && Engine::paddingLeft == 0 &&
                 Engine::timeScale == 1 && Engine::STEP_SIZE == 10 && Engine::engine->getGameAttribute("Lives").isNull();
        }},
-      {"ApplicationMain",
-       [&] {
-         quorvel::EngineInput::loadInputConfig = [&] { ++keyMaps; };
-       },
+      {"ApplicationMain", [&] { quorvel::EngineInput::loadInputConfig = [&] { ++keyMaps; }; },
        [&] {
          Engine::totalElapsedTime = 1500;
          return keyMaps == 1 && kit::SimpleActuator::getTime() == 1.5;

@@ -1,16 +1,15 @@
-#include "app/Universal.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "app/ApplicationMain.h"
 #include "app/Process.h"
+#include "app/Universal.h"
 #include "com/quorvel/Config.h"
 #include "com/quorvel/Engine.h"
+#include "com/quorvel/GameDataFixture.h"
 #include "kit/Lib.h"
 #include "kit/display/Stage.h"
-#include "com/quorvel/GameDataFixture.h"
 #include "runtime/Startup.h"
 #include "support/TraceCapture.h"
 

@@ -1,9 +1,9 @@
-#include "runtime/Restart.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "runtime/Restart.h"
 
 namespace {
 

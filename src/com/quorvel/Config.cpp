@@ -184,9 +184,11 @@ HELIX_DEFINE_CLASS(Config, "com.quorvel.Config", runtime::Object) {
   c.staticField("data", &Config::data)
       .staticProperty("defines", [] { return Config::defines(); })
       .staticMethod("load", &Config::load)
-      .staticMethod("loadFromString", +[](const std::string& text, const Dynamic& reportChanges) {
-        Config::loadFromString(text, reportChanges.isNull() || truth(reportChanges));
-      })
+      .staticMethod(
+          "loadFromString",
+          +[](const std::string& text, const Dynamic& reportChanges) {
+            Config::loadFromString(text, reportChanges.isNull() || truth(reportChanges));
+          })
       .staticMethod("loadMap", &Config::loadMap)
       .staticMethod("setStaticFields", &Config::setStaticFields)
       .staticMethod("asMap", &Config::asMap);
@@ -260,13 +262,26 @@ ConfigChanges Config::loadFromString(const std::string& source, bool reportChang
     runtime::trace(Dynamic("value of " + key + " changed: " + oldText + " -> " + newText));
     changes.keys.push_back(key);
     switch (reactionOf(key)) {
-      case R::Restart: changes.restart = true; break;
-      case R::ReloadScreen: changes.reloadScreen = true; break;
-      case R::KeyMap: changes.keyMap = true; break;
-      case R::Tracing: changes.tracing = true; break;
-      case R::Stats: changes.stats = true; break;
-      case R::DebugDraw: changes.debugDraw = true; break;
-      case R::None: break;
+      case R::Restart:
+        changes.restart = true;
+        break;
+      case R::ReloadScreen:
+        changes.reloadScreen = true;
+        break;
+      case R::KeyMap:
+        changes.keyMap = true;
+        break;
+      case R::Tracing:
+        changes.tracing = true;
+        break;
+      case R::Stats:
+        changes.stats = true;
+        break;
+      case R::DebugDraw:
+        changes.debugDraw = true;
+        break;
+      case R::None:
+        break;
     }
   }
   // A restart computes the screen anew.

@@ -52,9 +52,7 @@ HELIX_DEFINE_CLASS(Engine, "com.quorvel.Engine", runtime::Object) {
           [](Engine&, const Dynamic& v) { EngineSettings::s.tileUpdated = v.toBool(); })
       .property(
           "channels",
-          [](Engine& e) {
-            return Dynamic::array(std::vector<Dynamic>(e.channels.begin(), e.channels.end()));
-          },
+          [](Engine& e) { return Dynamic::array(std::vector<Dynamic>(e.channels.begin(), e.channels.end())); },
           [](Engine& e, const Dynamic& v) {
             std::vector<models::SoundChannelPtr> list;
             if (!v.isNull())
@@ -104,7 +102,6 @@ void walk(const Dynamic& listeners, std::initializer_list<Dynamic> values, const
     if (ok && runtime::indexOf(list->items, f) < 0) --i;
   }
 }
-
 
 }  // namespace
 

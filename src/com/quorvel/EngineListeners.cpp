@@ -19,7 +19,7 @@ void EngineListeners::clearListenerTables() {
   hasKeyPressedListeners = false;
 }
 
-void EngineListeners::describe(runtime::ClassBuilder<Engine>& c) {
+void EngineListeners::describe(EngineClassBuilder& c) {
 #define QUORVEL_LISTENER_NAME(name, kind) c.field(#name, &EngineListeners::name);
   QUORVEL_LISTENER_TABLES(QUORVEL_LISTENER_NAME)
 #undef QUORVEL_LISTENER_NAME

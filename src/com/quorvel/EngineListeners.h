@@ -11,44 +11,38 @@
 // invokeListeners does).
 #pragma once
 
+#include "com/quorvel/EnginePart.h"
 #include "runtime/Dynamic.h"
-
-namespace runtime {
-template <class Self>
-class ClassBuilder;
-}
 
 namespace quorvel {
 
-class Engine;
-
-#define QUORVEL_LISTENER_TABLES(X)          \
-  X(whenKeyPressedListeners, stringMap)     \
-  X(whenAnyKeyPressedListeners, array)      \
-  X(whenAnyKeyReleasedListeners, array)     \
-  X(whenAnyGamepadPressedListeners, array)  \
-  X(whenAnyGamepadReleasedListeners, array) \
+#define QUORVEL_LISTENER_TABLES(X)            \
+  X(whenKeyPressedListeners, stringMap)       \
+  X(whenAnyKeyPressedListeners, array)        \
+  X(whenAnyKeyReleasedListeners, array)       \
+  X(whenAnyGamepadPressedListeners, array)    \
+  X(whenAnyGamepadReleasedListeners, array)   \
   X(whenTypeGroupCreatedListeners, objectMap) \
-  X(whenTypeGroupDiesListeners, objectMap)  \
-  X(typeGroupPositionListeners, intMap)     \
-  X(collisionListeners, intMap)             \
-  X(soundListeners, objectMap)              \
-  X(channelListeners, intMap)               \
-  X(whenUpdatedListeners, array)            \
-  X(whenDrawingListeners, array)            \
-  X(whenMousePressedListeners, array)       \
-  X(whenMouseReleasedListeners, array)      \
-  X(whenMouseMovedListeners, array)         \
-  X(whenMouseDraggedListeners, array)       \
-  X(whenPausedListeners, array)             \
-  X(fullscreenListeners, array)             \
-  X(screenSizeListeners, array)             \
-  X(gameScaleListeners, array)              \
-  X(whenSwipedListeners, array)             \
-  X(whenMTStartListeners, array)            \
-  X(whenMTDragListeners, array)             \
-  X(whenMTEndListeners, array)              \
-  X(whenFocusChangedListeners, array)       \
+  X(whenTypeGroupDiesListeners, objectMap)    \
+  X(typeGroupPositionListeners, intMap)       \
+  X(collisionListeners, intMap)               \
+  X(soundListeners, objectMap)                \
+  X(channelListeners, intMap)                 \
+  X(whenUpdatedListeners, array)              \
+  X(whenDrawingListeners, array)              \
+  X(whenMousePressedListeners, array)         \
+  X(whenMouseReleasedListeners, array)        \
+  X(whenMouseMovedListeners, array)           \
+  X(whenMouseDraggedListeners, array)         \
+  X(whenPausedListeners, array)               \
+  X(fullscreenListeners, array)               \
+  X(screenSizeListeners, array)               \
+  X(gameScaleListeners, array)                \
+  X(whenSwipedListeners, array)               \
+  X(whenMTStartListeners, array)              \
+  X(whenMTDragListeners, array)               \
+  X(whenMTEndListeners, array)                \
+  X(whenFocusChangedListeners, array)         \
   X(nativeListeners, array)
 
 struct EngineListeners {
@@ -65,7 +59,7 @@ struct EngineListeners {
   void clearListenerTables();
 
   // Registers every table, and the flag, by name on the engine's class.
-  static void describe(runtime::ClassBuilder<Engine>& c);
+  static void describe(EngineClassBuilder& c);
 };
 
 }  // namespace quorvel

@@ -14,7 +14,7 @@ namespace quorvel {
 
 using runtime::Dynamic;
 
-void EngineLoop::describe(runtime::ClassBuilder<Engine>& c) {
+void EngineLoop::describe(EngineClassBuilder& c) {
   c.staticField("STEP_SIZE", &EngineLoop::STEP_SIZE)
       .staticField("elapsedTime", &EngineLoop::elapsedTime)
       .staticField("totalElapsedTime", &EngineLoop::totalElapsedTime)

@@ -11,22 +11,16 @@
 
 #include <cstdint>
 
+#include "com/quorvel/EnginePart.h"
 #include "runtime/Dynamic.h"
-
-namespace runtime {
-template <class Self>
-class ClassBuilder;
-}
 
 namespace quorvel {
 
-class Engine;
-
 struct LoopStatics {
-  int STEP_SIZE = 10;          // ms per fixed step
-  double elapsedTime = 0;      // last frame's time after the 200 ms clamp
+  int STEP_SIZE = 10;            // ms per fixed step
+  double elapsedTime = 0;        // last frame's time after the 200 ms clamp
   int32_t totalElapsedTime = 0;  // sum of the truncated frame times
-  double timeScale = 1.0;      // written by scripts; the loop does not read it
+  double timeScale = 1.0;        // written by scripts; the loop does not read it
 };
 
 struct EngineLoop {
@@ -38,14 +32,14 @@ struct EngineLoop {
   static inline int32_t& totalElapsedTime = loop.totalElapsedTime;
   static inline double& timeScale = loop.timeScale;
 
-  double lastTime = 0;  // the kit's timer at the last frame
-  double acc = 0;       // ms not yet consumed by steps
+  double lastTime = 0;    // the kit's timer at the last frame
+  double acc = 0;         // ms not yet consumed by steps
   double mx = 0, my = 0;  // mouse over SCALE, truncated, as the last step saw it
   bool keyPollOccurred = false;
   runtime::Dynamic tasks = runtime::Dynamic::array();
 
   // Registers the loop's values by name on the engine's class.
-  static void describe(runtime::ClassBuilder<Engine>& c);
+  static void describe(EngineClassBuilder& c);
 };
 
 }  // namespace quorvel

@@ -14,7 +14,7 @@ namespace quorvel {
 
 using runtime::Dynamic;
 
-void EngineScreen::describe(runtime::ClassBuilder<Engine>& c) {
+void EngineScreen::describe(EngineClassBuilder& c) {
   c.staticField("cameraX", &EngineScreen::cameraX)
       .staticField("cameraY", &EngineScreen::cameraY)
       .staticField("screenScaleX", &EngineScreen::screenScaleX)

@@ -9,16 +9,10 @@
 // Depends on: runtime. Does not: compute the scale (the main sprite does).
 #pragma once
 
+#include "com/quorvel/EnginePart.h"
 #include "runtime/Dynamic.h"
 
-namespace runtime {
-template <class Self>
-class ClassBuilder;
-}
-
 namespace quorvel {
-
-class Engine;
 
 struct ScreenStatics {
   double cameraX = 0, cameraY = 0;  // screen pixels: scene pixels times SCALE
@@ -54,18 +48,18 @@ struct EngineScreen {
 
   double zoomMultiplier = 1.0;
   bool isHUDZoomable = false;
-  int shakeTimer = 0;          // ms of shaking left
-  double shakeIntensity = 0;   // a fraction of the screen size
+  int shakeTimer = 0;         // ms of shaking left
+  double shakeIntensity = 0;  // a fraction of the screen size
   bool isShaking = false;
   bool isFullScreen = false;
-  bool ignoreResize = false;   // held by a full-screen switch while the window resizes
+  bool ignoreResize = false;  // held by a full-screen switch while the window resizes
   runtime::Dynamic shaders;
 
   // The screen size from the main sprite's logical size, halves truncated.
   static void takeLogicalSize(double logicalWidth, double logicalHeight);
 
   // Registers the metrics and the screen fields by name on the engine's class.
-  static void describe(runtime::ClassBuilder<Engine>& c);
+  static void describe(EngineClassBuilder& c);
 };
 
 }  // namespace quorvel

@@ -2,6 +2,8 @@
 
 namespace quorvel {
 
-std::string EngineSettings::graphicsPath(const std::string& file) { return "assets/graphics/" + s.IMG_BASE + "/" + file; }
+std::string EngineSettings::graphicsPath(const std::string& file) {
+  return "assets/graphics/" + s.IMG_BASE + "/" + file;
+}
 
 }  // namespace quorvel

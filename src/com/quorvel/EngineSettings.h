@@ -16,12 +16,12 @@
 namespace quorvel {
 
 struct EngineSettingsValues {
-  double SCALE = 1.0;         // asset and screen scale factor: 1, 1.5, 2, 3 or 4
-  std::string IMG_BASE;       // asset-scale folder name: "1x" ... "4x"
-  bool NO_PHYSICS = false;    // no physics world
-  bool paused = false;        // the game is paused
-  double physicsScale = 10.0; // pixels per physics metre
-  bool tileUpdated = false;   // an animated tile changed frame since the last draw
+  double SCALE = 1.0;          // asset and screen scale factor: 1, 1.5, 2, 3 or 4
+  std::string IMG_BASE;        // asset-scale folder name: "1x" ... "4x"
+  bool NO_PHYSICS = false;     // no physics world
+  bool paused = false;         // the game is paused
+  double physicsScale = 10.0;  // pixels per physics metre
+  bool tileUpdated = false;    // an animated tile changed frame since the last draw
 };
 
 struct EngineSettings {

@@ -11,7 +11,7 @@ namespace quorvel {
 
 using runtime::Dynamic;
 
-void SceneSwitch::describe(runtime::ClassBuilder<Engine>& c) {
+void SceneSwitch::describe(EngineClassBuilder& c) {
   c.field("scene", &SceneSwitch::scene)
       .field("sceneToEnter", &SceneSwitch::sceneToEnter)
       .field("sceneInitialized", &SceneSwitch::sceneInitialized)

@@ -9,26 +9,20 @@
 // Depends on: runtime. Does not: draw transitions (they draw themselves).
 #pragma once
 
+#include "com/quorvel/EnginePart.h"
 #include "runtime/Object.h"
 
-namespace runtime {
-template <class Self>
-class ClassBuilder;
-}
-
 namespace quorvel {
-
-class Engine;
 
 struct SceneSwitch {
   runtime::ObjectPtr scene;  // the loaded scene; steps run only while it is set
   int sceneToEnter = 0;
-  bool sceneInitialized = false;  // false while scenes are swapped
+  bool sceneInitialized = false;    // false while scenes are swapped
   runtime::ObjectPtr leave, enter;  // transitions, reached by name (start, isComplete, ...)
   double gravityX = 0, gravityY = 0;
 
   // Registers the switch's fields by name on the engine's class.
-  static void describe(runtime::ClassBuilder<Engine>& c);
+  static void describe(EngineClassBuilder& c);
 };
 
 // Calls a transition's operation by name (transitions are script-level

@@ -219,7 +219,8 @@ TEST_F(GameDataTest, TheLazyMapsReadByNameAsWhatIsBuiltSoFar) {
   EXPECT_EQ(built.size(), 2u);
   EXPECT_EQ(d.get("resourceMap").asStringMap().items.at("Theme").asObject(), theme);
   EXPECT_EQ(errorOf([&] { d.set("resources", runtime::Dynamic::intMap()); }), "resources is read-only");
-  EXPECT_EQ(d.callMethod("loadResourceFromVrk", std::vector<runtime::Dynamic>{10}).get("name"), runtime::Dynamic("Theme"));
+  EXPECT_EQ(d.callMethod("loadResourceFromVrk", std::vector<runtime::Dynamic>{10}).get("name"),
+            runtime::Dynamic("Theme"));
 }
 
 }  // namespace

@@ -8,8 +8,9 @@ namespace quorvel::behavior {
 
 using runtime::Dynamic;
 
-Behavior::Behavior(Dynamic parent, std::weak_ptr<runtime::Object> engine, int32_t ID, std::string name, std::string classname, bool enabled,
-                   bool drawable, Dynamic attributes, std::string type, bool isEvent)
+Behavior::Behavior(Dynamic parent, std::weak_ptr<runtime::Object> engine, int32_t ID, std::string name,
+                   std::string classname, bool enabled, bool drawable, Dynamic attributes, std::string type,
+                   bool isEvent)
     : parent(std::move(parent)),
       engine(std::move(engine)),
       enabled(enabled),
@@ -71,10 +72,10 @@ HELIX_DEFINE_CLASS(Behavior, "com.quorvel.behavior.Behavior", runtime::Object) {
       .field("attributes", &Behavior::attributes)
       .factory([](runtime::Args a) -> runtime::ObjectPtr {
         using runtime::argAt;
-        return std::make_shared<Behavior>(argAt<Dynamic>(a, 0), engineFrom(argAt<Dynamic>(a, 1)),
-                                          argAt<int32_t>(a, 2), argAt<std::string>(a, 3), argAt<std::string>(a, 4),
-                                          argAt<bool>(a, 5), argAt<bool>(a, 6), argAt<Dynamic>(a, 7),
-                                          argAt<std::string>(a, 8), argAt<bool>(a, 9));
+        return std::make_shared<Behavior>(argAt<Dynamic>(a, 0), engineFrom(argAt<Dynamic>(a, 1)), argAt<int32_t>(a, 2),
+                                          argAt<std::string>(a, 3), argAt<std::string>(a, 4), argAt<bool>(a, 5),
+                                          argAt<bool>(a, 6), argAt<Dynamic>(a, 7), argAt<std::string>(a, 8),
+                                          argAt<bool>(a, 9));
       });
 }
 

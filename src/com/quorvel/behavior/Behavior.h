@@ -22,8 +22,9 @@ namespace quorvel::behavior {
 class Behavior : public runtime::Object {
   HELIX_CLASS(Behavior)
  public:
-  Behavior(runtime::Dynamic parent, std::weak_ptr<runtime::Object> engine, int32_t ID, std::string name, std::string classname, bool enabled,
-           bool drawable, runtime::Dynamic attributes, std::string type, bool isEvent);
+  Behavior(runtime::Dynamic parent, std::weak_ptr<runtime::Object> engine, int32_t ID, std::string name,
+           std::string classname, bool enabled, bool drawable, runtime::Dynamic attributes, std::string type,
+           bool isEvent);
 
   runtime::Dynamic parent;  // the Engine or an Actor; null in a definition
   // The Engine, held weakly: null in a definition, and null again once the

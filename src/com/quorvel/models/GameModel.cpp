@@ -232,15 +232,16 @@ HELIX_DEFINE_CLASS(GameModel, "com.quorvel.models.GameModel", runtime::Object) {
     for (const auto& [id, shape] : m.shapes) out.asIntMap().items[id] = outline(shape);
     return out;
   });
-  c.staticProperty("collisionMap", [] {
-     auto rows = runtime::Dynamic::array();
-     for (const auto& row : collisionMap) {
-       auto cells = runtime::Dynamic::array();
-       for (bool cell : row) cells.asArray().items.push_back(runtime::Dynamic(cell));
-       rows.asArray().items.push_back(cells);
-     }
-     return rows;
-   })
+  c.staticProperty("collisionMap",
+                   [] {
+                     auto rows = runtime::Dynamic::array();
+                     for (const auto& row : collisionMap) {
+                       auto cells = runtime::Dynamic::array();
+                       for (bool cell : row) cells.asArray().items.push_back(runtime::Dynamic(cell));
+                       rows.asArray().items.push_back(cells);
+                     }
+                     return rows;
+                   })
       .staticField("instance", &GameModel::instance)
       .method("loadScenes", &GameModel::loadScenes)
       .staticMethod("get", &GameModel::get)

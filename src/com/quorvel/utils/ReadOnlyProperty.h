@@ -14,7 +14,8 @@ namespace quorvel::utils {
 
 template <class Self, class Get>
 void readOnlyProperty(runtime::ClassBuilder<Self>& c, const char* name, Get get) {
-  c.property(name, get, [name](Self&, const runtime::Dynamic&) { runtime::throwText(std::string(name) + " is read-only"); });
+  c.property(name, get,
+             [name](Self&, const runtime::Dynamic&) { runtime::throwText(std::string(name) + " is read-only"); });
 }
 
 }  // namespace quorvel::utils

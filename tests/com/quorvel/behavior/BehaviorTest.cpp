@@ -1,11 +1,10 @@
 // Behaviours and attributes as made by name and with an engine: a live
 // behaviour finds its script class by name, a definition looks nothing up.
-#include "com/quorvel/behavior/Behavior.h"
-
 #include <gtest/gtest.h>
 
 #include "../EngineFixture.h"
 #include "com/quorvel/behavior/Attribute.h"
+#include "com/quorvel/behavior/Behavior.h"
 #include "runtime/Class.h"
 #include "support/ErrorText.h"
 #include "support/TraceCapture.h"
@@ -76,8 +75,7 @@ TEST_F(BehaviorTest, AnEngineThatIsGoneReadsAsNullAndCallsThroughItAreTextErrors
   quorvel::Engine::resetStatics();
   engine.reset();
   EXPECT_TRUE(behavior.get("engine").isNull());
-  EXPECT_EQ(testing_support::errorOf([&] { behavior.get("engine").callMethod("pause", {}); }),
-            "Null Object Reference");
+  EXPECT_EQ(testing_support::errorOf([&] { behavior.get("engine").callMethod("pause", {}); }), "Null Object Reference");
   behavior.set("engine", Dynamic());
   EXPECT_TRUE(behavior.get("engine").isNull());
 }

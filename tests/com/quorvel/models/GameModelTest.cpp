@@ -1,10 +1,8 @@
-#include "com/quorvel/models/GameModel.h"
-
 #include <gtest/gtest.h>
 
-#include "support/ErrorText.h"
-
 #include "../GameDataFixture.h"
+#include "com/quorvel/models/GameModel.h"
+#include "support/ErrorText.h"
 
 namespace {
 

@@ -57,8 +57,8 @@ std::shared_ptr<kit::Rectangle> Tile::getSource(int32_t tileWidth, int32_t tileH
 
 std::string Tile::stripPath() const {
   const auto owner = parent.lock();
-  return EngineSettings::graphicsPath("tileset-" + std::to_string(owner ? owner->ID : 0) + "-" + std::to_string(tileID) +
-                                      ".png");
+  return EngineSettings::graphicsPath("tileset-" + std::to_string(owner ? owner->ID : 0) + "-" +
+                                      std::to_string(tileID) + ".png");
 }
 
 void Tile::loadGraphics() {

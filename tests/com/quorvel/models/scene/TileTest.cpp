@@ -1,11 +1,10 @@
-#include "com/quorvel/models/scene/Tile.h"
-
 #include <gtest/gtest.h>
 
 #include "com/quorvel/Engine.h"
-#include "com/quorvel/models/scene/AutotileFormat.h"
-#include "com/quorvel/models/scene/Tileset.h"
 #include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/models/scene/AutotileFormat.h"
+#include "com/quorvel/models/scene/Tile.h"
+#include "com/quorvel/models/scene/Tileset.h"
 #include "runtime/Error.h"
 #include "support/ErrorText.h"
 
