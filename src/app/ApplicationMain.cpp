@@ -16,10 +16,7 @@ namespace app {
 
 using runtime::Dynamic;
 
-kit::ApplicationPtr ApplicationMain::app;
-UniversalPtr ApplicationMain::universal;
-Dynamic ApplicationMain::reloadListeners = Dynamic::array();
-std::shared_ptr<kit::Preloader> ApplicationMain::preloader;
+ApplicationMain::Statics ApplicationMain::s;
 
 HELIX_DEFINE_CLASS(ApplicationMain, "ApplicationMain", runtime::Object) {
   c.staticMethod("main", &ApplicationMain::main)
