@@ -3,26 +3,20 @@
 #include "app/ManifestResources.h"
 #include "com/quorvel/Config.h"
 #include "com/quorvel/Engine.h"
-#include "com/quorvel/Data.h"
 #include "com/quorvel/EngineInput.h"
-#include "com/quorvel/models/GameModel.h"
-#include "com/quorvel/models/SoundChannel.h"
-#include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/utils/Utils.h"
 #include "kit/Lib.h"
 #include "kit/tween/Actuate.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
+#include "runtime/Restart.h"
 #include "scripts/QuorvelPreloader.h"
 
 namespace app {
 
 using runtime::Dynamic;
 
-kit::ApplicationPtr ApplicationMain::app;
-UniversalPtr ApplicationMain::universal;
-Dynamic ApplicationMain::reloadListeners = Dynamic::array();
-std::shared_ptr<kit::Preloader> ApplicationMain::preloader;
+ApplicationMain::Statics ApplicationMain::s;
 
 HELIX_DEFINE_CLASS(ApplicationMain, "ApplicationMain", runtime::Object) {
   c.staticMethod("main", &ApplicationMain::main)
@@ -82,12 +76,17 @@ void ApplicationMain::markPreloads(const std::string& text) {
       std::string line = text.substr(start, end - start);
       if (!line.empty()) {
         for (size_t at = line.find("IMG_BASE"); at != std::string::npos; at = line.find("IMG_BASE", at))
-          line.replace(at, 8, quorvel::Engine::IMG_BASE), at += quorvel::Engine::IMG_BASE.size();
+          line.replace(at, 8, quorvel::EngineSettings::s.IMG_BASE), at += quorvel::EngineSettings::s.IMG_BASE.size();
         library->preload[line] = true;
       }
       start = end + 1;
     }
   }
+}
+
+void ApplicationMain::afterRestart() {
+  useEngineClockForTweens();
+  quorvel::EngineInput::loadInputConfig();
 }
 
 void ApplicationMain::useEngineClockForTweens() {
@@ -98,7 +97,7 @@ void ApplicationMain::main() {
   Universal::am = &staticClass();
   Universal::setupTracing(true);
   quorvel::Config::load();
-  if (quorvel::Config::loadInputConfigHook) quorvel::Config::loadInputConfigHook();
+  quorvel::EngineInput::loadInputConfig();
   Universal::setupTracing();
   kit::Application::registerEntryPoint(PROJECT_NAME, &ApplicationMain::create);
   kit::Lib::current();
@@ -156,17 +155,11 @@ void ApplicationMain::reloadGame() {
     const Dynamic fn = listeners[i];
     fn.call({});
   }
-  // Class-wide state back to its start, in this order; the classes not
-  // built yet join the list as they arrive.
-  quorvel::models::GameModel::resetStatics();
-  quorvel::models::SoundChannel::resetStatics();
-  quorvel::models::actor::Animation::resetStatics();
-  quorvel::utils::Utils::resetStatics();
-  quorvel::Data::resetStatics();
-  quorvel::EngineInput::resetStatics();
-  quorvel::Engine::resetStatics();
+  // Class-wide state back to its start, layer by layer, as each layer's
+  // start-up registered it (this layer's step last: it re-wires the tween
+  // clock and the key map).
+  runtime::restartAll();
   if (universal && universal->parent()) kit::Lib::current()->removeChild(universal);
-  if (quorvel::Config::loadInputConfigHook) quorvel::Config::loadInputConfigHook();
   universal = std::make_shared<Universal>();
   kit::Lib::current()->addChild(universal);
   universal->preloaderComplete();

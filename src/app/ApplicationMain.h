@@ -24,11 +24,19 @@ class ApplicationMain : public runtime::Object {
  public:
   static constexpr const char* PROJECT_NAME = "Dizov_Orodeviz_4_32";
 
-  static kit::ApplicationPtr app;
-  static UniversalPtr universal;
-  static runtime::Dynamic reloadListeners;
-  // Keeps the loading-screen wrapper alive while it is shown.
-  static std::shared_ptr<kit::Preloader> preloader;
+  // Kept across restarts: they are what a restart runs on.
+  struct Statics {
+    kit::ApplicationPtr app;
+    UniversalPtr universal;
+    runtime::Dynamic reloadListeners = runtime::Dynamic::array();
+    // Keeps the loading-screen wrapper alive while it is shown.
+    std::shared_ptr<kit::Preloader> preloader;
+  };
+  static Statics s;
+  static inline kit::ApplicationPtr& app = s.app;
+  static inline UniversalPtr& universal = s.universal;
+  static inline runtime::Dynamic& reloadListeners = s.reloadListeners;
+  static inline std::shared_ptr<kit::Preloader>& preloader = s.preloader;
 
   static void main();
   static void create(const runtime::Dynamic& config);
@@ -43,6 +51,9 @@ class ApplicationMain : public runtime::Object {
   static void markPreloads(const std::string& text);
   // Runs every tween on the engine's total elapsed time, in seconds.
   static void useEngineClockForTweens();
+  // This layer's restart step: the tween kit's reset gave tweens their own
+  // clock back, and the key map is read again from the configuration.
+  static void afterRestart();
 };
 
 }  // namespace app

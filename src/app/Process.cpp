@@ -3,21 +3,27 @@
 #include <exception>
 
 #include "app/ApplicationMain.h"
+#include "com/quorvel/Config.h"
 #include "com/quorvel/EngineStartup.h"
 #include "kit/KitStartup.h"
 #include "kit/app/Application.h"
 #include "kit/system/ErrorBox.h"
 #include "runtime/Class.h"
 #include "runtime/Error.h"
+#include "runtime/Restart.h"
 #include "scripts/QuorvelPreloader.h"
+#include "vrk/Startup.h"
 
 namespace app {
 
 void startup() {
   kit::startup();
+  vrk::startup();
   quorvel::startup();
   scripts::startup();
   runtime::registerClasses<ApplicationMain, Universal>();
+  quorvel::Config::addChangeListener(&Universal::onConfigChanged);
+  runtime::registerRestart("ApplicationMain", &ApplicationMain::afterRestart);
 }
 
 int runGuarded(const std::function<void()>& body) {

@@ -18,11 +18,7 @@ using quorvel::graphics::Scale;
 using quorvel::graphics::ScaleMode;
 using runtime::Dynamic;
 
-const runtime::Class* Universal::am = nullptr;
-kit::WindowPtr Universal::window;
-runtime::TraceFunction Universal::oldTrace;
-double Universal::windowWidth = 0;
-double Universal::windowHeight = 0;
+Universal::Statics Universal::s;
 
 HELIX_DEFINE_CLASS(Universal, "Universal", quorvel::EngineRoot) {
   c.constructor<>()
@@ -68,6 +64,7 @@ void Universal::initScreen(bool isFullScreen) {
 
   trace("initScreen");
   stageNow->setDisplayState(isFullScreen ? kit::Stage::FULL_SCREEN_INTERACTIVE : kit::Stage::NORMAL);
+  stageNow->setLogicalSize(0, 0);  // the stage follows the window
   if (!isFullScreen && stageNow->window())
     stageNow->window()->resize(runtime::truncToInt(W * G), runtime::truncToInt(H * G));
   const auto& rootSprite = kit::Lib::current();
@@ -198,6 +195,11 @@ void Universal::setupTracing(bool on) {
 void Universal::reloadGame() {
   if (!am) runtime::throwNullReference();
   am->callStatic("reloadGame", {});
+}
+
+void Universal::onConfigChanged(const quorvel::ConfigChanges& changes) {
+  if (changes.tracing) setupTracing(!Config::releaseMode);
+  if (changes.restart) reloadGame();
 }
 
 void Universal::addReloadListener(const Dynamic& fn) {

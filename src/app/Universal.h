@@ -3,7 +3,8 @@
 // (window size, asset scale "1x" to "4x", sprite scale and position per
 // scale mode, letterbox bars, logical size), owns the process-wide tracing
 // switch, keeps the window, creates the engine when loading completes and
-// restarts the game through the application entry, reached by name.
+// restarts the game through the application entry, reached by name. It
+// reacts to a reloaded configuration: the tracing switch, and the restart.
 //
 // Depends on: kit, the engine (Engine statics, Config, the engine's root
 // view). Does not: create the window (the application entry does).
@@ -11,6 +12,7 @@
 
 #include <memory>
 
+#include "com/quorvel/Config.h"
 #include "com/quorvel/EngineRoot.h"
 #include "kit/app/Window.h"
 #include "runtime/Class.h"
@@ -30,15 +32,27 @@ class Universal : public quorvel::EngineRoot {
 
   // The application entry class, whose `reloadGame` and `reloadListeners`
   // are reached by name.
-  static const runtime::Class* am;
-  static kit::WindowPtr window;
-  static runtime::TraceFunction oldTrace;
-  static double windowWidth, windowHeight;
+  struct Statics {
+    const runtime::Class* am = nullptr;
+    kit::WindowPtr window;
+    runtime::TraceFunction oldTrace;
+    double windowWidth = 0, windowHeight = 0;
+  };
+  // Kept across restarts: the new main sprite rewrites what it computes.
+  static Statics s;
+  static inline const runtime::Class*& am = s.am;
+  static inline kit::WindowPtr& window = s.window;
+  static inline runtime::TraceFunction& oldTrace = s.oldTrace;
+  static inline double& windowWidth = s.windowWidth;
+  static inline double& windowHeight = s.windowHeight;
 
   static void initWindow(const kit::WindowPtr& window);
   static void setupTracing(bool on = false);
   static void reloadGame();
   static void addReloadListener(const runtime::Dynamic& fn);
+  // Tracing follows a changed "releaseMode" or "useGciLogging"; a key that
+  // asks for it restarts the game.
+  static void onConfigChanged(const quorvel::ConfigChanges& changes);
 
  private:
   runtime::Dynamic addedListener_;

@@ -12,6 +12,7 @@
 #include "kit/geom/Matrix.h"
 #include "kit/tween/Actuate.h"
 #include "runtime/Class.h"
+#include "runtime/Restart.h"
 
 namespace kit {
 
@@ -21,6 +22,10 @@ void startup() {
                            Graphics, Stage, WindowAttributes, ContextAttributes, Window, Application,
                            AssetLibrary, SharedObject, ColorMatrixFilter>();
   Actuate::registerClasses();
+  // A restart stops every tween and forgets the shared objects read so far
+  // (saves are flushed when made, so the files hold them).
+  runtime::registerRestart("kit.tween.Actuate", &Actuate::resetStatics);
+  runtime::registerRestart("kit.SharedObject", &SharedObject::resetStatics);
 }
 
 }  // namespace kit

@@ -7,9 +7,10 @@
 // through `initialize`.
 //
 // The resetStatics convention: a class whose class-wide state must not
-// survive a restart of the game has `static void resetStatics()`, which puts
-// that state back to its starting values. Its layer's start-up calls it, and
-// the game's restart calls the classes' resetStatics in its own fixed order.
+// survive a restart of the game keeps that state in one struct and has
+// `static void resetStatics()`, which puts the struct back to its starting
+// values. Its layer's start-up registers it with the restart registry
+// (Restart.h), so a restart resets the layers bottom to top.
 #pragma once
 
 #include <initializer_list>

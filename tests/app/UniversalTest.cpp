@@ -1,15 +1,16 @@
-#include "app/Universal.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "app/ApplicationMain.h"
+#include "app/Process.h"
+#include "app/Universal.h"
 #include "com/quorvel/Config.h"
 #include "com/quorvel/Engine.h"
+#include "com/quorvel/GameDataFixture.h"
 #include "kit/Lib.h"
 #include "kit/display/Stage.h"
-#include "com/quorvel/GameDataFixture.h"
+#include "runtime/Startup.h"
 #include "support/TraceCapture.h"
 
 namespace {
@@ -95,7 +96,10 @@ TEST_F(UniversalTest, ScreenComputationForEveryModeAndAssetScale) {
     Config::scales = c.scales;
     Config::forceHiResAssets = c.forceHiRes;
     Config::gameScale = c.gameScale;
+    stage->setLogicalSize(640, 480);
     sprite->initScreen(c.fullScreen);
+    EXPECT_EQ(stage->logicalWidth, 0) << "the stage follows the window";
+    EXPECT_EQ(stage->logicalHeight, 0);
     EXPECT_EQ(Engine::SCALE, c.scale);
     EXPECT_EQ(Engine::IMG_BASE, c.imgBase);
     EXPECT_NEAR(sprite->scaleX, c.scaleX, 1e-9);
@@ -162,6 +166,7 @@ TEST_F(UniversalTest, TracingFollowsReleaseModeUnlessForcedOn) {
 }
 
 TEST_F(UniversalTest, ReloadListenersRunInOrderAtTheNextRestart) {
+  runtime::initialize({app::startup});  // the layers' restart steps
   Universal::am = &app::ApplicationMain::staticClass();
   app::ApplicationMain::reloadListeners.asArray().items.clear();
   std::vector<int> ran;

@@ -1,44 +1,19 @@
 #include "com/quorvel/Config.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <variant>
 
-#include "com/quorvel/Engine.h"
-#include "com/quorvel/EngineRoot.h"
 #include "com/quorvel/models/PhysicsMode.h"
 #include "kit/system/FileSystem.h"
+#include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "runtime/Trace.h"
 
 namespace quorvel {
 
 using runtime::Dynamic;
-
-bool Config::landscape = false;
-bool Config::autorotate = false;
-int Config::scaleMode = 0;
-int Config::stageWidth = 0;
-int Config::stageHeight = 0;
-int Config::initSceneID = 0;
-int Config::physicsMode = 0;
-double Config::gameScale = 1.0;
-bool Config::forceHiResAssets = false;
-bool Config::antialias = false;
-bool Config::pixelsnap = false;
-bool Config::startInFullScreen = false;
-bool Config::disposeImages = false;
-bool Config::releaseMode = false;
-bool Config::showConsole = false;
-bool Config::debugDraw = false;
-bool Config::disableBackButton = false;
-bool Config::useGciLogging = false;
-Dynamic Config::keys = Dynamic::stringMap();
-std::vector<const graphics::Scale*> Config::scales;
-Dynamic Config::toolsetInterfaceHost;
-Dynamic Config::toolsetInterfacePort;
-Dynamic Config::buildConfig;
-Dynamic Config::data;
-std::function<void()> Config::loadInputConfigHook;
 
 namespace {
 
@@ -71,13 +46,6 @@ Dynamic fromJson(const nlohmann::ordered_json& j) {
   }
 }
 
-Dynamic field(const std::string& key) {
-  if (!Config::data.isStringMap()) return Dynamic();
-  const auto& items = Config::data.asStringMap().items;
-  auto at = items.find(key);
-  return at == items.end() ? Dynamic() : at->second;
-}
-
 // Conversions that never throw: a value of the wrong kind gives the
 // neutral value.
 bool truth(const Dynamic& v) {
@@ -86,8 +54,110 @@ bool truth(const Dynamic& v) {
   return false;
 }
 int integer(const Dynamic& v) { return v.isNumber() ? runtime::truncToInt(v.toFloat()) : 0; }
-double number(const Dynamic& v) { return v.isNumber() ? v.toFloat() : 0.0; }
 std::string text(const Dynamic& v) { return v.isString() ? v.asString() : std::string(); }
+
+// A missing, zero or negative game scale would make the window vanish.
+double positiveScale(const Dynamic& v) {
+  const double scale = v.isNumber() ? v.toFloat() : 0.0;
+  return std::isfinite(scale) && scale > 0 ? scale : 1.0;
+}
+std::vector<const graphics::Scale*> scaleList(const Dynamic& v) {
+  std::vector<const graphics::Scale*> out;
+  if (v.isArray())
+    for (const auto& name : v.asArray().items) out.push_back(graphics::Scale::fromString(text(name)));
+  return out;
+}
+
+// One row per key: the field it fills, how its value converts, and what a
+// change of it asks for.
+using Field = std::variant<bool ConfigValues::*, int ConfigValues::*, double ConfigValues::*, Dynamic ConfigValues::*,
+                           std::vector<const graphics::Scale*> ConfigValues::*>;
+enum class Conversion { Truth, Integer, ScaleModeName, PhysicsModeName, GameScale, KeyMap, Scales, Text, Raw };
+
+struct Entry {
+  const char* key;
+  Field field;
+  Conversion conversion;
+  ConfigReaction reaction;
+};
+
+using R = ConfigReaction;
+using C = Conversion;
+using V = ConfigValues;
+const Entry TABLE[] = {
+    {"landscape", &V::landscape, C::Truth, R::None},
+    {"autorotate", &V::autorotate, C::Truth, R::None},
+    {"scaleMode", &V::scaleMode, C::ScaleModeName, R::ReloadScreen},
+    {"stageWidth", &V::stageWidth, C::Integer, R::ReloadScreen},
+    {"stageHeight", &V::stageHeight, C::Integer, R::ReloadScreen},
+    {"initSceneID", &V::initSceneID, C::Integer, R::None},
+    {"physicsMode", &V::physicsMode, C::PhysicsModeName, R::Restart},
+    {"gameScale", &V::gameScale, C::GameScale, R::ReloadScreen},
+    {"forceHiResAssets", &V::forceHiResAssets, C::Truth, R::ReloadScreen},
+    {"antialias", &V::antialias, C::Truth, R::ReloadScreen},
+    {"pixelsnap", &V::pixelsnap, C::Truth, R::None},
+    {"startInFullScreen", &V::startInFullScreen, C::Truth, R::None},
+    {"disposeImages", &V::disposeImages, C::Truth, R::Restart},
+    {"releaseMode", &V::releaseMode, C::Truth, R::Tracing},
+    {"showConsole", &V::showConsole, C::Truth, R::Stats},
+    {"debugDraw", &V::debugDraw, C::Truth, R::DebugDraw},
+    {"disableBackButton", &V::disableBackButton, C::Truth, R::None},
+    {"useGciLogging", &V::useGciLogging, C::Truth, R::Tracing},
+    {"keys", &V::keys, C::KeyMap, R::KeyMap},
+    {"scales", &V::scales, C::Scales, R::ReloadScreen},
+    {"toolsetInterfaceHost", &V::toolsetInterfaceHost, C::Text, R::None},
+    {"toolsetInterfacePort", &V::toolsetInterfacePort, C::Raw, R::None},
+    {"buildConfig", &V::buildConfig, C::Raw, R::None},
+};
+
+// Stores the conversion of `v` in the entry's field.
+void convert(const Entry& entry, const Dynamic& v) {
+  std::visit(
+      [&](auto member) {
+        auto& target = Config::s.*member;
+        using T = std::decay_t<decltype(target)>;
+        if constexpr (std::is_same_v<T, bool>) {
+          target = truth(v);
+        } else if constexpr (std::is_same_v<T, int>) {
+          if (entry.conversion == C::ScaleModeName)
+            target = graphics::ScaleMode::fromString(text(v));
+          else if (entry.conversion == C::PhysicsModeName)
+            target = models::PhysicsMode::fromString(text(v));
+          else
+            target = integer(v);
+        } else if constexpr (std::is_same_v<T, double>) {
+          target = positiveScale(v);
+        } else if constexpr (std::is_same_v<T, Dynamic>) {
+          if (entry.conversion == C::KeyMap)
+            target = Config::asMap(v);
+          else if (entry.conversion == C::Text)
+            target = v.isNull() ? Dynamic() : Dynamic(v.toString());
+          else
+            target = v;
+        } else {
+          target = scaleList(v);
+        }
+      },
+      entry.field);
+}
+
+Dynamic field(const std::string& key) {
+  if (!Config::data.isStringMap()) return Dynamic();
+  const auto& items = Config::data.asStringMap().items;
+  auto at = items.find(key);
+  return at == items.end() ? Dynamic() : at->second;
+}
+
+std::vector<Config::ChangeListener>& listeners() {
+  static std::vector<Config::ChangeListener> all;
+  return all;
+}
+
+Dynamic scaleNames() {
+  auto names = Dynamic::array();
+  for (const auto* scale : Config::scales) names.asArray().items.push_back(Dynamic(scale->name));
+  return names;
+}
 
 }  // namespace
 
@@ -97,6 +167,31 @@ Dynamic parseJson(const std::string& source, const std::string& what) {
   } catch (const nlohmann::json::exception& e) {
     runtime::throwText(what + " is not valid JSON: " + e.what());
   }
+}
+
+HELIX_DEFINE_CLASS(Config, "com.quorvel.Config", runtime::Object) {
+  for (const auto& entry : TABLE) {
+    std::visit(
+        [&](auto member) {
+          using T = std::decay_t<decltype(Config::s.*member)>;
+          if constexpr (std::is_same_v<T, std::vector<const graphics::Scale*>>)
+            c.staticProperty(entry.key, [] { return scaleNames(); });
+          else
+            c.staticField(entry.key, &(Config::s.*member));
+        },
+        entry.field);
+  }
+  c.staticField("data", &Config::data)
+      .staticProperty("defines", [] { return Config::defines(); })
+      .staticMethod("load", &Config::load)
+      .staticMethod(
+          "loadFromString",
+          +[](const std::string& text, const Dynamic& reportChanges) {
+            Config::loadFromString(text, reportChanges.isNull() || truth(reportChanges));
+          })
+      .staticMethod("loadMap", &Config::loadMap)
+      .staticMethod("setStaticFields", &Config::setStaticFields)
+      .staticMethod("asMap", &Config::asMap);
 }
 
 const Dynamic& Config::defines() {
@@ -133,46 +228,31 @@ Dynamic Config::loadMap(const Dynamic& source, const Dynamic& target) {
 }
 
 void Config::setStaticFields() {
-  landscape = truth(field("landscape"));
-  autorotate = truth(field("autorotate"));
-  scaleMode = graphics::ScaleMode::fromString(text(field("scaleMode")));
-  stageWidth = integer(field("stageWidth"));
-  stageHeight = integer(field("stageHeight"));
-  initSceneID = integer(field("initSceneID"));
-  physicsMode = models::PhysicsMode::fromString(text(field("physicsMode")));
-  // A missing, zero or negative game scale would make the window vanish.
-  const double scale = number(field("gameScale"));
-  gameScale = std::isfinite(scale) && scale > 0 ? scale : 1.0;
-  forceHiResAssets = truth(field("forceHiResAssets"));
-  antialias = truth(field("antialias"));
-  pixelsnap = truth(field("pixelsnap"));
-  startInFullScreen = truth(field("startInFullScreen"));
-  disposeImages = truth(field("disposeImages"));
-  releaseMode = truth(field("releaseMode"));
-  showConsole = truth(field("showConsole"));
-  debugDraw = truth(field("debugDraw"));
-  disableBackButton = truth(field("disableBackButton"));
-  useGciLogging = truth(field("useGciLogging"));
-  keys = asMap(field("keys"));
-  scales.clear();
-  const Dynamic list = field("scales");
-  if (list.isArray())
-    for (const auto& name : list.asArray().items) scales.push_back(graphics::Scale::fromString(text(name)));
-  const Dynamic host = field("toolsetInterfaceHost");
-  toolsetInterfaceHost = host.isNull() ? Dynamic() : Dynamic(host.toString());
-  toolsetInterfacePort = field("toolsetInterfacePort");
-  buildConfig = field("buildConfig");
+  for (const auto& entry : TABLE) convert(entry, field(entry.key));
 }
 
-void Config::loadFromString(const std::string& source, bool reportChanges) {
+ConfigReaction Config::reactionOf(const std::string& key) {
+  for (const auto& entry : TABLE)
+    if (key == entry.key) return entry.reaction;
+  return ConfigReaction::None;
+}
+
+void Config::addChangeListener(ChangeListener listener) {
+  auto& all = listeners();
+  if (listener && std::find(all.begin(), all.end(), listener) == all.end()) all.push_back(listener);
+}
+
+void Config::removeChangeListener(ChangeListener listener) { std::erase(listeners(), listener); }
+
+ConfigChanges Config::loadFromString(const std::string& source, bool reportChanges) {
   // Parsed before anything is replaced, so a bad text keeps the old settings.
   const Dynamic parsed = parseJson(source, "config/game-config.json");
   const Dynamic old = data;
   data = loadMap(parsed, Dynamic::stringMap());
   setStaticFields();
-  if (old.isNull() || !reportChanges) return;
+  ConfigChanges changes;
+  if (old.isNull() || !reportChanges) return changes;
 
-  bool restart = false, screen = false;
   const auto& now = data.asStringMap().items;
   for (const auto& [key, before] : old.asStringMap().items) {
     auto at = now.find(key);
@@ -180,38 +260,37 @@ void Config::loadFromString(const std::string& source, bool reportChanges) {
     const std::string newText = at == now.end() ? std::string("null") : at->second.toString();
     if (oldText == newText) continue;
     runtime::trace(Dynamic("value of " + key + " changed: " + oldText + " -> " + newText));
-    if (key == "debugDraw") {
-      Engine::DEBUG_DRAW = debugDraw;
-      // The physics debug drawer's canvas is cleared once it exists.
-    } else if (key == "disposeImages" || key == "physicsMode") {
-      restart = true;
-    } else if (key == "antialias" || key == "forceHiResAssets" || key == "gameScale" || key == "scaleMode" ||
-               key == "scales" || key == "stageHeight" || key == "stageWidth") {
-      screen = true;
-    } else if (key == "keys") {
-      if (loadInputConfigHook) loadInputConfigHook();
-    } else if (key == "releaseMode" || key == "useGciLogging") {
-      if (EngineRoot::setupTracingHook) EngineRoot::setupTracingHook(!releaseMode);
-    } else if (key == "showConsole") {
-      if (Engine::engine) Engine::engine->setStatsVisible(showConsole);
+    changes.keys.push_back(key);
+    switch (reactionOf(key)) {
+      case R::Restart:
+        changes.restart = true;
+        break;
+      case R::ReloadScreen:
+        changes.reloadScreen = true;
+        break;
+      case R::KeyMap:
+        changes.keyMap = true;
+        break;
+      case R::Tracing:
+        changes.tracing = true;
+        break;
+      case R::Stats:
+        changes.stats = true;
+        break;
+      case R::DebugDraw:
+        changes.debugDraw = true;
+        break;
+      case R::None:
+        break;
     }
   }
-  if (restart) {
-    if (EngineRoot::reloadGameHook) EngineRoot::reloadGameHook();
-  } else if (screen && Engine::engine) {
-    Engine::engine->reloadScreen();
-  }
-}
-
-void Config::resetStatics() {
-  data = Dynamic();
-  landscape = autorotate = forceHiResAssets = antialias = pixelsnap = startInFullScreen = false;
-  disposeImages = releaseMode = showConsole = debugDraw = disableBackButton = useGciLogging = false;
-  scaleMode = stageWidth = stageHeight = initSceneID = physicsMode = 0;
-  gameScale = 1.0;
-  keys = Dynamic::stringMap();
-  scales.clear();
-  toolsetInterfaceHost = toolsetInterfacePort = buildConfig = Dynamic();
+  // A restart computes the screen anew.
+  if (changes.restart) changes.reloadScreen = false;
+  if (changes.empty()) return changes;
+  // A copy: a listener may restart the game, which may change the list.
+  const auto notify = listeners();
+  for (auto listener : notify) listener(changes);
+  return changes;
 }
 
 }  // namespace quorvel

@@ -12,6 +12,7 @@
 #include "com/quorvel/models/Sound.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/actor/Sprite.h"
+#include "com/quorvel/utils/ReadOnlyProperty.h"
 #include "kit/assets/AssetLibrary.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/DynamicCast.h"
@@ -43,7 +44,7 @@ std::shared_ptr<Data> Data::get() {
   return instance;
 }
 
-void Data::resetStatics() { instance = nullptr; }
+void Data::resetStatics() { s = {}; }
 
 static std::string shortName(const char* file) {
   std::string name = file;
@@ -259,8 +260,32 @@ void Data::reloadScaledResources() {
   }
 }
 
+namespace {
+
+// What a lazy map holds so far (nothing is built by reading it).
+template <class K, class V>
+runtime::Dynamic builtSoFar(const utils::LazyMap<K, V>& lazy) {
+  auto out = std::is_integral_v<K> ? runtime::Dynamic::intMap() : runtime::Dynamic::stringMap();
+  for (const K& key : lazy.keys()) {
+    const V value = lazy.map->at(key);
+    if constexpr (std::is_integral_v<K>)
+      out.asIntMap().items[key] = runtime::Dynamic(value);
+    else
+      out.asStringMap().items[key] = runtime::Dynamic(value);
+  }
+  return out;
+}
+
+}  // namespace
+
 HELIX_DEFINE_CLASS(Data, "com.quorvel.Data", runtime::Object) {
+  utils::readOnlyProperty(c, "behaviors", [](Data& d) { return builtSoFar(d.behaviors); });
+  utils::readOnlyProperty(c, "resources", [](Data& d) { return builtSoFar(d.resources); });
+  utils::readOnlyProperty(c, "resourceMap", [](Data& d) { return builtSoFar(d.resourceMap); });
   c.method("loadAtlas", &Data::loadAtlas)
+      .method("loadBehaviorFromVrk", &Data::loadBehaviorFromVrk)
+      .method("loadResourceFromVrk", &Data::loadResourceFromVrk)
+      .method("loadResourceFromVrkByName", &Data::loadResourceFromVrkByName)
       .rawMethod("getAllActorTypes",
                  [](Data& data, runtime::Args) { return models::actor::toArray(data.getAllActorTypes()); })
       .field("actorTypesLoaded", &Data::actorTypesLoaded)

@@ -33,6 +33,11 @@ namespace models::actor {
 class ActorType;
 }
 
+class Data;
+struct DataStatics {
+  std::shared_ptr<Data> instance;
+};
+
 class Data : public runtime::Object {
   HELIX_CLASS(Data)
  public:
@@ -93,7 +98,8 @@ class Data : public runtime::Object {
   ::vrk::io::VrkDynamicHelper::Pool resourceReaderPool;
   bool actorTypesLoaded = false;
 
-  static inline std::shared_ptr<Data> instance;
+  static inline DataStatics s{};
+  static inline std::shared_ptr<Data>& instance = s.instance;
 
  private:
   std::shared_ptr<::vrk::io::VrkReader> open(const char* file, bool initStringList);

@@ -1,59 +1,23 @@
 #include "com/quorvel/Engine.h"
 
-#include <cmath>
-#include <random>
-
 #include "com/quorvel/Config.h"
 #include "com/quorvel/Data.h"
 #include "com/quorvel/EngineInput.h"
 #include "com/quorvel/models/GameModel.h"
-#include "com/quorvel/models/actor/Animation.h"
 #include "kit/Lib.h"
 #include "kit/app/Window.h"
-#include "kit/tween/Actuate.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
-#include "runtime/Guard.h"
 #include "runtime/Trace.h"
 
 namespace quorvel {
 
 using runtime::Dynamic;
 
-std::shared_ptr<Engine> Engine::engine;
-kit::StagePtr Engine::stage;
-std::shared_ptr<event::EventMaster> Engine::events = std::make_shared<event::EventMaster>();
-int Engine::STEP_SIZE = 10;
-int Engine::MS_PER_SEC = 1000;
-int Engine::ITERATIONS = 3;
-double Engine::physicsScale = 10.0;
-double Engine::SCALE = 1.0;
-std::string Engine::IMG_BASE;
-std::string Engine::INTERNAL_SHIFT = "iSHIFT";
-std::string Engine::INTERNAL_CTRL = "iCTRL";
-std::string Engine::DOODAD;
-bool Engine::NO_PHYSICS = false;
-bool Engine::DEBUG_DRAW = false;
-bool Engine::paused = false;
-bool Engine::started = false;
-bool Engine::inFocus = true;
-bool Engine::landscape = false;
-bool Engine::limitCameraToScene = true;
-double Engine::cameraX = 0, Engine::cameraY = 0;
-double Engine::screenScaleX = 0, Engine::screenScaleY = 0;
-double Engine::unzoomedScaleX = 0, Engine::unzoomedScaleY = 0;
-int Engine::screenOffsetX = 0, Engine::screenOffsetY = 0;
-int Engine::screenWidth = 0, Engine::screenHeight = 0;
-int Engine::screenWidthHalf = 0, Engine::screenHeightHalf = 0;
-int Engine::sceneWidth = 0, Engine::sceneHeight = 0;
-int Engine::paddingLeft = 0, Engine::paddingRight = 0, Engine::paddingTop = 0, Engine::paddingBottom = 0;
-double Engine::elapsedTime = 0;
-int32_t Engine::totalElapsedTime = 0;
-double Engine::timeScale = 1.0;
-
 HELIX_DEFINE_CLASS(Engine, "com.quorvel.Engine", runtime::Object) {
-  c.staticField("events", &Engine::events)
-      .staticField("STEP_SIZE", &Engine::STEP_SIZE)
+  c.staticField("engine", &Engine::engine)
+      .staticField("stage", &Engine::stage)
+      .staticField("events", &Engine::events)
       .staticField("MS_PER_SEC", &Engine::MS_PER_SEC)
       .staticField("ITERATIONS", &Engine::ITERATIONS)
       .staticField("physicsScale", &Engine::physicsScale)
@@ -69,27 +33,6 @@ HELIX_DEFINE_CLASS(Engine, "com.quorvel.Engine", runtime::Object) {
       .staticField("inFocus", &Engine::inFocus)
       .staticField("landscape", &Engine::landscape)
       .staticField("limitCameraToScene", &Engine::limitCameraToScene)
-      .staticField("cameraX", &Engine::cameraX)
-      .staticField("cameraY", &Engine::cameraY)
-      .staticField("screenScaleX", &Engine::screenScaleX)
-      .staticField("screenScaleY", &Engine::screenScaleY)
-      .staticField("unzoomedScaleX", &Engine::unzoomedScaleX)
-      .staticField("unzoomedScaleY", &Engine::unzoomedScaleY)
-      .staticField("screenOffsetX", &Engine::screenOffsetX)
-      .staticField("screenOffsetY", &Engine::screenOffsetY)
-      .staticField("screenWidth", &Engine::screenWidth)
-      .staticField("screenHeight", &Engine::screenHeight)
-      .staticField("screenWidthHalf", &Engine::screenWidthHalf)
-      .staticField("screenHeightHalf", &Engine::screenHeightHalf)
-      .staticField("sceneWidth", &Engine::sceneWidth)
-      .staticField("sceneHeight", &Engine::sceneHeight)
-      .staticField("paddingLeft", &Engine::paddingLeft)
-      .staticField("paddingRight", &Engine::paddingRight)
-      .staticField("paddingTop", &Engine::paddingTop)
-      .staticField("paddingBottom", &Engine::paddingBottom)
-      .staticField("elapsedTime", &Engine::elapsedTime)
-      .staticField("totalElapsedTime", &Engine::totalElapsedTime)
-      .staticField("timeScale", &Engine::timeScale)
       .staticMethod("isPaused", &Engine::isPaused)
       .staticMethod("toPixelUnits", &Engine::toPixelUnits)
       .staticMethod("toPhysicalUnits", &Engine::toPhysicalUnits)
@@ -100,20 +43,22 @@ HELIX_DEFINE_CLASS(Engine, "com.quorvel.Engine", runtime::Object) {
       .staticMethod("invokeListeners4", &Engine::invokeListeners4)
       .staticMethod("invokeListeners5", &Engine::invokeListeners5)
       .staticMethod("invokeListeners6", &Engine::invokeListeners6)
-      .field("sceneToEnter", &Engine::sceneToEnter)
-      .field("sceneInitialized", &Engine::sceneInitialized)
-      .field("acc", &Engine::acc)
-      .field("lastTime", &Engine::lastTime)
-      .field("tasks", &Engine::tasks)
       .field("gameAttributes", &Engine::gameAttributes)
-      .field("zoomMultiplier", &Engine::zoomMultiplier)
-      .field("isFullScreen", &Engine::isFullScreen)
-      .field("shakeTimer", &Engine::shakeTimer)
-      .field("shakeIntensity", &Engine::shakeIntensity)
-      .field("isShaking", &Engine::isShaking)
       .readOnly("master", &Engine::master)
       .readOnly("hudLayer", &Engine::hudLayer)
       .readOnly("transitionLayer", &Engine::transitionLayer)
+      .property(
+          "tileUpdated", [](Engine&) { return EngineSettings::s.tileUpdated; },
+          [](Engine&, const Dynamic& v) { EngineSettings::s.tileUpdated = v.toBool(); })
+      .property(
+          "channels",
+          [](Engine& e) { return Dynamic::array(std::vector<Dynamic>(e.channels.begin(), e.channels.end())); },
+          [](Engine& e, const Dynamic& v) {
+            std::vector<models::SoundChannelPtr> list;
+            if (!v.isNull())
+              for (const auto& item : v.asArray().items) list.push_back(item.as<models::SoundChannel>());
+            e.channels = std::move(list);
+          })
       .method("pause", &Engine::pause)
       .method("unpause", &Engine::unpause)
       .method("getGameAttribute", &Engine::getGameAttribute)
@@ -127,14 +72,11 @@ HELIX_DEFINE_CLASS(Engine, "com.quorvel.Engine", runtime::Object) {
       .method("stopShakingScreen", &Engine::stopShakingScreen)
       .method("setStatsVisible", &Engine::setStatsVisible)
       .method("soundFinished", &Engine::soundFinished)
-      .rawMethod("enterScene", [](Engine& e, runtime::Args) {
-        e.leave = nullptr;
-        e.sceneInitialized = false;
-        e.cleanup();
-        e.loadScene();
-        e.sceneInitialized = true;
-        return Dynamic();
-      });
+      .method("enterScene", &Engine::enterScene);
+  EngineListeners::describe(c);
+  EngineScreen::describe(c);
+  EngineLoop::describe(c);
+  SceneSwitch::describe(c);
 }
 
 namespace {
@@ -159,14 +101,6 @@ void walk(const Dynamic& listeners, std::initializer_list<Dynamic> values, const
     }
     if (ok && runtime::indexOf(list->items, f) < 0) --i;
   }
-}
-
-// Calls a transition's operation by name (transitions are script-level objects).
-Dynamic callOn(const runtime::ObjectPtr& o, const char* name) { return o ? o->callMethod(name, {}) : Dynamic(); }
-
-std::mt19937& shakeRandom() {
-  static std::mt19937 generator{std::random_device{}()};
-  return generator;
 }
 
 }  // namespace
@@ -207,10 +141,7 @@ Engine::Engine(EngineRootPtr rootSprite) {
   if (Config::debugDraw) DEBUG_DRAW = true;
   root = std::move(rootSprite);
   isFullScreen = Config::startInFullScreen;
-  screenScaleX = unzoomedScaleX = root->scaleX;
-  screenScaleY = unzoomedScaleY = root->scaleY;
-  screenOffsetX = runtime::truncToInt(root->x);
-  screenOffsetY = runtime::truncToInt(root->y);
+  takeRootMetrics();
   NO_PHYSICS = Config::physicsMode == 1;
 }
 
@@ -262,17 +193,14 @@ void Engine::begin(int initSceneID) {
   EngineInput::define(INTERNAL_SHIFT, {16});
   EngineInput::define(INTERNAL_CTRL, {17});
   landscape = Config::landscape;
-  screenWidth = runtime::truncToInt(EngineRoot::logicalWidth);
-  screenHeight = runtime::truncToInt(EngineRoot::logicalHeight);
-  screenWidthHalf = screenWidth / 2;
-  screenHeightHalf = screenHeight / 2;
+  takeLogicalSize(EngineRoot::logicalWidth, EngineRoot::logicalHeight);
   Data::get();
   auto model = models::GameModel::get();
   model->loadScenes();
   for (const auto& [id, atlas] : model->atlases)
     if (atlas->active) atlasesToLoad.asIntMap().items[id] = id;
   started = true;
-  tileUpdated = false;
+  EngineSettings::s.tileUpdated = false;
   shakeTimer = 0;
   shakeIntensity = 0.01;
   isShaking = false;
@@ -305,58 +233,15 @@ void Engine::begin(int initSceneID) {
     for (const auto& [name, value] : model->gameAttributes.asStringMap().items)
       gameAttributes.asStringMap().items[name] = value;
   channels.clear();
-  for (int i = 0; i < 32; ++i) channels.push_back(std::make_shared<models::SoundChannel>(this, i));
+  const std::weak_ptr<runtime::Object> self = weak_from_this();
+  for (int i = 0; i < 32; ++i) channels.push_back(std::make_shared<models::SoundChannel>(self, i));
   sceneToEnter = initSceneID;
   loadScene();
   sceneInitialized = true;
 }
 
-void Engine::newListenerTables() {
-  whenKeyPressedListeners = Dynamic::stringMap();
-  hasKeyPressedListeners = false;
-  for (Dynamic* list :
-       {&whenAnyKeyPressedListeners, &whenAnyKeyReleasedListeners, &whenAnyGamepadPressedListeners,
-        &whenAnyGamepadReleasedListeners, &whenUpdatedListeners, &whenDrawingListeners, &whenMousePressedListeners,
-        &whenMouseReleasedListeners, &whenMouseMovedListeners, &whenMouseDraggedListeners, &whenPausedListeners,
-        &fullscreenListeners, &screenSizeListeners, &gameScaleListeners, &whenSwipedListeners, &whenMTStartListeners,
-        &whenMTDragListeners, &whenMTEndListeners, &whenFocusChangedListeners, &nativeListeners})
-    *list = Dynamic::array();
-  whenTypeGroupCreatedListeners = Dynamic::objectMap();
-  whenTypeGroupDiesListeners = Dynamic::objectMap();
-  typeGroupPositionListeners = Dynamic::intMap();
-  collisionListeners = Dynamic::intMap();
-  soundListeners = Dynamic::objectMap();
-  channelListeners = Dynamic::intMap();
-}
-
-void Engine::loadScene() {
-  // Until scenes load from the game data, every scene is an empty one: no
-  // layers, actors, regions or physics world.
-  newListenerTables();
-  tasks = Dynamic::array();
-  scene = std::make_shared<runtime::Object>();
-  sceneWidth = screenWidth;
-  sceneHeight = screenHeight;
-}
-
-void Engine::cleanup() {
-  scene = nullptr;
-  tasks = Dynamic::array();
-  for (Dynamic* table :
-       {&whenKeyPressedListeners, &whenAnyKeyPressedListeners, &whenAnyKeyReleasedListeners,
-        &whenAnyGamepadPressedListeners, &whenAnyGamepadReleasedListeners, &whenTypeGroupCreatedListeners,
-        &whenTypeGroupDiesListeners, &typeGroupPositionListeners, &collisionListeners, &soundListeners,
-        &channelListeners, &whenUpdatedListeners, &whenDrawingListeners, &whenMousePressedListeners,
-        &whenMouseReleasedListeners, &whenMouseMovedListeners, &whenMouseDraggedListeners, &whenPausedListeners,
-        &fullscreenListeners, &screenSizeListeners, &gameScaleListeners, &whenSwipedListeners, &whenMTStartListeners,
-        &whenMTDragListeners, &whenMTEndListeners, &whenFocusChangedListeners, &nativeListeners})
-    *table = Dynamic();
-  hasKeyPressedListeners = false;
-  EngineInput::update();
-}
-
 void Engine::pause() {
-  if ((enter && callOn(enter, "isActive").toBool()) || (leave && callOn(leave, "isActive").toBool())) return;
+  if (callTransition(enter, "isActive").toBool() || callTransition(leave, "isActive").toBool()) return;
   paused = true;
   // Actors pause themselves once the actor registry exists.
   invokeListeners2(whenPausedListeners, true);
@@ -404,191 +289,6 @@ void Engine::removeTask(const Dynamic& task) {
   if (at >= 0) items.erase(items.begin() + at);
 }
 
-// ---- the main loop
-
-void Engine::onUpdate() {
-  const double now = kit::Lib::getTimer();
-  double delta = now - lastTime;
-  if (delta > 200) delta = 200;
-  elapsedTime = delta;
-  acc += delta;
-  totalElapsedTime += runtime::truncToInt(delta);
-
-  if (leave) {
-    kit::Actuate::update();
-    if (callOn(leave, "isComplete").toBool()) {
-      callOn(leave, "deactivate");
-      if (enter && !callOn(enter, "isComplete").toBool()) {
-        callOn(enter, "start");
-        if (leave) callOn(leave, "cleanup");
-      }
-      leave = nullptr;
-      sceneInitialized = false;
-      cleanup();
-      loadScene();
-      sceneInitialized = true;
-    }
-  } else {
-    if (enter && callOn(enter, "isComplete").toBool()) {
-      callOn(enter, "deactivate");
-      callOn(enter, "cleanup");
-      enter = nullptr;
-    }
-    if (!sceneInitialized) return;
-  }
-  postUpdate(now);
-}
-
-void Engine::postUpdate(double now) {
-  while (acc > STEP_SIZE) {
-    update(STEP_SIZE);
-    acc -= STEP_SIZE;
-    EngineInput::update();
-  }
-  lastTime = now;
-  // Actors' drawing state is synchronised here once the actor registry exists.
-  draw();
-}
-
-void Engine::update(double elapsed) {
-  if (!scene) return;
-  kit::Actuate::update();
-  // The physics world's screen bounds follow the view once physics exists.
-
-  const double px = runtime::truncToInt(EngineInput::mouseX / SCALE);
-  const double py = runtime::truncToInt(EngineInput::mouseY / SCALE);
-  if (EngineInput::mousePressed) invokeListeners(whenMousePressedListeners);
-  if (EngineInput::mouseReleased) invokeListeners(whenMouseReleasedListeners);
-  if (px != mx || py != my) {
-    mx = px;
-    my = py;
-    invokeListeners(whenMouseMovedListeners);
-    if (EngineInput::mouseDown && !EngineInput::mousePressed) invokeListeners(whenMouseDraggedListeners);
-  }
-
-  // Timed tasks: tasks added during the walk run in the same step.
-  for (int i = 0; tasks.isArray() && i < static_cast<int>(tasks.asArray().items.size()); ++i) {
-    const Dynamic task = tasks.asArray().items[i];
-    bool done = task.get("done").toBool();
-    if (!done) {
-      task.callMethod("update", std::vector<Dynamic>{Dynamic(STEP_SIZE)});
-      done = task.get("done").toBool();
-    }
-    if (done) {
-      removeTask(task);
-      --i;
-    }
-  }
-
-  if (hasKeyPressedListeners && whenKeyPressedListeners.isStringMap()) {
-    std::vector<std::string> controls;
-    for (const auto& [name, list] : whenKeyPressedListeners.asStringMap().items) controls.push_back(name);
-    for (const auto& name : controls) {
-      const bool pressed = EngineInput::pressed(name);
-      const bool released = EngineInput::released(name);
-      if (!pressed && !released) continue;
-      const auto& items = whenKeyPressedListeners.asStringMap().items;
-      if (auto at = items.find(name); at != items.end()) invokeListeners3(at->second, pressed, released);
-    }
-  }
-  keyPollOccurred = true;
-
-  invokeListeners2(whenUpdatedListeners, elapsed);
-
-  // Physics, regions and collision tables step here, before the shared
-  // animation clocks, as those subsystems arrive.
-  models::actor::Animation::updateAll(elapsed);
-  // Actors and animated tiles step here as they arrive.
-  keyPollOccurred = false;
-
-  if (isShaking) {
-    shakeTimer -= STEP_SIZE;
-    if (shakeTimer <= 0) {
-      stopShakingScreen();
-    } else {
-      std::uniform_real_distribution<double> uniform(0.0, 1.0);
-      const double r1 = uniform(shakeRandom());
-      const double r2 = uniform(shakeRandom());
-      master->x = (r1 * 2 * shakeIntensity * screenWidth - shakeIntensity * screenWidth) * SCALE;
-      master->y = (r2 * 2 * shakeIntensity * screenHeight - shakeIntensity * screenHeight) * SCALE;
-    }
-  }
-}
-
-void Engine::draw() {
-  hudLayer->graphics->clear();
-  transitionLayer->graphics->clear();
-  // Actors' drawing listeners and tile layers draw here once layers exist.
-  tileUpdated = false;
-  invokeListeners4(whenDrawingListeners, g, 0, 0);
-  if (leave && callOn(leave, "isActive").toBool()) {
-    leave->callMethod("draw", std::vector<Dynamic>{Dynamic()});
-  } else if (enter && callOn(enter, "isActive").toBool()) {
-    enter->callMethod("draw", std::vector<Dynamic>{Dynamic()});
-  }
-}
-
-// ---- screen
-
-void Engine::setFullScreen(bool value) {
-  runtime::trace(Dynamic(std::string("Set fullScreen: ") + (value ? "true" : "false")));
-  if (value == isFullScreen) return;
-  ignoreResize = true;
-  isFullScreen = value;
-  reloadScreen();
-  invokeListeners(fullscreenListeners);
-  ignoreResize = false;
-}
-
-void Engine::onWindowFullScreen() {
-  if (!isFullScreen) setFullScreen(true);
-}
-
-void Engine::onWindowResize() {
-  auto* window = stage ? stage->window() : nullptr;
-  if (isFullScreen && window && !window->fullscreen() && !ignoreResize) setFullScreen(false);
-}
-
-void Engine::onWindowRestore() {
-  auto* window = stage ? stage->window() : nullptr;
-  if (isFullScreen && window && !window->fullscreen()) window->setFullscreen(true);
-}
-
-void Engine::reloadScreen() {
-  const double oldScale = SCALE;
-  const int oldWidth = screenWidth, oldHeight = screenHeight;
-  root->initScreen(isFullScreen);
-  screenWidth = runtime::truncToInt(EngineRoot::logicalWidth);
-  screenWidthHalf = runtime::truncToInt(screenWidth * 0.5);
-  screenHeight = runtime::truncToInt(EngineRoot::logicalHeight);
-  screenHeightHalf = runtime::truncToInt(screenHeight * 0.5);
-  // Scaled resources, actors, fonts and the camera follow a new scale once
-  // those subsystems exist.
-  screenScaleX = unzoomedScaleX = root->scaleX;
-  screenScaleY = unzoomedScaleY = root->scaleY;
-  screenOffsetX = runtime::truncToInt(root->x);
-  screenOffsetY = runtime::truncToInt(root->y);
-  if (SCALE != oldScale) invokeListeners(gameScaleListeners);
-  if (screenWidth != oldWidth || screenHeight != oldHeight) invokeListeners(screenSizeListeners);
-}
-
-void Engine::shakeScreen(double intensity, double duration) {
-  shakeTimer = runtime::truncToInt(MS_PER_SEC * duration);
-  shakeIntensity = intensity;
-  isShaking = true;
-}
-
-void Engine::stopShakingScreen() {
-  shakeTimer = 0;
-  isShaking = false;
-  master->x = 0;
-  master->y = 0;
-}
-
-void Engine::setStatsVisible(bool) {
-  // The frames-per-second meter comes with the kit's meter.
-}
-
 void Engine::soundFinished(int channelNum) {
   if (channelNum < 0 || channelNum >= static_cast<int>(channels.size())) return;
   const auto& channel = channels[channelNum];
@@ -609,26 +309,24 @@ void Engine::soundFinished(int channelNum) {
   }
 }
 
+void Engine::onConfigChanged(const ConfigChanges& changes) {
+  if (changes.debugDraw) {
+    DEBUG_DRAW = Config::debugDraw;
+    // The physics debug drawer's canvas is cleared once it exists.
+  }
+  if (changes.keyMap) EngineInput::loadInputConfig();
+  if (changes.stats && engine) engine->setStatsVisible(Config::showConsole);
+  if (changes.reloadScreen && engine) engine->reloadScreen();
+}
+
 void Engine::resetStatics() {
   if (engine) engine->removeStageListeners();
-  engine = nullptr;
-  stage = nullptr;
-  events = std::make_shared<event::EventMaster>();
-  STEP_SIZE = 10;
-  MS_PER_SEC = 1000;
-  ITERATIONS = 3;
-  physicsScale = 10.0;
-  SCALE = 1.0;
-  IMG_BASE = "";
-  NO_PHYSICS = DEBUG_DRAW = paused = started = landscape = false;
-  cameraX = cameraY = 0;
-  screenScaleX = screenScaleY = unzoomedScaleX = unzoomedScaleY = 0;
-  screenOffsetX = screenOffsetY = screenWidth = screenHeight = screenWidthHalf = screenHeightHalf = 0;
-  sceneWidth = sceneHeight = 0;
-  paddingLeft = paddingRight = paddingTop = paddingBottom = 0;
-  elapsedTime = 0;
-  totalElapsedTime = 0;
-  timeScale = 1.0;
+  // Moved out first: the old engine goes only once every value is back.
+  const auto old = std::move(s.engine);
+  s = {};
+  screen = {};
+  loop = {};
+  EngineSettings::resetStatics();
 }
 
 }  // namespace quorvel

@@ -1,13 +1,16 @@
-// Engine: the singleton that holds the running game's state — the scene and
-// the scene to come, the transitions of a switch, the display tree under the
-// main sprite, the listener tables, the 32 sound channels, the game
-// attributes and the time accumulators — and runs the fixed-step loop: every
-// displayed frame feeds an accumulator (clamped to 200 ms per frame) from
-// which steps of 10 ms run, each followed by the input's end-of-step reset,
-// then one drawing pass.
+// Engine: the singleton that holds the running game's state and the one
+// object scripts reach by name ("com.quorvel.Engine"). Its state lives in
+// parts, each in its own file: the listener tables (EngineListeners), the
+// screen and camera (EngineScreen), the fixed-step loop (EngineLoop) and
+// the scene switch (SceneSwitch); the values models need sit below the
+// engine in EngineSettings. Every field of the parts is registered here by
+// name. What is left in this file: construction and start-up (`begin`),
+// the display tree, pause and focus, game attributes, tasks, the 32 sound
+// channels, listener walks and the reset of class-wide state.
 //
-// Class-wide state (constants, flags, screen and camera metrics, the
-// singleton) is static; `resetStatics` puts it back for a restart.
+// Class-wide state is in one struct per part, reset together by
+// `resetStatics`; a few values (control names, focus, the camera limit)
+// survive a restart on purpose and sit apart.
 //
 // Depends on: kit (display list, timer, tweens), the main sprite's engine
 // view, Config, the input stand-in, SoundChannel. Does not: load scenes,
@@ -20,7 +23,12 @@
 #include <string>
 #include <vector>
 
+#include "com/quorvel/EngineListeners.h"
+#include "com/quorvel/EngineLoop.h"
 #include "com/quorvel/EngineRoot.h"
+#include "com/quorvel/EngineScreen.h"
+#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/SceneSwitch.h"
 #include "com/quorvel/event/QuorvelEvent.h"
 #include "com/quorvel/models/SoundChannel.h"
 #include "kit/display/Bitmap.h"
@@ -29,40 +37,58 @@
 
 namespace quorvel {
 
-class Engine : public runtime::Object {
+struct ConfigChanges;
+class Engine;
+
+struct EngineStatics {
+  std::shared_ptr<Engine> engine;
+  kit::StagePtr stage;
+  std::shared_ptr<event::EventMaster> events = std::make_shared<event::EventMaster>();
+  int MS_PER_SEC = 1000;
+  int ITERATIONS = 3;
+  bool DEBUG_DRAW = false;
+  bool started = false;
+  bool landscape = false;
+};
+
+// Class-wide values a restart leaves alone.
+struct EngineKept {
+  std::string INTERNAL_SHIFT = "iSHIFT";
+  std::string INTERNAL_CTRL = "iCTRL";
+  std::string DOODAD;
+  bool inFocus = true;
+  bool limitCameraToScene = true;
+};
+
+class Engine : public runtime::Object,
+               public EngineListeners,
+               public EngineScreen,
+               public EngineLoop,
+               public SceneSwitch {
   HELIX_CLASS(Engine)
  public:
   // ---- class-wide state
-  static std::shared_ptr<Engine> engine;
-  static kit::StagePtr stage;
-  static std::shared_ptr<event::EventMaster> events;
-  static int STEP_SIZE;
-  static int MS_PER_SEC;
-  static int ITERATIONS;
-  static double physicsScale;
-  static double SCALE;
-  static std::string IMG_BASE;
-  static std::string INTERNAL_SHIFT;
-  static std::string INTERNAL_CTRL;
-  static std::string DOODAD;
-  static bool NO_PHYSICS;
-  static bool DEBUG_DRAW;
-  static bool paused;
-  static bool started;
-  static bool inFocus;
-  static bool landscape;
-  static bool limitCameraToScene;
-  static double cameraX, cameraY;
-  static double screenScaleX, screenScaleY;
-  static double unzoomedScaleX, unzoomedScaleY;
-  static int screenOffsetX, screenOffsetY;
-  static int screenWidth, screenHeight;
-  static int screenWidthHalf, screenHeightHalf;
-  static int sceneWidth, sceneHeight;
-  static int paddingLeft, paddingRight, paddingTop, paddingBottom;
-  static double elapsedTime;
-  static int32_t totalElapsedTime;
-  static double timeScale;
+  static inline EngineStatics s{};
+  static inline EngineKept kept{};
+  static inline std::shared_ptr<Engine>& engine = s.engine;
+  static inline kit::StagePtr& stage = s.stage;
+  static inline std::shared_ptr<event::EventMaster>& events = s.events;
+  static inline int& MS_PER_SEC = s.MS_PER_SEC;
+  static inline int& ITERATIONS = s.ITERATIONS;
+  static inline bool& DEBUG_DRAW = s.DEBUG_DRAW;
+  static inline bool& started = s.started;
+  static inline bool& landscape = s.landscape;
+  static inline std::string& INTERNAL_SHIFT = kept.INTERNAL_SHIFT;
+  static inline std::string& INTERNAL_CTRL = kept.INTERNAL_CTRL;
+  static inline std::string& DOODAD = kept.DOODAD;
+  static inline bool& inFocus = kept.inFocus;
+  static inline bool& limitCameraToScene = kept.limitCameraToScene;
+  // Kept below the engine for the models; the same values by these names.
+  static inline double& SCALE = EngineSettings::s.SCALE;
+  static inline std::string& IMG_BASE = EngineSettings::s.IMG_BASE;
+  static inline bool& NO_PHYSICS = EngineSettings::s.NO_PHYSICS;
+  static inline bool& paused = EngineSettings::s.paused;
+  static inline double& physicsScale = EngineSettings::s.physicsScale;
 
   // Made only by the main sprite when loading completes; begins the first
   // scene before it returns. Use `create`, which also registers the
@@ -85,16 +111,20 @@ class Engine : public runtime::Object {
   void addTask(const runtime::Dynamic& task);
   void removeTask(const runtime::Dynamic& task);
 
-  static double toPixelUnits(double value) { return value * physicsScale; }
-  static double toPhysicalUnits(double value) { return value / physicsScale; }
+  static double toPixelUnits(double value) { return EngineSettings::toPixelUnits(value); }
+  static double toPhysicalUnits(double value) { return EngineSettings::toPhysicalUnits(value); }
 
-  // ---- the main loop
+  // The engine's reactions to a reloaded configuration: debug drawing, the
+  // stats meter, the key map and — unless the game restarts — the screen.
+  static void onConfigChanged(const ConfigChanges& changes);
+
+  // ---- the main loop (EngineLoop.cpp)
   void onUpdate();
   void postUpdate(double now);
   void update(double elapsed);
   void draw();
 
-  // ---- screen
+  // ---- screen (EngineScreen.cpp)
   void setFullScreen(bool value);
   void toggleFullScreen() { setFullScreen(!isFullScreen); }
   void onWindowFullScreen();
@@ -105,10 +135,14 @@ class Engine : public runtime::Object {
   void stopShakingScreen();
   void setStatsVisible(bool visible);
 
-  // ---- scenes (the empty scene until scene loading exists)
+  // ---- scenes (SceneSwitch.cpp; the empty scene until scene loading exists)
   void loadScene();
   // Drops the scene-level tables: listener tables, tasks.
   void cleanup();
+  // Leaves the current scene for `sceneToEnter` at once.
+  void enterScene();
+  // The frame's transition and scene swap; false when no step may run.
+  bool swapScenes();
 
   // ---- listener walks: each listener gets the values, then the list
   static void invokeListeners(const runtime::Dynamic& listeners);
@@ -126,18 +160,6 @@ class Engine : public runtime::Object {
 
   static void resetStatics();
 
-  // ---- scene, transitions and timing
-  runtime::ObjectPtr scene;  // the loaded scene; steps run only while it is set
-  int sceneToEnter = 0;
-  bool sceneInitialized = false;
-  runtime::ObjectPtr leave, enter;  // transitions, reached by name (start, isComplete, ...)
-  double gravityX = 0, gravityY = 0;
-  double lastTime = 0;
-  double acc = 0;
-  double mx = 0, my = 0;
-  bool keyPollOccurred = false;
-  runtime::Dynamic tasks = runtime::Dynamic::array();
-
   // ---- display tree
   EngineRootPtr root;
   kit::ShapePtr colorLayer;
@@ -151,43 +173,15 @@ class Engine : public runtime::Object {
   // ---- atlases
   runtime::Dynamic loadedAtlases, atlasesToLoad, atlasesToUnload;
 
-  // ---- screen and effects
-  double zoomMultiplier = 1.0;
-  bool isHUDZoomable = false;
-  int shakeTimer = 0;
-  double shakeIntensity = 0;
-  bool isShaking = false;
-  bool isFullScreen = false;
-  bool ignoreResize = false;
-  runtime::Dynamic shaders;
-  bool tileUpdated = false;
-
   // ---- sound and game state
   std::vector<models::SoundChannelPtr> channels;
   runtime::Dynamic gameAttributes;
   runtime::Dynamic actorsToCreateInNextScene;
 
-  // ---- listener tables (lists are arrays of functions; keyed tables maps of lists)
-  runtime::Dynamic whenKeyPressedListeners;
-  bool hasKeyPressedListeners = false;
-  runtime::Dynamic whenAnyKeyPressedListeners, whenAnyKeyReleasedListeners;
-  runtime::Dynamic whenAnyGamepadPressedListeners, whenAnyGamepadReleasedListeners;
-  runtime::Dynamic whenTypeGroupCreatedListeners, whenTypeGroupDiesListeners;
-  runtime::Dynamic typeGroupPositionListeners;
-  runtime::Dynamic collisionListeners;
-  runtime::Dynamic soundListeners, channelListeners;
-  runtime::Dynamic whenUpdatedListeners, whenDrawingListeners;
-  runtime::Dynamic whenMousePressedListeners, whenMouseReleasedListeners;
-  runtime::Dynamic whenMouseMovedListeners, whenMouseDraggedListeners;
-  runtime::Dynamic whenPausedListeners;
-  runtime::Dynamic fullscreenListeners, screenSizeListeners, gameScaleListeners;
-  runtime::Dynamic whenSwipedListeners;
-  runtime::Dynamic whenMTStartListeners, whenMTDragListeners, whenMTEndListeners;
-  runtime::Dynamic whenFocusChangedListeners;
-  runtime::Dynamic nativeListeners;
-
  private:
-  void newListenerTables();
+  // The root sprite's scale and offset, as the screen metrics.
+  void takeRootMetrics();
+  void stepShake();
   void registerStageListeners();
   void removeStageListeners();
   runtime::Dynamic enterFrameListener_, activateListener_, deactivateListener_, resizeListener_;

@@ -1,20 +1,24 @@
-// EngineRoot: what the engine and its configuration need of the main sprite,
-// which lives in the application layer above the engine.
+// EngineRoot: what the engine needs of the main sprite, which lives in the
+// application layer above the engine.
 //
 // The main sprite derives from this class; it computes the screen
-// (`initScreen`), owns the letterbox `maskLayer`, publishes the game's
-// logical size, and installs the two application hooks (tracing and the
-// game restart) that the configuration loader calls.
+// (`initScreen`), owns the letterbox `maskLayer` and publishes the game's
+// logical size.
 //
 // Depends on: kit. Does not: compute anything itself.
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "kit/display/Bitmap.h"
 
 namespace quorvel {
+
+struct EngineRootStatics {
+  // The game's visible size in logical pixels.
+  double logicalWidth = 0;
+  double logicalHeight = 0;
+};
 
 class EngineRoot : public kit::Sprite {
   HELIX_CLASS(EngineRoot)
@@ -22,14 +26,10 @@ class EngineRoot : public kit::Sprite {
   kit::ShapePtr maskLayer;
   virtual void initScreen(bool isFullScreen) = 0;
 
-  // The game's visible size in logical pixels.
-  static double logicalWidth;
-  static double logicalHeight;
-
-  // Set by the application layer: tracing on (or following the
-  // configuration), and the full restart of the game.
-  static std::function<void(bool on)> setupTracingHook;
-  static std::function<void()> reloadGameHook;
+  // Kept across restarts: the new main sprite computes them again.
+  static inline EngineRootStatics s{};
+  static inline double& logicalWidth = s.logicalWidth;
+  static inline double& logicalHeight = s.logicalHeight;
 };
 using EngineRootPtr = std::shared_ptr<EngineRoot>;
 

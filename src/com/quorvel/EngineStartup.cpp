@@ -1,7 +1,9 @@
 #include "com/quorvel/EngineStartup.h"
 
+#include "com/quorvel/Config.h"
 #include "com/quorvel/Data.h"
 #include "com/quorvel/Engine.h"
+#include "com/quorvel/EngineInput.h"
 #include "com/quorvel/EngineRoot.h"
 #include "com/quorvel/behavior/Attribute.h"
 #include "com/quorvel/behavior/Behavior.h"
@@ -14,6 +16,7 @@
 #include "com/quorvel/io/SpriteReader.h"
 #include "com/quorvel/io/TilesetReader.h"
 #include "com/quorvel/io/vrk/Records.h"
+#include "com/quorvel/io/vrk/Typedefs.h"
 #include "com/quorvel/models/Atlas.h"
 #include "com/quorvel/models/Font.h"
 #include "com/quorvel/models/GameModel.h"
@@ -40,14 +43,16 @@
 #include "com/quorvel/utils/RGB.h"
 #include "com/quorvel/utils/Utils.h"
 #include "runtime/Class.h"
+#include "runtime/Restart.h"
 
 namespace quorvel {
 
 void startup() {
-  runtime::registerClasses<Engine, EngineRoot, models::SoundChannel, utils::Utils, utils::ARGB, utils::RGB,
+  runtime::registerClasses<Engine, EngineRoot, Config, models::SoundChannel, utils::Utils, utils::ARGB, utils::RGB,
                            utils::ColorMatrix, utils::ColorDeficiencyTypes, utils::Mathematics, utils::BuildDefines>();
   event::registerEventClasses();
   io::vrk::registerRecordClasses();
+  runtime::registerClasses<io::vrk::Typedefs>();
   // The game data, its models and the readers that build them.
   runtime::registerClasses<Data, models::GameModel, models::Resource, models::Atlas, models::GroupDef,
                            models::CollisionGroupDef, models::SceneHeader, models::Font, models::Sound,
@@ -59,6 +64,21 @@ void startup() {
                            models::scene::Corners, io::ActorTypeReader, io::SpriteReader, models::actor::ActorType,
                            models::actor::Sprite, models::actor::Animation, models::collision::Mask,
                            models::collision::Hitbox, physics::B2BodyDef, physics::B2FixtureDef>();
+
+  // The engine reacts to a reloaded configuration.
+  Config::addChangeListener(&Engine::onConfigChanged);
+
+  // What a restart puts back, in this order: the game data and its models
+  // first, the engine last (its reset lets the old engine go). The
+  // configuration, the main sprite's logical size and the input operations
+  // stay: the restart runs on them.
+  runtime::registerRestart("com.quorvel.models.GameModel", &models::GameModel::resetStatics);
+  runtime::registerRestart("com.quorvel.models.SoundChannel", &models::SoundChannel::resetStatics);
+  runtime::registerRestart("com.quorvel.models.actor.Animation", &models::actor::Animation::resetStatics);
+  runtime::registerRestart("com.quorvel.utils.Utils", &utils::Utils::resetStatics);
+  runtime::registerRestart("com.quorvel.Data", &Data::resetStatics);
+  runtime::registerRestart("com.quorvel.EngineInput", &EngineInput::resetStatics);
+  runtime::registerRestart("com.quorvel.Engine", &Engine::resetStatics);
 }
 
 }  // namespace quorvel

@@ -14,6 +14,8 @@ HELIX_DEFINE_CLASS(Stage, "kit.display.Stage", DisplayObjectContainer) {
       .field("color", &Stage::color)
       .field("align", &Stage::align)
       .field("scaleMode", &Stage::scaleMode)
+      .field("logicalWidth", &Stage::logicalWidth)
+      .field("logicalHeight", &Stage::logicalHeight)
       .property(
           "displayState", [](Stage& s) { return s.displayState(); },
           [](Stage& s, const runtime::Dynamic& v) { s.setDisplayState(v.toInt()); })

@@ -34,6 +34,14 @@ class Stage : public DisplayObjectContainer {
   int align = 0;
   int scaleMode = 0;
 
+  // A fixed logical size the stage is drawn at; 0 by 0 (the start) means the
+  // stage takes the size of the window.
+  int logicalWidth = 0, logicalHeight = 0;
+  void setLogicalSize(int width, int height) {
+    logicalWidth = width;
+    logicalHeight = height;
+  }
+
   int displayState() const { return displayState_; }
   // Switches the window to or from full screen.
   void setDisplayState(int state);

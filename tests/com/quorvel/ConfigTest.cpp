@@ -24,20 +24,25 @@ const char* EVERY_KEY = R"({
 
 class ConfigTest : public engine_testing::EngineTest {
  protected:
+  // Stands in for the main sprite, which restarts the game and switches
+  // tracing (the engine's own reactions are live in the fixture).
+  static void mainSprite(const quorvel::ConfigChanges& changes) {
+    if (changes.tracing) tracing.push_back(!Config::releaseMode);
+    if (changes.restart) ++restarts;
+  }
   void SetUp() override {
     EngineTest::SetUp();
-    quorvel::EngineRoot::reloadGameHook = [this] { ++restarts; };
-    quorvel::EngineRoot::setupTracingHook = [this](bool on) { tracing.push_back(on); };
+    restarts = 0;
+    tracing.clear();
+    Config::addChangeListener(&mainSprite);
   }
   void TearDown() override {
-    quorvel::EngineRoot::reloadGameHook = nullptr;
-    quorvel::EngineRoot::setupTracingHook = nullptr;
-    Config::loadInputConfigHook = nullptr;
+    Config::removeChangeListener(&mainSprite);
     Config::resetStatics();
     EngineTest::TearDown();
   }
-  int restarts = 0;
-  std::vector<bool> tracing;
+  static inline int restarts = 0;
+  static inline std::vector<bool> tracing;
 };
 
 TEST_F(ConfigTest, EveryKeyIsConvertedToItsStatic) {
@@ -126,7 +131,7 @@ TEST_F(ConfigTest, ReloadChangingARestartKeyRestartsOnceWithoutAScreenReload) {
 
 TEST_F(ConfigTest, OtherReactionsAndRemovedKeys) {
   int keyReloads = 0;
-  Config::loadInputConfigHook = [&] { ++keyReloads; };
+  quorvel::EngineInput::loadInputConfig = [&] { ++keyReloads; };
   Config::loadFromString(R"({"showConsole": true, "releaseMode": false, "keys": {"a": ["A"]}, "debugDraw": false})");
   auto engine = start();
   testing_support::TraceCapture capture;
@@ -141,6 +146,46 @@ TEST_F(ConfigTest, OtherReactionsAndRemovedKeys) {
   Config::loadFromString(R"({"releaseMode": false})", false);
   EXPECT_TRUE(capture.lines().empty());
   EXPECT_FALSE(Config::releaseMode);
+}
+
+TEST_F(ConfigTest, AReloadReportsTheChangedKeysAndWhatTheyAskFor) {
+  Config::loadFromString(R"({"stageWidth": 1024, "physicsMode": "NORMAL_PHYSICS", "extra": 1, "keys": {}})");
+  EXPECT_TRUE(Config::loadFromString(R"({"stageWidth": 1024, "physicsMode": "NORMAL_PHYSICS", "extra": 1, "keys": {}})")
+                  .empty());
+  testing_support::TraceCapture capture;
+  auto changes = Config::loadFromString(R"({"stageWidth": 800, "physicsMode": "NORMAL_PHYSICS", "extra": 2})");
+  EXPECT_EQ(changes.keys, (std::vector<std::string>{"stageWidth", "extra", "keys"}));
+  EXPECT_TRUE(changes.reloadScreen);
+  EXPECT_TRUE(changes.keyMap);
+  EXPECT_FALSE(changes.restart);
+  EXPECT_FALSE(changes.tracing);
+  changes = Config::loadFromString(R"({"stageWidth": 640, "physicsMode": "SIMPLE_PHYSICS"})");
+  EXPECT_TRUE(changes.restart);
+  EXPECT_FALSE(changes.reloadScreen) << "a restart computes the screen anew";
+  EXPECT_EQ(Config::reactionOf("releaseMode"), quorvel::ConfigReaction::Tracing);
+  EXPECT_EQ(Config::reactionOf("extra"), quorvel::ConfigReaction::None);
+}
+
+TEST_F(ConfigTest, EverySettingAndOperationIsReachableByName) {
+  const runtime::Class& cls = Config::staticClass();
+  EXPECT_EQ(cls.name(), "com.quorvel.Config");
+  cls.callStatic("loadFromString", std::vector<Dynamic>{Dynamic(std::string(EVERY_KEY))});
+  EXPECT_EQ(cls.getStatic("stageWidth"), Dynamic(1024));
+  EXPECT_EQ(cls.getStatic("physicsMode"), Dynamic(1));
+  EXPECT_EQ(cls.getStatic("gameScale").toFloat(), 2.0);
+  EXPECT_TRUE(cls.getStatic("releaseMode").toBool());
+  EXPECT_EQ(cls.getStatic("scales").toString(), "[1x,2x]");
+  EXPECT_EQ(cls.getStatic("toolsetInterfaceHost"), Dynamic("localhost"));
+  EXPECT_EQ(cls.getStatic("data").get("extra"), Dynamic("kept"));
+  EXPECT_EQ(cls.getStatic("defines").get("linux"), Dynamic("1"));
+  cls.setStatic("stageWidth", 800);
+  EXPECT_EQ(Config::stageWidth, 800);
+  for (const char* name : {"load", "loadFromString", "loadMap", "setStaticFields", "asMap"})
+    EXPECT_NE(cls.findStaticMethod(name), nullptr) << name;
+  // Without the second argument a load by name reports, as in C++.
+  testing_support::TraceCapture capture;
+  cls.callStatic("loadFromString", std::vector<Dynamic>{Dynamic(R"({"stageWidth": 640})")});
+  EXPECT_TRUE(capture.contains("value of stageWidth changed: 1024 -> 640"));
 }
 
 TEST_F(ConfigTest, TheShippedConfigurationHasTheGamesStageSceneAndControls) {

@@ -207,4 +207,20 @@ TEST_F(GameDataTest, ScaleChangeReloadsOnlyResourcesOfActiveAtlases) {
   EXPECT_EQ(level->reloads, 0);
 }
 
+TEST_F(GameDataTest, TheLazyMapsReadByNameAsWhatIsBuiltSoFar) {
+  auto data = Data::get();
+  runtime::Dynamic d(data);
+  EXPECT_TRUE(d.get("resources").asIntMap().items.empty()) << "reading builds nothing";
+  EXPECT_TRUE(d.get("behaviors").asIntMap().items.empty());
+  auto theme = data->resources.get(10);
+  data->resourceMap.get("Hit");
+  const auto built = d.get("resources").asIntMap().items;
+  EXPECT_EQ(built.at(10).asObject(), theme);
+  EXPECT_EQ(built.size(), 2u);
+  EXPECT_EQ(d.get("resourceMap").asStringMap().items.at("Theme").asObject(), theme);
+  EXPECT_EQ(errorOf([&] { d.set("resources", runtime::Dynamic::intMap()); }), "resources is read-only");
+  EXPECT_EQ(d.callMethod("loadResourceFromVrk", std::vector<runtime::Dynamic>{10}).get("name"),
+            runtime::Dynamic("Theme"));
+}
+
 }  // namespace

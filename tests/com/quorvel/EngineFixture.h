@@ -26,6 +26,7 @@ class EngineTest : public ::testing::Test {
   void SetUp() override {
     kit::Lib::setTimer([this] { return now; });
     quorvel::Config::resetStatics();
+    quorvel::Config::addChangeListener(&quorvel::Engine::onConfigChanged);
     quorvel::EngineInput::resetStatics();
     quorvel::EngineRoot::logicalWidth = 1024;
     quorvel::EngineRoot::logicalHeight = 520;
@@ -38,6 +39,7 @@ class EngineTest : public ::testing::Test {
     quorvel::Engine::resetStatics();
     quorvel::Engine::inFocus = true;
     quorvel::EngineInput::resetStatics();
+    quorvel::EngineInput::useNoDevices();
     kit::Actuate::resetStatics();
     kit::Lib::setTimer({});
   }

@@ -141,4 +141,64 @@ TEST_F(EngineStateTest, EngineIsReachableByName) {
   EXPECT_EQ(engine->getGameAttribute("Phase"), Dynamic("1-1"));
 }
 
+TEST_F(EngineStateTest, TheFieldsOfThePartsAreReachableByNameAndHoldTheValuesTheCodeSees) {
+  auto engine = start();
+  const runtime::Class& cls = Engine::staticClass();
+  Dynamic e(engine);
+  EXPECT_EQ(cls.getStatic("engine").as<Engine>(), engine);
+  EXPECT_EQ(cls.getStatic("stage").as<kit::Stage>(), stage);
+  // The values models read sit below the engine; by name they are the same.
+  cls.setStatic("SCALE", 2.0);
+  cls.setStatic("IMG_BASE", "2x");
+  cls.setStatic("paused", true);
+  cls.setStatic("NO_PHYSICS", true);
+  EXPECT_EQ(quorvel::EngineSettings::s.SCALE, 2.0);
+  EXPECT_EQ(quorvel::EngineSettings::graphicsPath("sprite-1-0.png"), "assets/graphics/2x/sprite-1-0.png");
+  EXPECT_TRUE(quorvel::EngineSettings::s.paused);
+  EXPECT_TRUE(quorvel::EngineSettings::s.NO_PHYSICS);
+  cls.setStatic("cameraX", 12.5);
+  EXPECT_EQ(Engine::cameraX, 12.5);
+  EXPECT_EQ(cls.getStatic("screenWidthHalf"), Dynamic(512));
+  EXPECT_EQ(e.get("scene").asObject(), engine->scene);
+  auto transition = std::make_shared<runtime::Object>();
+  e.set("leave", Dynamic(transition));
+  EXPECT_EQ(engine->leave, transition);
+  EXPECT_TRUE(e.get("enter").isNull());
+  e.set("leave", Dynamic());
+  e.set("mx", 7.0);
+  EXPECT_EQ(engine->mx, 7.0);
+  EXPECT_EQ(e.get("my"), Dynamic(0.0));
+  const Dynamic channels = e.get("channels");
+  ASSERT_EQ(channels.asArray().items.size(), 32u);
+  EXPECT_EQ(channels.asArray().items[5].get("channelNum"), Dynamic(5));
+  EXPECT_EQ(channels.asArray().items[5].get("engine").as<Engine>(), engine);
+  quorvel::EngineSettings::s.tileUpdated = true;  // as an animated tile does
+  EXPECT_TRUE(e.get("tileUpdated").toBool());
+  frame(5);  // the drawing pass takes the change
+  EXPECT_FALSE(e.get("tileUpdated").toBool());
+}
+
+TEST_F(EngineStateTest, EveryListenerTableIsMadeAtSceneLoadAndDroppedAtCleanUp) {
+#define TABLE_NAME(name, kind) #name,
+  const std::vector<std::string> tables = {QUORVEL_LISTENER_TABLES(TABLE_NAME)};
+#undef TABLE_NAME
+  ASSERT_EQ(tables.front(), "whenKeyPressedListeners");
+  ASSERT_EQ(tables.back(), "nativeListeners");
+  auto engine = start();
+  Dynamic e(engine);
+  e.set("hasKeyPressedListeners", true);
+  for (const auto& table : tables) {
+    const Dynamic made = e.get(table);
+    EXPECT_TRUE(made.isArray() || made.isStringMap() || made.isIntMap() || made.isObjectMap()) << table;
+  }
+  EXPECT_TRUE(e.get("whenKeyPressedListeners").isStringMap());
+  EXPECT_TRUE(e.get("collisionListeners").isIntMap());
+  EXPECT_TRUE(e.get("soundListeners").isObjectMap());
+  engine->cleanup();
+  for (const auto& table : tables) EXPECT_TRUE(e.get(table).isNull()) << table;
+  EXPECT_FALSE(engine->hasKeyPressedListeners);
+  engine->enterScene();
+  for (const auto& table : tables) EXPECT_FALSE(e.get(table).isNull()) << table;
+}
+
 }  // namespace

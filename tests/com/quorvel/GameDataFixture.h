@@ -205,22 +205,22 @@ struct GameFiles {
     return runtime::Dynamic(p);
   }
 
-  struct ShapeSpec {
+  struct ShapeRow {
     int32_t id;
     runtime::Dynamic shape;
     bool sensor;
     int32_t groupID;
   };
-  struct AnimationSpec {
+  struct AnimationRow {
     int32_t id;
     std::string name;
     int32_t width, height, across, down, frames;
     std::vector<int32_t> durations;
-    std::vector<ShapeSpec> shapes;
+    std::vector<ShapeRow> shapes;
   };
 
   static std::shared_ptr<VrkSprite> sprite(::vrk::io::VrkWriter& out, int32_t id, const std::string& name,
-                                           const std::vector<AnimationSpec>& animations) {
+                                           const std::vector<AnimationRow>& animations) {
     auto sprite = std::make_shared<VrkSprite>(&out);
     sprite->allocateNew();
     sprite->setId(id), sprite->setName(name), sprite->setAtlasID(2), sprite->setDefaultAnimation(0);

@@ -1,6 +1,5 @@
 #include "com/quorvel/behavior/Behavior.h"
 
-#include "com/quorvel/Engine.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "runtime/Trace.h"
@@ -9,10 +8,11 @@ namespace quorvel::behavior {
 
 using runtime::Dynamic;
 
-Behavior::Behavior(Dynamic parent, Engine* engine, int32_t ID, std::string name, std::string classname, bool enabled,
-                   bool drawable, Dynamic attributes, std::string type, bool isEvent)
+Behavior::Behavior(Dynamic parent, std::weak_ptr<runtime::Object> engine, int32_t ID, std::string name,
+                   std::string classname, bool enabled, bool drawable, Dynamic attributes, std::string type,
+                   bool isEvent)
     : parent(std::move(parent)),
-      engine(engine),
+      engine(std::move(engine)),
       enabled(enabled),
       drawable(drawable),
       isEvent(isEvent),
@@ -22,7 +22,7 @@ Behavior::Behavior(Dynamic parent, Engine* engine, int32_t ID, std::string name,
       classname(std::move(classname)),
       attributes(std::move(attributes)) {
   // Definitions never run a script, so only live behaviours look their class up.
-  if (!engine) return;
+  if (this->engine.expired()) return;
   try {
     cls = runtime::findClass(this->classname);
   } catch (const runtime::Error& e) {
@@ -33,14 +33,30 @@ Behavior::Behavior(Dynamic parent, Engine* engine, int32_t ID, std::string name,
   }
 }
 
-static Dynamic engineOf(const Behavior& b) {
-  if (!b.engine) return {};
-  return Dynamic(std::static_pointer_cast<Engine>(b.engine->weak_from_this().lock()));
+namespace {
+
+constexpr const char* ENGINE_CLASS = "com.quorvel.Engine";
+
+bool isEngine(const runtime::ObjectPtr& o) {
+  for (const runtime::Class* c = &o->getClass(); c; c = c->parent())
+    if (c->name() == ENGINE_CLASS) return true;
+  return false;
 }
+
+// Only an engine (or null) may be stored; anything else is the runtime's cast error.
+std::weak_ptr<runtime::Object> engineFrom(const Dynamic& v) {
+  if (v.isNull()) return {};
+  if (!v.isObject() || !isEngine(v.asObject())) runtime::throwBadCast();
+  return v.asObject();
+}
+
+}  // namespace
 
 HELIX_DEFINE_CLASS(Behavior, "com.quorvel.behavior.Behavior", runtime::Object) {
   c.field("parent", &Behavior::parent)
-      .property("engine", engineOf, [](Behavior& b, const Dynamic& v) { b.engine = v.as<Engine>().get(); })
+      .property(
+          "engine", [](Behavior& b) { return Dynamic(b.engine.lock()); },
+          [](Behavior& b, const Dynamic& v) { b.engine = engineFrom(v); })
       .field("enabled", &Behavior::enabled)
       .field("drawable", &Behavior::drawable)
       .field("isEvent", &Behavior::isEvent)
@@ -56,10 +72,10 @@ HELIX_DEFINE_CLASS(Behavior, "com.quorvel.behavior.Behavior", runtime::Object) {
       .field("attributes", &Behavior::attributes)
       .factory([](runtime::Args a) -> runtime::ObjectPtr {
         using runtime::argAt;
-        return std::make_shared<Behavior>(argAt<Dynamic>(a, 0), argAt<std::shared_ptr<Engine>>(a, 1).get(),
-                                          argAt<int32_t>(a, 2), argAt<std::string>(a, 3), argAt<std::string>(a, 4),
-                                          argAt<bool>(a, 5), argAt<bool>(a, 6), argAt<Dynamic>(a, 7),
-                                          argAt<std::string>(a, 8), argAt<bool>(a, 9));
+        return std::make_shared<Behavior>(argAt<Dynamic>(a, 0), engineFrom(argAt<Dynamic>(a, 1)), argAt<int32_t>(a, 2),
+                                          argAt<std::string>(a, 3), argAt<std::string>(a, 4), argAt<bool>(a, 5),
+                                          argAt<bool>(a, 6), argAt<Dynamic>(a, 7), argAt<std::string>(a, 8),
+                                          argAt<bool>(a, 9));
       });
 }
 

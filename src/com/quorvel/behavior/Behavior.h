@@ -17,20 +17,19 @@
 #include "runtime/Class.h"
 #include "runtime/Object.h"
 
-namespace quorvel {
-class Engine;
-}
-
 namespace quorvel::behavior {
 
 class Behavior : public runtime::Object {
   HELIX_CLASS(Behavior)
  public:
-  Behavior(runtime::Dynamic parent, Engine* engine, int32_t ID, std::string name, std::string classname, bool enabled,
-           bool drawable, runtime::Dynamic attributes, std::string type, bool isEvent);
+  Behavior(runtime::Dynamic parent, std::weak_ptr<runtime::Object> engine, int32_t ID, std::string name,
+           std::string classname, bool enabled, bool drawable, runtime::Dynamic attributes, std::string type,
+           bool isEvent);
 
   runtime::Dynamic parent;  // the Engine or an Actor; null in a definition
-  Engine* engine;           // null in a definition
+  // The Engine, held weakly: null in a definition, and null again once the
+  // engine is gone, so a behaviour kept past a restart cannot reach a dead one.
+  std::weak_ptr<runtime::Object> engine;
   bool enabled;
   bool drawable;  // true in definitions; kept for access by name
   bool isEvent;   // the owner's own event script, not a reusable behaviour

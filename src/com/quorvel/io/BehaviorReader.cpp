@@ -23,8 +23,9 @@ std::shared_ptr<behavior::Behavior> BehaviorReader::readBehavior(vrk::VrkSnippet
     const std::string key = std::to_string(declaration.getId());
     attributes.asStringMap().items[key] = Dynamic(readAttribute(declaration, isEvent));
   }
-  return std::make_shared<behavior::Behavior>(Dynamic(), nullptr, id, std::move(name), std::move(classname), true, true,
-                                              std::move(attributes), std::move(type), isEvent);
+  return std::make_shared<behavior::Behavior>(Dynamic(), std::weak_ptr<runtime::Object>(), id, std::move(name),
+                                              std::move(classname), true, true, std::move(attributes), std::move(type),
+                                              isEvent);
 }
 
 std::shared_ptr<behavior::Attribute> BehaviorReader::readAttribute(vrk::VrkAttributeDef& declaration, bool isEvent) {

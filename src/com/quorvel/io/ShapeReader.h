@@ -4,7 +4,7 @@
 // brought into one winding; a wireframe becomes a closed loop of edges, one
 // per point (an outline of fewer than two points has none).
 //
-// Depends on: Box2D, Engine's physics scale, the record classes. Does not:
+// Depends on: Box2D, the engine settings' physics scale, the record classes. Does not:
 // check that a polygon fits the physics library's limits.
 #pragma once
 

@@ -59,7 +59,8 @@ std::shared_ptr<Tile> TilesetReader::readTile(vrk::VrkTile& tile, Tileset& tiles
     }
   }
   return std::make_shared<Tile>(tile.getId(), tile.getCollision(), tile.getMetadata(), tile.getFrames(),
-                                std::move(durations), std::move(format), std::move(mergeSet), &tileset);
+                                std::move(durations), std::move(format), std::move(mergeSet),
+                                std::static_pointer_cast<Tileset>(tileset.weak_from_this().lock()));
 }
 
 HELIX_DEFINE_CLASS(TilesetReader, "com.quorvel.io.TilesetReader", AbstractReader) {

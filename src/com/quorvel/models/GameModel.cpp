@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "com/quorvel/Data.h"
-#include "com/quorvel/Engine.h"
+#include "com/quorvel/EngineSettings.h"
 #include "com/quorvel/io/AttributeValues.h"
 #include "com/quorvel/io/PolygonFit.h"
 #include "com/quorvel/io/ShapeReader.h"
+#include "com/quorvel/models/actor/ModelMaps.h"
+#include "com/quorvel/utils/ReadOnlyProperty.h"
+#include "kit/geom/Point.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/DynamicCast.h"
 #include "runtime/Error.h"
@@ -32,7 +35,7 @@ GameModel::GameModel(VrkGame& game) {
   for (const auto& g : groups) top = std::max(top, g->ID);
   collisionMap.assign(size_t(top) + 1, std::vector<bool>(size_t(top) + 1, false));
 
-  if (Engine::NO_PHYSICS)
+  if (EngineSettings::s.NO_PHYSICS)
     for (const auto& g : groups) collisionGroups.push_back(std::make_shared<CollisionGroupDef>(g->ID, -2));
 
   for (const auto& pair : collisionGroups) {
@@ -42,7 +45,7 @@ GameModel::GameModel(VrkGame& game) {
     const bool inTable = a >= 0 && b >= 0 && a <= top && b <= top;
     // Pairs naming groups outside the table (regions, unknown groups) only
     // fill the lists.
-    if (inTable && !(Engine::NO_PHYSICS && (a < 0 || b < 0))) {
+    if (inTable && !(EngineSettings::s.NO_PHYSICS && (a < 0 || b < 0))) {
       collisionMap[size_t(a)][size_t(b)] = true;
       collisionMap[size_t(b)][size_t(a)] = true;
     }
@@ -65,10 +68,7 @@ std::shared_ptr<GameModel> GameModel::get() {
   return instance;
 }
 
-void GameModel::resetStatics() {
-  instance = nullptr;
-  collisionMap.clear();
-}
+void GameModel::resetStatics() { s = {}; }
 
 void GameModel::loadScenes() {
   auto data = Data::get();
@@ -192,16 +192,57 @@ HELIX_DEFINE_CLASS(SceneHeader, "com.quorvel.models.scene.Scene", runtime::Objec
   c.field("ID", &SceneHeader::ID).field("name", &SceneHeader::name);
 }
 
+namespace {
+
+runtime::Dynamic intArray(const std::vector<int32_t>& values) {
+  auto out = runtime::Dynamic::array();
+  for (int32_t v : values) out.asArray().items.push_back(runtime::Dynamic(v));
+  return out;
+}
+
+// A shape's outline as points in physics units.
+runtime::Dynamic outline(const b2PolygonShape& shape) {
+  auto out = runtime::Dynamic::array();
+  for (int32 i = 0; i < shape.m_count; ++i)
+    out.asArray().items.push_back(
+        runtime::Dynamic(std::make_shared<kit::Point>(shape.m_vertices[i].x, shape.m_vertices[i].y)));
+  return out;
+}
+
+}  // namespace
+
 HELIX_DEFINE_CLASS(GameModel, "com.quorvel.models.GameModel", runtime::Object) {
-  c.field("gameAttributes", &GameModel::gameAttributes)
-      .property(
-          "autotileFormats",
-          [](GameModel& m) {
-            auto formats = runtime::Dynamic::intMap();
-            for (const auto& [id, format] : m.autotileFormats) formats.asIntMap().items[id] = format;
-            return formats;
-          },
-          [](GameModel&, const runtime::Dynamic&) { runtime::throwText("autotileFormats is read-only"); })
+  using actor::toArray;
+  using actor::toIntMap;
+  using utils::readOnlyProperty;
+  // The tables are built once from the game file and cannot be replaced.
+  c.field("gameAttributes", &GameModel::gameAttributes);
+  readOnlyProperty(c, "autotileFormats", [](GameModel& m) { return toIntMap(m.autotileFormats); });
+  readOnlyProperty(c, "groups", [](GameModel& m) { return toArray(m.groups); });
+  readOnlyProperty(c, "collisionGroups", [](GameModel& m) { return toArray(m.collisionGroups); });
+  readOnlyProperty(c, "atlases", [](GameModel& m) { return toIntMap(m.atlases); });
+  readOnlyProperty(c, "scenes", [](GameModel& m) { return toIntMap(m.scenes); });
+  readOnlyProperty(c, "groupsCollidesWith", [](GameModel& m) {
+    auto out = runtime::Dynamic::intMap();
+    for (const auto& [id, others] : m.groupsCollidesWith) out.asIntMap().items[id] = intArray(others);
+    return out;
+  });
+  readOnlyProperty(c, "shapes", [](GameModel& m) {
+    auto out = runtime::Dynamic::intMap();
+    for (const auto& [id, shape] : m.shapes) out.asIntMap().items[id] = outline(shape);
+    return out;
+  });
+  c.staticProperty("collisionMap",
+                   [] {
+                     auto rows = runtime::Dynamic::array();
+                     for (const auto& row : collisionMap) {
+                       auto cells = runtime::Dynamic::array();
+                       for (bool cell : row) cells.asArray().items.push_back(runtime::Dynamic(cell));
+                       rows.asArray().items.push_back(cells);
+                     }
+                     return rows;
+                   })
+      .staticField("instance", &GameModel::instance)
       .method("loadScenes", &GameModel::loadScenes)
       .staticMethod("get", &GameModel::get)
       .staticMethod("resetStatics", &GameModel::resetStatics);

@@ -4,7 +4,7 @@
 // from the root record of the game file.
 //
 // Depends on: the game data (for its readers), the record classes, the
-// shape reader, Box2D, Engine's physics flag. Does not: load scenes.
+// shape reader, Box2D, the engine settings' physics flag. Does not: load scenes.
 #pragma once
 
 #include <box2d/box2d.h>
@@ -30,10 +30,17 @@ class SceneHeader : public runtime::Object {
   std::string name;
 };
 
+class GameModel;
+struct GameModelStatics {
+  std::shared_ptr<GameModel> instance;
+  // Row a, column b: group a collides with group b.
+  std::vector<std::vector<bool>> collisionMap;
+};
+
 class GameModel : public runtime::Object {
   HELIX_CLASS(GameModel)
  public:
-  // Builds the tables from a game record; `Engine::NO_PHYSICS` must hold its
+  // Builds the tables from a game record; `EngineSettings::s.NO_PHYSICS` must hold its
   // final value.
   explicit GameModel(io::vrk::VrkGame& game);
 
@@ -67,9 +74,9 @@ class GameModel : public runtime::Object {
   tsl::ordered_map<int32_t, std::shared_ptr<SceneHeader>> scenes;
   tsl::ordered_map<int32_t, std::shared_ptr<scene::AutotileFormat>> autotileFormats;
 
-  static inline std::shared_ptr<GameModel> instance;
-  // Row a, column b: group a collides with group b.
-  static inline std::vector<std::vector<bool>> collisionMap;
+  static inline GameModelStatics s{};
+  static inline std::shared_ptr<GameModel>& instance = s.instance;
+  static inline std::vector<std::vector<bool>>& collisionMap = s.collisionMap;
 };
 
 }  // namespace quorvel::models

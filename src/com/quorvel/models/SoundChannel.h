@@ -3,6 +3,9 @@
 // and the platform playback handle (`currentSound`); playback itself comes
 // with the audio layer.
 //
+// The engine is held weakly: a channel a script kept after a restart reads
+// a null engine instead of a dangling one.
+//
 // Depends on: runtime. Does not: play anything yet.
 #pragma once
 
@@ -10,26 +13,29 @@
 
 #include "runtime/Object.h"
 
-namespace quorvel {
-class Engine;
-}
-
 namespace quorvel::models {
+
+struct SoundChannelStatics {
+  double masterVolume = 1;
+  bool muted = false;
+};
 
 class SoundChannel : public runtime::Object {
   HELIX_CLASS(SoundChannel)
  public:
-  SoundChannel(Engine* engine, int channelNum) : engine(engine), channelNum(channelNum) {}
+  SoundChannel(std::weak_ptr<runtime::Object> engine, int channelNum)
+      : engine(std::move(engine)), channelNum(channelNum) {}
 
-  Engine* engine;
+  std::weak_ptr<runtime::Object> engine;  // the Engine
   int channelNum;
   runtime::Dynamic currentClip;
   runtime::Dynamic currentSound;
 
-  static double masterVolume;
-  static bool muted;
+  static inline SoundChannelStatics s{};
+  static inline double& masterVolume = s.masterVolume;
+  static inline bool& muted = s.muted;
   // Master volume 1, muting off.
-  static void resetStatics();
+  static void resetStatics() { s = {}; }
 };
 using SoundChannelPtr = std::shared_ptr<SoundChannel>;
 

@@ -12,18 +12,8 @@ namespace quorvel::utils {
 
 using runtime::Dynamic;
 
-kit::PointPtr Utils::point = std::make_shared<kit::Point>();
-kit::PointPtr Utils::point2 = std::make_shared<kit::Point>();
-kit::PointPtr Utils::zero = std::make_shared<kit::Point>();
-kit::PointPtr Utils::camera = std::make_shared<kit::Point>();
-kit::RectanglePtr Utils::rect = std::make_shared<kit::Rectangle>();
-kit::MatrixPtr Utils::matrix = std::make_shared<kit::Matrix>();
-kit::SpritePtr Utils::sprite = std::make_shared<kit::Sprite>();
-Dynamic Utils::_bitmap = Dynamic::stringMap();
-double Utils::_time = 0, Utils::time = 0, Utils::rate = 1, Utils::elapsed = 0;
-double Utils::_updateTime = 0, Utils::_renderTime = 0, Utils::_gameTime = 0, Utils::_flashTime = 0;
-int Utils::width = 0, Utils::height = 0, Utils::_seed = 0, Utils::_getSeed = 0;
-double Utils::_volume = 1.0, Utils::_pan = 0.0;
+UtilsStatics Utils::s;
+double Utils::time = 0;
 
 HELIX_DEFINE_CLASS(Utils, "com.quorvel.utils.Utils", runtime::Object) {
   c.staticField("point", &Utils::point)
@@ -334,21 +324,6 @@ double Utils::set_time(double value) {
   return value;
 }
 
-void Utils::resetStatics() {
-  point = std::make_shared<kit::Point>();
-  point2 = std::make_shared<kit::Point>();
-  zero = std::make_shared<kit::Point>();
-  camera = std::make_shared<kit::Point>();
-  rect = std::make_shared<kit::Rectangle>();
-  matrix = std::make_shared<kit::Matrix>();
-  sprite = std::make_shared<kit::Sprite>();
-  _bitmap = Dynamic::stringMap();
-  _time = 0;
-  rate = 1;
-  elapsed = _updateTime = _renderTime = _gameTime = _flashTime = 0;
-  width = height = _seed = _getSeed = 0;
-  _volume = 1.0;
-  _pan = 0.0;
-}
+void Utils::resetStatics() { s = {}; }
 
 }  // namespace quorvel::utils

@@ -24,6 +24,21 @@
 
 namespace quorvel::utils {
 
+// The class-wide scratch objects and values a restart puts back.
+struct UtilsStatics {
+  kit::PointPtr point = std::make_shared<kit::Point>();
+  kit::PointPtr point2 = std::make_shared<kit::Point>();
+  kit::PointPtr zero = std::make_shared<kit::Point>();
+  kit::PointPtr camera = std::make_shared<kit::Point>();
+  kit::RectanglePtr rect = std::make_shared<kit::Rectangle>();
+  kit::MatrixPtr matrix = std::make_shared<kit::Matrix>();
+  kit::SpritePtr sprite = std::make_shared<kit::Sprite>();
+  runtime::Dynamic _bitmap = runtime::Dynamic::stringMap();
+  double _time = 0, rate = 1, elapsed = 0, _updateTime = 0, _renderTime = 0, _gameTime = 0, _flashTime = 0;
+  int width = 0, height = 0, _seed = 0, _getSeed = 0;
+  double _volume = 1.0, _pan = 0.0;
+};
+
 class Utils : public runtime::Object {
   HELIX_CLASS(Utils)
  public:
@@ -31,14 +46,30 @@ class Utils : public runtime::Object {
   static constexpr double RAD = 0.01745329251994278;
 
   // ---- scratch and shared statics
-  static kit::PointPtr point, point2, zero, camera;
-  static kit::RectanglePtr rect;
-  static kit::MatrixPtr matrix;
-  static kit::SpritePtr sprite;
-  static runtime::Dynamic _bitmap;
-  static double _time, time, rate, elapsed, _updateTime, _renderTime, _gameTime, _flashTime;
-  static int width, height, _seed, _getSeed;
-  static double _volume, _pan;
+  static UtilsStatics s;
+  static inline kit::PointPtr& point = s.point;
+  static inline kit::PointPtr& point2 = s.point2;
+  static inline kit::PointPtr& zero = s.zero;
+  static inline kit::PointPtr& camera = s.camera;
+  static inline kit::RectanglePtr& rect = s.rect;
+  static inline kit::MatrixPtr& matrix = s.matrix;
+  static inline kit::SpritePtr& sprite = s.sprite;
+  static inline runtime::Dynamic& _bitmap = s._bitmap;
+  static inline double& _time = s._time;
+  static inline double& rate = s.rate;
+  static inline double& elapsed = s.elapsed;
+  static inline double& _updateTime = s._updateTime;
+  static inline double& _renderTime = s._renderTime;
+  static inline double& _gameTime = s._gameTime;
+  static inline double& _flashTime = s._flashTime;
+  static inline int& width = s.width;
+  static inline int& height = s.height;
+  static inline int& _seed = s._seed;
+  static inline int& _getSeed = s._getSeed;
+  static inline double& _volume = s._volume;
+  static inline double& _pan = s._pan;
+  // Read by name only; a restart leaves it alone.
+  static double time;
 
   // ---- arithmetic
   static double clamp(double value, double bound1, double bound2);

@@ -1,12 +1,12 @@
 // Behaviours and attributes as made by name and with an engine: a live
 // behaviour finds its script class by name, a definition looks nothing up.
-#include "com/quorvel/behavior/Behavior.h"
-
 #include <gtest/gtest.h>
 
 #include "../EngineFixture.h"
 #include "com/quorvel/behavior/Attribute.h"
+#include "com/quorvel/behavior/Behavior.h"
 #include "runtime/Class.h"
+#include "support/ErrorText.h"
 #include "support/TraceCapture.h"
 
 namespace {
@@ -22,7 +22,7 @@ class BehaviorTest : public engine_testing::EngineTest {
     // Classes the game registers anyway; registering again changes nothing.
     runtime::registerClass(Attribute::staticClass());
   }
-  static std::shared_ptr<Behavior> make(quorvel::Engine* engine, const std::string& classname) {
+  static std::shared_ptr<Behavior> make(const quorvel::EnginePtr& engine, const std::string& classname) {
     return std::make_shared<Behavior>(Dynamic(), engine, 9, "Mover", classname, true, false, Dynamic::stringMap(),
                                       "scene", false);
   }
@@ -31,8 +31,8 @@ class BehaviorTest : public engine_testing::EngineTest {
 TEST_F(BehaviorTest, WithAnEngineTheClassIsFoundByNameAndWithoutNone) {
   auto engine = start();
   testing_support::TraceCapture traces;
-  EXPECT_EQ(make(engine.get(), "com.quorvel.behavior.Attribute")->cls, &Attribute::staticClass());
-  EXPECT_EQ(make(engine.get(), "scripts.Missing")->cls, nullptr) << "a name that is not registered";
+  EXPECT_EQ(make(engine, "com.quorvel.behavior.Attribute")->cls, &Attribute::staticClass());
+  EXPECT_EQ(make(engine, "scripts.Missing")->cls, nullptr) << "a name that is not registered";
   EXPECT_EQ(make(nullptr, "com.quorvel.behavior.Attribute")->cls, nullptr) << "a definition resolves nothing";
   EXPECT_TRUE(traces.lines().empty());
 }
@@ -63,6 +63,21 @@ TEST_F(BehaviorTest, BothAreMadeAndReadByName) {
   EXPECT_TRUE(speed.get("hidden").toBool());
   behavior.set("enabled", false);
   EXPECT_FALSE(made->getField("enabled").toBool());
+}
+
+TEST_F(BehaviorTest, AnEngineThatIsGoneReadsAsNullAndCallsThroughItAreTextErrors) {
+  auto engine = start();
+  Dynamic behavior(make(engine, "scripts.Missing"));
+  EXPECT_EQ(behavior.get("engine").as<quorvel::Engine>(), engine);
+  EXPECT_EQ(testing_support::errorOf([&] { behavior.set("engine", behavior); }), "Bad Cast")
+      << "only an engine may be stored";
+  // A restart lets the old engine go while a script still holds the behaviour.
+  quorvel::Engine::resetStatics();
+  engine.reset();
+  EXPECT_TRUE(behavior.get("engine").isNull());
+  EXPECT_EQ(testing_support::errorOf([&] { behavior.get("engine").callMethod("pause", {}); }), "Null Object Reference");
+  behavior.set("engine", Dynamic());
+  EXPECT_TRUE(behavior.get("engine").isNull());
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(BehaviorReaderTest, ADefinitionHasNoOwnerNoEngineAndNoClass) {
   EXPECT_TRUE(every->enabled);
   EXPECT_TRUE(every->drawable);
   EXPECT_TRUE(every->parent.isNull());
-  EXPECT_EQ(every->engine, nullptr);
+  EXPECT_EQ(every->engine.lock(), nullptr);
   EXPECT_EQ(every->cls, nullptr);
   EXPECT_FALSE(every->script);
   auto speed = attribute(*every, "0");

@@ -40,7 +40,7 @@ TEST_F(GameDataTest, TilesArePlacedByTheirIdentifierWithGapsLeftEmpty) {
     ASSERT_TRUE(ground->tiles[index]) << index;
     EXPECT_EQ(ground->tiles[index]->tileID, int32_t(index));
     EXPECT_EQ(ground->tiles[index]->metadata, metadata);
-    EXPECT_EQ(ground->tiles[index]->parent, ground.get());
+    EXPECT_EQ(ground->tiles[index]->parent.lock(), ground);
   }
   EXPECT_EQ(ground->tiles[3]->collisionID, 2);
   EXPECT_EQ(ground->tiles[3]->frameIndex, 5);

@@ -1,8 +1,8 @@
-#include "com/quorvel/models/GameModel.h"
-
 #include <gtest/gtest.h>
 
 #include "../GameDataFixture.h"
+#include "com/quorvel/models/GameModel.h"
+#include "support/ErrorText.h"
 
 namespace {
 
@@ -60,6 +60,27 @@ TEST_F(GameDataTest, AtlasesAttributesAndScenes) {
   ASSERT_EQ(model->scenes.size(), 2u);
   EXPECT_EQ(model->scenes.at(1)->name, "Level 1");
   EXPECT_FALSE(quorvel::Data::get()->sceneListVrk);
+}
+
+TEST_F(GameDataTest, TheTablesAreReadableByNameAndCannotBeReplaced) {
+  auto model = GameModel::get();
+  model->loadScenes();
+  runtime::Dynamic m(model);
+  const auto groups = m.get("groups");
+  ASSERT_EQ(groups.length(), 6u);
+  EXPECT_EQ(groups.at(0).get("ID"), runtime::Dynamic(7));
+  EXPECT_EQ(m.get("groupsCollidesWith").asIntMap().items.at(4).toString(), "[4,4]");
+  EXPECT_EQ(m.get("collisionGroups").length(), model->collisionGroups.size());
+  EXPECT_EQ(m.get("atlases").asIntMap().items.at(2).asObject(), model->atlases.at(2));
+  EXPECT_EQ(m.get("scenes").asIntMap().items.at(1).get("name"), runtime::Dynamic("Level 1"));
+  EXPECT_EQ(m.get("shapes").asIntMap().items.size(), model->shapes.size());
+  const auto table = GameModel::staticClass().getStatic("collisionMap");
+  ASSERT_EQ(table.length(), 8u);
+  EXPECT_TRUE(table.at(1).at(3).toBool());
+  EXPECT_FALSE(table.at(1).at(1).toBool());
+  EXPECT_EQ(GameModel::staticClass().getStatic("instance").asObject(), model);
+  EXPECT_EQ(testing_support::errorOf([&] { m.set("groups", runtime::Dynamic::array()); }), "groups is read-only");
+  EXPECT_EQ(model->groups.size(), 6u);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "com/quorvel/Config.h"
-#include "com/quorvel/Engine.h"
+#include "com/quorvel/EngineSettings.h"
 #include "com/quorvel/models/actor/Sprite.h"
 #include "kit/assets/AssetLibrary.h"
 #include "runtime/ClassBuilder.h"
@@ -86,8 +86,7 @@ void Animation::checkFrameGrid() const {
 }
 
 std::string Animation::imagePath(int32_t spriteID) const {
-  return "assets/graphics/" + Engine::IMG_BASE + "/sprite-" + std::to_string(spriteID) + "-" +
-         std::to_string(animID) + ".png";
+  return EngineSettings::graphicsPath("sprite-" + std::to_string(spriteID) + "-" + std::to_string(animID) + ".png");
 }
 
 void Animation::loadGraphics() {
@@ -101,8 +100,8 @@ void Animation::loadGraphics() {
     frames = placeholders(frameCount);
     return;
   }
-  const int w = runtime::truncToInt(frameWidth * Engine::SCALE);
-  const int h = runtime::truncToInt(frameHeight * Engine::SCALE);
+  const int w = runtime::truncToInt(frameWidth * EngineSettings::s.SCALE);
+  const int h = runtime::truncToInt(frameHeight * EngineSettings::s.SCALE);
   // Frames larger than their sheet come from a damaged record: cutting them
   // would only make huge empty images.
   if (w > sheet->width() || h > sheet->height()) {
@@ -166,7 +165,7 @@ void Animation::updateAll(double elapsed) {
   for (size_t i = 0; i < allAnimations.size(); ++i) allAnimations[i]->update(elapsed);
 }
 
-void Animation::resetStatics() { allAnimations.clear(); }
+void Animation::resetStatics() { s = {}; }
 
 namespace {
 

@@ -8,7 +8,7 @@
 // Frame slots hold the shared 1 by 1 placeholder `UNLOADED` while the
 // pictures are not loaded.
 //
-// Depends on: the kit's assets and bitmaps, Engine's asset scale, Config,
+// Depends on: the kit's assets and bitmaps, the engine settings' asset scale, Config,
 // the sprite, hitboxes and fixture definitions. Does not: draw (actors show
 // animations through frame animations of their own).
 #pragma once
@@ -28,6 +28,14 @@
 namespace quorvel::models::actor {
 
 class Sprite;
+
+class Animation;
+struct AnimationStatics {
+  kit::BitmapDataPtr UNLOADED;  // the placeholder, made on first need
+  // The animations with a shared clock, in order of construction. Not
+  // owning: an animation leaves the list when it is destroyed.
+  std::vector<Animation*> allAnimations;
+};
 
 class Animation : public runtime::Object {
   HELIX_CLASS(Animation)
@@ -91,10 +99,9 @@ class Animation : public runtime::Object {
   int32_t framesDown = 0;
   bool graphicsLoaded = false;
 
-  static inline kit::BitmapDataPtr UNLOADED;
-  // The animations with a shared clock, in order of construction. Not
-  // owning: an animation leaves the list when it is destroyed.
-  static inline std::vector<Animation*> allAnimations;
+  static inline AnimationStatics s{};
+  static inline kit::BitmapDataPtr& UNLOADED = s.UNLOADED;
+  static inline std::vector<Animation*>& allAnimations = s.allAnimations;
 
  private:
   void checkFrameGrid() const;

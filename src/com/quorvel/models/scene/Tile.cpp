@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "com/quorvel/Engine.h"
+#include "com/quorvel/EngineSettings.h"
 #include "com/quorvel/models/scene/Tileset.h"
 #include "kit/assets/AssetLibrary.h"
 #include "runtime/ClassBuilder.h"
@@ -13,12 +13,12 @@ namespace quorvel::models::scene {
 
 Tile::Tile(int32_t tileID, int32_t collisionID, std::string metadata, int32_t frameIndex,
            std::vector<int32_t> durations, std::shared_ptr<AutotileFormat> autotileFormat,
-           runtime::IntMapPtr autotileMergeSet, Tileset* parent)
+           runtime::IntMapPtr autotileMergeSet, std::weak_ptr<Tileset> parent)
     : tileID(tileID),
       collisionID(collisionID),
       metadata(std::move(metadata)),
       frameIndex(frameIndex),
-      parent(parent),
+      parent(std::move(parent)),
       durations(std::move(durations)) {
   if (autotileFormat) {
     this->autotileFormat = std::move(autotileFormat);
@@ -27,9 +27,9 @@ Tile::Tile(int32_t tileID, int32_t collisionID, std::string metadata, int32_t fr
     autotiles.reserve(size_t(std::max(0, variants)));
     for (int32_t i = 0; i < variants; ++i)
       autotiles.push_back(std::make_shared<Tile>(tileID, collisionID, this->metadata, frameIndex, this->durations,
-                                                 nullptr, nullptr, parent));
+                                                 nullptr, nullptr, this->parent));
   }
-  if (parent && parent->isAtlasActive()) loadGraphics();
+  if (auto owner = this->parent.lock(); owner && owner->isAtlasActive()) loadGraphics();
   // After loading, which may leave the clock on the last frame.
   currFrame = 0;
   currTime = 0;
@@ -37,7 +37,7 @@ Tile::Tile(int32_t tileID, int32_t collisionID, std::string metadata, int32_t fr
 }
 
 void Tile::update(double elapsed) {
-  if (durations.size() == 1 || Engine::paused) return;
+  if (durations.size() == 1 || EngineSettings::s.paused) return;
   // Saturating: a huge elapsed time from a script must not overflow.
   const int64_t sum = int64_t(currTime) + runtime::floorToInt(elapsed);
   currTime = int32_t(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
@@ -50,14 +50,15 @@ void Tile::update(double elapsed) {
 }
 
 std::shared_ptr<kit::Rectangle> Tile::getSource(int32_t tileWidth, int32_t tileHeight) const {
-  const double scale = Engine::SCALE;
+  const double scale = EngineSettings::s.SCALE;
   return std::make_shared<kit::Rectangle>(double(currFrame) * tileWidth * scale, 0, tileWidth * scale,
                                           tileHeight * scale);
 }
 
 std::string Tile::stripPath() const {
-  return "assets/graphics/" + Engine::IMG_BASE + "/tileset-" + std::to_string(parent ? parent->ID : 0) + "-" +
-         std::to_string(tileID) + ".png";
+  const auto owner = parent.lock();
+  return EngineSettings::graphicsPath("tileset-" + std::to_string(owner ? owner->ID : 0) + "-" +
+                                      std::to_string(tileID) + ".png");
 }
 
 void Tile::loadGraphics() {
@@ -88,7 +89,7 @@ HELIX_DEFINE_CLASS(Tile, "com.quorvel.models.scene.Tile", runtime::Object) {
       .field("metadata", &Tile::metadata)
       .field("frameIndex", &Tile::frameIndex)
       .property(
-          "parent", [](Tile& t) { return t.parent ? runtime::Dynamic(t.parent->self<Tileset>()) : runtime::Dynamic(); },
+          "parent", [](Tile& t) { return runtime::Dynamic(t.parent.lock()); },
           [](Tile&, const runtime::Dynamic&) { runtime::throwText("A tile's parent cannot be replaced"); })
       .readOnly("autotileFormat", &Tile::autotileFormat)
       .property(

@@ -4,8 +4,8 @@
 // together. A tile with an autotile format owns one variant tile per
 // variant of the format.
 //
-// Depends on: the tileset (its owner), the autotile format, Engine's pause
-// flag and image folder, the kit's assets. Does not: build display tile
+// Depends on: the tileset (its owner), the autotile format, the engine
+// settings' pause flag and image folder, the kit's assets. Does not: build display tile
 // sheets or cut autotile variant strips (the tile layer's drawing does).
 #pragma once
 
@@ -29,7 +29,8 @@ class Tile : public runtime::Object {
   // Loads the tile's graphics at once when the parent's atlas is active.
   // `autotileMergeSet` (tile identifier to itself) is kept only with a format.
   Tile(int32_t tileID, int32_t collisionID, std::string metadata, int32_t frameIndex, std::vector<int32_t> durations,
-       std::shared_ptr<AutotileFormat> autotileFormat, runtime::IntMapPtr autotileMergeSet, Tileset* parent);
+       std::shared_ptr<AutotileFormat> autotileFormat, runtime::IntMapPtr autotileMergeSet,
+       std::weak_ptr<Tileset> parent);
 
   bool isAnimated() const { return durations.size() >= 2; }
 
@@ -52,8 +53,9 @@ class Tile : public runtime::Object {
   int32_t collisionID;
   std::string metadata;
   int32_t frameIndex;
-  // Not owned: the tileset owns its tiles and lives for the whole run.
-  Tileset* parent;
+  // Not owned: the tileset owns its tiles. Weak, so a tile kept by a script
+  // after its tileset is gone reads a null parent instead of a dangling one.
+  std::weak_ptr<Tileset> parent;
   std::shared_ptr<AutotileFormat> autotileFormat;
   std::vector<std::shared_ptr<Tile>> autotiles;
   runtime::IntMapPtr autotileMergeSet;

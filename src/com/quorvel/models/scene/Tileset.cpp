@@ -1,6 +1,6 @@
 #include "com/quorvel/models/scene/Tileset.h"
 
-#include "com/quorvel/Engine.h"
+#include "com/quorvel/EngineSettings.h"
 #include "kit/assets/AssetLibrary.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
@@ -22,7 +22,7 @@ Tileset::Tileset(int32_t ID, int32_t atlasID, std::string name, int32_t framesAc
 }
 
 std::string Tileset::sheetPath() const {
-  return "assets/graphics/" + Engine::IMG_BASE + "/tileset-" + std::to_string(ID) + ".png";
+  return EngineSettings::graphicsPath("tileset-" + std::to_string(ID) + ".png");
 }
 
 std::shared_ptr<Tile> Tileset::tileAt(int32_t tileID) const {
@@ -55,12 +55,12 @@ void Tileset::reloadGraphics(int32_t tileID) {
     tile->unloadGraphics();
     tile->loadGraphics();
   }
-  if (Engine::engine) Engine::engine->tileUpdated = true;
+  EngineSettings::s.tileUpdated = true;
 }
 
 std::shared_ptr<kit::Rectangle> Tileset::getImageSourceForTile(int32_t tileID, int32_t tileWidth,
                                                                int32_t tileHeight) const {
-  const double scale = Engine::SCALE;
+  const double scale = EngineSettings::s.SCALE;
   double x = 0, y = 0;
   if (auto tile = tileAt(tileID)) {
     // The constructor keeps framesAcross at 1 or more. Each tile of the

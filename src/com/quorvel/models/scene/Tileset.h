@@ -6,7 +6,7 @@
 // strip; the bordered copy of the sheet and the display tile sheets built
 // from it come with the tile layer's drawing.
 //
-// Depends on: the resource base, Tile, Engine's scale and image folder, the
+// Depends on: the resource base, Tile, the engine settings' scale and image folder, the
 // kit's assets. Does not: read records (the tileset reader does).
 #pragma once
 

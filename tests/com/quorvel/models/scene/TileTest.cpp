@@ -1,11 +1,12 @@
-#include "com/quorvel/models/scene/Tile.h"
-
 #include <gtest/gtest.h>
 
 #include "com/quorvel/Engine.h"
+#include "com/quorvel/GameDataFixture.h"
 #include "com/quorvel/models/scene/AutotileFormat.h"
+#include "com/quorvel/models/scene/Tile.h"
 #include "com/quorvel/models/scene/Tileset.h"
 #include "runtime/Error.h"
+#include "support/ErrorText.h"
 
 namespace {
 
@@ -15,7 +16,8 @@ using quorvel::models::scene::Tile;
 using quorvel::models::scene::Tileset;
 
 std::shared_ptr<Tile> tileWith(std::vector<int32_t> durations, std::shared_ptr<AutotileFormat> format = nullptr) {
-  return std::make_shared<Tile>(1, -1, "", 0, std::move(durations), std::move(format), nullptr, nullptr);
+  return std::make_shared<Tile>(1, -1, "", 0, std::move(durations), std::move(format), nullptr,
+                                std::weak_ptr<Tileset>());
 }
 
 // Each step is (elapsed, frame afterwards, time afterwards).
@@ -113,7 +115,7 @@ TEST(TilesetTest, SourceRectanglesSitInsideTheirBorders) {
   std::vector<std::shared_ptr<Tile>> tiles;
   for (int32_t frame : {0, 4, 1})
     tiles.push_back(std::make_shared<Tile>(int32_t(tiles.size()), -1, "", frame, std::vector<int32_t>{100}, nullptr,
-                                           nullptr, nullptr));
+                                           nullptr, std::weak_ptr<Tileset>()));
   Tileset sheet(5, 0, "Sheet", 3, 2, 16, 16, false, tiles);
   // (scale, tile, x, y, size): frame 4 of a sheet 3 across is column 1 of row 1.
   const std::vector<std::tuple<double, int32_t, double, double, double>> cases = {
@@ -124,6 +126,24 @@ TEST(TilesetTest, SourceRectanglesSitInsideTheirBorders) {
     EXPECT_EQ(std::make_tuple(r->x, r->y, r->width, r->height), std::make_tuple(x, y, size, size)) << id;
   }
   quorvel::Engine::SCALE = 1;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TileTest, ATileKeptAfterItsTilesetIsGoneReadsANullParent) {
+  testing_support::ServedGame served;  // the atlas tables the tile asks about
+  auto sheet = std::make_shared<Tileset>(5, 0, "Sheet", 3, 2, 16, 16, false, std::vector<std::shared_ptr<Tile>>());
+  auto tile = std::make_shared<Tile>(1, -1, "", 0, std::vector<int32_t>{100}, nullptr, nullptr, sheet);
+  sheet->tiles.push_back(tile);
+  runtime::Dynamic held(tile);
+  EXPECT_EQ(held.get("parent").as<Tileset>(), sheet);
+  sheet.reset();
+  EXPECT_TRUE(held.get("parent").isNull());
+  EXPECT_EQ(testing_support::errorOf([&] { held.get("parent").callMethod("loadGraphics", {}); }),
+            runtime::NULL_OBJECT_REFERENCE);
+  EXPECT_NE(tile->stripPath().find("tileset-0-1.png"), std::string::npos) << "no owner, no crash";
 }
 
 }  // namespace

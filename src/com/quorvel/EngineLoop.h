@@ -1,0 +1,45 @@
+// EngineLoop: the fixed-step loop's state — the step length, the frame
+// times, the accumulator not yet consumed by steps, the mouse position the
+// last step saw and the timed tasks. The class-wide values sit in one
+// struct that a restart resets.
+//
+// The loop itself (onUpdate, postUpdate, update, draw) is the engine's, in
+// EngineLoop.cpp.
+//
+// Depends on: runtime. Does not: run anything itself.
+#pragma once
+
+#include <cstdint>
+
+#include "com/quorvel/EnginePart.h"
+#include "runtime/Dynamic.h"
+
+namespace quorvel {
+
+struct LoopStatics {
+  int STEP_SIZE = 10;            // ms per fixed step
+  double elapsedTime = 0;        // last frame's time after the 200 ms clamp
+  int32_t totalElapsedTime = 0;  // sum of the truncated frame times
+  double timeScale = 1.0;        // written by scripts; the loop does not read it
+};
+
+struct EngineLoop {
+  static constexpr double MAX_FRAME_TIME = 200;
+
+  static inline LoopStatics loop{};
+  static inline int& STEP_SIZE = loop.STEP_SIZE;
+  static inline double& elapsedTime = loop.elapsedTime;
+  static inline int32_t& totalElapsedTime = loop.totalElapsedTime;
+  static inline double& timeScale = loop.timeScale;
+
+  double lastTime = 0;    // the kit's timer at the last frame
+  double acc = 0;         // ms not yet consumed by steps
+  double mx = 0, my = 0;  // mouse over SCALE, truncated, as the last step saw it
+  bool keyPollOccurred = false;
+  runtime::Dynamic tasks = runtime::Dynamic::array();
+
+  // Registers the loop's values by name on the engine's class.
+  static void describe(EngineClassBuilder& c);
+};
+
+}  // namespace quorvel

@@ -1,0 +1,235 @@
+// The started game on a stage without a window: the real main sprite, engine
+// and start-up, over the small written game. What a reloaded configuration
+// does while the game runs, and what a restart leaves behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "app/ApplicationMain.h"
+#include "app/Process.h"
+#include "app/Universal.h"
+#include "com/quorvel/Config.h"
+#include "com/quorvel/Data.h"
+#include "com/quorvel/Engine.h"
+#include "com/quorvel/EngineInput.h"
+#include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/models/GameModel.h"
+#include "com/quorvel/models/SoundChannel.h"
+#include "com/quorvel/models/actor/Animation.h"
+#include "com/quorvel/utils/Utils.h"
+#include "kit/Lib.h"
+#include "kit/SharedObject.h"
+#include "kit/display/Stage.h"
+#include "kit/tween/Actuate.h"
+#include "runtime/Class.h"
+#include "runtime/Restart.h"
+#include "runtime/Startup.h"
+#include "support/TempFolder.h"
+#include "support/TraceCapture.h"
+
+namespace {
+
+using app::ApplicationMain;
+using app::Universal;
+using quorvel::Config;
+using quorvel::Engine;
+using runtime::Dynamic;
+
+std::string configText(const char* physicsMode, bool releaseMode) {
+  return std::string(R"({"stageWidth": 1024, "stageHeight": 520, "gameScale": 1, "scales": ["1x"], "physicsMode": ")") +
+         physicsMode + R"(", "releaseMode": )" + (releaseMode ? "true" : "false") + "}";
+}
+
+class RunningGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runtime::initialize({app::startup});
+    Universal::oldTrace = runtime::traceFunction();
+    kit::Lib::setTimer([this] { return now; });
+    kit::SharedObject::resetStatics();
+    kit::SharedObject::setStorageRoot(folder.path());
+    Config::resetStatics();
+    Config::loadFromString(configText("NORMAL_PHYSICS", false));
+    stage = kit::Stage::create(1024, 520);
+    stage->addChild(kit::Lib::current());
+    Universal::am = &ApplicationMain::staticClass();
+    ApplicationMain::universal = std::make_shared<Universal>();
+    kit::Lib::current()->addChild(ApplicationMain::universal);
+    ApplicationMain::universal->preloaderComplete();
+  }
+  void TearDown() override {
+    if (ApplicationMain::universal) kit::Lib::current()->removeChild(ApplicationMain::universal);
+    ApplicationMain::universal = nullptr;
+    stage->removeChild(kit::Lib::current());
+    Engine::resetStatics();
+    Config::resetStatics();
+    quorvel::EngineInput::useNoDevices();
+    kit::Actuate::resetStatics();
+    kit::SharedObject::setStorageRoot({});
+    kit::SharedObject::resetStatics();
+    kit::Lib::setTimer({});
+    Universal::oldTrace = {};
+  }
+  void frame(int32_t delta) {
+    now += delta;
+    stage->broadcastEnterFrame();
+  }
+
+  int32_t now = 1000;
+  testing_support::TraceCapture quiet;
+  testing_support::TempFolder folder;
+  testing_support::ServedGame served;
+  kit::StagePtr stage;
+};
+
+TEST_F(RunningGameTest, AReloadedConfigurationSwitchesTracingWithReleaseMode) {
+  const auto engine = Engine::engine;
+  ASSERT_NE(engine, nullptr);
+  Config::loadFromString(configText("NORMAL_PHYSICS", true));
+  quiet.clear();
+  runtime::trace("hidden");
+  EXPECT_TRUE(quiet.lines().empty());
+  Config::loadFromString(configText("NORMAL_PHYSICS", false));
+  runtime::trace("shown");
+  EXPECT_TRUE(quiet.contains("shown"));
+  EXPECT_EQ(Engine::engine, engine) << "tracing alone does not restart the game";
+}
+
+TEST_F(RunningGameTest, AReloadedConfigurationWithAnotherPhysicsModeRestartsTheGame) {
+  const auto engine = Engine::engine;
+  const auto sprite = ApplicationMain::universal;
+  EXPECT_FALSE(Engine::NO_PHYSICS);
+  Config::loadFromString(configText("SIMPLE_PHYSICS", false));
+  ASSERT_NE(Engine::engine, nullptr);
+  EXPECT_NE(Engine::engine, engine);
+  EXPECT_NE(ApplicationMain::universal, sprite);
+  EXPECT_EQ(Engine::engine->root, ApplicationMain::universal);
+  EXPECT_TRUE(Engine::NO_PHYSICS);
+  EXPECT_EQ(sprite->parent(), nullptr);
+  // Only the new engine runs on the stage's frames.
+  int updates = 0;
+  Engine::engine->whenUpdatedListeners.asArray().items.push_back(Dynamic::function([&](runtime::Args) {
+    ++updates;
+    return Dynamic();
+  }));
+  frame(25);
+  EXPECT_EQ(updates, 2);
+}
+
+// What a restart must put back, one row per registered step: a change made
+// in the run before, and whether the value is fresh again.
+struct StateCase {
+  const char* name;
+  std::function<void()> change;
+  std::function<bool()> fresh;
+};
+
+TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
+  auto target = Dynamic::stringMap();
+  target.set("x", 0.0);
+  std::shared_ptr<kit::SharedObject> saved;
+  std::weak_ptr<quorvel::models::GameModel> oldModel;
+  std::weak_ptr<quorvel::Data> oldData;
+  kit::PointPtr oldPoint;
+  int keyMaps = 0;
+  const std::vector<StateCase> cases = {
+      {"kit.tween.Actuate",
+       [&] {
+         auto props = Dynamic::stringMap();
+         props.set("x", 100.0);
+         kit::Actuate::tween(target, 2.0, props);
+       },
+       [] { return kit::Actuate::activeCount() == 0; }},
+      {"kit.SharedObject", [&] { saved = kit::SharedObject::getLocal("restart"); },
+       [&] { return kit::SharedObject::getLocal("restart") != saved; }},
+      {"com.quorvel.models.GameModel", [&] { oldModel = quorvel::models::GameModel::get(); },
+       [&] { return oldModel.expired() && quorvel::models::GameModel::instance; }},
+      {"com.quorvel.models.SoundChannel",
+       [] {
+         quorvel::models::SoundChannel::masterVolume = 0.25;
+         quorvel::models::SoundChannel::muted = true;
+       },
+       [] { return quorvel::models::SoundChannel::masterVolume == 1 && !quorvel::models::SoundChannel::muted; }},
+      {"com.quorvel.models.actor.Animation", [] { quorvel::models::actor::Animation::unloadedImage(); },
+       [] { return quorvel::models::actor::Animation::UNLOADED == nullptr; }},
+      {"com.quorvel.utils.Utils",
+       [&] {
+         oldPoint = quorvel::utils::Utils::point;
+         quorvel::utils::Utils::_volume = 0.5;
+       },
+       [&] { return quorvel::utils::Utils::point != oldPoint && quorvel::utils::Utils::_volume == 1.0; }},
+      {"com.quorvel.Data", [&] { oldData = quorvel::Data::get(); },
+       [&] { return oldData.expired() && quorvel::Data::instance; }},
+      {"com.quorvel.EngineInput",
+       [] {
+         quorvel::EngineInput::mouseX = 50;
+         quorvel::EngineInput::mouseDown = true;
+       },
+       [] { return quorvel::EngineInput::mouseX == 0 && !quorvel::EngineInput::mouseDown; }},
+      {"com.quorvel.Engine",
+       [] {
+         Engine::paused = true;
+         Engine::DEBUG_DRAW = true;
+         Engine::cameraX = 40;
+         Engine::paddingLeft = 3;
+         Engine::timeScale = 2;
+         Engine::STEP_SIZE = 20;
+         Engine::engine->setGameAttribute("Lives", 1);
+       },
+       [] {
+         return !Engine::paused && !Engine::DEBUG_DRAW && Engine::cameraX == 0 && Engine::paddingLeft == 0 &&
+                Engine::timeScale == 1 && Engine::STEP_SIZE == 10 && Engine::engine->getGameAttribute("Lives").isNull();
+       }},
+      {"ApplicationMain", [&] { quorvel::EngineInput::loadInputConfig = [&] { ++keyMaps; }; },
+       [&] {
+         Engine::totalElapsedTime = 1500;
+         return keyMaps == 1 && kit::SimpleActuator::getTime() == 1.5;
+       }},
+  };
+  std::set<std::string> covered;
+  for (const auto& c : cases) {
+    covered.insert(c.name);
+    c.change();
+    EXPECT_FALSE(c.fresh()) << c.name << ": the change did not take";
+  }
+  for (const auto& name : runtime::restartNames()) EXPECT_TRUE(covered.contains(name)) << "no case for " << name;
+  Universal::reloadGame();
+  for (const auto& c : cases) EXPECT_TRUE(c.fresh()) << c.name;
+}
+
+TEST_F(RunningGameTest, ARestartKeepsTheRealInputAndWhatSurvivesOnPurpose) {
+  quorvel::EngineInput::pressed = [](const std::string& control) { return control == "up"; };
+  int enabled = 0;
+  quorvel::EngineInput::enable = [&] { ++enabled; };
+  Engine::inFocus = false;
+  Universal::reloadGame();
+  EXPECT_TRUE(quorvel::EngineInput::pressed("up")) << "a restart must not swap real input for nothing";
+  EXPECT_EQ(enabled, 1) << "the new engine enables the same input";
+  EXPECT_FALSE(Engine::inFocus);
+  EXPECT_EQ(Config::stageWidth, 1024) << "the configuration is what the new run starts from";
+  Engine::inFocus = true;
+}
+
+TEST(ProcessStartupTest, EveryClassDefinedWithTheClassMacroIsRegisteredByName) {
+  runtime::initialize({app::startup});
+  const std::regex defined(R"(HELIX_DEFINE_CLASS\(\s*[\w:]+\s*,\s*"([^"]+)\")");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(HELIX_SOURCE_DIR) + "/src")) {
+    if (entry.path().extension() != ".cpp") continue;
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string source = text.str();
+    for (std::sregex_iterator it(source.begin(), source.end(), defined), end; it != end; ++it)
+      names.push_back((*it)[1]);
+  }
+  EXPECT_GT(names.size(), 50u) << "the scan found the macro";
+  for (const auto& name : names) EXPECT_NE(runtime::findClass(name), nullptr) << name;
+}
+
+}  // namespace
