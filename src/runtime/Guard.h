@@ -4,8 +4,6 @@
 // thrown value passes to the caller.
 #pragma once
 
-#include <source_location>
-
 #include "runtime/Error.h"
 #include "runtime/Trace.h"
 
@@ -14,7 +12,7 @@ namespace runtime {
 // Runs fn under the guard; true when it finished, false when a text error
 // was traced.
 template <class F>
-bool guarded(F&& fn, const std::source_location& where = std::source_location::current()) {
+bool guarded(F&& fn, const SourceLocation& where = SourceLocation::current()) {
   try {
     fn();
     return true;

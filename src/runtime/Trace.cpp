@@ -12,7 +12,7 @@ TraceFunction& current() {
 }
 }  // namespace
 
-void defaultTrace(std::string_view text, const std::source_location& where) {
+void defaultTrace(std::string_view text, const SourceLocation& where) {
   std::string_view file = where.file_name();
   auto slash = file.find_last_of('/');
   if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
@@ -20,7 +20,7 @@ void defaultTrace(std::string_view text, const std::source_location& where) {
                static_cast<unsigned>(where.line()), static_cast<int>(text.size()), text.data());
 }
 
-void trace(const Dynamic& value, const std::source_location& where) {
+void trace(const Dynamic& value, const SourceLocation& where) {
   const auto& fn = current();
   if (fn) fn(value.toString(), where);
 }
@@ -30,7 +30,7 @@ void setTraceFunction(TraceFunction fn) { current() = fn ? std::move(fn) : Trace
 const TraceFunction& traceFunction() { return current(); }
 
 void silenceTrace() {
-  current() = [](std::string_view, const std::source_location&) {};
+  current() = [](std::string_view, const SourceLocation&) {};
 }
 
 }  // namespace runtime

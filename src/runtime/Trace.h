@@ -6,16 +6,16 @@
 #pragma once
 
 #include <functional>
-#include <source_location>
 #include <string_view>
 
 #include "runtime/Dynamic.h"
+#include "runtime/SourceLocation.h"
 
 namespace runtime {
 
-using TraceFunction = std::function<void(std::string_view text, const std::source_location& where)>;
+using TraceFunction = std::function<void(std::string_view text, const SourceLocation& where)>;
 
-void trace(const Dynamic& value, const std::source_location& where = std::source_location::current());
+void trace(const Dynamic& value, const SourceLocation& where = SourceLocation::current());
 
 // Replaces the trace function; an empty function restores the default.
 void setTraceFunction(TraceFunction fn);
@@ -23,6 +23,6 @@ const TraceFunction& traceFunction();
 // Makes trace do nothing.
 void silenceTrace();
 // The default: "<file name>:<line>: <text>" on standard error.
-void defaultTrace(std::string_view text, const std::source_location& where);
+void defaultTrace(std::string_view text, const SourceLocation& where);
 
 }  // namespace runtime

@@ -89,16 +89,17 @@ void Data::loadAll() {
   resourceMap = {std::make_shared<decltype(resourceMap)::Map>(),
                  [this](const std::string& name) { return loadResourceFromVrkByName(name); }};
   loadReaders();
-  scanNaming(BEHAVIORS_FILE, [this] { scanBehaviorVrk(); });
-  scanNaming(RESOURCES_FILE, [this] { scanResourceVrk(); });
+  readingFile(BEHAVIORS_FILE, [this] { scanBehaviorVrk(); });
+  readingFile(RESOURCES_FILE, [this] { scanResourceVrk(); });
 }
 
-// The indexes read names and identifiers of every record: a fault found
-// there names the file it lies in.
-void Data::scanNaming(const char* file, const std::function<void()>& scan) {
+// The indexes, the models and the behaviours are read from records of one
+// file: a fault found there names the file it lies in.
+void Data::readingFile(const char* file, const std::function<void()>& read) {
   try {
-    scan();
+    read();
   } catch (const runtime::Error& e) {
+    if (!e.isText()) throw;
     const std::string text = e.value().toString();
     if (text.rfind("Data - ", 0) == 0) throw;
     runtime::throwText("Data - Could not read " + std::string(file) + ": " + text);
@@ -134,7 +135,9 @@ std::shared_ptr<behavior::Behavior> Data::loadBehaviorFromVrk(int32_t id) {
   auto at = behaviorLookup.find(id);
   if (at == behaviorLookup.end()) return nullptr;
   behaviorReader->setAddress(at->second);
-  return io::BehaviorReader::readBehavior(*behaviorReader);
+  std::shared_ptr<behavior::Behavior> behavior;
+  readingFile(BEHAVIORS_FILE, [&] { behavior = io::BehaviorReader::readBehavior(*behaviorReader); });
+  return behavior;
 }
 
 static bool isResourceType(const ::vrk::core::VrkType* type) {
@@ -185,10 +188,13 @@ std::shared_ptr<models::Resource> Data::loadResourceFromVrk(int32_t id) {
     runtime::trace("Error: resource with id " + std::to_string(id) + " doesn't exist.");
     return nullptr;
   }
-  auto record = ::vrk::io::VrkDynamicHelper::readDynamicUsingPool(*resourceListVrk, at->second, resourceReaderPool);
-  if (!record.isObject()) return nullptr;
-  auto view = record.as<::vrk::core::VrkObject>();
-  auto model = readResource(view->getVrkType()->getName(), record);
+  std::shared_ptr<models::Resource> model;
+  readingFile(RESOURCES_FILE, [&] {
+    auto record = ::vrk::io::VrkDynamicHelper::readDynamicUsingPool(*resourceListVrk, at->second, resourceReaderPool);
+    if (!record.isObject()) return;
+    auto view = record.as<::vrk::core::VrkObject>();
+    model = readResource(view->getVrkType()->getName(), record);
+  });
   if (model) registerModel(model);
   return model;
 }

@@ -81,6 +81,11 @@ class Data : public runtime::Object {
   // The name key of a resource: sprites are "Sprite_" and their name.
   static std::string nameKey(const models::Resource& resource);
 
+  // Runs a read of one data file: a text error it throws comes out as
+  // "Data - Could not read <file>: <text>", unless it already names a file
+  // in that form.
+  static void readingFile(const char* file, const std::function<void()>& read);
+
   std::vector<std::shared_ptr<io::AbstractReader>> readers;
   std::shared_ptr<::vrk::io::VrkReader> gameVrk;
   std::shared_ptr<::vrk::io::VrkReader> resourceListVrk;
@@ -103,7 +108,6 @@ class Data : public runtime::Object {
 
  private:
   std::shared_ptr<::vrk::io::VrkReader> open(const char* file, bool initStringList);
-  static void scanNaming(const char* file, const std::function<void()>& scan);
   void registerModel(const std::shared_ptr<models::Resource>& model);
 };
 

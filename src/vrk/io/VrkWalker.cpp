@@ -40,7 +40,17 @@ void VrkWalker::slot(int32_t address) {
   const core::VrkType* type = reader_.readTypecode(address);
   int32_t payload = addressPlus(address, core::INTEGER_SIZE);
   if (type == VrkTypes::LIST) {
-    if (int32_t block = reader_.readInt(payload); block != 0) list(block);
+    if (int32_t block = reader_.readInt(payload); block != 0) {
+      // The reader makes a view of a list in a slot from its element type:
+      // the basic types and slots have their own, records need views of
+      // their own, and a list of lists has none (refused with the reader's
+      // own message).
+      const core::VrkType* elements = reader_.readTypecode(addressPlus(block, core::INTEGER_SIZE));
+      if (elements != VrkTypes::BOOLEAN && elements != VrkTypes::FLOAT && elements != VrkTypes::INTEGER &&
+          elements != VrkTypes::STRING && elements != VrkTypes::DYNAMIC)
+        elements->createInstance(&reader_);
+      list(block);
+    }
     return;
   }
   if (type == VrkTypes::DYNAMIC) type->createInstance(&reader_);  // a slot can't hold a slot: throws
@@ -61,7 +71,9 @@ void VrkWalker::list(int32_t address) {
   VrkListBase view(&reader_, nullptr);
   view.setAddress(address);  // checks the block against the buffer
   if (!enter(address, view.getType())) return;
-  for (int32_t i = 0; i < view.length(); ++i) element(view.getType(), view.getElementAddress() + i * view.elementSize);
+  // Addresses wrap as the reader's do: a sum past the 32-bit range reads zeros.
+  int32_t at = view.getElementAddress();
+  for (int32_t i = 0; i < view.length(); ++i, at = addressPlus(at, view.elementSize)) element(view.getType(), at);
   leave(address, view.getType());
 }
 

@@ -4,7 +4,10 @@
 //
 // It is the whole-file check of a resource file: every fault the reader
 // detects surfaces as its text error, and a list or record that leads back
-// to itself is "Can't read vrk. Cyclic reference at address N." A value
+// to itself is "Can't read vrk. Cyclic reference at address N." A value in
+// a dynamic slot is checked by the rules the reader reads it by (a list of
+// lists there has no view: refused with the reader's message). Addresses
+// are summed with the reader's wrapping sums, whatever the payloads hold. A value
 // reached along several paths is walked once, so the walk is linear in the
 // file's size.
 //

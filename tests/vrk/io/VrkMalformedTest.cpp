@@ -117,6 +117,13 @@ const Row ROWS[] = {
        putInt(s.bytes, 20, s.numbers);
      },
      [](const Sample&) { return "Can't create an instance of type list"; }},
+    {"list of lists in a record's dynamic slot",
+     [](Sample& s) {
+       putInt(s.bytes, size_t(s.numbers) + 4, 4);
+       putInt(s.bytes, size_t(s.root + VALUE), 4);
+       putInt(s.bytes, size_t(s.root + VALUE + 4), s.numbers);
+     },
+     [](const Sample&) { return "Can't create an instance of type list"; }},
     {"list holding itself",
      [](Sample& s) {
        putInt(s.bytes, size_t(s.things) + 8, 4);

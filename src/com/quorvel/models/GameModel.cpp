@@ -58,10 +58,14 @@ GameModel::GameModel(VrkGame& game) {
 std::shared_ptr<GameModel> GameModel::get() {
   if (!instance) {
     auto data = Data::get();
-    auto root = runtime::checked(data->gameVrk)->getRoot().as<VrkGame>();
-    if (!root) runtime::throwText("GameModel - the game file holds no game record");
-    // Stored only once built, so nothing the construction calls may ask for it.
-    auto built = std::make_shared<GameModel>(*root);
+    std::shared_ptr<GameModel> built;
+    Data::readingFile(Data::GAME_FILE, [&] {
+      const runtime::Dynamic value = runtime::checked(data->gameVrk)->getRoot();
+      auto root = value.isObject() ? std::dynamic_pointer_cast<VrkGame>(value.asObject()) : nullptr;
+      if (!root) runtime::throwText("GameModel - the game file holds no game record");
+      // Stored only once built, so nothing the construction calls may ask for it.
+      built = std::make_shared<GameModel>(*root);
+    });
     instance = built;
     data->gameVrk = nullptr;
   }
@@ -73,14 +77,16 @@ void GameModel::resetStatics() { s = {}; }
 void GameModel::loadScenes() {
   auto data = Data::get();
   if (!data->sceneListVrk) return;
-  auto root = data->sceneListVrk->getRoot();
-  if (auto list = root.as<::vrk::io::VrkList>()) {
-    ::vrk::io::VrkRecordList<VrkSceneHeader> headers(&list->io());
-    headers.setAddress(list->getAddress());
-    readScenes(headers);
-  } else {
-    scenes.clear();
-  }
+  Data::readingFile(Data::SCENES_FILE, [&] {
+    auto root = data->sceneListVrk->getRoot();
+    if (auto list = root.as<::vrk::io::VrkList>()) {
+      ::vrk::io::VrkRecordList<VrkSceneHeader> headers(&list->io());
+      headers.setAddress(list->getAddress());
+      readScenes(headers);
+    } else {
+      scenes.clear();
+    }
+  });
   data->sceneListVrk = nullptr;
 }
 
@@ -97,6 +103,9 @@ std::vector<std::shared_ptr<GroupDef>> GameModel::readGroups(VrkGame& game) {
   auto& list = game.getGroups();
   for (int32_t i = 0, n = list.length(); i < n; ++i) {
     auto& g = list.next();
+    if (g.getId() < 0 || g.getId() > MAX_GROUP_ID)
+      runtime::throwText("GameModel - the group " + g.getName() + " has the identifier " + std::to_string(g.getId()) +
+                         ", outside 0 to " + std::to_string(MAX_GROUP_ID));
     out.push_back(std::make_shared<GroupDef>(g.getId(), g.getName()));
   }
   return out;

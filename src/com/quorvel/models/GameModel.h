@@ -52,6 +52,10 @@ class GameModel : public runtime::Object {
   // Fills `scenes` from a list of scene headers.
   void readScenes(::vrk::io::VrkRecordList<io::vrk::VrkSceneHeader>& headers);
 
+  // The game's groups. The collision table has a row and a column for
+  // every identifier up to the highest: an identifier outside 0 to
+  // MAX_GROUP_ID is a text error, not a table too large to build.
+  static constexpr int32_t MAX_GROUP_ID = 4095;
   static std::vector<std::shared_ptr<GroupDef>> readGroups(io::vrk::VrkGame& game);
   static std::vector<std::shared_ptr<CollisionGroupDef>> readCollisionGroups(io::vrk::VrkGame& game);
   static tsl::ordered_map<int32_t, std::shared_ptr<Atlas>> readAtlases(io::vrk::VrkGame& game);

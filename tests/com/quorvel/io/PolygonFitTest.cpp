@@ -30,6 +30,11 @@ TEST(PolygonFitTest, OnlyOutlinesThePhysicsLibraryAcceptsFit) {
       {"a point welded to another", {{0, 0}, {1, 0}, {0.001f, 0.001f}}, false},
       {"no area to speak of", {{0, 0}, {1, 0}, {0, 0.00001f}}, false},
       {"not a number", {{0, 0}, {1, 0}, {nan, 1}}, false},
+      // Found by fuzzing: the library's hull never closes when its cross
+      // products overflow a float.
+      {"cross products past the float range",
+       {{0, 8.69804174e-41f}, {3.7675444e+30f, 3.60626499e+33f}, {1.43546056e+28f, 3.64586101e+27f}},
+       false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(fitsPhysicsPolygon(c.vertices), c.fits) << c.name;
