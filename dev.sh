@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs Helix Sentinel on Debian 12, as root.
-#   ./dev.sh play        install what is missing, build everything, start the game
-#   ./dev.sh test        install what is missing, build everything, run every test headless
+#   ./dev.sh play        install what is missing, build the game and its data
+#                        (no tests, benchmarks or fuzz targets) in build-play/, start the game
+#   ./dev.sh test        install what is missing, build everything in build/, run every test headless
 #   ./dev.sh test --sanitize   the same in a separate AddressSanitizer/UBSan build
 set -euo pipefail
 
@@ -9,20 +10,22 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 mode="${1:-play}"
 shift || true
 
+# What the game and its data build on.
 packages=(
   build-essential cmake ninja-build ccache pkg-config git
   libbox2d-dev libsdl2-dev libepoxy-dev libcairo2-dev
   libopenal-dev libvorbis-dev libstb-dev libcurl4-openssl-dev
   nlohmann-json3-dev libtsl-ordered-map-dev libpugixml-dev
   libfreetype-dev fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
   libegl-mesa0 libgl1-mesa-dri xvfb
 )
+# Only for the test build: the tests and benchmarks, and the fuzz targets' compiler.
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev)
+fuzz_packages=(clang libclang-rt-14-dev)
 
 install_missing() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   if ((${#missing[@]})); then
@@ -47,15 +50,16 @@ build() {
   cmake --build "$dir" --parallel "$(nproc)"
 }
 
-install_missing
 case "$mode" in
   play)
-    build "$root/build"
-    exec "$root/build/game/helix-sentinel" "$@"
+    install_missing "${packages[@]}"
+    build "$root/build-play" -DHELIX_TESTS=OFF -DHELIX_BENCHMARKS=OFF -DHELIX_FUZZ=OFF
+    exec "$root/build-play/game/helix-sentinel" "$@"
     ;;
   test)
-    dir="$root/build" flags=()
-    if [[ "${1:-}" == "--sanitize" ]]; then dir="$root/build-sanitize" flags=(-DHELIX_SANITIZE=ON); fi
+    install_missing "${packages[@]}" "${test_packages[@]}" "${fuzz_packages[@]}"
+    dir="$root/build" flags=(-DHELIX_TESTS=ON -DHELIX_BENCHMARKS=ON -DHELIX_FUZZ=ON)
+    if [[ "${1:-}" == "--sanitize" ]]; then dir="$root/build-sanitize" flags+=(-DHELIX_SANITIZE=ON); fi
     build "$dir" "${flags[@]}"
     export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
     cd "$dir" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600

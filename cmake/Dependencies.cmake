@@ -1,8 +1,14 @@
 # The Debian packages the project builds on (see README for the install list).
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
-find_package(GTest REQUIRED)
-find_package(benchmark REQUIRED)
+# GoogleTest and Google Benchmark are needed only by the builds that make
+# tests or benchmarks (./dev.sh play builds neither).
+if(HELIX_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(HELIX_BENCHMARKS)
+  find_package(benchmark REQUIRED)
+endif()
 find_package(nlohmann_json 3 REQUIRED)
 find_package(box2d REQUIRED)
 

@@ -1,18 +1,43 @@
-# helix_layer(NAME DIR DEPS...): a static library made of every source below DIR.
-# A layer's headers are included by their path under src/ ("runtime/Dynamic.h").
+# helix_include_view(OUT NAME FOLDER...): a folder of the build tree that shows
+# only the given folders of src/, as symbolic links at their paths under src/
+# ("com/quorvel/io/vrk" shows as include/NAME/com/quorvel/io/vrk). A layer's
+# include path is its own view plus the views of the layers it links, so a
+# header of a layer above cannot be found at all.
+function(helix_include_view out name)
+  set(view "${CMAKE_BINARY_DIR}/include/${name}")
+  foreach(folder IN LISTS ARGN)
+    set(link "${view}/${folder}")
+    get_filename_component(parent "${link}" DIRECTORY)
+    file(MAKE_DIRECTORY "${parent}")
+    if(NOT IS_SYMLINK "${link}")
+      file(CREATE_LINK "${PROJECT_SOURCE_DIR}/src/${folder}" "${link}" SYMBOLIC)
+    endif()
+  endforeach()
+  set(${out} "${view}" PARENT_SCOPE)
+endfunction()
+
+# helix_layer(NAME DIR [EXCLUDE SUBDIR] DEPS...): a static library made of
+# every source below src/DIR except those below src/SUBDIR (a folder that
+# is a layer of its own). A layer's headers are included by their
+# path under src/ ("runtime/Dynamic.h"), through the layer's include view.
 function(helix_layer name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "EXCLUDE" "")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp" "${PROJECT_SOURCE_DIR}/src/${dir}/*.c")
+  foreach(excluded IN LISTS arg_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/src/${excluded}/")
+  endforeach()
+  helix_include_view(view ${name} ${dir})
   if(NOT sources)
     # A layer that has no code yet still links, so the layers above it build.
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")
-    target_link_libraries(${name} INTERFACE ${ARGN})
+    target_include_directories(${name} INTERFACE "${view}")
+    target_link_libraries(${name} INTERFACE ${arg_UNPARSED_ARGUMENTS})
     return()
   endif()
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
-  target_link_libraries(${name} PUBLIC ${ARGN})
+  target_include_directories(${name} PUBLIC "${view}")
+  target_link_libraries(${name} PUBLIC ${arg_UNPARSED_ARGUMENTS})
   helix_warnings(${name})
 endfunction()
 

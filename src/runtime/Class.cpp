@@ -7,7 +7,7 @@
 
 namespace runtime {
 
-Class::Class(std::string name, const Class* parent, const std::function<void(Class&)>& describe)
+Class::Class(std::string name, const Class* parent, Describe describe)
     : name_(std::move(name)), parent_(parent) {
   if (describe) describe(*this);
 }

@@ -5,13 +5,22 @@
 // Instance members are looked up through the parent chain; static members
 // belong to their own class only, as in the scripts' language.
 //
+// Members are kept as Thunks: a plain function pointer and a small inline
+// payload (the member pointer or the captures of a small lambda), so that
+// listing a member instantiates one small calling function, not a
+// std::function with its manager and type information.
+//
 // Depends on: Dynamic, Error. Does not: convert C++ types (ClassBuilder does).
 #pragma once
 
-#include <functional>
+#include <cstddef>
+#include <cstring>
 #include <map>
+#include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "runtime/Dynamic.h"
@@ -20,15 +29,102 @@ namespace runtime {
 
 class Object;
 
+template <class Signature>
+class Thunk;
+
+// A callable of a fixed signature held without allocating: a callable that
+// is trivially copyable and fits the payload (a member pointer, a lambda
+// capturing one or a few numbers) is stored in place; anything else is
+// boxed on the heap and copied and destroyed through a second function
+// pointer. Empty, it tests false.
+template <class R, class... A>
+class Thunk<R(A...)> {
+ public:
+  static constexpr size_t PAYLOAD = 2 * sizeof(void*);  // a member function pointer
+
+  Thunk() = default;
+  Thunk(std::nullptr_t) {}
+
+  template <class F, class D = std::decay_t<F>,
+            class = std::enable_if_t<!std::is_same_v<D, Thunk> && !std::is_same_v<D, std::nullptr_t> &&
+                                     std::is_invocable_r_v<R, const D&, A...>>>
+  Thunk(F&& f) {
+    if constexpr (inPlace<D>()) {
+      ::new (static_cast<void*>(payload_)) D(std::forward<F>(f));
+      invoke_ = [](const void* p, A... a) -> R { return (*static_cast<const D*>(p))(std::forward<A>(a)...); };
+    } else {
+      D* boxed = new D(std::forward<F>(f));
+      std::memcpy(payload_, &boxed, sizeof boxed);
+      invoke_ = [](const void* p, A... a) -> R { return (*box<D>(p))(std::forward<A>(a)...); };
+      manage_ = [](void* to, const void* from) {
+        if (from) {
+          D* copy = new D(*box<D>(from));
+          std::memcpy(to, &copy, sizeof copy);
+        } else {
+          delete box<D>(to);
+        }
+      };
+    }
+  }
+
+  Thunk(const Thunk& other) : invoke_(other.invoke_), manage_(other.manage_) { copyPayload(other); }
+  Thunk(Thunk&& other) noexcept : invoke_(other.invoke_), manage_(other.manage_) {
+    std::memcpy(payload_, other.payload_, PAYLOAD);
+    other.invoke_ = nullptr;
+    other.manage_ = nullptr;
+  }
+  Thunk& operator=(Thunk other) noexcept {
+    swap(other);
+    return *this;
+  }
+  ~Thunk() {
+    if (manage_) manage_(payload_, nullptr);
+  }
+
+  R operator()(A... a) const { return invoke_(payload_, std::forward<A>(a)...); }
+  explicit operator bool() const { return invoke_ != nullptr; }
+
+ private:
+  template <class D>
+  static constexpr bool inPlace() {
+    return sizeof(D) <= PAYLOAD && alignof(D) <= alignof(std::max_align_t) && std::is_trivially_copyable_v<D>;
+  }
+  template <class D>
+  static D* box(const void* p) {
+    D* boxed;
+    std::memcpy(&boxed, p, sizeof boxed);
+    return boxed;
+  }
+  void copyPayload(const Thunk& other) {
+    if (manage_)
+      manage_(payload_, other.payload_);
+    else
+      std::memcpy(payload_, other.payload_, PAYLOAD);
+  }
+  void swap(Thunk& other) noexcept {
+    unsigned char held[PAYLOAD];
+    std::memcpy(held, payload_, PAYLOAD);
+    std::memcpy(payload_, other.payload_, PAYLOAD);
+    std::memcpy(other.payload_, held, PAYLOAD);
+    std::swap(invoke_, other.invoke_);
+    std::swap(manage_, other.manage_);
+  }
+
+  R (*invoke_)(const void*, A...) = nullptr;
+  void (*manage_)(void* to, const void* from) = nullptr;  // boxed callables only
+  alignas(std::max_align_t) unsigned char payload_[PAYLOAD] = {};
+};
+
 class Class {
  public:
-  using Getter = std::function<Dynamic(Object&)>;
-  using Setter = std::function<void(Object&, const Dynamic&)>;
-  using Method = std::function<Dynamic(Object&, Args)>;
-  using StaticGetter = std::function<Dynamic()>;
-  using StaticSetter = std::function<void(const Dynamic&)>;
-  using StaticMethod = std::function<Dynamic(Args)>;
-  using Factory = std::function<ObjectPtr(Args)>;
+  using Getter = Thunk<Dynamic(Object&)>;
+  using Setter = Thunk<void(Object&, const Dynamic&)>;
+  using Method = Thunk<Dynamic(Object&, Args)>;
+  using StaticGetter = Thunk<Dynamic()>;
+  using StaticSetter = Thunk<void(const Dynamic&)>;
+  using StaticMethod = Thunk<Dynamic(Args)>;
+  using Factory = Thunk<ObjectPtr(Args)>;
+  using Describe = void (*)(Class&);
 
   struct Field {
     Getter get;
@@ -40,7 +136,7 @@ class Class {
   };
 
   // `describe` fills in the members; it runs once, inside the constructor.
-  Class(std::string name, const Class* parent, const std::function<void(Class&)>& describe = {});
+  Class(std::string name, const Class* parent, Describe describe = nullptr);
   Class(const Class&) = delete;
   Class& operator=(const Class&) = delete;
 

@@ -12,6 +12,8 @@
 //
 // Arguments convert with Convert<T>; missing ones read as null (0 for
 // numbers). Members of a base class may be listed with the base's pointers.
+// Each member becomes a runtime::Thunk holding the member pointer or the
+// lambda in place: no std::function is made per member.
 #pragma once
 
 #include <memory>
@@ -85,9 +87,12 @@ class ClassBuilder {
     return *this;
   }
 
-  // A method written directly against dynamic arguments.
-  ClassBuilder& rawMethod(std::string name, std::function<Dynamic(Self&, Args)> fn) {
-    cls_.addMethod(std::move(name), [fn = std::move(fn)](Object& o, Args args) { return fn(static_cast<Self&>(o), args); });
+  // A method written directly against dynamic arguments: any callable on
+  // (Self&, Args) whose result converts to Dynamic.
+  template <class F>
+  ClassBuilder& rawMethod(std::string name, F fn) {
+    cls_.addMethod(std::move(name),
+                   [fn = std::move(fn)](Object& o, Args args) -> Dynamic { return fn(static_cast<Self&>(o), args); });
     return *this;
   }
 

@@ -12,7 +12,9 @@
 // (embedded record class in the last column). Then
 //   MY_RECORDS(VRK_DECLARE_RECORD)   forward declarations   (header)
 //   MY_RECORDS(VRK_RECORD_CLASS)     class definitions      (header)
-//   MY_RECORDS(VRK_RECORD_IMPL)      statics and reflection (one source)
+//   MY_RECORDS(VRK_RECORD_IMPL)      statics and reflection (sources; a
+//                                    table may be split into families,
+//                                    each expanded in a source of its own)
 //
 // List and embedded getters are member templates so that a record may list
 // records declared after it; they are instantiated where they are called.

@@ -6,7 +6,7 @@
 // Depends on: Box2D's settings. Does not: build or split polygons.
 #pragma once
 
-#include <box2d/box2d.h>
+#include <box2d/b2_math.h>
 
 #include <vector>
 

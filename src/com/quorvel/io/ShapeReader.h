@@ -8,7 +8,10 @@
 // check that a polygon fits the physics library's limits.
 #pragma once
 
-#include <box2d/box2d.h>
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_edge_shape.h>
+#include <box2d/b2_math.h>
+#include <box2d/b2_polygon_shape.h>
 
 #include <memory>
 #include <optional>

@@ -7,7 +7,7 @@
 // shape reader, Box2D, the engine settings' physics flag. Does not: load scenes.
 #pragma once
 
-#include <box2d/box2d.h>
+#include <box2d/b2_polygon_shape.h>
 
 #include <cstdint>
 #include <memory>

@@ -7,7 +7,7 @@
 // the engine's fields itself.
 #pragma once
 
-#include <box2d/box2d.h>
+#include <box2d/b2_body.h>
 
 #include <cstdint>
 

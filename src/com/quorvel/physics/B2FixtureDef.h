@@ -2,10 +2,10 @@
 // the shape it points at (owned here, since the library's definition keeps
 // only a pointer), and the engine's collision group.
 //
-// Depends on: Box2D, runtime. Does not: create fixtures (actors do).
+// Depends on: Box2D's fixture definition, runtime. Does not: create fixtures (actors do).
 #pragma once
 
-#include <box2d/box2d.h>
+#include <box2d/b2_fixture.h>
 
 #include <cstdint>
 #include <memory>

@@ -5,6 +5,7 @@
 #include "com/quorvel/GameDataFixture.h"
 #include "com/quorvel/behavior/BehaviorInstance.h"
 #include "com/quorvel/models/actor/ActorType.h"
+#include "com/quorvel/physics/B2BodyDef.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "com/quorvel/io/PolygonFit.h"
 
+#include <box2d/b2_polygon_shape.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>

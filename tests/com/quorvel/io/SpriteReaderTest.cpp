@@ -1,5 +1,7 @@
 #include "com/quorvel/io/SpriteReader.h"
 
+#include <box2d/b2_circle_shape.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

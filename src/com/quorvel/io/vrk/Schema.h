@@ -10,56 +10,86 @@
 // accessors), element or embedded record class (or _).
 //
 // Depends on: nothing (a table of macros). Does not: generate anything by
-// itself (Records.h does).
+// itself (Records.h declares the classes; each family's source defines them).
 #pragma once
 
-#define QUORVEL_VRK_RECORDS(R)                                                              \
-  R(VrkResource, VRK_RESOURCE, "com.quorvel.io.vrk", VrkObject, 16)                         \
-  R(VrkBackground, VRK_BACKGROUND, "com.quorvel.io.vrk", VrkResource, 51)                   \
-  R(VrkCustomBlock, VRK_CUSTOM_BLOCK, "com.quorvel.io.vrk", VrkResource, 49)                \
-  R(VrkBlank, VRK_BLANK, "com.quorvel.io.vrk", VrkObject, 8)                                \
-  R(VrkFont, VRK_FONT, "com.quorvel.io.vrk", VrkResource, 34)                               \
-  R(VrkMusic, VRK_MUSIC, "com.quorvel.io.vrk", VrkResource, 30)                             \
-  R(VrkActorType, VRK_ACTOR_TYPE, "com.quorvel.io.vrk.actortype", VrkResource, 70)          \
-  R(VrkSprite, VRK_SPRITE, "com.quorvel.io.vrk.actortype", VrkResource, 33)                 \
-  R(VrkAnimation, VRK_ANIMATION, "com.quorvel.io.vrk.actortype", VrkObject, 50)             \
-  R(VrkAnimShape, VRK_ANIM_SHAPE, "com.quorvel.io.vrk.actortype", VrkObject, 33)            \
-  R(VrkGame, VRK_GAME, "com.quorvel.io.vrk.game", VrkObject, 24)                            \
-  R(VrkAtlas, VRK_ATLAS, "com.quorvel.io.vrk.game", VrkObject, 13)                          \
-  R(VrkCollisionShape, VRK_COLLISION_SHAPE, "com.quorvel.io.vrk.game", VrkObject, 8)        \
-  R(VrkCollisionGroup, VRK_COLLISION_GROUP, "com.quorvel.io.vrk.game", VrkObject, 8)        \
-  R(VrkCollisionPair, VRK_COLLISION_PAIR, "com.quorvel.io.vrk.game", VrkObject, 8)          \
-  R(VrkSceneHeader, VRK_SCENE_HEADER, "com.quorvel.io.vrk.scene", VrkObject, 16)            \
-  R(VrkTileset, VRK_TILESET, "com.quorvel.io.vrk.scene", VrkResource, 37)                   \
-  R(VrkTile, VRK_TILE, "com.quorvel.io.vrk.scene", VrkObject, 32)                           \
-  R(VrkScene, VRK_SCENE, "com.quorvel.io.vrk.scene", VrkObject, 113)                        \
-  R(VrkActorInstance, VRK_ACTOR_INSTANCE, "com.quorvel.io.vrk.scene", VrkObject, 45)        \
-  R(VrkColorBackground, VRK_COLOR_BACKGROUND, "com.quorvel.io.vrk.scene.layers", VrkObject, 4) \
-  R(VrkGradientBackground, VRK_GRADIENT_BACKGROUND, "com.quorvel.io.vrk.scene.layers", VrkObject, 8) \
-  R(VrkLayer, VRK_LAYER, "com.quorvel.io.vrk.scene.layers", VrkObject, 30)                  \
-  R(VrkInteractiveLayer, VRK_INTERACTIVE_LAYER, "com.quorvel.io.vrk.scene.layers", VrkLayer, 34) \
-  R(VrkImageBackground, VRK_IMAGE_BACKGROUND, "com.quorvel.io.vrk.scene.layers", VrkLayer, 35) \
-  R(VrkJoint, VRK_JOINT, "com.quorvel.io.vrk.scene.physics", VrkObject, 17)                 \
-  R(VrkStickJoint, VRK_STICK_JOINT, "com.quorvel.io.vrk.scene.physics", VrkJoint, 25)       \
-  R(VrkHingeJoint, VRK_HINGE_JOINT, "com.quorvel.io.vrk.scene.physics", VrkJoint, 35)       \
-  R(VrkSlidingJoint, VRK_SLIDING_JOINT, "com.quorvel.io.vrk.scene.physics", VrkJoint, 43)   \
-  R(VrkRegion, VRK_REGION, "com.quorvel.io.vrk.scene.physics", VrkObject, 28)               \
-  R(VrkTerrainRegion, VRK_TERRAIN_REGION, "com.quorvel.io.vrk.scene.physics", VrkRegion, 32) \
-  R(VrkPoint, VRK_POINT, "com.quorvel.io.vrk.shape", VrkObject, 8)                          \
-  R(VrkShape, VRK_SHAPE, "com.quorvel.io.vrk.shape", VrkObject, 0)                          \
-  R(VrkCircle, VRK_CIRCLE, "com.quorvel.io.vrk.shape", VrkShape, 12)                        \
-  R(VrkPolygon, VRK_POLYGON, "com.quorvel.io.vrk.shape", VrkShape, 4)                       \
-  R(VrkPolyRegion, VRK_POLY_REGION, "com.quorvel.io.vrk.shape", VrkPolygon, 12)             \
-  R(VrkWireframe, VRK_WIREFRAME, "com.quorvel.io.vrk.shape", VrkPolygon, 12)                \
-  R(VrkSnippetDef, VRK_SNIPPET_DEF, "com.quorvel.io.vrk.snippet", VrkObject, 50)            \
-  R(VrkAttributeDef, VRK_ATTRIBUTE_DEF, "com.quorvel.io.vrk.snippet", VrkObject, 37)        \
-  R(VrkBlock, VRK_BLOCK, "com.quorvel.io.vrk.snippet", VrkObject, 12)                       \
-  R(VrkEvent, VRK_EVENT, "com.quorvel.io.vrk.snippet", VrkObject, 18)                       \
-  R(VrkSnippet, VRK_SNIPPET, "com.quorvel.io.vrk.snippet", VrkObject, 9)                    \
-  R(VrkAttribute, VRK_ATTRIBUTE, "com.quorvel.io.vrk.snippet", VrkObject, 16)               \
-  R(VrkMapElement, VRK_MAP_ELEMENT, "com.quorvel.io.vrk.snippet", VrkObject, 12)            \
-  R(VrkAutotileFormat, VRK_AUTOTILE_FORMAT, "com.quorvel.io.vrk.game.autotile", VrkObject, 24) \
+// The record families, one per package, each compiled in a source file of
+// its own (Records<Family>.cpp). Concatenated in this order they give the
+// typecode order.
+#define QUORVEL_VRK_RESOURCE_RECORDS(R) \
+  R(VrkResource, VRK_RESOURCE, "com.quorvel.io.vrk", VrkObject, 16)           \
+  R(VrkBackground, VRK_BACKGROUND, "com.quorvel.io.vrk", VrkResource, 51)     \
+  R(VrkCustomBlock, VRK_CUSTOM_BLOCK, "com.quorvel.io.vrk", VrkResource, 49)  \
+  R(VrkBlank, VRK_BLANK, "com.quorvel.io.vrk", VrkObject, 8)                  \
+  R(VrkFont, VRK_FONT, "com.quorvel.io.vrk", VrkResource, 34)                 \
+  R(VrkMusic, VRK_MUSIC, "com.quorvel.io.vrk", VrkResource, 30)
+
+#define QUORVEL_VRK_ACTORTYPE_RECORDS(R) \
+  R(VrkActorType, VRK_ACTOR_TYPE, "com.quorvel.io.vrk.actortype", VrkResource, 70)  \
+  R(VrkSprite, VRK_SPRITE, "com.quorvel.io.vrk.actortype", VrkResource, 33)         \
+  R(VrkAnimation, VRK_ANIMATION, "com.quorvel.io.vrk.actortype", VrkObject, 50)     \
+  R(VrkAnimShape, VRK_ANIM_SHAPE, "com.quorvel.io.vrk.actortype", VrkObject, 33)
+
+#define QUORVEL_VRK_GAME_RECORDS(R) \
+  R(VrkGame, VRK_GAME, "com.quorvel.io.vrk.game", VrkObject, 24)                      \
+  R(VrkAtlas, VRK_ATLAS, "com.quorvel.io.vrk.game", VrkObject, 13)                    \
+  R(VrkCollisionShape, VRK_COLLISION_SHAPE, "com.quorvel.io.vrk.game", VrkObject, 8)  \
+  R(VrkCollisionGroup, VRK_COLLISION_GROUP, "com.quorvel.io.vrk.game", VrkObject, 8)  \
+  R(VrkCollisionPair, VRK_COLLISION_PAIR, "com.quorvel.io.vrk.game", VrkObject, 8)
+
+#define QUORVEL_VRK_SCENE_RECORDS(R) \
+  R(VrkSceneHeader, VRK_SCENE_HEADER, "com.quorvel.io.vrk.scene", VrkObject, 16)      \
+  R(VrkTileset, VRK_TILESET, "com.quorvel.io.vrk.scene", VrkResource, 37)             \
+  R(VrkTile, VRK_TILE, "com.quorvel.io.vrk.scene", VrkObject, 32)                     \
+  R(VrkScene, VRK_SCENE, "com.quorvel.io.vrk.scene", VrkObject, 113)                  \
+  R(VrkActorInstance, VRK_ACTOR_INSTANCE, "com.quorvel.io.vrk.scene", VrkObject, 45)
+
+#define QUORVEL_VRK_SCENE_LAYERS_RECORDS(R) \
+  R(VrkColorBackground, VRK_COLOR_BACKGROUND, "com.quorvel.io.vrk.scene.layers", VrkObject, 4)        \
+  R(VrkGradientBackground, VRK_GRADIENT_BACKGROUND, "com.quorvel.io.vrk.scene.layers", VrkObject, 8)  \
+  R(VrkLayer, VRK_LAYER, "com.quorvel.io.vrk.scene.layers", VrkObject, 30)                            \
+  R(VrkInteractiveLayer, VRK_INTERACTIVE_LAYER, "com.quorvel.io.vrk.scene.layers", VrkLayer, 34)      \
+  R(VrkImageBackground, VRK_IMAGE_BACKGROUND, "com.quorvel.io.vrk.scene.layers", VrkLayer, 35)
+
+#define QUORVEL_VRK_SCENE_PHYSICS_RECORDS(R) \
+  R(VrkJoint, VRK_JOINT, "com.quorvel.io.vrk.scene.physics", VrkObject, 17)                   \
+  R(VrkStickJoint, VRK_STICK_JOINT, "com.quorvel.io.vrk.scene.physics", VrkJoint, 25)         \
+  R(VrkHingeJoint, VRK_HINGE_JOINT, "com.quorvel.io.vrk.scene.physics", VrkJoint, 35)         \
+  R(VrkSlidingJoint, VRK_SLIDING_JOINT, "com.quorvel.io.vrk.scene.physics", VrkJoint, 43)     \
+  R(VrkRegion, VRK_REGION, "com.quorvel.io.vrk.scene.physics", VrkObject, 28)                 \
+  R(VrkTerrainRegion, VRK_TERRAIN_REGION, "com.quorvel.io.vrk.scene.physics", VrkRegion, 32)
+
+#define QUORVEL_VRK_SHAPE_RECORDS(R) \
+  R(VrkPoint, VRK_POINT, "com.quorvel.io.vrk.shape", VrkObject, 8)               \
+  R(VrkShape, VRK_SHAPE, "com.quorvel.io.vrk.shape", VrkObject, 0)               \
+  R(VrkCircle, VRK_CIRCLE, "com.quorvel.io.vrk.shape", VrkShape, 12)             \
+  R(VrkPolygon, VRK_POLYGON, "com.quorvel.io.vrk.shape", VrkShape, 4)            \
+  R(VrkPolyRegion, VRK_POLY_REGION, "com.quorvel.io.vrk.shape", VrkPolygon, 12)  \
+  R(VrkWireframe, VRK_WIREFRAME, "com.quorvel.io.vrk.shape", VrkPolygon, 12)
+
+#define QUORVEL_VRK_SNIPPET_RECORDS(R) \
+  R(VrkSnippetDef, VRK_SNIPPET_DEF, "com.quorvel.io.vrk.snippet", VrkObject, 50)      \
+  R(VrkAttributeDef, VRK_ATTRIBUTE_DEF, "com.quorvel.io.vrk.snippet", VrkObject, 37)  \
+  R(VrkBlock, VRK_BLOCK, "com.quorvel.io.vrk.snippet", VrkObject, 12)                 \
+  R(VrkEvent, VRK_EVENT, "com.quorvel.io.vrk.snippet", VrkObject, 18)                 \
+  R(VrkSnippet, VRK_SNIPPET, "com.quorvel.io.vrk.snippet", VrkObject, 9)              \
+  R(VrkAttribute, VRK_ATTRIBUTE, "com.quorvel.io.vrk.snippet", VrkObject, 16)         \
+  R(VrkMapElement, VRK_MAP_ELEMENT, "com.quorvel.io.vrk.snippet", VrkObject, 12)
+
+#define QUORVEL_VRK_GAME_AUTOTILE_RECORDS(R) \
+  R(VrkAutotileFormat, VRK_AUTOTILE_FORMAT, "com.quorvel.io.vrk.game.autotile", VrkObject, 24)  \
   R(VrkCorners, VRK_CORNERS, "com.quorvel.io.vrk.game.autotile", VrkObject, 32)
+
+#define QUORVEL_VRK_RECORDS(R) \
+  QUORVEL_VRK_RESOURCE_RECORDS(R) \
+  QUORVEL_VRK_ACTORTYPE_RECORDS(R) \
+  QUORVEL_VRK_GAME_RECORDS(R) \
+  QUORVEL_VRK_SCENE_RECORDS(R) \
+  QUORVEL_VRK_SCENE_LAYERS_RECORDS(R) \
+  QUORVEL_VRK_SCENE_PHYSICS_RECORDS(R) \
+  QUORVEL_VRK_SHAPE_RECORDS(R) \
+  QUORVEL_VRK_SNIPPET_RECORDS(R) \
+  QUORVEL_VRK_GAME_AUTOTILE_RECORDS(R)
 
 // ---- resources ------------------------------------------------------------------
 #define VRK_FIELDS_VrkResource(F) \

@@ -1,6 +1,7 @@
 #include "com/quorvel/models/actor/ActorType.h"
 
 #include "com/quorvel/Data.h"
+#include "com/quorvel/physics/B2BodyDef.h"
 #include "runtime/ClassBuilder.h"
 
 namespace quorvel::models::actor {

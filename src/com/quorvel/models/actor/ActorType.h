@@ -14,8 +14,11 @@
 #include <string>
 
 #include "com/quorvel/models/Resource.h"
-#include "com/quorvel/physics/B2BodyDef.h"
 #include "runtime/Dynamic.h"
+
+namespace quorvel::physics {
+class B2BodyDef;  // held by pointer: the physics library's headers stay out of here
+}
 
 namespace quorvel::models::actor {
 

@@ -4,6 +4,7 @@
 
 #include "com/quorvel/GameDataFixture.h"
 #include "com/quorvel/models/actor/Sprite.h"
+#include "com/quorvel/physics/B2BodyDef.h"
 
 namespace {
 

@@ -1,0 +1,170 @@
+# Fails on an include that points upward through the layers.
+#
+#   cmake -DSOURCE_DIR=<folder holding src/> [-DALLOWLIST=<file>] -P CheckLayerIncludes.cmake
+#
+# Every file under SOURCE_DIR/src is checked against the rules below: its
+# includes of project headers ("layer/...", quoted or in angle brackets, or
+# relative ones such as "../x.h" that land inside src/) must point into the
+# folders its layer may see. The layer's include views already stop most such
+# includes at compile time; this check also catches relative includes, the
+# fuzz build (which sees the whole of src/), and the rules inside the engine
+# that no include path can express.
+#
+# Depends on: nothing but CMake. Does not: look at tests, tools or
+# third-party headers.
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "CheckLayerIncludes: pass -DSOURCE_DIR=<folder holding src/>")
+endif()
+set(src "${SOURCE_DIR}/src")
+
+# ---- which folders a layer may include -----------------------------------------
+# "<folder under src/> : <folders under src/ it may include>". The longest
+# folder that holds a file decides; files that match no rule (the game's
+# main.cpp, src/sanitizer/) sit on top and may include anything.
+set(layer_rules
+  "runtime            : runtime"
+  "kit                : runtime kit"
+  "vrk                : runtime vrk"
+  "com/quorvel/io/vrk : runtime vrk com/quorvel/io/vrk"
+  "com                : runtime kit vrk com"
+  "scripts            : runtime kit vrk com scripts"
+  "app                : runtime kit vrk com scripts app"
+)
+# The first folder of an include that names a project header.
+set(project_roots runtime kit vrk com scripts app)
+
+# ---- what parts of the engine may not include ----------------------------------
+# "<folder under src/> : <header under src/ it must not include>". The engine
+# lives above these folders: they get what they need from their caller or
+# from settings below the engine.
+set(forbidden_rules
+  "com/quorvel/models   : com/quorvel/Engine.h"
+  "com/quorvel/io       : com/quorvel/Engine.h"
+  "com/quorvel/behavior : com/quorvel/Engine.h"
+  "com/quorvel/physics  : com/quorvel/Engine.h"
+  "com/quorvel/graphics : com/quorvel/Engine.h"
+  "com/quorvel/utils    : com/quorvel/Engine.h"
+  "com/quorvel/event    : com/quorvel/Engine.h"
+)
+# Files that still break a forbidden rule while they are being moved off it,
+# one path under src/ per line ('#' starts a comment). Only the forbidden
+# rules above consult it; the layer rules have no exceptions.
+set(allowed_offenders)
+if(ALLOWLIST AND EXISTS "${ALLOWLIST}")
+  file(STRINGS "${ALLOWLIST}" allow_lines)
+  foreach(line IN LISTS allow_lines)
+    string(REGEX REPLACE "#.*" "" line "${line}")
+    string(STRIP "${line}" line)
+    if(line)
+      list(APPEND allowed_offenders "${line}")
+    endif()
+  endforeach()
+endif()
+
+# Splits "<folder> : <items>" into folder and a list of items.
+macro(split_rule rule folder_var items_var)
+  string(REGEX MATCH "^([^:]+):(.*)$" _ "${rule}")
+  string(STRIP "${CMAKE_MATCH_1}" ${folder_var})
+  string(STRIP "${CMAKE_MATCH_2}" _items)
+  string(REGEX REPLACE "[ \t]+" ";" ${items_var} "${_items}")
+endmacro()
+
+# The rule of the longest folder that holds `file` (a path under src/).
+function(rule_for file rules out_folder out_items)
+  set(best_folder "")
+  set(best_items "")
+  set(best_length -1)
+  foreach(rule IN LISTS ${rules})
+    split_rule("${rule}" folder items)
+    string(LENGTH "${folder}" length)
+    string(FIND "${file}" "${folder}/" at)
+    if(at EQUAL 0 AND length GREATER best_length)
+      set(best_folder "${folder}")
+      set(best_items "${items}")
+      set(best_length ${length})
+    endif()
+  endforeach()
+  set(${out_folder} "${best_folder}" PARENT_SCOPE)
+  set(${out_items} "${best_items}" PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE files RELATIVE "${src}" "${src}/*.h" "${src}/*.hpp" "${src}/*.cpp" "${src}/*.c")
+list(SORT files)
+set(faults)
+set(used_allowances)
+foreach(file IN LISTS files)
+  rule_for("${file}" layer_rules layer allowed)
+  set(forbidden_folder "")
+  set(forbidden "")
+  foreach(rule IN LISTS forbidden_rules)
+    split_rule("${rule}" folder headers)
+    string(FIND "${file}" "${folder}/" at)
+    if(at EQUAL 0)
+      set(forbidden_folder "${folder}")
+      list(APPEND forbidden ${headers})
+    endif()
+  endforeach()
+  if(NOT layer AND NOT forbidden)
+    continue()
+  endif()
+
+  get_filename_component(file_dir "${src}/${file}" DIRECTORY)
+  file(STRINGS "${src}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"][^>\"]+[>\"]")
+  foreach(line IN LISTS includes)
+    string(REGEX MATCH "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"]" _ "${line}")
+    set(quote "${CMAKE_MATCH_1}")
+    set(target "${CMAKE_MATCH_2}")
+    # A quoted include found beside the file is that file, wherever it is.
+    if(quote STREQUAL "\"" AND EXISTS "${file_dir}/${target}")
+      get_filename_component(resolved "${file_dir}/${target}" REALPATH)
+      get_filename_component(real_src "${src}" REALPATH)
+      file(RELATIVE_PATH target "${real_src}" "${resolved}")
+      if(target MATCHES "^\\.\\./")
+        continue()  # outside src/: not a project header
+      endif()
+    endif()
+    string(REGEX MATCH "^[^/]+" root "${target}")
+    if(NOT root IN_LIST project_roots)
+      continue()
+    endif()
+
+    if(layer)
+      set(reachable FALSE)
+      foreach(folder IN LISTS allowed)
+        string(FIND "${target}" "${folder}/" at)
+        if(at EQUAL 0)
+          set(reachable TRUE)
+        endif()
+      endforeach()
+      if(NOT reachable)
+        string(REPLACE ";" "/, " shown "${allowed}")
+        list(APPEND faults "src/${file}: includes ${target}, but files under src/${layer}/ may include only ${shown}/")
+      endif()
+    endif()
+    if(target IN_LIST forbidden)
+      if(file IN_LIST allowed_offenders)
+        list(APPEND used_allowances "${file}")
+      else()
+        list(APPEND faults "src/${file}: includes ${target}, which nothing under src/${forbidden_folder}/ may include")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
+# An allowance that no longer excuses anything is stale: it would let the
+# fault back in unnoticed.
+foreach(file IN LISTS allowed_offenders)
+  if(NOT file IN_LIST used_allowances)
+    list(APPEND faults "${ALLOWLIST}: ${file} no longer breaks a rule or does not exist: remove it from the list")
+  endif()
+endforeach()
+
+list(LENGTH files checked)
+if(faults)
+  list(LENGTH faults count)
+  string(REPLACE ";" "\n  " shown "${faults}")
+  message(FATAL_ERROR "${count} fault(s) in the layer includes:\n  ${shown}")
+endif()
+message(STATUS "Layer includes: ${checked} files checked, none points upward")

@@ -1,0 +1,44 @@
+# The layer-include check run on a small source tree with one upward include
+# of each kind: it must fail, name every fault, excuse only the allowlisted
+# file, flag the stale allowance, and pass the includes that point down.
+#
+#   cmake -DCHECK=<CheckLayerIncludes.cmake> -P CheckLayerIncludesTest.cmake
+cmake_minimum_required(VERSION 3.25)
+set(fixture "${CMAKE_CURRENT_LIST_DIR}/fixture")
+execute_process(
+  COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${fixture} -DALLOWLIST=${fixture}/allowlist.txt -P "${CHECK}"
+  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(out "${out}${err}")
+string(REGEX REPLACE "[ \t\r\n]+" " " flat "${out}")
+
+set(problems)
+if(result EQUAL 0)
+  list(APPEND problems "the check passed a tree with upward includes")
+endif()
+set(expected
+  "src/runtime/Value.h: includes kit/Widget.h, but files under src/runtime/ may include only runtime/"
+  "src/kit/Widget.h: includes com/quorvel/Engine.h, but files under src/kit/ may include only runtime/, kit/"
+  "src/vrk/io/Reader.cpp: includes kit/Widget.h, but files under src/vrk/ may include only runtime/, vrk/"
+  "src/com/quorvel/io/vrk/Records.h: includes com/quorvel/models/Model.h, but files under src/com/quorvel/io/vrk/ may include only runtime/, vrk/, com/quorvel/io/vrk/"
+  "src/com/quorvel/models/Model.cpp: includes com/quorvel/Engine.h, which nothing under src/com/quorvel/models/ may include"
+  "com/quorvel/event/Gone.cpp no longer breaks a rule"
+  "6 fault(s) in the layer includes")
+foreach(line IN LISTS expected)
+  string(FIND "${flat}" "${line}" at)
+  if(at EQUAL -1)
+    list(APPEND problems "missing: ${line}")
+  endif()
+endforeach()
+# Includes that point down, and the allowlisted one, are no faults.
+foreach(clean IN ITEMS "src/app/Main.cpp" "src/com/quorvel/utils/Legacy.cpp:" "Schema.h" "runtime/Other.h")
+  string(FIND "${flat}" "${clean}" at)
+  if(NOT at EQUAL -1)
+    list(APPEND problems "reported as a fault: ${clean}")
+  endif()
+endforeach()
+
+if(problems)
+  string(REPLACE ";" "\n  " shown "${problems}")
+  message(FATAL_ERROR "The layer-include check misjudged its fixture:\n  ${shown}\nIts output:\n${out}")
+endif()
+message(STATUS "The layer-include check caught every upward include of its fixture")
