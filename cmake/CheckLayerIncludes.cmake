@@ -1,6 +1,6 @@
 # Fails on an include that points upward through the layers.
 #
-#   cmake -DSOURCE_DIR=<folder holding src/> [-DALLOWLIST=<file>] -P CheckLayerIncludes.cmake
+#   cmake -DSOURCE_DIR=<folder holding src/> -P CheckLayerIncludes.cmake
 #
 # Every file under SOURCE_DIR/src is checked against the rules below: its
 # includes of project headers ("layer/...", quoted or in angle brackets, or
@@ -48,21 +48,6 @@ set(forbidden_rules
   "com/quorvel/utils    : com/quorvel/Engine.h"
   "com/quorvel/event    : com/quorvel/Engine.h"
 )
-# Files that still break a forbidden rule while they are being moved off it,
-# one path under src/ per line ('#' starts a comment). Only the forbidden
-# rules above consult it; the layer rules have no exceptions.
-set(allowed_offenders)
-if(ALLOWLIST AND EXISTS "${ALLOWLIST}")
-  file(STRINGS "${ALLOWLIST}" allow_lines)
-  foreach(line IN LISTS allow_lines)
-    string(REGEX REPLACE "#.*" "" line "${line}")
-    string(STRIP "${line}" line)
-    if(line)
-      list(APPEND allowed_offenders "${line}")
-    endif()
-  endforeach()
-endif()
-
 # Splits "<folder> : <items>" into folder and a list of items.
 macro(split_rule rule folder_var items_var)
   string(REGEX MATCH "^([^:]+):(.*)$" _ "${rule}")
@@ -93,7 +78,6 @@ endfunction()
 file(GLOB_RECURSE files RELATIVE "${src}" "${src}/*.h" "${src}/*.hpp" "${src}/*.cpp" "${src}/*.c")
 list(SORT files)
 set(faults)
-set(used_allowances)
 foreach(file IN LISTS files)
   rule_for("${file}" layer_rules layer allowed)
   set(forbidden_folder "")
@@ -144,21 +128,9 @@ foreach(file IN LISTS files)
       endif()
     endif()
     if(target IN_LIST forbidden)
-      if(file IN_LIST allowed_offenders)
-        list(APPEND used_allowances "${file}")
-      else()
-        list(APPEND faults "src/${file}: includes ${target}, which nothing under src/${forbidden_folder}/ may include")
-      endif()
+      list(APPEND faults "src/${file}: includes ${target}, which nothing under src/${forbidden_folder}/ may include")
     endif()
   endforeach()
-endforeach()
-
-# An allowance that no longer excuses anything is stale: it would let the
-# fault back in unnoticed.
-foreach(file IN LISTS allowed_offenders)
-  if(NOT file IN_LIST used_allowances)
-    list(APPEND faults "${ALLOWLIST}: ${file} no longer breaks a rule or does not exist: remove it from the list")
-  endif()
 endforeach()
 
 list(LENGTH files checked)

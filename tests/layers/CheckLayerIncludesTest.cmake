@@ -1,12 +1,12 @@
 # The layer-include check run on a small source tree with one upward include
-# of each kind: it must fail, name every fault, excuse only the allowlisted
-# file, flag the stale allowance, and pass the includes that point down.
+# of each kind: it must fail, name every fault, and pass the includes that
+# point down.
 #
 #   cmake -DCHECK=<CheckLayerIncludes.cmake> -P CheckLayerIncludesTest.cmake
 cmake_minimum_required(VERSION 3.25)
 set(fixture "${CMAKE_CURRENT_LIST_DIR}/fixture")
 execute_process(
-  COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${fixture} -DALLOWLIST=${fixture}/allowlist.txt -P "${CHECK}"
+  COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${fixture} -P "${CHECK}"
   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(out "${out}${err}")
 string(REGEX REPLACE "[ \t\r\n]+" " " flat "${out}")
@@ -21,7 +21,7 @@ set(expected
   "src/vrk/io/Reader.cpp: includes kit/Widget.h, but files under src/vrk/ may include only runtime/, vrk/"
   "src/com/quorvel/io/vrk/Records.h: includes com/quorvel/models/Model.h, but files under src/com/quorvel/io/vrk/ may include only runtime/, vrk/, com/quorvel/io/vrk/"
   "src/com/quorvel/models/Model.cpp: includes com/quorvel/Engine.h, which nothing under src/com/quorvel/models/ may include"
-  "com/quorvel/event/Gone.cpp no longer breaks a rule"
+  "src/com/quorvel/utils/Legacy.cpp: includes com/quorvel/Engine.h, which nothing under src/com/quorvel/utils/ may include"
   "6 fault(s) in the layer includes")
 foreach(line IN LISTS expected)
   string(FIND "${flat}" "${line}" at)
@@ -29,8 +29,8 @@ foreach(line IN LISTS expected)
     list(APPEND problems "missing: ${line}")
   endif()
 endforeach()
-# Includes that point down, and the allowlisted one, are no faults.
-foreach(clean IN ITEMS "src/app/Main.cpp" "src/com/quorvel/utils/Legacy.cpp:" "Schema.h" "runtime/Other.h")
+# Includes that point down are no faults.
+foreach(clean IN ITEMS "src/app/Main.cpp" "Schema.h" "runtime/Other.h")
   string(FIND "${flat}" "${clean}" at)
   if(NOT at EQUAL -1)
     list(APPEND problems "reported as a fault: ${clean}")
