@@ -22,10 +22,10 @@ void startup() {
                            Graphics, Stage, WindowAttributes, ContextAttributes, Window, Application,
                            AssetLibrary, SharedObject, ColorMatrixFilter>();
   Actuate::registerClasses();
-  // A restart stops every tween and forgets the shared objects read so far
-  // (saves are flushed when made, so the files hold them).
+  // A restart stops every tween and forgets the shared objects read so far,
+  // once they are written.
   runtime::registerRestart("kit.tween.Actuate", &Actuate::resetStatics);
-  runtime::registerRestart("kit.SharedObject", &SharedObject::resetStatics);
+  runtime::registerRestart("kit.SharedObject", &SharedObject::restart);
 }
 
 }  // namespace kit

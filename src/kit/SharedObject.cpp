@@ -158,4 +158,17 @@ void SharedObject::clear() {
 
 void SharedObject::resetStatics() { storage().objects.clear(); }
 
+void SharedObject::restart() {
+  auto& objects = storage().objects;
+  for (auto at = objects.begin(); at != objects.end();) {
+    try {
+      at->second->flush();
+      at = objects.erase(at);
+    } catch (const runtime::Error& e) {
+      runtime::trace("Could not save " + at->first + " before the restart: " + e.what());
+      ++at;
+    }
+  }
+}
+
 }  // namespace kit

@@ -68,6 +68,11 @@ class SharedObject : public runtime::Object {
 
   // Forgets every shared object read so far.
   static void resetStatics();
+  // A game restart: writes every shared object read so far, then forgets
+  // those that were written, so the next run reads them back from disk and
+  // a change the game made but never flushed is not lost. One that cannot be
+  // written is traced and kept as it is.
+  static void restart();
 
   explicit SharedObject(std::string name) : name_(std::move(name)) {}
 

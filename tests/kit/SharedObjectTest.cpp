@@ -119,6 +119,20 @@ TEST_F(SharedObjectTest, ValuesThatCannotBeStoredFailTheFlush) {
   }
 }
 
+// A game restart forgets the shared objects it read, but never a change the
+// game made and did not flush: the restart writes it first, and an object
+// that cannot be written stays in memory as it was.
+TEST_F(SharedObjectTest, ARestartKeepsChangesThatWereNeverFlushed) {
+  SharedObject::getLocal("progress")->data.set("level", 7);
+  auto stuck = SharedObject::getLocal("stuck");
+  stuck->data.set("callback", Dynamic::function([](runtime::Args) { return Dynamic(); }));
+  testing_support::TraceCapture traces;
+  SharedObject::restart();
+  EXPECT_EQ(SharedObject::getLocal("stuck"), stuck);
+  EXPECT_TRUE(traces.contains("Could not save stuck before the restart"));
+  EXPECT_EQ(reread("progress")->data.get("level").toInt(), 7);
+}
+
 TEST(SavedValueCodecTest, DeepNestingIsAnErrorNotACrash) {
   std::string bytes = "HXSO\x01";
   for (int i = 0; i < 100000; ++i) bytes += std::string("\x06\x00\x00\x00\x01", 5);
