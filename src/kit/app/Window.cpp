@@ -82,7 +82,10 @@ Window::Window(const WindowAttributesPtr& attributes) : attributes_(attributes) 
   renderer_ = std::make_unique<Renderer>();
 }
 
-Window::~Window() { close(); }
+Window::~Window() {
+  close();
+  if (stage_) stage_->windowDestroyed();
+}
 
 void Window::close() {
   if (!window_) return;

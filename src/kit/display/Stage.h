@@ -48,7 +48,11 @@ class Stage : public DisplayObjectContainer {
   // The display's size in device pixels (the stage size without a window).
   int fullScreenWidth() const;
   int fullScreenHeight() const;
+  // The window showing this stage, or null once that window is gone (the
+  // stage can outlive it: the engine keeps it until its own reset).
   Window* window() const { return window_; }
+  // The window's destructor calls it.
+  void windowDestroyed() { window_ = nullptr; }
 
   // The window changed size: stores it and dispatches "resize".
   void resize(int width, int height);

@@ -65,6 +65,18 @@ TEST(WindowGLTest, ClosedWindowIsHarmless) {
   EXPECT_TRUE(window->closed());
 }
 
+// The engine keeps the stage until its own reset, which at process exit
+// comes after the application and its window are gone.
+TEST(WindowGLTest, AStageThatOutlivesItsWindowNoLongerPointsAtIt) {
+  kit::StagePtr stage;
+  {
+    auto window = std::make_shared<kit::Window>(smallWindow());
+    stage = window->stage();
+    EXPECT_EQ(stage->window(), window.get());
+  }
+  EXPECT_EQ(stage->window(), nullptr);
+}
+
 TEST(WindowGLTest, AnErrorInAFrameEndsThatFrameOnly) {
   testing_support::TraceCapture capture;
   auto attributes = smallWindow();
