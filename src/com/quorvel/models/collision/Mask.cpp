@@ -1,6 +1,7 @@
 #include "com/quorvel/models/collision/Mask.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "com/quorvel/models/collision/CollisionInfo.h"
 #include "com/quorvel/models/collision/Hitbox.h"
@@ -78,7 +79,8 @@ void Mask::projectMask(const kit::Point& axis, CollisionInfo& info) const {
   const MaskParent& p = parentOf(*this);
   const double ox = p.currOffsetX, oy = p.currOffsetY, w = p.cacheWidth, h = p.cacheHeight;
   double min = 9999999999.0, max = -9999999999.0;
-  for (auto [cx, cy] : {std::pair{-ox, -oy}, {w - ox, -oy}, {-ox, h - oy}, {w - ox, h - oy}}) {
+  const std::pair<double, double> corners[] = {{-ox, -oy}, {w - ox, -oy}, {-ox, h - oy}, {w - ox, h - oy}};
+  for (auto [cx, cy] : corners) {
     const double d = cx * axis.x + cy * axis.y;
     min = std::min(min, d);
     max = std::max(max, d);
