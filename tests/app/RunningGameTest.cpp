@@ -21,6 +21,7 @@
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/SoundChannel.h"
 #include "com/quorvel/models/actor/Animation.h"
+#include "com/quorvel/models/collision/CollisionInfo.h"
 #include "com/quorvel/utils/Utils.h"
 #include "kit/Lib.h"
 #include "kit/SharedObject.h"
@@ -36,6 +37,7 @@ namespace {
 
 using app::ApplicationMain;
 using app::Universal;
+using quorvel::models::collision::CollisionInfo;
 using quorvel::Config;
 using quorvel::Engine;
 using runtime::Dynamic;
@@ -147,6 +149,9 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
        [] { return kit::Actuate::activeCount() == 0; }},
       {"kit.SharedObject", [&] { saved = kit::SharedObject::getLocal("restart"); },
        [&] { return kit::SharedObject::getLocal("restart") != saved; }},
+      {"com.quorvel.models.collision.CollisionInfo",
+       [] { CollisionInfo::recycle(std::make_shared<CollisionInfo>()); },
+       [] { return CollisionInfo::s.infoArray.empty(); }},
       {"com.quorvel.models.GameModel", [&] { oldModel = quorvel::models::GameModel::get(); },
        [&] { return oldModel.expired() && quorvel::models::GameModel::instance; }},
       {"com.quorvel.models.SoundChannel",

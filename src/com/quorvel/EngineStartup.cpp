@@ -36,6 +36,7 @@
 #include "com/quorvel/models/scene/Tileset.h"
 #include "com/quorvel/physics/B2BodyDef.h"
 #include "com/quorvel/physics/B2FixtureDef.h"
+#include "com/quorvel/physics/PhysicsStartup.h"
 #include "com/quorvel/utils/ARGB.h"
 #include "com/quorvel/utils/ColorDeficiencyTypes.h"
 #include "com/quorvel/utils/ColorMatrix.h"
@@ -64,6 +65,8 @@ void startup() {
                            models::scene::Corners, io::ActorTypeReader, io::SpriteReader, models::actor::ActorType,
                            models::actor::Sprite, models::actor::Animation, models::collision::Mask,
                            models::collision::Hitbox, physics::B2BodyDef, physics::B2FixtureDef>();
+  // The physics rules and the collision masks, with the masks' pool restart.
+  physics::startup();
 
   // The engine reacts to a reloaded configuration.
   Config::addChangeListener(&Engine::onConfigChanged);

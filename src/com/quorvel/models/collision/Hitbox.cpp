@@ -1,6 +1,8 @@
 #include "com/quorvel/models/collision/Hitbox.h"
 
+#include "com/quorvel/models/collision/Masklist.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
 
 namespace quorvel::models::collision {
 
@@ -14,6 +16,49 @@ std::shared_ptr<Hitbox> Hitbox::clone() const {
   return std::make_shared<Hitbox>(_width, _height, _x, _y, solid, groupID);
 }
 
+MaskTest Hitbox::checkFor(const runtime::Class& other) const {
+  if (&other == &Hitbox::staticClass()) return MaskTest::Hitbox;
+  return Mask::checkFor(other);
+}
+
+bool Hitbox::collideMask(Mask& other) {
+  const MaskParent& a = parentOf(*this);
+  const MaskParent& b = parentOf(other);
+  const double x = _x + a.colX, y = _y + a.colY;
+  if (b.colX < x + _width && b.colY < y + _height && x < b.colX + b.cacheWidth && y < b.colY + b.cacheHeight) {
+    recordHit(a.colX, a.colY, a.cacheWidth, a.cacheHeight);
+    return true;
+  }
+  return false;
+}
+
+bool Hitbox::collideHitbox(Hitbox& other) {
+  const double x = left(), y = top();
+  const double ox = other.left(), oy = other.top();
+  if (ox < x + _width && oy < y + _height && x < ox + other._width && y < oy + other._height) {
+    recordHit(x, y, _width, _height);
+    return true;
+  }
+  return false;
+}
+
+void Hitbox::update() {
+  if (parent && list) list->update();
+}
+
+int32_t Hitbox::setSide(int32_t& side, int32_t value) {
+  if (side == value) return value;
+  side = value;
+  if (list)
+    list->update();
+  else if (parent)
+    update();
+  return side;
+}
+
+#define HELIX_HITBOX_SIDE(name, member, setter) \
+  .property(name, [](Hitbox& h) { return h.member; }, [](Hitbox& h, const runtime::Dynamic& v) { h.setter(v.toInt()); })
+
 HELIX_DEFINE_CLASS(Hitbox, "com.quorvel.models.collision.Hitbox", Mask) {
   // Every argument is optional: a missing one takes its default.
   c.factory([](runtime::Args a) -> runtime::ObjectPtr {
@@ -25,11 +70,18 @@ HELIX_DEFINE_CLASS(Hitbox, "com.quorvel.models.collision.Hitbox", Mask) {
       .field("_height", &Hitbox::_height)
       .field("_x", &Hitbox::_x)
       .field("_y", &Hitbox::_y)
-      .field("width", &Hitbox::_width)
-      .field("height", &Hitbox::_height)
-      .field("x", &Hitbox::_x)
-      .field("y", &Hitbox::_y)
-      .method("clone", &Hitbox::clone);
+      HELIX_HITBOX_SIDE("width", _width, setWidth)
+      HELIX_HITBOX_SIDE("height", _height, setHeight)
+      HELIX_HITBOX_SIDE("x", _x, setX)
+      HELIX_HITBOX_SIDE("y", _y, setY)
+      .method("clone", &Hitbox::clone)
+      .rawMethod("collideHitbox", [](Hitbox& h, runtime::Args a) {
+        auto other = runtime::argAt<runtime::Dynamic>(a, 0).as<Hitbox>();
+        if (!other) runtime::throwNullReference();
+        return h.collideHitbox(*other);
+      });
 }
+
+#undef HELIX_HITBOX_SIDE
 
 }  // namespace quorvel::models::collision

@@ -1,0 +1,119 @@
+// The engine's record beside each library body and fixture.
+//
+// A B2Body holds what the library's body lacks: the collision group, the
+// screen-test box (origin and size, physics units), the paused,
+// always-active and ignore-gravity flags, and the velocity that putting a
+// paused body to sleep cleared. The library body's user data points at it,
+// and each fixture's user data points at its B2Fixture (group, actor).
+// Changes the library refuses while its world is locked (inside a step or
+// a contact callback) go through B2World, which applies them at once or
+// right after the step.
+//
+// Depends on: Box2D's vector type, runtime, ContactActor. Does not: create
+// or destroy library objects itself (B2World does), or run the screen box
+// (B2World::applyBodyRules).
+#pragma once
+
+#include <box2d/b2_math.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "com/quorvel/physics/ContactActor.h"
+#include "runtime/Object.h"
+
+class b2Body;
+class b2Fixture;
+struct b2AABB;
+
+namespace quorvel::physics {
+
+class B2World;
+class B2Body;
+
+// The engine's data of one fixture. `fixture` is null until a creation
+// queued during a step has run, and again once the fixture is destroyed.
+struct B2Fixture {
+  int32_t groupID = 3;
+  ContactActor* actor = nullptr;
+  B2Body* body = nullptr;
+  b2Fixture* fixture = nullptr;
+};
+
+class B2Body : public runtime::Object {
+  HELIX_CLASS(B2Body)
+ public:
+  // Made by B2World::createBody.
+  B2Body(B2World* world, ContactActor* actor) : world_(world), actor_(actor) {}
+  ~B2Body() override;
+
+  // The record of a library body or fixture, or null for one the engine did not make.
+  static B2Body* of(const b2Body* body);
+  static B2Fixture* of(const b2Fixture* fixture);
+
+  // The library's body: null until a creation queued during a step has run,
+  // and once the body is destroyed or its world is gone.
+  b2Body* body() const { return body_; }
+  B2World* world() const { return world_; }
+  ContactActor* actor() const { return actor_; }
+  const std::vector<std::unique_ptr<B2Fixture>>& fixtures() const { return fixtures_; }
+
+  int32_t groupID = 3;
+  // From the body's position (its origin) to the corner of the screen-test
+  // box with the smallest coordinates, and the box's extent. Both (0, 0)
+  // test the body as a point.
+  b2Vec2 origin{0, 0};
+  b2Vec2 size{0, 0};
+
+  bool isPaused() const { return paused_; }
+  // Pausing keeps the body out of island seeding (the next rules pass puts
+  // it to sleep); unpausing gives a body still asleep from that the
+  // velocity it had, and wakes it.
+  void setPaused(bool paused);
+  bool isAlwaysActive() const { return alwaysActive_; }
+  // Wakes and enables nothing by itself.
+  void setAlwaysActive(bool always) { alwaysActive_ = always; }
+  bool isIgnoringGravity() const { return ignoreGravity_; }
+  // A gravity scale of 0 while set, 1 otherwise.
+  void setIgnoreGravity(bool ignore);
+  // Every fixture the body has now, and its existing contacts from the next
+  // step on (the library mixes these values when a contact is made). A
+  // non-finite value is a text error.
+  void setFriction(double friction);
+  void setBounciness(double bounciness);
+  // The screen-test box; non-finite values are a text error.
+  void setOrigin(double x, double y);
+  void setSize(double width, double height);
+  // Whether the screen-test box touches the box (edges count as inside).
+  bool isOnScreen(const b2AABB& box) const;
+
+  // Library changes, checked first (non-finite values are a text error) and
+  // queued while the world is locked.
+  void setTransform(double x, double y, double angle);
+  // Moves the body's origin and keeps its angle. Nothing while the world is locked.
+  void setPositionFast(double x, double y);
+  void setEnabled(bool enabled);
+  void setAwake(bool awake);
+  // 0 static, 1 kinematic, anything else dynamic.
+  void setType(int32_t type);
+  void setMassData(double mass, double inertia);
+  void setLinearVelocity(double x, double y);
+  void setAngularVelocity(double velocity);
+
+ private:
+  friend class B2World;
+  B2World* world_;
+  ContactActor* actor_;
+  b2Body* body_ = nullptr;
+  std::vector<std::unique_ptr<B2Fixture>> fixtures_;
+  size_t index_ = 0;  // place in the world's record list
+  bool paused_ = false;
+  bool alwaysActive_ = false;
+  bool ignoreGravity_ = false;
+  bool velocitySaved_ = false;
+  b2Vec2 savedVelocity_{0, 0};
+  float savedAngularVelocity_ = 0;
+};
+
+}  // namespace quorvel::physics

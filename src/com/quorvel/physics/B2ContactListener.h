@@ -1,0 +1,58 @@
+// The contact listener: gives every contact that begins touching a key,
+// records it in the two actors' contact tables or, when one side is a
+// region, turns it into region membership, and hands each contact to the
+// collision responses before it is solved.
+//
+// Keys come from one process-wide 64-bit counter that never resets, so they
+// never repeat within a run. The key of a contact lives in this listener's
+// side table from its begin to its end; ending a contact without a key
+// (never touched, or already ended by hand or by the library) changes
+// nothing, so an end may safely come twice.
+//
+// Depends on: Box2D's callback interface, ContactActor, B2Body. Does not:
+// build collision records or fire listeners (the actor and region updates
+// do, after the step), or create or destroy bodies.
+#pragma once
+
+#include <box2d/b2_world_callbacks.h>
+
+#include <cstdint>
+
+#include "com/quorvel/physics/ContactActor.h"
+#include "runtime/Object.h"
+#include <tsl/ordered_map.h>
+
+namespace quorvel::physics {
+
+using PreSolveHook = void (*)(b2Contact& contact, const b2Manifold& oldManifold);
+
+struct B2ContactListenerStatics {
+  ContactKey KEY_LOCK = 0;  // the next key; never reset, not even by a restart
+  // What runs before each contact is solved. Waits for Collision.preSolve
+  // (collision records issue): it reads the two bodies' groups and disables
+  // the contact for a "sensor" response. Null does nothing.
+  PreSolveHook preSolve = nullptr;
+};
+
+class B2ContactListener : public runtime::Object, public b2ContactListener {
+  HELIX_CLASS(B2ContactListener)
+ public:
+  B2ContactListener() { keys_.reserve(64); }
+
+  void BeginContact(b2Contact* contact) override;
+  void EndContact(b2Contact* contact) override;
+  void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
+
+  // The key of a touching contact; false when it has none.
+  bool keyOf(const b2Contact* contact, ContactKey& key) const;
+  size_t keyedContacts() const { return keys_.size(); }
+  // Forgets every key (the world that made the contacts is gone).
+  void forgetAll() { keys_.clear(); }
+
+  static inline B2ContactListenerStatics s{};
+
+ private:
+  tsl::ordered_map<const b2Contact*, ContactKey> keys_;
+};
+
+}  // namespace quorvel::physics

@@ -1,0 +1,314 @@
+#include "com/quorvel/physics/B2World.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "com/quorvel/physics/B2BodyDef.h"
+#include "com/quorvel/physics/B2ContactFilter.h"
+#include "com/quorvel/physics/B2ContactListener.h"
+#include "com/quorvel/physics/B2FixtureDef.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
+
+namespace quorvel::physics {
+
+namespace {
+
+bool finite(const b2Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+void refuse(const std::string& what) { runtime::throwText("B2World." + what); }
+
+// The shape checks the library would otherwise meet with an assertion (or a
+// silent stand-in box) deep inside fixture creation.
+void checkShape(const b2Shape* shape) {
+  if (!shape) refuse("createFixture: the fixture definition has no shape");
+  if (!std::isfinite(shape->m_radius) || shape->m_radius < 0) refuse("createFixture: the shape's radius is not a finite, non-negative number");
+  switch (shape->GetType()) {
+    case b2Shape::e_circle:
+      if (!finite(static_cast<const b2CircleShape*>(shape)->m_p)) refuse("createFixture: the circle's centre is not finite");
+      break;
+    case b2Shape::e_edge: {
+      auto* edge = static_cast<const b2EdgeShape*>(shape);
+      if (!finite(edge->m_vertex0) || !finite(edge->m_vertex1) || !finite(edge->m_vertex2) || !finite(edge->m_vertex3))
+        refuse("createFixture: the edge's points are not finite");
+      break;
+    }
+    case b2Shape::e_polygon: {
+      auto* polygon = static_cast<const b2PolygonShape*>(shape);
+      if (polygon->m_count < 3 || polygon->m_count > b2_maxPolygonVertices)
+        refuse("createFixture: a polygon needs 3 to " + std::to_string(b2_maxPolygonVertices) + " vertices, not " +
+               std::to_string(polygon->m_count));
+      for (int32 i = 0; i < polygon->m_count; ++i)
+        if (!finite(polygon->m_vertices[i]) || !finite(polygon->m_normals[i]))
+          refuse("createFixture: the polygon's points are not finite");
+      if (!finite(polygon->m_centroid)) refuse("createFixture: the polygon's points are not finite");
+      break;
+    }
+    case b2Shape::e_chain: {
+      auto* chain = static_cast<const b2ChainShape*>(shape);
+      if (chain->m_count < 2 || !chain->m_vertices) refuse("createFixture: a chain needs at least 2 points");
+      for (int32 i = 0; i < chain->m_count; ++i)
+        if (!finite(chain->m_vertices[i])) refuse("createFixture: the chain's points are not finite");
+      break;
+    }
+    default:
+      refuse("createFixture: unknown shape type");
+  }
+}
+
+// Whether the body touches, through a contact the solver uses, an awake
+// body that will seed or join an island in the coming step.
+bool touchesMovingBody(b2Body* body) {
+  for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
+    const b2Contact* c = e->contact;
+    if (!c->IsTouching() || !c->IsEnabled() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
+    const b2Body* other = e->other;
+    if (other->GetType() == b2_staticBody || !other->IsAwake() || !other->IsEnabled()) continue;
+    const B2Body* record = B2Body::of(other);
+    if (!record || !record->isPaused()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// Joints go with their bodies inside the library: the records forget them.
+struct B2World::Goodbye : b2DestructionListener {
+  explicit Goodbye(B2World& world) : world(world) {}
+  void SayGoodbye(b2Joint* joint) override {
+    for (auto& record : world.joints_)
+      if (record->joint == joint) record->joint = nullptr;
+  }
+  void SayGoodbye(b2Fixture*) override {}
+  B2World& world;
+};
+
+B2World::B2World(double gravityX, double gravityY)
+    : world_(std::make_unique<b2World>(b2Vec2(toB2Float(gravityX), toB2Float(gravityY)))),
+      filter_(std::make_shared<B2ContactFilter>()),
+      listener_(std::make_shared<B2ContactListener>()),
+      goodbye_(std::make_unique<Goodbye>(*this)),
+      screenBox_(std::make_unique<b2AABB>()) {
+  screenBox_->lowerBound.SetZero();
+  screenBox_->upperBound.SetZero();
+  world_->SetAllowSleeping(false);
+  world_->SetContinuousPhysics(false);
+  world_->SetWarmStarting(true);
+  world_->SetContactFilter(filter_.get());
+  world_->SetContactListener(listener_.get());
+  world_->SetDestructionListener(goodbye_.get());
+}
+
+B2World::~B2World() {
+  // The library frees its objects without callbacks; the records that
+  // outlive the world (held by actors) learn that their bodies are gone.
+  for (auto& record : bodies_) {
+    record->body_ = nullptr;
+    record->world_ = nullptr;
+    for (auto& fixture : record->fixtures_) fixture->fixture = nullptr;
+  }
+  for (auto& joint : joints_) joint->joint = nullptr;
+  world_->SetContactListener(nullptr);
+  world_->SetDestructionListener(nullptr);
+  world_.reset();
+  listener_->forgetAll();
+}
+
+bool B2World::isLocked() const { return world_->IsLocked(); }
+
+void B2World::apply(std::function<void()> change) {
+  if (world_->IsLocked())
+    queued_.push_back(std::move(change));
+  else
+    change();
+}
+
+void B2World::runQueued() {
+  // A queued change may queue nothing more (the world is free now), but it
+  // may append through apply's direct path only; walk by index all the same.
+  for (size_t i = 0; i < queued_.size(); ++i) {
+    auto change = std::move(queued_[i]);
+    change();
+  }
+  queued_.clear();
+}
+
+std::shared_ptr<B2Body> B2World::createBody(const B2BodyDef& def, ContactActor* actor) {
+  const b2BodyDef& d = def.def;
+  if (!finite(d.position) || !std::isfinite(d.angle)) refuse("createBody: the position or angle is not finite");
+  if (!finite(d.linearVelocity) || !std::isfinite(d.angularVelocity))
+    refuse("createBody: the velocity is not finite");
+  if (!std::isfinite(d.linearDamping) || !std::isfinite(d.angularDamping) || !std::isfinite(d.gravityScale))
+    refuse("createBody: the damping or gravity scale is not finite");
+
+  auto record = std::make_shared<B2Body>(this, actor);
+  record->groupID = def.groupID;
+  record->ignoreGravity_ = def.ignoreGravity;
+  record->index_ = bodies_.size();
+  bodies_.push_back(record);
+  b2BodyDef copy = d;
+  copy.gravityScale = def.ignoreGravity ? 0.0f : 1.0f;
+  copy.userData.pointer = reinterpret_cast<uintptr_t>(record.get());
+  apply([this, r = record.get(), copy] {
+    if (r->world_ == this && !r->body_ && r->index_ < bodies_.size() && bodies_[r->index_].get() == r)
+      r->body_ = world_->CreateBody(&copy);
+  });
+  return record;
+}
+
+void B2World::release(B2Body& body) {
+  body.body_ = nullptr;
+  body.fixtures_.clear();
+  const size_t at = body.index_;
+  if (at < bodies_.size() && bodies_[at].get() == &body) {
+    std::shared_ptr<B2Body> keep = bodies_[at];  // the caller may hold the last other reference
+    bodies_[at] = bodies_.back();
+    bodies_[at]->index_ = at;
+    bodies_.pop_back();
+  }
+  body.world_ = nullptr;
+}
+
+void B2World::destroyBody(B2Body& body) {
+  if (body.world_ != this) return;
+  apply([this, r = body.self<B2Body>()] {
+    if (r->world_ != this) return;
+    // The library ends the body's touching contacts through the listener
+    // and says goodbye to its joints; the fixture records stay readable
+    // until it is done.
+    if (r->body_) world_->DestroyBody(r->body_);
+    release(*r);
+  });
+}
+
+B2Fixture* B2World::createFixture(B2Body& body, const B2FixtureDef& def) {
+  if (body.world_ != this) refuse("createFixture: the body is not in this world");
+  checkShape(def.def.shape);
+  const b2FixtureDef& d = def.def;
+  if (!std::isfinite(d.density) || !std::isfinite(d.friction) || !std::isfinite(d.restitution))
+    refuse("createFixture: the density, friction or restitution is not finite");
+  auto data = std::make_unique<B2Fixture>();
+  data->groupID = def.groupID;
+  data->actor = body.actor_;
+  data->body = &body;
+  B2Fixture* handle = data.get();
+  body.fixtures_.push_back(std::move(data));
+  // The definition points at a shape its owner may change or free before a
+  // queued creation runs: the shape is kept with the change.
+  apply([r = body.self<B2Body>(), handle, d = b2FixtureDef(d), shape = def.shape(), raw = def.def.shape]() mutable {
+    if (!r->body_) return;
+    auto held = std::find_if(r->fixtures_.begin(), r->fixtures_.end(), [&](auto& f) { return f.get() == handle; });
+    if (held == r->fixtures_.end()) return;
+    d.shape = shape ? shape.get() : raw;
+    d.userData.pointer = reinterpret_cast<uintptr_t>(handle);
+    handle->fixture = r->body_->CreateFixture(&d);
+  });
+  return handle;
+}
+
+void B2World::destroyFixture(B2Fixture& fixture) {
+  B2Body* body = fixture.body;
+  if (!body || body->world_ != this) return;
+  apply([r = body->self<B2Body>(), handle = &fixture] {
+    auto held = std::find_if(r->fixtures_.begin(), r->fixtures_.end(), [&](auto& f) { return f.get() == handle; });
+    if (held == r->fixtures_.end()) return;
+    if (r->body_ && handle->fixture) r->body_->DestroyFixture(handle->fixture);
+    r->fixtures_.erase(held);
+  });
+}
+
+B2Joint* B2World::createJoint(std::shared_ptr<const b2JointDef> def, B2Body& bodyA, B2Body& bodyB) {
+  if (!def) refuse("createJoint: no joint definition");
+  if (bodyA.world_ != this || bodyB.world_ != this) refuse("createJoint: a body is not in this world");
+  joints_.push_back(std::make_unique<B2Joint>());
+  B2Joint* handle = joints_.back().get();
+  apply([this, handle, def, a = bodyA.self<B2Body>(), b = bodyB.self<B2Body>()] {
+    if (!a->body_ || !b->body_ || a->body_ == b->body_) return;
+    if (std::none_of(joints_.begin(), joints_.end(), [&](auto& j) { return j.get() == handle; })) return;
+    // The library reads the definition through its base; only the bodies change.
+    b2JointDef& target = const_cast<b2JointDef&>(*def);
+    target.bodyA = a->body_;
+    target.bodyB = b->body_;
+    handle->joint = world_->CreateJoint(&target);
+  });
+  return handle;
+}
+
+void B2World::destroyJoint(B2Joint& joint) {
+  apply([this, handle = &joint] {
+    auto held = std::find_if(joints_.begin(), joints_.end(), [&](auto& j) { return j.get() == handle; });
+    if (held == joints_.end()) return;
+    if (handle->joint) world_->DestroyJoint(handle->joint);
+    joints_.erase(held);
+  });
+}
+
+void B2World::setScreenBounds(double lowerX, double lowerY, double upperX, double upperY) {
+  if (!std::isfinite(lowerX) || !std::isfinite(lowerY) || !std::isfinite(upperX) || !std::isfinite(upperY))
+    refuse("setScreenBounds: the box is not finite");
+  screenBox_->lowerBound.Set(float(lowerX), float(lowerY));
+  screenBox_->upperBound.Set(float(upperX), float(upperY));
+}
+
+void B2World::applyBodyRules() {
+  const b2AABB& box = *screenBox_;
+  for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+    B2Body* r = B2Body::of(b);
+    if (!r) continue;  // a body the engine did not make keeps the library's rules only
+    const bool onScreen = r->isOnScreen(box);
+    if (!b->IsEnabled() && !r->alwaysActive_ && onScreen) {
+      b->SetEnabled(true);
+      b->SetAwake(true);
+    }
+    if (!b->IsAwake() || !b->IsEnabled()) continue;
+    if (r->paused_) {
+      // Awake, its velocity is the live one. Touching a moving body it
+      // joins that body's island in this step whether it seeds one or not,
+      // so it may stay awake; otherwise sleep keeps it from seeding.
+      r->velocitySaved_ = false;
+      if (b->GetType() != b2_staticBody && !touchesMovingBody(b)) {
+        r->savedVelocity_ = b->GetLinearVelocity();
+        r->savedAngularVelocity_ = b->GetAngularVelocity();
+        r->velocitySaved_ = true;
+        b->SetAwake(false);
+      }
+      continue;
+    }
+    if (b->GetType() == b2_staticBody) continue;
+    if (!r->alwaysActive_ && !onScreen) {
+      // Disabling ends its contacts through the listener, and the library
+      // wakes the bodies of touching contacts it destroys: sleep comes last,
+      // and stops it, so it comes back at rest.
+      b->SetEnabled(false);
+      b->SetAwake(false);
+    }
+  }
+}
+
+void B2World::step(float timeStep, int32_t velocityIterations, int32_t positionIterations) {
+  if (world_->IsLocked()) return;  // a step from inside a callback
+  applyBodyRules();
+  world_->Step(timeStep, velocityIterations, positionIterations);
+  runQueued();
+}
+
+void B2World::endContacts(B2Body& body) {
+  if (!body.body_) return;
+  for (b2ContactEdge* e = body.body_->GetContactList(); e;) {
+    b2ContactEdge* next = e->next;  // ending changes no list, but stay safe
+    listener_->EndContact(e->contact);
+    e = next;
+  }
+}
+
+HELIX_DEFINE_CLASS(B2World, "com.quorvel.physics.B2World", runtime::Object) {
+  c.constructor<double, double>()
+      .method("isLocked", &B2World::isLocked)
+      .method("setScreenBounds", &B2World::setScreenBounds)
+      .method("step", &B2World::step);
+}
+
+}  // namespace quorvel::physics

@@ -1,0 +1,112 @@
+// One scene's physics world: the library's world with the engine's group
+// filter and contact listener, the screen box, the records of the bodies,
+// fixtures and joints it made, and the body rules that run before each step.
+//
+// Every change the library refuses while it is locked (creating or
+// destroying bodies, fixtures and joints, moving, enabling or retyping a
+// body, setting its mass) is applied at once when the world is free and
+// queued otherwise, then applied in order right after the step. Non-finite
+// positions, angles, velocities and sizes are refused with a text error
+// before they reach the library.
+//
+// The body rules, one pass over the bodies before each step, in the order
+// the library would meet them as island seeds: a disabled body (not always
+// active) whose screen-test box touches the screen box is enabled and woken;
+// asleep or disabled bodies are left; a paused body is put to sleep, its
+// velocity kept for its unpausing, so it never starts an island (a moving
+// body that touches it still takes it along); static bodies are left; a body
+// (not always active) wholly outside the screen box is put to sleep, which
+// stops it, and disabled, which ends its contacts.
+//
+// Depends on: Box2D, the definitions, the records, the filter and listener.
+// Does not: follow the camera itself (the engine step moves the screen box),
+// or allocate per body in the rules pass or the step.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "com/quorvel/physics/B2Body.h"
+#include "runtime/Object.h"
+
+class b2World;
+class b2Joint;
+struct b2JointDef;
+struct b2AABB;
+
+namespace quorvel::physics {
+
+class B2BodyDef;
+class B2FixtureDef;
+class B2ContactFilter;
+class B2ContactListener;
+
+// A joint the world made; `joint` is null until a queued creation has run,
+// and once the joint is destroyed (by hand or with one of its bodies).
+struct B2Joint {
+  b2Joint* joint = nullptr;
+};
+
+class B2World : public runtime::Object {
+  HELIX_CLASS(B2World)
+ public:
+  // Gravity in physics units per second squared; sleeping off, continuous
+  // collision off, warm starting on; the screen box (0, 0)-(0, 0) until set.
+  explicit B2World(double gravityX = 0, double gravityY = 0);
+  ~B2World() override;
+
+  b2World& world() { return *world_; }
+  bool isLocked() const;
+  B2ContactListener& listener() { return *listener_; }
+  B2ContactFilter& filter() { return *filter_; }
+
+  // A body from the definition, carrying the actor (null is allowed: such a
+  // body takes part in the rules, but its contacts reach no table). The
+  // record's group and ignore-gravity flag come from the definition.
+  std::shared_ptr<B2Body> createBody(const B2BodyDef& def, ContactActor* actor);
+  void destroyBody(B2Body& body);
+  // A fixture on the body, carrying the body's actor and the definition's
+  // group. A definition without a shape, or with a shape the library would
+  // refuse (non-finite, a polygon of fewer than 3 or more than 8 vertices,
+  // a negative radius), is a text error.
+  B2Fixture* createFixture(B2Body& body, const B2FixtureDef& def);
+  void destroyFixture(B2Fixture& fixture);
+  // The definition's bodies must be records of this world (their library
+  // bodies are looked up when the creation runs).
+  B2Joint* createJoint(std::shared_ptr<const b2JointDef> def, B2Body& bodyA, B2Body& bodyB);
+  void destroyJoint(B2Joint& joint);
+
+  // The screen box, in physics units; the engine moves it in place each step.
+  b2AABB& getScreenBounds() { return *screenBox_; }
+  void setScreenBounds(double lowerX, double lowerY, double upperX, double upperY);
+
+  // The body rules (see above); `step` runs them first.
+  void applyBodyRules();
+  // One world step, then the changes queued during it.
+  void step(float timeStep = 0.01f, int32_t velocityIterations = 3, int32_t positionIterations = 3);
+  // Every contact of the body's contact list through the listener's end,
+  // touching or not: an actor being recycled leaves its regions and tables.
+  void endContacts(B2Body& body);
+
+  // Runs the change now when the world is free, else after the step.
+  void apply(std::function<void()> change);
+  const std::vector<std::shared_ptr<B2Body>>& bodies() const { return bodies_; }
+
+ private:
+  struct Goodbye;
+  void runQueued();
+  void release(B2Body& body);
+
+  std::unique_ptr<b2World> world_;
+  std::shared_ptr<B2ContactFilter> filter_;
+  std::shared_ptr<B2ContactListener> listener_;
+  std::unique_ptr<Goodbye> goodbye_;
+  std::unique_ptr<b2AABB> screenBox_;
+  std::vector<std::shared_ptr<B2Body>> bodies_;
+  std::vector<std::unique_ptr<B2Joint>> joints_;
+  std::vector<std::function<void()>> queued_;
+};
+
+}  // namespace quorvel::physics

@@ -1,0 +1,60 @@
+// What the physics layer needs of an actor: its contact tables, whether it
+// is a region or a terrain region, its identifier and recycled mark, and a
+// region's membership calls.
+//
+// This is the seam to the actor classes. Until the actor issue builds
+// Actor, Region and Terrain, tests use ContactActor itself; Actor will
+// derive from it (keeping these fields as its own) and Region will override
+// addActor and removeActor with its enter and exit queues.
+//
+// Depends on: tsl::ordered_map, runtime (for the collision records).
+// Does not: build collision records or run listeners (the actor update does).
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/Dynamic.h"
+#include <tsl/ordered_map.h>
+
+class b2Contact;
+
+namespace quorvel::physics {
+
+// A contact's key: 64 bits, so the process-wide counter cannot wrap within a run.
+using ContactKey = uint64_t;
+using ContactTable = tsl::ordered_map<ContactKey, b2Contact*>;
+using CollisionTable = tsl::ordered_map<ContactKey, runtime::ObjectPtr>;
+
+class ContactActor {
+ public:
+  enum class Kind : uint8_t { Actor, Region, Terrain };
+
+  explicit ContactActor(Kind kind = Kind::Actor) : kind_(kind) {
+    contacts.reserve(16);
+    regionContacts.reserve(16);
+    collisions.reserve(16);
+  }
+  virtual ~ContactActor() = default;
+
+  Kind kind() const { return kind_; }
+  bool isRegion() const { return kind_ == Kind::Region; }
+  bool isTerrain() const { return kind_ == Kind::Terrain; }
+
+  // Region membership, called on a region only. Waits for Region.addActor /
+  // Region.removeActor (actor issue), which override these.
+  virtual void addActor(ContactActor* /*actor*/) {}
+  virtual void removeActor(ContactActor* /*actor*/) {}
+
+  int32_t ID = -1;
+  bool recycled = false;
+  ContactTable contacts;
+  ContactTable regionContacts;
+  CollisionTable collisions;
+  int32_t contactCount = 0;
+  int32_t collisionsCount = 0;
+
+ private:
+  Kind kind_;
+};
+
+}  // namespace quorvel::physics

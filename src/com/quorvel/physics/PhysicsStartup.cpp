@@ -1,0 +1,29 @@
+#include "com/quorvel/physics/PhysicsStartup.h"
+
+#include "com/quorvel/models/collision/CollisionInfo.h"
+#include "com/quorvel/models/collision/Grid.h"
+#include "com/quorvel/models/collision/Hitbox.h"
+#include "com/quorvel/models/collision/Mask.h"
+#include "com/quorvel/models/collision/Masklist.h"
+#include "com/quorvel/models/collision/Pixelmask.h"
+#include "com/quorvel/physics/B2Body.h"
+#include "com/quorvel/physics/B2BodyDef.h"
+#include "com/quorvel/physics/B2ContactFilter.h"
+#include "com/quorvel/physics/B2ContactListener.h"
+#include "com/quorvel/physics/B2FixtureDef.h"
+#include "com/quorvel/physics/B2JointDef.h"
+#include "com/quorvel/physics/B2World.h"
+#include "runtime/Class.h"
+#include "runtime/Restart.h"
+
+namespace quorvel::physics {
+
+void startup() {
+  namespace mc = models::collision;
+  runtime::registerClasses<mc::Mask, mc::Hitbox, mc::Grid, mc::Pixelmask, mc::Masklist, mc::CollisionInfo, B2BodyDef,
+                           B2FixtureDef, B2JointDef, B2Body, B2World, B2ContactFilter, B2ContactListener>();
+  // The contact key counter is not reset: keys never repeat within a run.
+  runtime::registerRestart("com.quorvel.models.collision.CollisionInfo", &mc::CollisionInfo::resetStatics);
+}
+
+}  // namespace quorvel::physics

@@ -1,0 +1,13 @@
+// Start-up of the physics rules and the collision masks: registers their
+// classes by name and the masks' class-wide pool with the restart registry.
+//
+// Depends on: the physics and collision classes. Does not: make a world.
+#pragma once
+
+namespace quorvel::physics {
+
+// Waits for the engine's start-up to call it (EngineStartup is not this
+// layer's to change); until then the tests call it.
+void startup();
+
+}  // namespace quorvel::physics
