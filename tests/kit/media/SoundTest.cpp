@@ -6,12 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
-#include <thread>
 
 #include "kit/media/AudioDevice.h"
 #include "kit/media/SoundChannel.h"
 #include "runtime/Error.h"
+#include "support/AudioPolling.h"
 #include "support/ChildTest.h"
 #include "support/SoundFiles.h"
 #include "support/TempFolder.h"
@@ -24,25 +23,8 @@ using kit::Sound;
 using kit::SoundChannel;
 using Clock = std::chrono::steady_clock;
 
-// Polls the device until `done` holds or 10 s pass; false on the limit.
-bool pollUntil(const std::function<bool()>& done) {
-  const auto limit = Clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (Clock::now() > limit) return false;
-    AudioDevice::poll();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
-
-// Polls for at least `ms` of real time.
-void pollFor(int ms) {
-  const auto until = Clock::now() + std::chrono::milliseconds(ms);
-  while (Clock::now() < until) {
-    AudioDevice::poll();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-}
+using testing_support::pollFor;
+using testing_support::pollUntil;
 
 struct Completions {
   int count = 0;

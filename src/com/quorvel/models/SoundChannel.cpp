@@ -47,7 +47,14 @@ HELIX_DEFINE_CLASS(SoundChannel, "com.quorvel.models.SoundChannel", runtime::Obj
 
 namespace {
 
-kit::SoundChannelPtr instanceOf(const Dynamic& v) { return v.as<kit::SoundChannel>(); }
+// The kit's instance, or null for any other value a script stored.
+kit::SoundChannelPtr instanceOf(const Dynamic& v) {
+  return v.isObject() ? std::dynamic_pointer_cast<kit::SoundChannel>(v.asObject()) : nullptr;
+}
+
+std::shared_ptr<Sound> clipOf(const Dynamic& v) {
+  return v.isObject() ? std::dynamic_pointer_cast<Sound>(v.asObject()) : nullptr;
+}
 
 // A function value that calls `fn` on the channel while it lives.
 Dynamic bound(const std::weak_ptr<SoundChannel>& weak, void (SoundChannel::*fn)(const Dynamic&)) {
@@ -121,7 +128,7 @@ void SoundChannel::stopped(const Dynamic&) {
 
 void SoundChannel::looped(const Dynamic&) {
   if (!currentSound.isNull()) unlisten(loopedHandler_);
-  loopSound(currentClip.as<Sound>());
+  loopSound(clipOf(currentClip));
 }
 
 void SoundChannel::setPause(bool pause) {
@@ -136,7 +143,7 @@ void SoundChannel::setPause(bool pause) {
     return;
   }
   if (currentSource.isNull() || !paused) return;
-  auto clip = currentClip.as<Sound>();
+  auto clip = clipOf(currentClip);
   kit::SoundChannelPtr instance = clip ? clip->play(channelNum, position) : nullptr;
   currentSound = instance ? Dynamic(instance) : Dynamic();
   paused = false;
