@@ -52,7 +52,7 @@ class SoundChannel : public EventDispatcher {
   bool silent() const { return source_ == 0; }
 
   // ---- for AudioDevice
-  // Starts playback; false when nothing could start.
+  // Starts playback: on a free source, or silently on the clock.
   void begin();
   // One poll: tops up the queue; true once the last pass has been heard.
   bool update();
