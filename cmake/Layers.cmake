@@ -64,14 +64,15 @@ endfunction()
 # helix_test_executable(NAME LABEL SOURCES... LIBS LIBS...)
 function(helix_test_executable name label)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "LIBS")
-  add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
+  # Our own main (tests/support/main) picks the null audio device first.
+  add_executable(${name} ${arg_UNPARSED_ARGUMENTS} "${PROJECT_SOURCE_DIR}/tests/support/main/TestMain.cpp")
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-  target_link_libraries(${name} PRIVATE ${arg_LIBS} helix_test_support GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${arg_LIBS} helix_test_support GTest::gtest GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   helix_warnings(${name})
   # Test discovery splits a property value at every ";", so the test
   # environment can hold one variable only; the folders reach the tests as
-  # compile definitions (and ./dev.sh exports the audio driver).
+  # compile definitions (and the test main picks the audio driver).
   target_compile_definitions(${name} PRIVATE
     HELIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" HELIX_GAME_DIR="${HELIX_OUTPUT_DIR}")
   set(properties ENVIRONMENT "SDL_VIDEODRIVER=offscreen")

@@ -10,6 +10,9 @@
 #include "kit/events/Event.h"
 #include "kit/geom/ColorTransform.h"
 #include "kit/geom/Matrix.h"
+#include "kit/media/Sound.h"
+#include "kit/media/SoundChannel.h"
+#include "kit/media/SoundTransform.h"
 #include "kit/tween/Actuate.h"
 #include "runtime/Class.h"
 #include "runtime/Restart.h"
@@ -20,7 +23,7 @@ void startup() {
   runtime::registerClasses<Point, Rectangle, Matrix, ColorTransform, Event, FullScreenEvent, ProgressEvent,
                            EventDispatcher, DisplayObject, DisplayObjectContainer, Sprite, Shape, Bitmap, BitmapData,
                            Graphics, Stage, WindowAttributes, ContextAttributes, Window, Application,
-                           AssetLibrary, SharedObject, ColorMatrixFilter>();
+                           AssetLibrary, SharedObject, ColorMatrixFilter, Sound, SoundChannel, SoundTransform>();
   Actuate::registerClasses();
   // A restart stops every tween and forgets the shared objects read so far,
   // once they are written.

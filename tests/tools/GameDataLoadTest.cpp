@@ -8,6 +8,7 @@
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/actor/Sprite.h"
+#include "kit/assets/AssetLibrary.h"
 #include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
@@ -30,9 +31,14 @@ protected:
             std::ifstream in(toolstest::gameDir() + "/" + name, std::ios::binary);
             return Data::Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         };
+        // The game's files by name, as the game registers them: sound
+        // effects of active atlases load while their resources are built.
+        const std::string game = toolstest::gameDir() + "/";
+        kit::Assets::registerLibrary("default", kit::AssetLibrary::fromManifest(game + "manifest/default.json", game));
     }
     void TearDown() override {
         forget();
+        kit::Assets::reset();
         Data::fileSource = saved_;
     }
     static void forget() {

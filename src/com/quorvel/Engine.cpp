@@ -292,6 +292,7 @@ void Engine::removeTask(const Dynamic& task) {
 void Engine::soundFinished(int channelNum) {
   if (channelNum < 0 || channelNum >= static_cast<int>(channels.size())) return;
   const auto& channel = channels[channelNum];
+  if (!channel) return;  // a list a script wrote by name may hold holes
   if (soundListeners.isObjectMap()) {
     Dynamic list;
     if (channel->currentClip.isObject()) {
@@ -321,6 +322,11 @@ void Engine::onConfigChanged(const ConfigChanges& changes) {
 
 void Engine::resetStatics() {
   if (engine) engine->removeStageListeners();
+  // The channels live as long as their engine: the old engine's sounds stop
+  // now, or its music would go on under the next engine's.
+  if (engine)
+    for (const auto& channel : engine->channels)
+      if (channel) channel->stopSound();
   // Moved out first: the old engine goes only once every value is back.
   const auto old = std::move(s.engine);
   s = {};

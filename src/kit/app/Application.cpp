@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "kit/media/AudioDevice.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
 #include "runtime/Error.h"
@@ -89,6 +90,8 @@ bool Application::frame() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle(event);
   if (!running_) return false;
+  // Sounds that ended since the last frame report it here, on this thread.
+  AudioDevice::poll();
   preloader_.step();
   if (window_) {
     // A script-level error leaving a frame ends that frame's work only; the

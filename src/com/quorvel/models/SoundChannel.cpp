@@ -1,20 +1,193 @@
 #include "com/quorvel/models/SoundChannel.h"
 
+#include "com/quorvel/models/Sound.h"
+#include "kit/media/SoundChannel.h"
+#include "kit/tween/Actuate.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 
 namespace quorvel::models {
 
+using runtime::Dynamic;
+
 HELIX_DEFINE_CLASS(SoundChannel, "com.quorvel.models.SoundChannel", runtime::Object) {
-  c.readOnly("channelNum", &SoundChannel::channelNum)
+  c.field("currentSource", &SoundChannel::currentSource)
+      .field("currentSound", &SoundChannel::currentSound)
+      .field("currentClip", &SoundChannel::currentClip)
+      .field("volume", &SoundChannel::volume)
+      .readOnly("channelNum", &SoundChannel::channelNum)
+      .field("looping", &SoundChannel::looping)
+      .field("paused", &SoundChannel::paused)
+      .field("position", &SoundChannel::position)
       .property(
           "engine", [](SoundChannel& ch) { return runtime::Dynamic(ch.engine.lock()); },
           [](SoundChannel&, const runtime::Dynamic&) { runtime::throwText("A channel's engine cannot be replaced"); })
-      .field("currentClip", &SoundChannel::currentClip)
-      .field("currentSound", &SoundChannel::currentSound)
+      .property(
+          "transform", [](SoundChannel& ch) { return runtime::Dynamic(ch.transform); },
+          [](SoundChannel& ch, const runtime::Dynamic& v) {
+            // The fades' target: never null.
+            auto given = v.as<kit::SoundTransform>();
+            ch.transform = runtime::checked(given);
+          })
+      .method("playSound", &SoundChannel::playSound)
+      .method("loopSound", &SoundChannel::loopSound)
+      .method("stopSound", &SoundChannel::stopSound)
+      .method("setPause", &SoundChannel::setPause)
+      .method("setVolume", &SoundChannel::setVolume)
+      .method("fadeInSound", &SoundChannel::fadeInSound)
+      .method("fadeOutSound", &SoundChannel::fadeOutSound)
+      .method("fadeSound", &SoundChannel::fadeSound)
+      .method("stopped", &SoundChannel::stopped)
+      .method("looped", &SoundChannel::looped)
+      .method("onUpdate", &SoundChannel::onUpdate)
       .staticField("masterVolume", &SoundChannel::masterVolume)
       .staticField("muted", &SoundChannel::muted)
       .staticMethod("resetStatics", &SoundChannel::resetStatics);
+}
+
+namespace {
+
+// The kit's instance, or null for any other value a script stored.
+kit::SoundChannelPtr instanceOf(const Dynamic& v) {
+  return v.isObject() ? std::dynamic_pointer_cast<kit::SoundChannel>(v.asObject()) : nullptr;
+}
+
+std::shared_ptr<Sound> clipOf(const Dynamic& v) {
+  return v.isObject() ? std::dynamic_pointer_cast<Sound>(v.asObject()) : nullptr;
+}
+
+// A function value that calls `fn` on the channel while it lives.
+Dynamic bound(const std::weak_ptr<SoundChannel>& weak, void (SoundChannel::*fn)(const Dynamic&)) {
+  return Dynamic::function([weak, fn](runtime::Args args) {
+    if (auto ch = weak.lock()) ((*ch).*fn)(args.empty() ? Dynamic() : args[0]);
+    return Dynamic();
+  });
+}
+
+}  // namespace
+
+SoundChannel::SoundChannel(std::weak_ptr<runtime::Object> engine, int channelNum)
+    : channelNum(channelNum), engine(std::move(engine)) {}
+
+std::shared_ptr<SoundChannel> SoundChannel::firstFree(const std::vector<std::shared_ptr<SoundChannel>>& channels) {
+  for (const auto& channel : channels)
+    if (channel && channel->isFree()) return channel;
+  return nullptr;
+}
+
+void SoundChannel::listen(const Dynamic& handler) {
+  if (auto instance = instanceOf(currentSound))
+    instance->addEventListener(kit::SoundChannel::SOUND_COMPLETE, handler);
+}
+
+void SoundChannel::unlisten(const Dynamic& handler) {
+  if (auto instance = instanceOf(currentSound))
+    instance->removeEventListener(kit::SoundChannel::SOUND_COMPLETE, handler);
+}
+
+void SoundChannel::applyTransform() {
+  if (auto instance = instanceOf(currentSound)) instance->setSoundTransform(transform);
+}
+
+Dynamic SoundChannel::start(const std::shared_ptr<Sound>& clip, bool loop) {
+  if (stoppedHandler_.isNull()) {
+    const std::weak_ptr<SoundChannel> weak = self<SoundChannel>();
+    stoppedHandler_ = bound(weak, &SoundChannel::stopped);
+    loopedHandler_ = bound(weak, &SoundChannel::looped);
+  }
+  if (!currentSound.isNull()) {
+    // A stopped instance reports no completion.
+    if (auto instance = instanceOf(currentSound)) instance->stop();
+    paused = false;
+  }
+  if (clip) {
+    currentClip = Dynamic(clip);
+    kit::SoundChannelPtr instance = loop ? clip->loop(channelNum) : clip->play(channelNum);
+    currentSound = instance ? Dynamic(instance) : Dynamic();
+    if (!instance) {
+      currentClip = Dynamic();
+      return Dynamic();
+    }
+    transform->volume = volume * masterVolume;
+    applyTransform();
+    listen(stoppedHandler_);
+  }
+  position = 0;
+  if (clip) currentSource = clip->src ? Dynamic(clip->src) : Dynamic();
+  looping = loop;
+  return currentSound;
+}
+
+Dynamic SoundChannel::playSound(const std::shared_ptr<Sound>& clip) { return start(clip, false); }
+Dynamic SoundChannel::loopSound(const std::shared_ptr<Sound>& clip) { return start(clip, true); }
+
+void SoundChannel::stopped(const Dynamic&) {
+  if (!currentSound.isNull()) unlisten(stoppedHandler_);
+  if (auto owner = engine.lock()) Dynamic(owner).callMethod("soundFinished", std::vector<Dynamic>{Dynamic(channelNum)});
+}
+
+void SoundChannel::looped(const Dynamic&) {
+  if (!currentSound.isNull()) unlisten(loopedHandler_);
+  loopSound(clipOf(currentClip));
+}
+
+void SoundChannel::setPause(bool pause) {
+  if (currentSound.isNull()) return;
+  if (pause) {
+    unlisten(loopedHandler_);
+    if (auto instance = instanceOf(currentSound)) {
+      position = instance->position();
+      instance->stop();
+    }
+    paused = true;
+    return;
+  }
+  if (currentSource.isNull() || !paused) return;
+  auto clip = clipOf(currentClip);
+  kit::SoundChannelPtr instance = clip ? clip->play(channelNum, position) : nullptr;
+  currentSound = instance ? Dynamic(instance) : Dynamic();
+  paused = false;
+  if (!instance) return;
+  applyTransform();
+  listen(looping ? loopedHandler_ : stoppedHandler_);
+}
+
+void SoundChannel::setVolume(double v) {
+  volume = v;
+  if (currentSound.isNull()) return;
+  transform->volume = masterVolume * v;
+  applyTransform();
+}
+
+void SoundChannel::stopSound() {
+  if (currentSound.isNull()) return;
+  if (auto instance = instanceOf(currentSound)) instance->stop();
+  position = 0;
+  currentSource = Dynamic();
+  currentSound = Dynamic();
+  paused = false;
+}
+
+void SoundChannel::fadeTo(double time, double target) {
+  if (currentSound.isNull()) return;
+  if (updateHandler_.isNull()) {
+    const std::weak_ptr<SoundChannel> weak = self<SoundChannel>();
+    updateHandler_ = Dynamic::function([weak](runtime::Args) {
+      if (auto ch = weak.lock()) ch->onUpdate();
+      return Dynamic();
+    });
+  }
+  auto properties = Dynamic::stringMap();
+  properties.asStringMap().items["volume"] = Dynamic(target);
+  kit::Actuate::tween(Dynamic(transform), time, properties, true)->onUpdate(updateHandler_);
+}
+
+void SoundChannel::fadeInSound(double time) { fadeTo(time, 1); }
+void SoundChannel::fadeOutSound(double time) { fadeTo(time, 0); }
+void SoundChannel::fadeSound(double time, double v) { fadeTo(time, v); }
+
+void SoundChannel::onUpdate() {
+  if (!currentSound.isNull()) applyTransform();
 }
 
 }  // namespace quorvel::models
