@@ -7,6 +7,7 @@
 #include "kit/assets/AssetLibrary.h"
 #include "kit/display/Bitmap.h"
 #include "kit/display/Stage.h"
+#include "kit/display/Tilemap.h"
 #include "kit/events/Event.h"
 #include "kit/geom/ColorTransform.h"
 #include "kit/geom/Matrix.h"
@@ -23,7 +24,8 @@ void startup() {
   runtime::registerClasses<Point, Rectangle, Matrix, ColorTransform, Event, FullScreenEvent, ProgressEvent,
                            EventDispatcher, DisplayObject, DisplayObjectContainer, Sprite, Shape, Bitmap, BitmapData,
                            Graphics, Stage, WindowAttributes, ContextAttributes, Window, Application,
-                           AssetLibrary, SharedObject, ColorMatrixFilter, Sound, SoundChannel, SoundTransform>();
+                           AssetLibrary, SharedObject, ColorMatrixFilter, Sound, SoundChannel, SoundTransform,
+                           Tileset, Tile, Tilemap>();
   Actuate::registerClasses();
   // A restart stops every tween and forgets the shared objects read so far,
   // once they are written.
