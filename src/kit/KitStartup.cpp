@@ -8,6 +8,10 @@
 #include "kit/display/Bitmap.h"
 #include "kit/display/Stage.h"
 #include "kit/events/Event.h"
+#include "kit/events/KeyboardEvent.h"
+#include "kit/events/MouseEvent.h"
+#include "kit/events/TouchEvent.h"
+#include "kit/input/Swipe.h"
 #include "kit/geom/ColorTransform.h"
 #include "kit/geom/Matrix.h"
 #include "kit/tween/Actuate.h"
@@ -20,7 +24,8 @@ void startup() {
   runtime::registerClasses<Point, Rectangle, Matrix, ColorTransform, Event, FullScreenEvent, ProgressEvent,
                            EventDispatcher, DisplayObject, DisplayObjectContainer, Sprite, Shape, Bitmap, BitmapData,
                            Graphics, Stage, WindowAttributes, ContextAttributes, Window, Application,
-                           AssetLibrary, SharedObject, ColorMatrixFilter>();
+                           AssetLibrary, SharedObject, ColorMatrixFilter, KeyboardEvent, TextEvent, MouseEvent,
+                           TouchEvent, input::GestureEvent>();
   Actuate::registerClasses();
   // A restart stops every tween and forgets the shared objects read so far,
   // once they are written.
