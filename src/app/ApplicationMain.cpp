@@ -3,7 +3,7 @@
 #include "app/ManifestResources.h"
 #include "com/quorvel/Config.h"
 #include "com/quorvel/Engine.h"
-#include "com/quorvel/EngineInput.h"
+#include "com/quorvel/Input.h"
 #include "com/quorvel/utils/Utils.h"
 #include "kit/Lib.h"
 #include "kit/tween/Actuate.h"
@@ -86,7 +86,7 @@ void ApplicationMain::markPreloads(const std::string& text) {
 
 void ApplicationMain::afterRestart() {
   useEngineClockForTweens();
-  quorvel::EngineInput::loadInputConfig();
+  quorvel::Input::loadInputConfig();
 }
 
 void ApplicationMain::useEngineClockForTweens() {
@@ -97,7 +97,7 @@ void ApplicationMain::main() {
   Universal::am = &staticClass();
   Universal::setupTracing(true);
   quorvel::Config::load();
-  quorvel::EngineInput::loadInputConfig();
+  quorvel::Input::loadInputConfig();
   Universal::setupTracing();
   kit::Application::registerEntryPoint(PROJECT_NAME, &ApplicationMain::create);
   kit::Lib::current();

@@ -9,6 +9,10 @@
 #include "kit/display/Stage.h"
 #include "kit/display/Tilemap.h"
 #include "kit/events/Event.h"
+#include "kit/events/KeyboardEvent.h"
+#include "kit/events/MouseEvent.h"
+#include "kit/events/TouchEvent.h"
+#include "kit/input/Swipe.h"
 #include "kit/geom/ColorTransform.h"
 #include "kit/geom/Matrix.h"
 #include "kit/media/Sound.h"
@@ -25,7 +29,8 @@ void startup() {
                            EventDispatcher, DisplayObject, DisplayObjectContainer, Sprite, Shape, Bitmap, BitmapData,
                            Graphics, Stage, WindowAttributes, ContextAttributes, Window, Application,
                            AssetLibrary, SharedObject, ColorMatrixFilter, Sound, SoundChannel, SoundTransform,
-                           Tileset, Tile, Tilemap>();
+                           Tileset, Tile, Tilemap, KeyboardEvent, TextEvent, MouseEvent, TouchEvent,
+                           input::GestureEvent>();
   Actuate::registerClasses();
   // A restart stops every tween and forgets the shared objects read so far,
   // once they are written.

@@ -1,6 +1,7 @@
 // The started game on a stage without a window: the real main sprite, engine
 // and start-up, over the small written game. What a reloaded configuration
 // does while the game runs, and what a restart leaves behind.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,9 +17,11 @@
 #include "com/quorvel/Config.h"
 #include "com/quorvel/Data.h"
 #include "com/quorvel/Engine.h"
-#include "com/quorvel/EngineInput.h"
+#include "com/quorvel/Input.h"
+#include "com/quorvel/Key.h"
 #include "com/quorvel/GameDataFixture.h"
 #include "com/quorvel/models/GameModel.h"
+#include "com/quorvel/models/Joystick.h"
 #include "com/quorvel/models/SoundChannel.h"
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/collision/CollisionInfo.h"
@@ -26,6 +29,9 @@
 #include "kit/Lib.h"
 #include "kit/SharedObject.h"
 #include "kit/display/Stage.h"
+#include "kit/events/KeyboardEvent.h"
+#include "kit/input/KeyCodes.h"
+#include "kit/input/SdlInput.h"
 #include "kit/tween/Actuate.h"
 #include "runtime/Class.h"
 #include "runtime/Restart.h"
@@ -70,7 +76,7 @@ class RunningGameTest : public ::testing::Test {
     stage->removeChild(kit::Lib::current());
     Engine::resetStatics();
     Config::resetStatics();
-    quorvel::EngineInput::useNoDevices();
+    quorvel::Input::resetStatics();
     kit::Actuate::resetStatics();
     kit::SharedObject::setStorageRoot({});
     kit::SharedObject::resetStatics();
@@ -138,7 +144,8 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
   std::weak_ptr<quorvel::models::GameModel> oldModel;
   std::weak_ptr<quorvel::Data> oldData;
   kit::PointPtr oldPoint;
-  int keyMaps = 0;
+  auto jump = Dynamic::stringMap();
+  jump.set("jump", Dynamic::array({Dynamic("J")}));
   const std::vector<StateCase> cases = {
       {"kit.tween.Actuate",
        [&] {
@@ -170,12 +177,18 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
        [&] { return quorvel::utils::Utils::point != oldPoint && quorvel::utils::Utils::_volume == 1.0; }},
       {"com.quorvel.Data", [&] { oldData = quorvel::Data::get(); },
        [&] { return oldData.expired() && quorvel::Data::instance; }},
-      {"com.quorvel.EngineInput",
+      {"com.quorvel.Input",
        [] {
-         quorvel::EngineInput::mouseX = 50;
-         quorvel::EngineInput::mouseDown = true;
+         quorvel::Input::mouseX = 50;
+         quorvel::Input::mouseDown = true;
        },
-       [] { return quorvel::EngineInput::mouseX == 0 && !quorvel::EngineInput::mouseDown; }},
+       [] { return quorvel::Input::mouseX == 0 && !quorvel::Input::mouseDown; }},
+      {"com.quorvel.models.Joystick",
+       [] {
+         quorvel::models::Joystick::s.initialized = true;
+         quorvel::models::Joystick::s.viewOffsetX = 7;
+       },
+       [] { return !quorvel::models::Joystick::s.initialized && quorvel::models::Joystick::s.viewOffsetX == 0; }},
       {"com.quorvel.Engine",
        [] {
          Engine::paused = true;
@@ -190,10 +203,13 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
          return !Engine::paused && !Engine::DEBUG_DRAW && Engine::cameraX == 0 && Engine::paddingLeft == 0 &&
                 Engine::timeScale == 1 && Engine::STEP_SIZE == 10 && Engine::engine->getGameAttribute("Lives").isNull();
        }},
-      {"ApplicationMain", [&] { quorvel::EngineInput::loadInputConfig = [&] { ++keyMaps; }; },
+      // The configuration's key names are the controls again after the reset.
+      {"ApplicationMain", [&] { Config::keys = jump; },
        [&] {
          Engine::totalElapsedTime = 1500;
-         return keyMaps == 1 && kit::SimpleActuator::getTime() == 1.5;
+         const auto controls = quorvel::Input::getControlMap();
+         return controls.isStringMap() && controls.asStringMap().items.contains("jump") &&
+                controls.get("jump").toString() == "[74]" && kit::SimpleActuator::getTime() == 1.5;
        }},
   };
   std::set<std::string> covered;
@@ -208,16 +224,66 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
 }
 
 TEST_F(RunningGameTest, ARestartKeepsTheRealInputAndWhatSurvivesOnPurpose) {
-  quorvel::EngineInput::pressed = [](const std::string& control) { return control == "up"; };
-  int enabled = 0;
-  quorvel::EngineInput::enable = [&] { ++enabled; };
+  auto keys = Dynamic::stringMap();
+  keys.set("up", Dynamic::array({Dynamic("UP")}));
+  Config::keys = keys;
+  quorvel::Input::loadInputConfig();
   Engine::inFocus = false;
   Universal::reloadGame();
-  EXPECT_TRUE(quorvel::EngineInput::pressed("up")) << "a restart must not swap real input for nothing";
-  EXPECT_EQ(enabled, 1) << "the new engine enables the same input";
+  const auto key = [&](int code) {
+    stage->dispatchEvent(std::make_shared<kit::KeyboardEvent>(kit::KeyboardEvent::KEY_DOWN, true, false, code, code));
+  };
+  key(38);
+  EXPECT_TRUE(quorvel::Input::check("up")) << "a restart must not swap real input for nothing";
+  key(65);
+  EXPECT_EQ(quorvel::Input::s.keyString, "A") << "the new engine enables input once; the old run's listeners are gone";
   EXPECT_FALSE(Engine::inFocus);
   EXPECT_EQ(Config::stageWidth, 1024) << "the configuration is what the new run starts from";
   Engine::inFocus = true;
+}
+
+// The game's own configuration: each key of its "keys" table, pressed as an
+// SDL event, holds its control in the running game, and reaches the
+// control's key listeners in the next step.
+TEST_F(RunningGameTest, TheGamesConfiguredKeysDriveItsControls) {
+  std::ifstream in(std::string(HELIX_SOURCE_DIR) + "/config/game-config.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  Config::loadFromString(text.str());
+  quorvel::Input::loadInputConfig();  // what the application's start does after reading it
+  ASSERT_NE(Engine::engine, nullptr);
+  ASSERT_TRUE(Config::keys.isStringMap());
+  ASSERT_FALSE(Config::keys.asStringMap().items.empty());
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  const auto push = [&](Uint32 type, int code) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.sym = kit::input::sdlFromKeyCode(code);
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    SDL_Event polled;
+    while (SDL_PollEvent(&polled)) kit::input::dispatchSdlEvent(polled, stage.get());
+  };
+  for (const auto& [control, names] : Config::keys.asStringMap().items) {
+    SCOPED_TRACE(control);
+    const auto engine = Engine::engine;
+    std::vector<std::pair<bool, bool>> heard;
+    auto listeners = Dynamic::array({Dynamic::function([&](runtime::Args a) {
+      heard.emplace_back(a[0].toBool(), a[1].toBool());
+      return Dynamic();
+    })});
+    engine->whenKeyPressedListeners.set(control, listeners);
+    engine->hasKeyPressedListeners = true;
+    const int code = quorvel::Key::keyFromName(names.asArray().items.at(0).toString());
+    ASSERT_NE(code, 0) << "the configuration names a key the table knows";
+    push(SDL_KEYDOWN, code);
+    EXPECT_TRUE(quorvel::Input::check(control));
+    frame(11);
+    push(SDL_KEYUP, code);
+    EXPECT_FALSE(quorvel::Input::check(control));
+    frame(11);
+    EXPECT_EQ(heard, (std::vector<std::pair<bool, bool>>{{true, false}, {false, true}}));
+  }
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 TEST(ProcessStartupTest, EveryClassDefinedWithTheClassMacroIsRegisteredByName) {

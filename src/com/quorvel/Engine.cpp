@@ -2,7 +2,7 @@
 
 #include "com/quorvel/Config.h"
 #include "com/quorvel/Data.h"
-#include "com/quorvel/EngineInput.h"
+#include "com/quorvel/Input.h"
 #include "com/quorvel/models/GameModel.h"
 #include "kit/Lib.h"
 #include "kit/app/Window.h"
@@ -189,9 +189,9 @@ void Engine::begin(int initSceneID) {
   loadedAtlases = Dynamic::intMap();
   atlasesToLoad = Dynamic::intMap();
   atlasesToUnload = Dynamic::intMap();
-  EngineInput::enable();
-  EngineInput::define(INTERNAL_SHIFT, {16});
-  EngineInput::define(INTERNAL_CTRL, {17});
+  Input::enable();
+  Input::define(INTERNAL_SHIFT, std::vector<int>{16});
+  Input::define(INTERNAL_CTRL, std::vector<int>{17});
   landscape = Config::landscape;
   takeLogicalSize(EngineRoot::logicalWidth, EngineRoot::logicalHeight);
   Data::get();
@@ -315,7 +315,7 @@ void Engine::onConfigChanged(const ConfigChanges& changes) {
     DEBUG_DRAW = Config::debugDraw;
     // The physics debug drawer's canvas is cleared once it exists.
   }
-  if (changes.keyMap) EngineInput::loadInputConfig();
+  if (changes.keyMap) Input::loadInputConfig();
   if (changes.stats && engine) engine->setStatsVisible(Config::showConsole);
   if (changes.reloadScreen && engine) engine->reloadScreen();
 }

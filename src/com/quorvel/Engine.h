@@ -13,7 +13,7 @@
 // survive a restart on purpose and sit apart.
 //
 // Depends on: kit (display list, timer, tweens), the main sprite's engine
-// view, Config, the input stand-in, SoundChannel. Does not: load scenes,
+// view, Config, Input, SoundChannel. Does not: load scenes,
 // actors, physics or drawing listeners' graphics yet — the scene is an empty
 // one until scene loading exists, and each step part that needs a later
 // subsystem is marked where it runs.

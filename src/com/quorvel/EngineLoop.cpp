@@ -4,7 +4,7 @@
 #include "com/quorvel/EngineLoop.h"
 
 #include "com/quorvel/Engine.h"
-#include "com/quorvel/EngineInput.h"
+#include "com/quorvel/Input.h"
 #include "com/quorvel/models/actor/Animation.h"
 #include "kit/Lib.h"
 #include "kit/tween/Actuate.h"
@@ -23,6 +23,10 @@ void EngineLoop::describe(EngineClassBuilder& c) {
       .field("lastTime", &EngineLoop::lastTime)
       .field("mx", &EngineLoop::mx)
       .field("my", &EngineLoop::my)
+      .staticField("mpx", &EngineLoop::mpx)
+      .staticField("mpy", &EngineLoop::mpy)
+      .staticField("mrx", &EngineLoop::mrx)
+      .staticField("mry", &EngineLoop::mry)
       .field("keyPollOccurred", &EngineLoop::keyPollOccurred)
       .field("tasks", &EngineLoop::tasks);
 }
@@ -42,7 +46,7 @@ void Engine::postUpdate(double now) {
   while (acc > STEP_SIZE) {
     update(STEP_SIZE);
     acc -= STEP_SIZE;
-    EngineInput::update();
+    Input::update();
   }
   lastTime = now;
   // Actors' drawing state is synchronised here once the actor registry exists.
@@ -54,15 +58,23 @@ void Engine::update(double elapsed) {
   kit::Actuate::update();
   // The physics world's screen bounds follow the view once physics exists.
 
-  const double px = runtime::truncToInt(EngineInput::mouseX / SCALE);
-  const double py = runtime::truncToInt(EngineInput::mouseY / SCALE);
-  if (EngineInput::mousePressed) invokeListeners(whenMousePressedListeners);
-  if (EngineInput::mouseReleased) invokeListeners(whenMouseReleasedListeners);
+  const double px = runtime::truncToInt(Input::mouseX / SCALE);
+  const double py = runtime::truncToInt(Input::mouseY / SCALE);
+  if (Input::mousePressed) {
+    mpx = px;
+    mpy = py;
+    invokeListeners(whenMousePressedListeners);
+  }
+  if (Input::mouseReleased) {
+    mrx = px;
+    mry = py;
+    invokeListeners(whenMouseReleasedListeners);
+  }
   if (px != mx || py != my) {
     mx = px;
     my = py;
     invokeListeners(whenMouseMovedListeners);
-    if (EngineInput::mouseDown && !EngineInput::mousePressed) invokeListeners(whenMouseDraggedListeners);
+    if (Input::mouseDown && !Input::mousePressed) invokeListeners(whenMouseDraggedListeners);
   }
 
   // Timed tasks: tasks added during the walk run in the same step.
@@ -83,8 +95,8 @@ void Engine::update(double elapsed) {
     std::vector<std::string> controls;
     for (const auto& [name, list] : whenKeyPressedListeners.asStringMap().items) controls.push_back(name);
     for (const auto& name : controls) {
-      const bool pressed = EngineInput::pressed(name);
-      const bool released = EngineInput::released(name);
+      const bool pressed = Input::pressed(name);
+      const bool released = Input::released(name);
       if (!pressed && !released) continue;
       const auto& items = whenKeyPressedListeners.asStringMap().items;
       if (auto at = items.find(name); at != items.end()) invokeListeners3(at->second, pressed, released);

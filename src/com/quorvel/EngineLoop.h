@@ -1,6 +1,7 @@
 // EngineLoop: the fixed-step loop's state — the step length, the frame
 // times, the accumulator not yet consumed by steps, the mouse position the
-// last step saw and the timed tasks. The class-wide values sit in one
+// last step saw, where it was last pressed and released, and the timed
+// tasks. The class-wide values sit in one
 // struct that a restart resets.
 //
 // The loop itself (onUpdate, postUpdate, update, draw) is the engine's, in
@@ -21,6 +22,10 @@ struct LoopStatics {
   double elapsedTime = 0;        // last frame's time after the 200 ms clamp
   int32_t totalElapsedTime = 0;  // sum of the truncated frame times
   double timeScale = 1.0;        // written by scripts; the loop does not read it
+  // Where the mouse went down and up last (game pixels over SCALE,
+  // truncated), stored by the step for the script API's press and release
+  // queries, which read them once that API exists.
+  double mpx = 0, mpy = 0, mrx = 0, mry = 0;
 };
 
 struct EngineLoop {
@@ -31,6 +36,10 @@ struct EngineLoop {
   static inline double& elapsedTime = loop.elapsedTime;
   static inline int32_t& totalElapsedTime = loop.totalElapsedTime;
   static inline double& timeScale = loop.timeScale;
+  static inline double& mpx = loop.mpx;
+  static inline double& mpy = loop.mpy;
+  static inline double& mrx = loop.mrx;
+  static inline double& mry = loop.mry;
 
   double lastTime = 0;    // the kit's timer at the last frame
   double acc = 0;         // ms not yet consumed by steps

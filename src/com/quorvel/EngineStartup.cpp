@@ -3,7 +3,9 @@
 #include "com/quorvel/Config.h"
 #include "com/quorvel/Data.h"
 #include "com/quorvel/Engine.h"
-#include "com/quorvel/EngineInput.h"
+#include "com/quorvel/Input.h"
+#include "com/quorvel/JoystickButton.h"
+#include "com/quorvel/Key.h"
 #include "com/quorvel/EngineRoot.h"
 #include "com/quorvel/behavior/Attribute.h"
 #include "com/quorvel/behavior/Behavior.h"
@@ -19,6 +21,7 @@
 #include "com/quorvel/io/vrk/Typedefs.h"
 #include "com/quorvel/models/Atlas.h"
 #include "com/quorvel/models/Font.h"
+#include "com/quorvel/models/Joystick.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/Resource.h"
 #include "com/quorvel/models/Sound.h"
@@ -49,7 +52,7 @@
 namespace quorvel {
 
 void startup() {
-  runtime::registerClasses<Engine, EngineRoot, Config, models::SoundChannel, utils::Utils, utils::ARGB, utils::RGB,
+  runtime::registerClasses<Engine, EngineRoot, Config, Input, Key, JoystickButton, models::Joystick, models::SoundChannel, utils::Utils, utils::ARGB, utils::RGB,
                            utils::ColorMatrix, utils::ColorDeficiencyTypes, utils::Mathematics, utils::BuildDefines>();
   event::registerEventClasses();
   io::vrk::registerRecordClasses();
@@ -73,14 +76,16 @@ void startup() {
 
   // What a restart puts back, in this order: the game data and its models
   // first, the engine last (its reset lets the old engine go). The
-  // configuration, the main sprite's logical size and the input operations
-  // stay: the restart runs on them.
+  // configuration and the main sprite's logical size stay: the restart runs
+  // on them. Input forgets its controls and listeners; the application's
+  // step reloads the key map and the new engine enables input again.
   runtime::registerRestart("com.quorvel.models.GameModel", &models::GameModel::resetStatics);
   runtime::registerRestart("com.quorvel.models.SoundChannel", &models::SoundChannel::resetStatics);
   runtime::registerRestart("com.quorvel.models.actor.Animation", &models::actor::Animation::resetStatics);
   runtime::registerRestart("com.quorvel.utils.Utils", &utils::Utils::resetStatics);
   runtime::registerRestart("com.quorvel.Data", &Data::resetStatics);
-  runtime::registerRestart("com.quorvel.EngineInput", &EngineInput::resetStatics);
+  runtime::registerRestart("com.quorvel.Input", &Input::resetStatics);
+  runtime::registerRestart("com.quorvel.models.Joystick", &models::Joystick::resetStatics);
   runtime::registerRestart("com.quorvel.Engine", &Engine::resetStatics);
 }
 

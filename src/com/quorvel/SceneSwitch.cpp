@@ -3,7 +3,7 @@
 #include "com/quorvel/SceneSwitch.h"
 
 #include "com/quorvel/Engine.h"
-#include "com/quorvel/EngineInput.h"
+#include "com/quorvel/Input.h"
 #include "kit/tween/Actuate.h"
 #include "runtime/ClassBuilder.h"
 
@@ -68,7 +68,7 @@ void Engine::cleanup() {
   scene = nullptr;
   tasks = Dynamic::array();
   clearListenerTables();
-  EngineInput::update();
+  Input::update();
 }
 
 }  // namespace quorvel

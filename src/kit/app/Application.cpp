@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "kit/input/SdlInput.h"
 #include "kit/media/AudioDevice.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
@@ -63,6 +64,8 @@ void Application::handle(const SDL_Event& event) {
     quit(0);
     return;
   }
+  // Input goes to the stage of the one window (joysticks need none).
+  if (input::dispatchSdlEvent(event, window_ ? window_->stage().get() : nullptr)) return;
   if (event.type != SDL_WINDOWEVENT || !window_ || event.window.windowID != window_->id()) return;
   const auto& stage = window_->stage();
   switch (event.window.event) {

@@ -3,15 +3,16 @@
 //
 // `exec()` runs frames until the window is closed (or `quit`): SDL events
 // first (quit, focus to the stage's "activate" / "deactivate", size to
-// "resize", restore to the window's "restore"), then one piece of library
+// "resize", restore to the window's "restore"; keys, text, the mouse,
+// fingers and joysticks through kit/input/SdlInput), then one piece of library
 // loading, then "enterFrame" on the stage and the drawing of the stage, paced
 // to the window's frame rate. An error thrown by a frame's listeners is
 // traced and ends that frame's work only. `exit(code)` is the platform's exit: it
 // dispatches the application's cancelable "exit" event, then ends the
 // process with the code.
 //
-// Depends on: SDL2, Window, Preloader. Does not: read input devices for the
-// game (the input layer listens on the stage).
+// Depends on: SDL2, Window, Preloader, kit/input. Does not: keep input state
+// for the game (the engine's input listens on the stage).
 #pragma once
 
 #include <functional>

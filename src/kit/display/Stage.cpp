@@ -18,6 +18,8 @@ HELIX_DEFINE_CLASS(Stage, "kit.display.Stage", DisplayObjectContainer) {
       .field("scaleMode", &Stage::scaleMode)
       .field("logicalWidth", &Stage::logicalWidth)
       .field("logicalHeight", &Stage::logicalHeight)
+      .readOnly("mouseX", &Stage::mouseX)
+      .readOnly("mouseY", &Stage::mouseY)
       .property(
           "displayState", [](Stage& s) { return s.displayState(); },
           [](Stage& s, const runtime::Dynamic& v) { s.setDisplayState(v.toInt()); })

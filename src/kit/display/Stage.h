@@ -1,7 +1,8 @@
 // Stage: the root of a window's display tree. It holds the window's size
 // and background colour, the alignment and scaling settings, the display
-// state (normal or full screen), and broadcasts the per-frame "enterFrame"
-// event to every display object on it.
+// state (normal or full screen), the pointer position, and broadcasts the
+// per-frame "enterFrame" event to every display object on it. Input events
+// (keys, mouse, touch) are dispatched to the stage itself, between frames.
 //
 // Depends on: DisplayObject, Event. Does not: own the window (the window owns
 // its stage) or draw.
@@ -42,6 +43,10 @@ class Stage : public DisplayObjectContainer {
     logicalWidth = width;
     logicalHeight = height;
   }
+
+  // The pointer's latest position on the stage in window pixels; the input
+  // events' translation keeps it (kit/input/SdlInput).
+  double mouseX = 0, mouseY = 0;
 
   int displayState() const { return displayState_; }
   // Switches the window to or from full screen.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "com/quorvel/Input.h"
 #include "com/quorvel/utils/Utils.h"
 #include "runtime/Error.h"
 #include "support/TraceCapture.h"
@@ -130,19 +131,25 @@ TEST_F(ConfigTest, ReloadChangingARestartKeyRestartsOnceWithoutAScreenReload) {
 }
 
 TEST_F(ConfigTest, OtherReactionsAndRemovedKeys) {
-  int keyReloads = 0;
-  quorvel::EngineInput::loadInputConfig = [&] { ++keyReloads; };
+  // The key map reloaded: the control's list is the one of the new names.
+  const auto keysOf = [](const std::string& control) {
+    const auto map = quorvel::Input::getControlMap();
+    return map.isStringMap() && map.asStringMap().items.contains(control) ? map.get(control).toString()
+                                                                           : std::string("none");
+  };
   Config::loadFromString(R"({"showConsole": true, "releaseMode": false, "keys": {"a": ["A"]}, "debugDraw": false})");
   auto engine = start();
   testing_support::TraceCapture capture;
   Config::loadFromString(R"({"releaseMode": true, "keys": {"a": ["B"]}, "debugDraw": true})");
   EXPECT_TRUE(capture.contains("value of showConsole changed: true -> null"));
   EXPECT_EQ(tracing, std::vector<bool>{false});
-  EXPECT_EQ(keyReloads, 1);
+  EXPECT_EQ(keysOf("a"), "[66]");
   EXPECT_TRUE(quorvel::Engine::DEBUG_DRAW);
   capture.clear();
+  quorvel::Input::define("a", std::vector<int>{1});
   Config::loadFromString(R"({"releaseMode": true, "keys": {"a": ["B"]}, "debugDraw": true})");
   EXPECT_TRUE(capture.lines().empty());  // the same text twice reports nothing
+  EXPECT_EQ(keysOf("a"), "[1]") << "and reloads no key map";
   Config::loadFromString(R"({"releaseMode": false})", false);
   EXPECT_TRUE(capture.lines().empty());
   EXPECT_FALSE(Config::releaseMode);

@@ -6,7 +6,7 @@
 
 #include "com/quorvel/Config.h"
 #include "com/quorvel/Engine.h"
-#include "com/quorvel/EngineInput.h"
+#include "com/quorvel/Input.h"
 #include "com/quorvel/EngineRoot.h"
 #include "com/quorvel/GameDataFixture.h"
 #include "kit/Lib.h"
@@ -27,7 +27,7 @@ class EngineTest : public ::testing::Test {
     kit::Lib::setTimer([this] { return now; });
     quorvel::Config::resetStatics();
     quorvel::Config::addChangeListener(&quorvel::Engine::onConfigChanged);
-    quorvel::EngineInput::resetStatics();
+    quorvel::Input::resetStatics();
     quorvel::EngineRoot::logicalWidth = 1024;
     quorvel::EngineRoot::logicalHeight = 520;
     stage = kit::Stage::create(1024, 520);
@@ -38,8 +38,7 @@ class EngineTest : public ::testing::Test {
   void TearDown() override {
     quorvel::Engine::resetStatics();
     quorvel::Engine::inFocus = true;
-    quorvel::EngineInput::resetStatics();
-    quorvel::EngineInput::useNoDevices();
+    quorvel::Input::resetStatics();
     kit::Actuate::resetStatics();
     kit::Lib::setTimer({});
   }

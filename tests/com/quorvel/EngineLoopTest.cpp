@@ -6,6 +6,7 @@
 #include "EngineFixture.h"
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/actor/Sprite.h"
+#include "kit/input/Devices.h"
 
 namespace {
 
@@ -21,6 +22,18 @@ struct AccumulatorCase {
 };
 
 class EngineLoopTest : public EngineTest {};
+
+// Counts the input's end-of-step resets: each one asks the accelerometer
+// for a reading (none here).
+struct AccelerometerSource {
+  explicit AccelerometerSource(std::function<void()> onRead) {
+    kit::input::Accelerometer::setSource([onRead]() -> std::optional<kit::input::AccelerometerReading> {
+      onRead();
+      return std::nullopt;
+    });
+  }
+  ~AccelerometerSource() { kit::input::Accelerometer::setSource({}); }
+};
 
 TEST_F(EngineLoopTest, AccumulatorRunsStrictlyMoreThanTenMillisecondsPerStep) {
   const std::vector<AccumulatorCase> cases = {
@@ -59,7 +72,8 @@ TEST_F(EngineLoopTest, LongFrameIsClampedTo200Milliseconds) {
 TEST_F(EngineLoopTest, EachStepIsFollowedByTheInputResetThenOneDrawingPass) {
   auto engine = start();
   std::vector<std::string> events;
-  quorvel::EngineInput::update = [&] { events.push_back("input reset"); };
+  // The input's end of step reads the accelerometer once.
+  AccelerometerSource counting([&] { events.push_back("input reset"); });
   engine->whenUpdatedListeners = listOf([&](runtime::Args a) {
     EXPECT_DOUBLE_EQ(a[0].toFloat(), 10.0);
     events.push_back("update");
@@ -73,7 +87,7 @@ TEST_F(EngineLoopTest, StepsWithoutASceneStillConsumeTimeAndResetInput) {
   auto engine = start();
   int updates = 0, resets = 0;
   engine->whenUpdatedListeners = listOf([&](runtime::Args) { ++updates; });
-  quorvel::EngineInput::update = [&] { ++resets; };
+  AccelerometerSource counting([&] { ++resets; });
   engine->scene = nullptr;
   frame(35);
   EXPECT_EQ(updates, 0);
@@ -101,13 +115,13 @@ TEST_F(EngineLoopTest, MousePressWithoutMovementRunsOnlyThePressedListeners) {
   engine->whenMousePressedListeners = listOf([&](runtime::Args) { events.push_back("pressed"); });
   engine->whenMouseMovedListeners = listOf([&](runtime::Args) { events.push_back("moved"); });
   engine->whenMouseDraggedListeners = listOf([&](runtime::Args) { events.push_back("dragged"); });
-  quorvel::EngineInput::mousePressed = true;
-  quorvel::EngineInput::mouseDown = true;
+  quorvel::Input::mousePressed = true;
+  quorvel::Input::mouseDown = true;
   frame(11);
   EXPECT_EQ(events, std::vector<std::string>{"pressed"});
   events.clear();
-  quorvel::EngineInput::mousePressed = false;
-  quorvel::EngineInput::mouseX = 50;
+  quorvel::Input::mousePressed = false;
+  quorvel::Input::mouseX = 50;
   frame(11);
   EXPECT_EQ(events, (std::vector<std::string>{"moved", "dragged"}));
 }

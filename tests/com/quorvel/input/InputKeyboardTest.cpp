@@ -1,0 +1,197 @@
+// Keys through SDL into the control map: per-step answers, the text buffer,
+// simulated keys, the configuration's key names and the reset.
+#include <gtest/gtest.h>
+
+#include "InputFixture.h"
+#include "com/quorvel/Config.h"
+#include "kit/events/KeyboardEvent.h"
+#include "support/TraceCapture.h"
+
+namespace {
+
+using input_testing::InputTest;
+using quorvel::Input;
+using runtime::Dynamic;
+
+class InputKeyboardTest : public InputTest {};
+
+TEST_F(InputKeyboardTest, AKeyPressedAndReleasedBeforeAStepIsBothInThatStepAndNeitherAfter) {
+  Input::define("jump", std::vector<int>{65});
+  sdl->tap(65);
+  bool pressed = false, released = false, held = true;
+  step([&] {
+    pressed = Input::pressed("jump");
+    released = Input::released("jump");
+    held = Input::check("jump");
+  });
+  EXPECT_TRUE(pressed);
+  EXPECT_TRUE(released);
+  EXPECT_FALSE(held);
+  step([&] {
+    pressed = Input::pressed("jump");
+    released = Input::released("jump");
+  });
+  EXPECT_FALSE(pressed);
+  EXPECT_FALSE(released);
+}
+
+struct ControlCase {
+  const char* name;
+  std::vector<int> keys;
+  bool held;
+};
+
+TEST_F(InputKeyboardTest, EveryCodeOfAControlsListCountsAndANegativeCodeIsAnyKey) {
+  sdl->key(true, 65);  // only A is down
+  const std::vector<ControlCase> cases = {
+      {"first of two", {65, 66}, true},
+      {"last of two", {66, 65}, true},  // the scan reaches every entry, from the last
+      {"other key", {66}, false},
+      {"any key", {-1}, true},
+      {"empty list", {}, false},
+  };
+  for (const auto& c : cases) Input::define(c.name, c.keys);
+  Input::define("also A", std::vector<int>{65});
+  std::vector<std::pair<bool, bool>> answers;
+  step([&] {
+    for (const auto& c : cases) answers.emplace_back(Input::check(c.name), Input::pressed(c.name));
+  });
+  for (size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(answers[i].first, cases[i].held) << cases[i].name;
+    EXPECT_EQ(answers[i].second, cases[i].held) << cases[i].name << " (pressed in the first step)";
+  }
+  EXPECT_TRUE(Input::check("also A")) << "two controls on one key both report it";
+  EXPECT_FALSE(Input::check("no such control"));
+  EXPECT_FALSE(Input::pressed("no such control"));
+}
+
+TEST_F(InputKeyboardTest, AutoRepeatRecordsNothingButStillTypesAndReachesTheAnyKeyListeners) {
+  Input::define("a", std::vector<int>{65});
+  std::vector<std::string> heard;
+  engine->whenAnyKeyPressedListeners = listOf([&](runtime::Args a) {
+    auto event = a[0].as<kit::KeyboardEvent>();
+    heard.push_back(std::to_string(event->keyCode) + (event->repeat ? " repeat" : ""));
+  });
+  sdl->key(true, 65);
+  bool first = false, second = true;
+  step([&] { first = Input::pressed("a"); });
+  sdl->key(true, 65, true);
+  sdl->key(true, 65, true);
+  step([&] { second = Input::pressed("a"); });
+  EXPECT_TRUE(first);
+  EXPECT_FALSE(second);
+  EXPECT_TRUE(Input::check("a"));
+  EXPECT_EQ(heard, (std::vector<std::string>{"65", "65 repeat", "65 repeat"}));
+  EXPECT_EQ(Input::s.keyString, "AAA");
+  EXPECT_EQ(Input::s._keyNum, 1);
+}
+
+TEST_F(InputKeyboardTest, TypedTextKeepsTheLast101CharactersAndIgnoresOtherKeys) {
+  sdl->tap(8);  // backspace on an empty buffer
+  EXPECT_EQ(Input::s.keyString, "");
+  std::string typed;
+  for (int i = 0; i < 150; ++i) {
+    const int code = 65 + i % 26;
+    sdl->tap(code);
+    typed += static_cast<char>(code);
+  }
+  EXPECT_EQ(Input::s.keyString, typed.substr(typed.size() - 101));
+  sdl->tap(49);  // a digit, with a shift or not, is its digit
+  sdl->key(true, 32, false, KMOD_SHIFT);
+  sdl->tap(37);  // an arrow types nothing
+  EXPECT_EQ(Input::s.keyString.substr(Input::s.keyString.size() - 2), "1 ");
+  sdl->tap(8);
+  EXPECT_EQ(Input::s.keyString.back(), '1');
+}
+
+TEST_F(InputKeyboardTest, AKeyWithoutAClassicCodeChangesOnlyTheLastKey) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_AC_BACK;  // no classic code: SDL's own, far above 7000
+  sdl->push(e);
+  EXPECT_EQ(Input::s.lastKey, SDLK_AC_BACK);
+  EXPECT_EQ(Input::s._keyNum, 0);
+  EXPECT_EQ(Input::s._pressNum, 0);
+  EXPECT_TRUE(Input::s.keyString.empty());
+}
+
+TEST_F(InputKeyboardTest, SimulatedKeysUseTheFirstCodeOrZeroAndCallKeyListenersOnlyAfterThePoll) {
+  Input::define("empty", std::vector<int>{});
+  Input::simulateKeyPress("empty");
+  EXPECT_TRUE(Input::checkKey(0)) << "an empty list simulates key code 0";
+  Input::simulateKeyRelease("empty");
+  EXPECT_FALSE(Input::checkKey(0));
+  Input::simulateKeyPress("never defined");  // ignored
+  EXPECT_EQ(Input::s._keyNum, 0);
+
+  Input::define("fire", std::vector<int>{70, 71});
+  std::vector<std::string> calls;
+  engine->whenKeyPressedListeners.set("fire", listOf([&](runtime::Args a) {
+    calls.push_back(a[0].toString() + "/" + a[1].toString());
+  }));
+  engine->hasKeyPressedListeners = true;
+  // Before the step's poll: the poll reports it.
+  Input::simulateKeyPress("fire");
+  EXPECT_TRUE(calls.empty());
+  step();
+  EXPECT_EQ(calls, std::vector<std::string>{"true/false"});
+  // After the poll (from a when-updated listener): at once. The record is
+  // that step's and its end clears it, so the next poll does not repeat it.
+  calls.clear();
+  step([] { Input::simulateKeyRelease("fire"); });
+  EXPECT_EQ(calls, std::vector<std::string>{"false/true"});
+  step();
+  EXPECT_EQ(calls, std::vector<std::string>{"false/true"});
+  EXPECT_EQ(Input::s.lastKey, 70);
+}
+
+TEST_F(InputKeyboardTest, TheConfiguredKeyNamesBecomeCodesAndOddEntriesBecomeZero) {
+  Input::define("kept", std::vector<int>{9});
+  quorvel::Config::loadFromString(
+      R"({"keys": {"up": ["UP", "W"], "two": ["NUMBER_2"], "odd": ["a", "NOPE", 7, null], "lone": "SPACE"}})");
+  Input::loadInputConfig();  // as the application does after reading the file
+  const auto text = [](const char* control) { return Input::getControlMap().get(control).toString(); };
+  EXPECT_EQ(text("up"), "[38,87]");
+  EXPECT_EQ(text("two"), "[50]");
+  EXPECT_EQ(text("odd"), "[0,0,0,0]");
+  EXPECT_EQ(text("lone"), "[32]");
+  EXPECT_EQ(text("kept"), "[9]") << "controls the configuration does not name keep their lists";
+}
+
+TEST_F(InputKeyboardTest, AControlsListIsTheGivenListItself) {
+  auto list = Dynamic::array({Dynamic(65)});
+  Input::define("c", list);
+  list.asArray().items[0] = Dynamic(66);
+  sdl->key(true, 66);
+  EXPECT_TRUE(Input::check("c"));
+}
+
+TEST_F(InputKeyboardTest, AResetForgetsEverythingAndStopsListening) {
+  Input::define("a", std::vector<int>{65});
+  sdl->key(true, 65);
+  Input::resetStatics();
+  EXPECT_FALSE(Input::check("a"));
+  EXPECT_FALSE(Input::checkKey(65));
+  EXPECT_TRUE(Input::s.keyString.empty());
+  sdl->key(true, 66);
+  EXPECT_EQ(Input::s._keyNum, 0) << "the stage's listeners are gone";
+  Input::enable();
+  sdl->key(true, 66);
+  EXPECT_EQ(Input::s._keyNum, 1);
+}
+
+TEST_F(InputKeyboardTest, AKeyListenerThrowingTextIsTracedAndTheNextStillRuns) {
+  int second = 0;
+  auto list = listOf([](runtime::Args) { runtime::throwText("broken listener"); });
+  list.asArray().items.push_back(Dynamic::function([&](runtime::Args) {
+    ++second;
+    return Dynamic();
+  }));
+  engine->whenAnyKeyReleasedListeners = list;
+  testing_support::TraceCapture trace;
+  sdl->tap(65);
+  EXPECT_EQ(second, 1);
+  EXPECT_TRUE(trace.contains("broken listener"));
+}
+
+}  // namespace
