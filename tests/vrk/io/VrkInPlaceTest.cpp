@@ -73,7 +73,9 @@ std::string viewValues(TestAll& v) {
 
 // The same fields read with the reader's checked operations.
 std::string checkedValues(io::VrkReader& r, int32_t at) {
-  auto field = [&](const char* name) { return at + TestAll::TEST_ALL->findField(name)->getAddress(); };
+  auto field = [&](const char* name) {
+    return io::addressPlus(at, TestAll::TEST_ALL->findField(name)->getAddress());
+  };
   std::string s = std::to_string(r.readBool(field("flag"))) + " " + std::to_string(r.readInt(field("count"))) + " " +
                   std::to_string(r.readFloat(field("ratio"))) + " ";
   s += outcome([&] { return r.readString(field("label")); }) + " ";
@@ -82,13 +84,13 @@ std::string checkedValues(io::VrkReader& r, int32_t at) {
     int32_t block = r.readInt(field("numbers"));
     if (block == 0) return std::string("0");
     int32_t count = r.readInt(block);
-    r.checkListBlock(block, count, r.readTypecode(block + 4)->getSize());
+    r.checkListBlock(block, count, r.readTypecode(io::addressPlus(block, 4))->getSize());
     std::string out = std::to_string(count);
-    for (int32_t i = 0; i < count; ++i) out += "," + std::to_string(r.readInt(block + 8 + 4 * i));
+    for (int32_t i = 0; i < count; ++i) out += "," + std::to_string(r.readInt(io::addressPlus(block, 8 + 4 * i)));
     return out;
   }) + " ";
   int32_t origin = field("origin");
-  s += std::to_string(r.readFloat(origin)) + " " + std::to_string(r.readFloat(origin + 4));
+  s += std::to_string(r.readFloat(origin)) + " " + std::to_string(r.readFloat(io::addressPlus(origin, 4)));
   return s;
 }
 
