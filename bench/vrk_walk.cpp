@@ -4,7 +4,10 @@
 // an attribute value) is written by the writer, opened by the reader, and
 // walked: every record through its typed getters, every list, every string.
 // The same buffer is also copied with memcpy. Both rates are reported, and
-// after the runs their ratio (goal: the walk within 4 times the copy).
+// after the runs the ratio of the two: walk and copy rounds are interleaved
+// and the median of each round's own ratio is printed, so that a host
+// loaded by other work shows about the same figure as an idle one (goal:
+// the walk within 2 times the copy).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -46,9 +49,10 @@ const vrk::io::Bytes& file() {
 
 struct Walk {
   vrk::io::VrkReader reader{qv::Typedefs::get(), false, true};
+  std::shared_ptr<const vrk::io::Bytes> bytes = std::make_shared<const vrk::io::Bytes>(file());
   std::shared_ptr<qv::VrkScene> scene;
   Walk() {
-    reader.readData(std::make_shared<const vrk::io::Bytes>(file()));
+    reader.readData(bytes);
     scene = reader.getRoot().as<qv::VrkScene>();
   }
   // Reads every field of every record and returns a checksum.
@@ -93,16 +97,18 @@ void BM_Memcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 
-// Best of several runs, in seconds.
+// Seconds one call of `f` takes.
 template <class F>
-double best(F&& f) {
-  double fastest = 1e9;
-  for (int i = 0; i < 15; ++i) {
-    auto start = std::chrono::steady_clock::now();
-    f();
-    fastest = std::min(fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return fastest;
+double timed(F&& f) {
+  auto start = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 }  // namespace
@@ -111,15 +117,27 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   Walk walk;
-  std::vector<uint8_t> target(file().size());
-  double walkSeconds = best([&] { benchmark::DoNotOptimize(walk.run()); });
-  double copySeconds = best([&] {
-    std::memcpy(target.data(), file().data(), file().size());
+  // The copy reads the very bytes the walk reads.
+  const vrk::io::Bytes& source = *walk.bytes;
+  std::vector<uint8_t> target(source.size());
+  auto walkOnce = [&] { benchmark::DoNotOptimize(walk.run()); };
+  auto copyOnce = [&] {
+    std::memcpy(target.data(), source.data(), source.size());
     benchmark::ClobberMemory();
-  });
-  double mb = double(file().size()) / 1e6;
-  std::printf("file %.1f MB: walk %.0f MB/s, memcpy %.0f MB/s, walk/memcpy time ratio %.2f (goal: at most 4)\n", mb,
-              mb / walkSeconds, mb / copySeconds, walkSeconds / copySeconds);
+  };
+  walkOnce(), copyOnce();  // warm both before the rounds
+  // Each round times one walk and one copy back to back: a burst of load
+  // from other work slows both of a round alike, so the round's ratio holds.
+  const int rounds = 61;
+  std::vector<double> walks, copies, ratios;
+  for (int i = 0; i < rounds; ++i) {
+    double w = timed(walkOnce), c = timed(copyOnce);
+    walks.push_back(w), copies.push_back(c), ratios.push_back(w / c);
+  }
+  double mb = double(source.size()) / 1e6;
+  std::printf("file %.1f MB, %d interleaved rounds: walk %.0f MB/s, memcpy %.0f MB/s (medians), "
+              "walk/memcpy median ratio %.2f (goal: at most 2)\n",
+              mb, rounds, mb / median(walks), mb / median(copies), median(ratios));
   benchmark::Shutdown();
   return 0;
 }

@@ -123,6 +123,8 @@ void Data::scanBehaviorVrk() {
   if (!list || list->getType() != VrkSnippetDef::recordType().get())
     runtime::throwText("Data - Could not read " + std::string(BEHAVIORS_FILE) +
                        ": its root is not a list of behaviours.");
+  // The tables grow once to the list's size instead of rehashing as they fill.
+  behaviorLookup.reserve(static_cast<size_t>(list->length()));
   for (int32_t i = 0, n = list->length(); i < n; ++i) {
     int32_t at = list->getElementAddress();
     list->getNextObject();
@@ -157,6 +159,8 @@ void Data::scanResourceVrk() {
   if (!list)
     runtime::throwText("Data - Could not read " + std::string(RESOURCES_FILE) + ": its root is not a list of resources.");
   VrkResource view(resourceListVrk.get());
+  resourceLookup.reserve(static_cast<size_t>(list->length()));
+  resourceNameLookup.reserve(static_cast<size_t>(list->length()));
   for (int32_t i = 0, n = list->length(); i < n; ++i) {
     int32_t slot = list->getElementAddress();
     list->elementAddress = ::vrk::io::addressPlus(slot, list->elementSize);

@@ -49,6 +49,14 @@ inline io::VrkIO* ioArgument(runtime::Args args) {
 [[noreturn]] inline void readOnlyMember(const char* name) {
   runtime::throwText(std::string("Can't replace the member view ") + name);
 }
+// The offset of own field `index`: the parent's size plus the sizes of the
+// own fields before it.
+template <size_t N>
+constexpr int32_t offsetOf(int32_t parentSize, const int32_t (&ownSizes)[N], int index) {
+  int32_t offset = parentSize;
+  for (int i = 0; i < index; ++i) offset += ownSizes[i];
+  return offset;
+}
 
 }  // namespace vrk::core::detail
 
@@ -77,29 +85,37 @@ inline io::VrkIO* ioArgument(runtime::Args args) {
 #define VRK_TYPE_Embed(X) (X::initializeType(), X::recordType().get())
 #define VRK_FIELD_CREATE(Kind, n, N, X) n = builtType->createField(#n, VRK_TYPE_##Kind(X));
 
+// ---- compile-time offsets ----------------------------------------------------
+// Each field's offset is its record's parent size plus the sizes of the own
+// fields before it, summed from the same field list the type objects are
+// built from, so the constants and the field objects cannot differ.
+#define VRK_FIELD_INDEX(Kind, n, N, X) n,
+#define VRK_FIELD_SIZE_ITEM(Kind, n, N, X) VRK_SIZE_##Kind(X),
+#define VRK_FIELD_OFFSET(Kind, n, N, X) \
+  static constexpr int32_t n = ::vrk::core::detail::offsetOf(Base::SIZE, ownSizes, static_cast<int>(Index::n));
+
 // ---- members of the view class ---------------------------------------------
-#define VRK_PLACE(n) ::vrk::io::addressPlus(address, n->getAddress())
+#define VRK_PLACE(n) vrkPlace_(Offset::n, n)
 #define VRK_SCALAR(T, Read, Write, n, N)                          \
-  T get##N() const { return io().Read(VRK_PLACE(n)); }             \
+  T get##N() const { return Read(Offset::n, n); }                 \
   void set##N(T value_) { io().Write(VRK_PLACE(n), value_); }
-#define VRK_MEMBERS_Bool(n, N, X) VRK_SCALAR(bool, readBoolAt, writeBool, n, N)
-#define VRK_MEMBERS_Int(n, N, X) VRK_SCALAR(int32_t, readIntAt, writeInt, n, N)
-#define VRK_MEMBERS_Float(n, N, X) VRK_SCALAR(double, readFloatAt, writeFloat, n, N)
+#define VRK_MEMBERS_Bool(n, N, X) VRK_SCALAR(bool, vrkBool_, writeBool, n, N)
+#define VRK_MEMBERS_Int(n, N, X) VRK_SCALAR(int32_t, vrkInt_, writeInt, n, N)
+#define VRK_MEMBERS_Float(n, N, X) VRK_SCALAR(double, vrkFloat_, writeFloat, n, N)
 #define VRK_MEMBERS_String(n, N, X)                                              \
-  const std::string& get##N() const { return io().readStringAt(VRK_PLACE(n)); }   \
+  const std::string& get##N() const { return vrkString_(Offset::n, n); }         \
   void set##N(const std::string& value_) { io().writeString(VRK_PLACE(n), value_); }
 #define VRK_MEMBERS_Dynamic(n, N, X)                                                         \
-  ::runtime::Dynamic get##N() const {                                                       \
-    return ::vrk::io::VrkDynamicHelper::readDynamic(io(), VRK_PLACE(n));                    \
-  }                                                                                          \
+  ::runtime::Dynamic get##N() const { return vrkDynamic_(Offset::n, n); }                  \
   void set##N(const ::runtime::Dynamic& value_) {                                             \
     ::vrk::io::VrkDynamicHelper::writeDynamic(io(), VRK_PLACE(n), value_);                  \
   }
 #define VRK_TYPED_LIST(L, n, N)                                 \
   std::shared_ptr<L> _##n;                                      \
   L& get##N() {                                                 \
-    ::runtime::checked(_##n)->setAddress(io().readIntAt(VRK_PLACE(n))); \
-    return *_##n;                                               \
+    L& list_ = *::runtime::checked(_##n);                       \
+    list_.pointBlock(vrkInt_(Offset::n, n));                   \
+    return list_;                                               \
   }                                                             \
   L& create##N(int32_t length_) {                                \
     ::runtime::checked(_##n)->allocateNew(length_);              \
@@ -112,8 +128,9 @@ inline io::VrkIO* ioArgument(runtime::Args args) {
   std::shared_ptr<::vrk::io::VrkList> _##n;                                        \
   template <class T = X>                                                           \
   ::vrk::io::VrkRecordList<T>& get##N() {                                          \
-    ::runtime::checked(_##n)->setAddress(io().readIntAt(VRK_PLACE(n)));              \
-    return static_cast<::vrk::io::VrkRecordList<T>&>(*_##n);                       \
+    auto& list_ = static_cast<::vrk::io::VrkRecordList<T>&>(*::runtime::checked(_##n)); \
+    list_.pointBlock(vrkInt_(Offset::n, n));                                      \
+    return list_;                                                                  \
   }                                                                                \
   template <class T = X>                                                           \
   ::vrk::io::VrkRecordList<T>& create##N(int32_t length_) {                         \
@@ -125,7 +142,7 @@ inline io::VrkIO* ioArgument(runtime::Args args) {
   std::shared_ptr<::vrk::core::VrkObject> _##n;                     \
   template <class T = X>                                            \
   T& get##N() {                                                     \
-    ::runtime::checked(_##n)->setAddress(VRK_PLACE(n));             \
+    ::runtime::checked(_##n)->pointRecord(VRK_PLACE(n));            \
     return static_cast<T&>(*_##n);                                  \
   }
 #define VRK_FIELD_MEMBERS(Kind, n, N, X) \
@@ -186,6 +203,13 @@ inline io::VrkIO* ioArgument(runtime::Args args) {
     HELIX_CLASS(Cls)                                                                      \
    public:                                                                                \
     static constexpr int32_t SIZE = Parent::SIZE + (0 VRK_FIELDS_##Cls(VRK_FIELD_SIZE));  \
+    /* The byte offset of each own field, known at compile time. */                        \
+    struct Offset {                                                                       \
+      using Base = Parent;                                                                \
+      enum class Index : int { VRK_FIELDS_##Cls(VRK_FIELD_INDEX) };                       \
+      static constexpr int32_t ownSizes[] = {VRK_FIELDS_##Cls(VRK_FIELD_SIZE_ITEM) 0};    \
+      VRK_FIELDS_##Cls(VRK_FIELD_OFFSET)                                                  \
+    };                                                                                    \
     inline static std::shared_ptr<::vrk::core::ComposedType> CONST;                      \
     static const std::shared_ptr<::vrk::core::ComposedType>& recordType() { return CONST; } \
     static void initializeType();                                                         \
@@ -198,6 +222,7 @@ inline io::VrkIO* ioArgument(runtime::Args args) {
 #define VRK_RECORD_IMPL(Cls, CONST, pkg, Parent, size)                                           \
   static_assert(Cls::SIZE == size, #Cls " must be " #size " bytes");                             \
   Cls::Cls([[maybe_unused]] ::vrk::io::VrkIO* io) : Parent(io) {                                 \
+    span_ = SIZE;                                                                                \
     if (io) {                                                                                    \
       VRK_FIELDS_##Cls(VRK_FIELD_INIT)                                                           \
     }                                                                                            \

@@ -3,12 +3,21 @@
 
 #include "runtime/ClassBuilder.h"
 #include "vrk/core/VrkType.h"
+#include "vrk/io/VrkDynamicHelper.h"
 #include "vrk/io/VrkIO.h"
 
 namespace vrk::core {
 
 const ComposedType* VrkObject::getVrkType() const {
   runtime::throwText("Must override getVrkType in VrkObject subclasses");
+}
+
+bool VrkObject::checkedBool(int32_t address) const { return io().readBoolAt(address); }
+int32_t VrkObject::checkedInt(int32_t address) const { return io().readIntAt(address); }
+double VrkObject::checkedFloat(int32_t address) const { return io().readFloatAt(address); }
+const std::string& VrkObject::checkedString(int32_t address) const { return io().readStringAt(address); }
+runtime::Dynamic VrkObject::checkedDynamic(int32_t address) const {
+  return io::VrkDynamicHelper::readDynamic(io(), address);
 }
 
 void VrkObject::allocateNew() {

@@ -8,22 +8,29 @@
 // reflection without an I/O object fails with a null-reference error on its
 // first access instead of dereferencing nothing.
 //
-// Depends on: runtime, VrkIO. Does not: read anything itself.
+// Pointing a record view checks once whether the whole record lies inside
+// the bytes its I/O object reads in place; if it does, the record classes'
+// getters read at compile-time offsets through the kept pointer with no
+// check per read. A record that does not fit (it runs past the end, or the
+// I/O object reads through calls) is read through the checked operations,
+// which give zeros past the end exactly as before.
+//
+// Depends on: runtime, VrkIO, the type system. Does not: read anything
+// itself.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include <string>
+
+#include "runtime/Dynamic.h"
 #include "runtime/Error.h"
 #include "runtime/Object.h"
-
-namespace vrk::io {
-class VrkIO;
-}
+#include "vrk/core/VrkType.h"
+#include "vrk/io/VrkIO.h"
 
 namespace vrk::core {
-
-class ComposedType;
 
 class VrkObject : public runtime::Object {
   HELIX_CLASS(VrkObject)
@@ -40,7 +47,13 @@ class VrkObject : public runtime::Object {
     return none;
   }
 
-  virtual void setAddress(int32_t a) { address = a; }
+  virtual void setAddress(int32_t a) { pointRecord(a); }
+  // Points the view without a virtual call (record views never re-define
+  // pointing; list views have their own).
+  void pointRecord(int32_t a) {
+    address = a;
+    base_ = data && !VrkField::layoutMoved() ? data->inPlace(a, static_cast<uint32_t>(span_)) : nullptr;
+  }
   // The record type of the view; the base and list views have none.
   virtual const ComposedType* getVrkType() const;
   // A new record of the view's own type in a writer; fails on a reader.
@@ -57,6 +70,64 @@ class VrkObject : public runtime::Object {
 
   io::VrkIO* data;
   int32_t address = 0;
+
+ protected:
+  // The record's bytes, when the view was pointed at a record lying whole in
+  // the data its I/O object reads in place; else null. (A reader keeps every
+  // buffer it was given while it lives, so the pointer never dangles.)
+  const uint8_t* vrkInPlace_() const { return base_; }
+  // The address of a field: its compile-time offset while no field has
+  // moved, else the offset its field object holds now.
+  int32_t vrkPlace_(int32_t offset, const VrkField* field) const {
+    return io::addressPlus(address, VrkField::layoutMoved() && field ? field->getAddress() : offset);
+  }
+
+  // Field reads of the record classes: in place when the record was found
+  // whole at pointing, else through the checked reads.
+  bool vrkBool_(int32_t offset, const VrkField* field) const {
+    if (const uint8_t* p = vrkInPlace_()) return p[offset] != 0;
+    return checkedBool(vrkPlace_(offset, field));
+  }
+  int32_t vrkInt_(int32_t offset, const VrkField* field) const {
+    if (const uint8_t* p = vrkInPlace_()) return io::loadInt(p + offset);
+    return checkedInt(vrkPlace_(offset, field));
+  }
+  double vrkFloat_(int32_t offset, const VrkField* field) const {
+    if (const uint8_t* p = vrkInPlace_()) return io::loadFloat(p + offset);
+    return checkedFloat(vrkPlace_(offset, field));
+  }
+  const std::string& vrkString_(int32_t offset, const VrkField* field) const {
+    if (const uint8_t* p = vrkInPlace_())
+      if (const std::string* s = data->decodedString(io::loadInt(p + offset))) return *s;
+    return checkedString(vrkPlace_(offset, field));
+  }
+  // A dynamic slot: booleans, integers and floats are read here, the other
+  // kinds (and slots with an unknown typecode, which fail) by the helper.
+  runtime::Dynamic vrkDynamic_(int32_t offset, const VrkField* field) const {
+    if (const uint8_t* p = vrkInPlace_()) {
+      switch (data->basicTypecode(io::loadInt(p + offset))) {
+        case io::VrkIO::BASIC_INTEGER: return runtime::Dynamic(io::loadInt(p + offset + INTEGER_SIZE));
+        case io::VrkIO::BASIC_FLOAT: return runtime::Dynamic(io::loadFloat(p + offset + INTEGER_SIZE));
+        case io::VrkIO::BASIC_BOOLEAN: return runtime::Dynamic(p[offset + INTEGER_SIZE] != 0);
+        default: break;
+      }
+    }
+    return checkedDynamic(vrkPlace_(offset, field));
+  }
+
+  // The byte count a record of the view's class takes; set by the record
+  // classes' constructors.
+  int32_t span_ = 0;
+
+ private:
+  // The checked reads, out of line: they are the rare path.
+  bool checkedBool(int32_t address) const;
+  int32_t checkedInt(int32_t address) const;
+  double checkedFloat(int32_t address) const;
+  const std::string& checkedString(int32_t address) const;
+  runtime::Dynamic checkedDynamic(int32_t address) const;
+
+  const uint8_t* base_ = nullptr;
 };
 
 }  // namespace vrk::core

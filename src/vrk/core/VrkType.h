@@ -4,8 +4,9 @@
 //
 // A composed type's fields are packed in creation order with no padding; a
 // child type starts with its parent's fields. Offsets are fixed when a field
-// is created (the stored-type path may move them later, which is why views
-// read the offset from the field object on every access).
+// is created. The stored-type path may move them later: record views read at
+// their compile-time offsets only while no field has moved, and take every
+// offset from the field objects after that.
 //
 // Depends on: runtime (Object, errors). Does not: number types (that is
 // VrkTypedefSet) or read any bytes.
@@ -58,7 +59,14 @@ class VrkField : public runtime::Object {
   // May be null only for a stored field whose type name was not found.
   const VrkType* getType() const { return type_; }
   int32_t getAddress() const { return address_; }
-  void setAddress(int32_t address) { address_ = address; }
+  void setAddress(int32_t address) {
+    if (address != address_) layoutMoved_ = true;
+    address_ = address;
+  }
+  // True once any field was moved from the offset it was created at (the
+  // stored-type path does that). Record views then stop reading at their
+  // compile-time offsets and take every offset from the field objects.
+  static bool layoutMoved() { return layoutMoved_; }
   void setType(const VrkType* type) { type_ = type; }
   std::string toString() const override;
 
@@ -66,6 +74,7 @@ class VrkField : public runtime::Object {
   std::string name_;
   const VrkType* type_;
   int32_t address_;
+  inline static bool layoutMoved_ = false;
 };
 
 class ComposedType : public VrkType {

@@ -30,6 +30,18 @@ inline int32_t addressPlus(int32_t address, int32_t offset) {
   return static_cast<int32_t>(static_cast<uint32_t>(address) + static_cast<uint32_t>(offset));
 }
 
+// The big-endian integer and float at `p`, which the caller has checked.
+inline int32_t loadInt(const uint8_t* p) {
+  return static_cast<int32_t>(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]));
+}
+inline double loadFloat(const uint8_t* p) {
+  uint32_t bits = static_cast<uint32_t>(loadInt(p));
+  float f;
+  static_assert(sizeof f == sizeof bits);
+  __builtin_memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
 class VrkIO : public runtime::Object {
   HELIX_CLASS(VrkIO)
  public:
@@ -62,10 +74,7 @@ class VrkIO : public runtime::Object {
   // then costs no call per field.
   int32_t readIntAt(int32_t address) {
     uint32_t a = static_cast<uint32_t>(address);
-    if (direct_.bytes && direct_.size >= 4 && a <= direct_.size - 4) {
-      const uint8_t* p = direct_.bytes + a;
-      return static_cast<int32_t>(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]));
-    }
+    if (direct_.bytes && direct_.size >= 4 && a <= direct_.size - 4) return loadInt(direct_.bytes + a);
     return readInt(address);
   }
   bool readBoolAt(int32_t address) {
@@ -82,11 +91,53 @@ class VrkIO : public runtime::Object {
     return f;
   }
   const std::string& readStringAt(int32_t address) {
-    if (direct_.strings) {
-      uint32_t i = static_cast<uint32_t>(readIntAt(address));
-      if (i < direct_.stringCount && direct_.decoded[i]) return direct_.strings[i];
-    }
+    if (direct_.strings)
+      if (const std::string* s = decodedString(readIntAt(address))) return *s;
     return readString(address);
+  }
+
+  // ---- the check-once path ------------------------------------------------
+  // A view checks a record or list block once, when it is pointed, and then
+  // reads through the pointer these give, with no check per read.
+
+  // The bytes from `address` when `span` of them lie inside the data read in
+  // place; null when they do not (the view then reads through the checked
+  // operations, which give zeros past the end).
+  const uint8_t* inPlace(int32_t address, uint32_t span) const {
+    // Without bytes the size is 0, so only an empty span at 0 passes, and it
+    // gives the null pointer.
+    uint64_t end = uint64_t(static_cast<uint32_t>(address)) + span;
+    return end <= direct_.size ? direct_.bytes + static_cast<uint32_t>(address) : nullptr;
+  }
+  // The decoded text of string `index`; null when the index is out of range
+  // or the string is not decoded yet (the checked read decodes it or fails).
+  const std::string* decodedString(int32_t index) const {
+    uint32_t i = static_cast<uint32_t>(index);
+    if (i < direct_.stringCount && (direct_.allDecoded || direct_.decoded[i])) return direct_.strings + i;
+    return nullptr;
+  }
+  // The type of a typecode read in place; null when the typecode names none
+  // (the checked read fails with the reader's message).
+  const core::VrkType* typeAt(int32_t code) const {
+    uint32_t c = static_cast<uint32_t>(code);
+    return c < direct_.typeCount ? direct_.types[c] : nullptr;
+  }
+  // Which basic type a typecode read in place names, when it is one of the
+  // three whose value a dynamic slot holds inline; BASIC_OTHER for anything
+  // else (which the dynamic helper reads, or refuses).
+  enum Basic : uint8_t { BASIC_OTHER, BASIC_BOOLEAN, BASIC_INTEGER, BASIC_FLOAT };
+  Basic basicTypecode(int32_t code) const {
+    uint32_t c = static_cast<uint32_t>(code);
+    return c < direct_.basicCount ? static_cast<Basic>(direct_.basic[c]) : BASIC_OTHER;
+  }
+  // The element size of a typecode; valid when `typeAt` is not null.
+  int32_t typeSizeAt(int32_t code) const { return direct_.typeSizes[static_cast<uint32_t>(code)]; }
+  // The byte count a list block of `count` elements of typecode `code`
+  // takes after its 8 header bytes (an element of size 0 counts one byte,
+  // so that a walk of the block's length is bounded by the buffer); valid
+  // when `typeAt` is not null and `count` is not negative.
+  uint64_t blockBytes(int32_t code, int32_t count) const {
+    return uint64_t(static_cast<uint32_t>(count)) * direct_.typeSteps[static_cast<uint32_t>(code)];
   }
   // The number of bytes readable in place; 0 when reads go through calls.
   uint32_t inPlaceSize() const { return direct_.bytes ? direct_.size : 0; }
@@ -106,9 +157,15 @@ class VrkIO : public runtime::Object {
     uint32_t size = 0;
     const std::string* strings = nullptr;
     const uint8_t* decoded = nullptr;
+    bool allDecoded = false;
     uint32_t stringCount = 0;
     const core::VrkType* const* types = nullptr;
+    const int32_t* typeSizes = nullptr;
+    const uint32_t* typeSteps = nullptr;
     uint32_t typeCount = 0;
+    // Basic kinds by typecode, for the first few typecodes.
+    uint8_t basic[8] = {};
+    uint32_t basicCount = 0;
   } direct_;
 };
 

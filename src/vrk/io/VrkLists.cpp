@@ -11,7 +11,7 @@ VrkListBase::VrkListBase(VrkIO* io, const core::VrkType* elementType) : VrkObjec
   if (elementType) elementSize = elementType->getSize();
 }
 
-void VrkListBase::setAddress(int32_t a) {
+void VrkListBase::pointChecked(int32_t a) {
   address = a;
   VrkIO& in = io();
   // A reader that reads in place is checked here without a call per pointing.

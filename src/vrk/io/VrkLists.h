@@ -9,7 +9,9 @@
 //
 // On a reader, pointing checks the block against the buffer (negative count,
 // elements past the end, unknown typecode are text errors), so a walk of
-// `length()` elements never leaves the data.
+// `length()` elements never leaves the data. The common case, a block that
+// fits, is checked inline from the bytes read in place; everything else
+// takes the checked pointing, which names the fault.
 //
 // Depends on: VrkObject, VrkIO, VrkDynamicHelper. Does not: compare the
 // cursor with the length (a caller reads at most `length()` elements).
@@ -32,7 +34,30 @@ class VrkListBase : public core::VrkObject {
  public:
   VrkListBase(VrkIO* io, const core::VrkType* elementType);
 
-  void setAddress(int32_t a) override;
+  void setAddress(int32_t a) override { pointBlock(a); }
+  // Points the view without a virtual call: a block that lies whole in the
+  // data its I/O object reads in place, with a known element type, is taken
+  // here; anything else (address 0, a writer, a block to be refused) goes
+  // through the checked pointing.
+  void pointBlock(int32_t a) {
+    if (a != 0 && data) {
+      if (const uint8_t* p = data->inPlace(a, 2 * core::INTEGER_SIZE)) {
+        int32_t count = loadInt(p), code = loadInt(p + core::INTEGER_SIZE);
+        const core::VrkType* stored = data->typeAt(code);
+        // The header's 8 bytes fit, so the room after them does not wrap.
+        if (stored && count >= 0 &&
+            data->blockBytes(code, count) <= data->inPlaceSize() - uint32_t(a) - 2 * core::INTEGER_SIZE) {
+          address = a;
+          _length = count;
+          type = stored;
+          elementSize = data->typeSizeAt(code);
+          elementAddress = addressPlus(a, 2 * core::INTEGER_SIZE);
+          return;
+        }
+      }
+    }
+    pointChecked(a);
+  }
   int32_t length() const { return _length; }
   // Writer only: a new block of `length` elements of the view's element
   // type, pointed at; returns its address.
@@ -47,6 +72,7 @@ class VrkListBase : public core::VrkObject {
   int32_t _length = 0;
 
  protected:
+  void pointChecked(int32_t a);
   int32_t step() {
     int32_t at = elementAddress;
     elementAddress = addressPlus(elementAddress, elementSize);
@@ -121,8 +147,7 @@ class VrkRecordList : public VrkList {
   explicit VrkRecordList(VrkIO* io)
       : VrkList(io, T::recordType().get(), std::make_shared<T>(io)), typed_(static_cast<T*>(obj.get())) {}
   T& next() {
-    // Record views never re-define pointing: store the address directly.
-    typed_->address = step();
+    typed_->pointRecord(step());
     return *typed_;
   }
 

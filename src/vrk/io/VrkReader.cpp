@@ -27,6 +27,10 @@ VrkReader::VrkReader(const core::VrkTypedefSet* typedefSet, bool readStoredTypeI
 }
 
 void VrkReader::setData(std::shared_ptr<const Bytes> bytes) {
+  // Views keep a pointer into the bytes they were pointed at: a buffer
+  // being replaced is kept, so that such a view shows the bytes it was
+  // pointed at until it is pointed again instead of reaching freed memory.
+  if (data && data != bytes) retired_.push_back(std::move(data));
   data = std::move(bytes);
   bytes_ = data ? data->data() : nullptr;
   size_ = data ? static_cast<uint32_t>(std::min<size_t>(data->size(), INT32_MAX)) : 0;
@@ -38,9 +42,27 @@ void VrkReader::setData(std::shared_ptr<const Bytes> bytes) {
 void VrkReader::shareTables() {
   direct_.strings = stringTable.data();
   direct_.decoded = decoded_.data();
+  direct_.allDecoded = initStringList;
   direct_.stringCount = static_cast<uint32_t>(stringTable.size());
+  typeSizes_.clear();
+  typeSteps_.clear();
+  for (const auto* type : typeTable) {
+    int32_t size = type ? type->getSize() : 0;
+    typeSizes_.push_back(size);
+    typeSteps_.push_back(static_cast<uint32_t>(std::max(size, 1)));
+  }
   direct_.types = typeTable.data();
+  direct_.typeSizes = typeSizes_.data();
+  direct_.typeSteps = typeSteps_.data();
   direct_.typeCount = static_cast<uint32_t>(typeTable.size());
+  direct_.basicCount = static_cast<uint32_t>(std::min(typeTable.size(), std::size(direct_.basic)));
+  for (uint32_t c = 0; c < direct_.basicCount; ++c) {
+    const core::VrkType* t = typeTable[c];
+    direct_.basic[c] = t == core::VrkTypes::BOOLEAN ? BASIC_BOOLEAN
+                       : t == core::VrkTypes::INTEGER ? BASIC_INTEGER
+                       : t == core::VrkTypes::FLOAT   ? BASIC_FLOAT
+                                                      : BASIC_OTHER;
+  }
 }
 
 bool VrkReader::fits(int64_t address, int64_t count, int64_t itemSize) const {

@@ -93,11 +93,14 @@ class VrkReader final : public VrkIO {
   bool fits(int64_t address, int64_t count, int64_t itemSize) const;
 
   std::shared_ptr<const Bytes> data;
+  std::vector<std::shared_ptr<const Bytes>> retired_;
   const uint8_t* bytes_ = nullptr;
   uint32_t size_ = 0;
   std::vector<std::string> stringTable;
   std::vector<uint8_t> decoded_;
   std::vector<const core::VrkType*> typeTable;
+  std::vector<int32_t> typeSizes_;
+  std::vector<uint32_t> typeSteps_;
   std::vector<std::shared_ptr<core::VrkType>> storedTypes_;
   std::map<std::string, const core::VrkType*, std::less<>> subTypeMap;
   bool initStringList;

@@ -15,9 +15,14 @@ using models::actor::Sprite;
 
 namespace {
 
-// The shape record of an animation shape, or null when it holds none.
-std::shared_ptr<::vrk::core::VrkObject> shapeRecord(vrk::VrkAnimShape& shape) {
-  const runtime::Dynamic value = shape.getShape();
+// The shape record of an animation shape, or null when it holds none. The
+// record views come from `pool`, one per record type, re-pointed for each
+// shape instead of made anew: a caller copies what it needs out of a view
+// before asking for the next shape.
+std::shared_ptr<::vrk::core::VrkObject> shapeRecord(vrk::VrkAnimShape& shape,
+                                                    ::vrk::io::VrkDynamicHelper::Pool& pool) {
+  const runtime::Dynamic value = ::vrk::io::VrkDynamicHelper::readDynamicUsingPool(
+      shape.io(), ::vrk::io::addressPlus(shape.getAddress(), runtime::checked(vrk::VrkAnimShape::shape)->getAddress()), pool);
   if (!value.isObject()) return nullptr;
   return std::dynamic_pointer_cast<::vrk::core::VrkObject>(value.asObject());
 }
@@ -73,11 +78,12 @@ std::shared_ptr<Animation> SpriteReader::readAnimation(vrk::VrkAnimation& animat
 
 Animation::Fixtures SpriteReader::readShapes(vrk::VrkAnimation& animation, int32_t frameWidth, int32_t frameHeight) {
   Animation::Fixtures out;
+  auto pool = ::vrk::io::VrkDynamicHelper::createObjectPool();
   auto& shapes = animation.getShapes();
   for (int32_t i = 0, n = shapes.length(); i < n; ++i) {
     auto& shape = shapes.next();
     auto fixture = std::make_shared<physics::B2FixtureDef>();
-    fixture->setShape(physicsShape(shapeRecord(shape), frameWidth, frameHeight));
+    fixture->setShape(physicsShape(shapeRecord(shape, pool), frameWidth, frameHeight));
     fixture->def.density = physics::toB2Float(shape.getDensity());
     fixture->def.friction = physics::toB2Float(shape.getFriction());
     fixture->def.restitution = physics::toB2Float(shape.getRestitution());
@@ -90,10 +96,11 @@ Animation::Fixtures SpriteReader::readShapes(vrk::VrkAnimation& animation, int32
 
 Animation::Hitboxes SpriteReader::readSimpleShapes(vrk::VrkAnimation& animation) {
   Animation::Hitboxes out;
+  auto pool = ::vrk::io::VrkDynamicHelper::createObjectPool();
   auto& shapes = animation.getShapes();
   for (int32_t i = 0, n = shapes.length(); i < n; ++i) {
     auto& shape = shapes.next();
-    auto polygon = std::dynamic_pointer_cast<vrk::VrkPolygon>(shapeRecord(shape));
+    auto polygon = std::dynamic_pointer_cast<vrk::VrkPolygon>(shapeRecord(shape, pool));
     if (!polygon) continue;
     const auto points = ShapeReader::readPoints(polygon->getPoints());
     if (points.size() != 4) continue;
