@@ -253,12 +253,10 @@ ConfigChanges Config::loadFromString(const std::string& source, bool reportChang
   ConfigChanges changes;
   if (old.isNull() || !reportChanges) return changes;
 
+  const auto& before = old.asStringMap().items;
   const auto& now = data.asStringMap().items;
-  for (const auto& [key, before] : old.asStringMap().items) {
-    auto at = now.find(key);
-    const std::string oldText = before.toString();
-    const std::string newText = at == now.end() ? std::string("null") : at->second.toString();
-    if (oldText == newText) continue;
+  const auto report = [&](const std::string& key, const std::string& oldText, const std::string& newText) {
+    if (oldText == newText) return;
     runtime::trace(Dynamic("value of " + key + " changed: " + oldText + " -> " + newText));
     changes.keys.push_back(key);
     switch (reactionOf(key)) {
@@ -283,7 +281,15 @@ ConfigChanges Config::loadFromString(const std::string& source, bool reportChang
       case R::None:
         break;
     }
+  };
+  for (const auto& [key, value] : before) {
+    auto at = now.find(key);
+    report(key, value.toString(), at == now.end() ? std::string("null") : at->second.toString());
   }
+  // A key the previous text did not have is a change too: a reload that adds
+  // "keys" or "physicsMode" must take effect.
+  for (const auto& [key, value] : now)
+    if (!before.contains(key)) report(key, "null", value.toString());
   // A restart computes the screen anew.
   if (changes.restart) changes.reloadScreen = false;
   if (changes.empty()) return changes;

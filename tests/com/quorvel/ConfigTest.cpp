@@ -173,6 +173,17 @@ TEST_F(ConfigTest, AReloadReportsTheChangedKeysAndWhatTheyAskFor) {
   EXPECT_EQ(Config::reactionOf("extra"), quorvel::ConfigReaction::None);
 }
 
+TEST_F(ConfigTest, AReloadReportsKeysThePreviousTextDidNotHave) {
+  Config::loadFromString(R"({"stageWidth": 1024})");
+  testing_support::TraceCapture capture;
+  const auto changes =
+      Config::loadFromString(R"({"stageWidth": 1024, "keys": {"a": ["A"]}, "physicsMode": "SIMPLE_PHYSICS"})");
+  EXPECT_EQ(changes.keys, (std::vector<std::string>{"keys", "physicsMode"}));
+  EXPECT_TRUE(changes.keyMap);
+  EXPECT_TRUE(changes.restart);
+  EXPECT_TRUE(capture.contains("value of physicsMode changed: null -> SIMPLE_PHYSICS"));
+}
+
 TEST_F(ConfigTest, EverySettingAndOperationIsReachableByName) {
   const runtime::Class& cls = Config::staticClass();
   EXPECT_EQ(cls.name(), "com.quorvel.Config");
