@@ -11,6 +11,7 @@
 #include "kit/geom/ColorTransform.h"
 #include "kit/geom/Matrix.h"
 #include "kit/tween/Actuate.h"
+#include "kit/xml/Xml.h"
 #include "runtime/Class.h"
 #include "runtime/Restart.h"
 
@@ -22,6 +23,7 @@ void startup() {
                            Graphics, Stage, WindowAttributes, ContextAttributes, Window, Application,
                            AssetLibrary, SharedObject, ColorMatrixFilter>();
   Actuate::registerClasses();
+  runtime::registerClasses<Xml>();
   // A restart stops every tween and forgets the shared objects read so far,
   // once they are written.
   runtime::registerRestart("kit.tween.Actuate", &Actuate::resetStatics);

@@ -37,6 +37,15 @@
 #include "com/quorvel/physics/B2BodyDef.h"
 #include "com/quorvel/physics/B2FixtureDef.h"
 #include "com/quorvel/utils/ARGB.h"
+#include "com/quorvel/graphics/BitmapAnimation.h"
+#include "com/quorvel/graphics/BitmapWrapper.h"
+#include "com/quorvel/graphics/BlendModes.h"
+#include "com/quorvel/graphics/G.h"
+#include "com/quorvel/graphics/GLUtil.h"
+#include "com/quorvel/graphics/ScaleMode.h"
+#include "com/quorvel/graphics/fonts/BitmapFont.h"
+#include "com/quorvel/graphics/fonts/DefaultFontGenerator.h"
+#include "com/quorvel/graphics/fonts/Label.h"
 #include "com/quorvel/utils/ColorDeficiencyTypes.h"
 #include "com/quorvel/utils/ColorMatrix.h"
 #include "com/quorvel/utils/Mathematics.h"
@@ -64,6 +73,11 @@ void startup() {
                            models::scene::Corners, io::ActorTypeReader, io::SpriteReader, models::actor::ActorType,
                            models::actor::Sprite, models::actor::Animation, models::collision::Mask,
                            models::collision::Hitbox, physics::B2BodyDef, physics::B2FixtureDef>();
+  // Drawing: the drawing context, fonts, labels, animations and image wrappers.
+  runtime::registerClasses<graphics::G, graphics::TemporaryImage, graphics::BlendModes, graphics::ScaleMode,
+                           graphics::Scale, graphics::GLUtil, graphics::BitmapAnimation, graphics::BitmapWrapper,
+                           graphics::fonts::BitmapFont, graphics::fonts::FontSymbol,
+                           graphics::fonts::DefaultFontGenerator, graphics::fonts::Label, graphics::fonts::TextAlign>();
 
   // The engine reacts to a reloaded configuration.
   Config::addChangeListener(&Engine::onConfigChanged);
@@ -76,6 +90,8 @@ void startup() {
   runtime::registerRestart("com.quorvel.models.SoundChannel", &models::SoundChannel::resetStatics);
   runtime::registerRestart("com.quorvel.models.actor.Animation", &models::actor::Animation::resetStatics);
   runtime::registerRestart("com.quorvel.utils.Utils", &utils::Utils::resetStatics);
+  runtime::registerRestart("com.quorvel.models.Font", &models::Font::resetStatics);
+  runtime::registerRestart("com.quorvel.graphics.G", &graphics::G::resetStatics);
   runtime::registerRestart("com.quorvel.Data", &Data::resetStatics);
   runtime::registerRestart("com.quorvel.EngineInput", &EngineInput::resetStatics);
   runtime::registerRestart("com.quorvel.Engine", &Engine::resetStatics);
