@@ -11,6 +11,10 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include "kit/display/DisplayObject.h"
+#include "kit/display/SoftwareCompositor.h"
+#include "kit/geom/ColorTransform.h"
+#include "kit/geom/Matrix.h"
 #include "kit/gl/GLTexture.h"
 #include "kit/system/FileSystem.h"
 #include "runtime/ClassBuilder.h"
@@ -48,6 +52,11 @@ HELIX_DEFINE_CLASS(BitmapData, "kit.display.BitmapData", runtime::Object) {
 
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), transparent_(transparent) {
+  // Sizes come from data and scripts: one that would take gigabytes is an
+  // error, not an allocation.
+  if (width_ > MAX_SIDE || height_ > MAX_SIDE || static_cast<int64_t>(width_) * height_ > MAX_PIXELS)
+    runtime::throwText("An image of " + std::to_string(width_) + " by " + std::to_string(height_) +
+                       " pixels is too large");
   if (!transparent_) fillColor |= 0xFF000000u;
   pixels_.assign(static_cast<size_t>(width_) * height_, fillColor);
 }
@@ -55,12 +64,12 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
 BitmapData::~BitmapData() = default;
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || !readable_) return 0;
   return pixels_[static_cast<size_t>(y) * width_ + x];
 }
 
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || !readable_) return;
   if (!transparent_) argb |= 0xFF000000u;
   pixels_[static_cast<size_t>(y) * width_ + x] = argb;
   ++version_;
@@ -72,6 +81,7 @@ void BitmapData::setPixel(int x, int y, int32_t rgb) {
 }
 
 void BitmapData::fillRect(const Rectangle& area, uint32_t argb) {
+  if (!readable_) return;
   if (!transparent_) argb |= 0xFF000000u;
   auto clampTo = [](double v, int hi) {
     if (std::isnan(v)) return 0;
@@ -86,6 +96,7 @@ void BitmapData::fillRect(const Rectangle& area, uint32_t argb) {
 }
 
 void BitmapData::applyFilter(const ColorMatrixFilter& filter) {
+  if (!readable_) return;
   filter.apply(pixels_);
   if (!transparent_)
     for (auto& p : pixels_) p |= 0xFF000000u;
@@ -95,6 +106,7 @@ void BitmapData::applyFilter(const ColorMatrixFilter& filter) {
 std::shared_ptr<BitmapData> BitmapData::clone() const {
   auto copy = std::make_shared<BitmapData>(width_, height_, transparent_, 0);
   copy->pixels_ = pixels_;
+  if (!readable_) copy->pixels_.assign(copy->pixels_.size(), 0);
   return copy;
 }
 
@@ -104,12 +116,295 @@ void BitmapData::dispose() {
   pixels_.shrink_to_fit();
   texture_.reset();
   readable_ = false;
+  softwareDropped_ = false;
   ++version_;
 }
 
 GLTexture& BitmapData::texture() {
   if (!texture_) texture_ = std::make_unique<GLTexture>();
   return *texture_;
+}
+
+namespace {
+
+// A rectangle as whole pixels, floored at its start and its end (NaN and
+// infinities included: they clamp to the image).
+struct PixelRect {
+  int x0, y0, x1, y1;
+};
+int floorClamped(double v, int lo, int hi) {
+  if (std::isnan(v)) return lo;
+  return static_cast<int>(std::clamp(std::floor(v), static_cast<double>(lo), static_cast<double>(hi)));
+}
+
+// The overlap of sourceRect (in the source) placed at destPoint (in the
+// destination), as a source origin, a destination origin and a size.
+struct CopyArea {
+  int sx, sy, dx, dy, w, h;
+};
+CopyArea copyArea(const Rectangle& sourceRect, const Point& destPoint, int sourceW, int sourceH, int destW,
+                  int destH) {
+  constexpr double LIMIT = 1 << 30;
+  auto whole = [&](double v) { return std::isfinite(v) ? std::clamp(std::floor(v), -LIMIT, LIMIT) : 0.0; };
+  double sx = whole(sourceRect.x), sy = whole(sourceRect.y);
+  double w = std::isfinite(sourceRect.width) ? std::clamp(std::floor(sourceRect.width), 0.0, LIMIT) : 0;
+  double h = std::isfinite(sourceRect.height) ? std::clamp(std::floor(sourceRect.height), 0.0, LIMIT) : 0;
+  double dx = whole(destPoint.x), dy = whole(destPoint.y);
+  // Clip against the source, then the destination.
+  if (sx < 0) dx -= sx, w += sx, sx = 0;
+  if (sy < 0) dy -= sy, h += sy, sy = 0;
+  w = std::min(w, sourceW - sx), h = std::min(h, sourceH - sy);
+  if (dx < 0) sx -= dx, w += dx, dx = 0;
+  if (dy < 0) sy -= dy, h += dy, dy = 0;
+  w = std::min(w, destW - dx), h = std::min(h, destH - dy);
+  if (w <= 0 || h <= 0) return {0, 0, 0, 0, 0, 0};
+  return {int(sx), int(sy), int(dx), int(dy), int(w), int(h)};
+}
+
+uint32_t premultiply(uint32_t p) {
+  const uint32_t a = p >> 24;
+  if (a == 255) return p;
+  auto c = [a](uint32_t v) { return (v * a + 127) / 255; };
+  return (a << 24) | (c((p >> 16) & 0xFF) << 16) | (c((p >> 8) & 0xFF) << 8) | c(p & 0xFF);
+}
+uint32_t unpremultiply(uint32_t p) {
+  const uint32_t a = p >> 24;
+  if (a == 255) return p;
+  if (a == 0) return 0;
+  auto c = [a](uint32_t v) { return std::min<uint32_t>(255, (v * 255 + a / 2) / a); };
+  return (a << 24) | (c((p >> 16) & 0xFF) << 16) | (c((p >> 8) & 0xFF) << 8) | c(p & 0xFF);
+}
+
+int channelShift(BitmapChannel channel) {
+  switch (channel) {
+    case BitmapChannel::Red:
+      return 16;
+    case BitmapChannel::Green:
+      return 8;
+    case BitmapChannel::Blue:
+      return 0;
+    case BitmapChannel::Alpha:
+      return 24;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                            const BitmapData* alphaBitmap, const Point& alphaPoint, bool mergeAlpha) {
+  if (!readable_ || !source.readable_) return;
+  const CopyArea area = copyArea(sourceRect, destPoint, source.width_, source.height_, width_, height_);
+  if (area.w == 0) return;
+  // Read first: the source may be this image.
+  std::vector<uint32_t> copied(static_cast<size_t>(area.w) * area.h);
+  for (int y = 0; y < area.h; ++y)
+    std::copy_n(&source.pixels_[static_cast<size_t>(area.sy + y) * source.width_ + area.sx], area.w,
+                &copied[static_cast<size_t>(y) * area.w]);
+  if (alphaBitmap) {
+    // The alpha bitmap lines up with the source rectangle's corner at
+    // alphaPoint; its alpha scales the copied alpha.
+    const double ax = std::isfinite(alphaPoint.x) ? std::floor(alphaPoint.x) : 0;
+    const double ay = std::isfinite(alphaPoint.y) ? std::floor(alphaPoint.y) : 0;
+    const double clipX = std::isfinite(sourceRect.x) ? std::floor(sourceRect.x) : 0;
+    const double clipY = std::isfinite(sourceRect.y) ? std::floor(sourceRect.y) : 0;
+    for (int y = 0; y < area.h; ++y)
+      for (int x = 0; x < area.w; ++x) {
+        const double mx = ax + (area.sx + x - clipX), my = ay + (area.sy + y - clipY);
+        uint32_t maskAlpha = 0;
+        if (mx >= 0 && my >= 0 && mx < alphaBitmap->width_ && my < alphaBitmap->height_)
+          maskAlpha = alphaBitmap->getPixel32(static_cast<int>(mx), static_cast<int>(my)) >> 24;
+        uint32_t& p = copied[static_cast<size_t>(y) * area.w + x];
+        const uint32_t a = ((p >> 24) * maskAlpha + 127) / 255;
+        p = (a << 24) | (p & 0xFFFFFF);
+      }
+  }
+  for (int y = 0; y < area.h; ++y)
+    for (int x = 0; x < area.w; ++x) {
+      uint32_t p = copied[static_cast<size_t>(y) * area.w + x];
+      uint32_t& d = pixels_[static_cast<size_t>(area.dy + y) * width_ + area.dx + x];
+      if (mergeAlpha && transparent_) {
+        d = unpremultiply(blendPremultiplied(premultiply(d), premultiply(p), BlendMode::Normal));
+      } else if (mergeAlpha) {
+        d = unpremultiply(blendPremultiplied(premultiply(d | 0xFF000000u), premultiply(p), BlendMode::Normal));
+      } else {
+        d = transparent_ ? p : (p | 0xFF000000u);
+      }
+    }
+  ++version_;
+}
+
+void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                             BitmapChannel sourceChannel, BitmapChannel destChannel) {
+  if (!readable_ || !source.readable_) return;
+  const int from = channelShift(sourceChannel), to = channelShift(destChannel);
+  if (from < 0 || to < 0) return;
+  if (to == 24 && !transparent_) return;
+  const CopyArea area = copyArea(sourceRect, destPoint, source.width_, source.height_, width_, height_);
+  if (area.w == 0) return;
+  std::vector<uint32_t> values(static_cast<size_t>(area.w) * area.h);
+  for (int y = 0; y < area.h; ++y)
+    for (int x = 0; x < area.w; ++x)
+      values[static_cast<size_t>(y) * area.w + x] =
+          (source.pixels_[static_cast<size_t>(area.sy + y) * source.width_ + area.sx + x] >> from) & 0xFF;
+  for (int y = 0; y < area.h; ++y)
+    for (int x = 0; x < area.w; ++x) {
+      uint32_t& d = pixels_[static_cast<size_t>(area.dy + y) * width_ + area.dx + x];
+      d = (d & ~(0xFFu << to)) | (values[static_cast<size_t>(y) * area.w + x] << to);
+    }
+  ++version_;
+}
+
+namespace {
+// The clip of a draw as whole pixels inside the target.
+PixelRect drawClip(const Rectangle* clipRect, int width, int height) {
+  if (!clipRect) return {0, 0, width, height};
+  return {floorClamped(clipRect->x, 0, width), floorClamped(clipRect->y, 0, height),
+          floorClamped(clipRect->right(), 0, width), floorClamped(clipRect->bottom(), 0, height)};
+}
+}  // namespace
+
+void BitmapData::draw(const DisplayObject& source, const Matrix* matrix, const ColorTransform* colorTransform,
+                      BlendMode blendMode, const Rectangle* clipRect, bool smoothing) {
+  (void)smoothing;  // display objects sample as their own smoothing says
+  if (!readable_ || width_ == 0 || height_ == 0) return;
+  const PixelRect clip = drawClip(clipRect, width_, height_);
+  if (clip.x1 <= clip.x0 || clip.y1 <= clip.y0) return;
+  std::vector<uint32_t> target(pixels_.size());
+  std::transform(pixels_.begin(), pixels_.end(), target.begin(), premultiply);
+  SoftwareCompositor compositor(target, width_, height_, clip.x0, clip.y0, clip.x1, clip.y1);
+  compositor.drawObject(source, matrix ? *matrix : Matrix(),
+                        colorTransform ? ColorAffine::from(*colorTransform) : ColorAffine(), blendMode, true);
+  std::transform(target.begin(), target.end(), pixels_.begin(),
+                 [this](uint32_t p) { return transparent_ ? unpremultiply(p) : (unpremultiply(p) | 0xFF000000u); });
+  ++version_;
+}
+
+void BitmapData::draw(const BitmapData& source, const Matrix* matrix, const ColorTransform* colorTransform,
+                      BlendMode blendMode, const Rectangle* clipRect, bool smoothing) {
+  if (!readable_ || !source.readable_ || width_ == 0 || height_ == 0 || source.width_ == 0 || source.height_ == 0)
+    return;
+  const PixelRect clip = drawClip(clipRect, width_, height_);
+  if (clip.x1 <= clip.x0 || clip.y1 <= clip.y0) return;
+  // A copy of the source, which may be this image.
+  const std::vector<uint32_t> sourcePixels = source.pixels_;
+  std::vector<uint32_t> target(pixels_.size());
+  std::transform(pixels_.begin(), pixels_.end(), target.begin(), premultiply);
+  SoftwareCompositor compositor(target, width_, height_, clip.x0, clip.y0, clip.x1, clip.y1);
+  compositor.drawWhole(sourcePixels.data(), source.width_, source.height_, false, 0, 0, matrix ? *matrix : Matrix(),
+                       colorTransform ? ColorAffine::from(*colorTransform) : ColorAffine(),
+                       blendMode == BlendMode::Layer ? BlendMode::Normal : blendMode, smoothing);
+  std::transform(target.begin(), target.end(), pixels_.begin(),
+                 [this](uint32_t p) { return transparent_ ? unpremultiply(p) : (unpremultiply(p) | 0xFF000000u); });
+  ++version_;
+}
+
+int BitmapData::threshold(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                          const std::string& operation, uint32_t thresholdValue, uint32_t color, uint32_t mask,
+                          bool copySource) {
+  bool (*test)(uint32_t, uint32_t) = nullptr;
+  if (operation == "<") test = [](uint32_t a, uint32_t b) { return a < b; };
+  else if (operation == "<=") test = [](uint32_t a, uint32_t b) { return a <= b; };
+  else if (operation == ">") test = [](uint32_t a, uint32_t b) { return a > b; };
+  else if (operation == ">=") test = [](uint32_t a, uint32_t b) { return a >= b; };
+  else if (operation == "==") test = [](uint32_t a, uint32_t b) { return a == b; };
+  else if (operation == "!=") test = [](uint32_t a, uint32_t b) { return a != b; };
+  else runtime::throwText("Unknown threshold operation \"" + operation + "\"");
+  if (!readable_ || !source.readable_) return 0;
+  const CopyArea area = copyArea(sourceRect, destPoint, source.width_, source.height_, width_, height_);
+  if (area.w == 0) return 0;
+  std::vector<uint32_t> read(static_cast<size_t>(area.w) * area.h);
+  for (int y = 0; y < area.h; ++y)
+    std::copy_n(&source.pixels_[static_cast<size_t>(area.sy + y) * source.width_ + area.sx], area.w,
+                &read[static_cast<size_t>(y) * area.w]);
+  if (!transparent_) color |= 0xFF000000u;
+  int passed = 0;
+  for (int y = 0; y < area.h; ++y)
+    for (int x = 0; x < area.w; ++x) {
+      const uint32_t p = read[static_cast<size_t>(y) * area.w + x];
+      uint32_t& d = pixels_[static_cast<size_t>(area.dy + y) * width_ + area.dx + x];
+      if (test(p & mask, thresholdValue & mask)) {
+        d = color;
+        ++passed;
+      } else if (copySource) {
+        d = transparent_ ? p : (p | 0xFF000000u);
+      }
+    }
+  ++version_;
+  return passed;
+}
+
+std::vector<uint8_t> BitmapData::getPixels(const Rectangle& rect) const {
+  std::vector<uint8_t> out;
+  if (!readable_) return out;
+  const PixelRect r{floorClamped(rect.x, 0, width_), floorClamped(rect.y, 0, height_),
+                    floorClamped(rect.right(), 0, width_), floorClamped(rect.bottom(), 0, height_)};
+  if (r.x1 <= r.x0 || r.y1 <= r.y0) return out;
+  out.reserve(static_cast<size_t>(r.x1 - r.x0) * (r.y1 - r.y0) * 4);
+  for (int y = r.y0; y < r.y1; ++y)
+    for (int x = r.x0; x < r.x1; ++x) {
+      const uint32_t p = pixels_[static_cast<size_t>(y) * width_ + x];
+      out.insert(out.end(), {uint8_t(p >> 24), uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+    }
+  return out;
+}
+
+void BitmapData::setPixels(const Rectangle& rect, std::span<const uint8_t> bytes) {
+  if (!readable_) return;
+  const PixelRect r{floorClamped(rect.x, 0, width_), floorClamped(rect.y, 0, height_),
+                    floorClamped(rect.right(), 0, width_), floorClamped(rect.bottom(), 0, height_)};
+  if (r.x1 <= r.x0 || r.y1 <= r.y0) return;
+  const size_t needed = static_cast<size_t>(r.x1 - r.x0) * (r.y1 - r.y0) * 4;
+  if (bytes.size() < needed)
+    runtime::throwText("setPixels needs " + std::to_string(needed) + " bytes for a " + std::to_string(r.x1 - r.x0) +
+                       " by " + std::to_string(r.y1 - r.y0) + " area, got " + std::to_string(bytes.size()));
+  size_t i = 0;
+  for (int y = r.y0; y < r.y1; ++y)
+    for (int x = r.x0; x < r.x1; ++x, i += 4) {
+      uint32_t p = (uint32_t(bytes[i]) << 24) | (uint32_t(bytes[i + 1]) << 16) | (uint32_t(bytes[i + 2]) << 8) |
+                   bytes[i + 3];
+      if (!transparent_) p |= 0xFF000000u;
+      pixels_[static_cast<size_t>(y) * width_ + x] = p;
+    }
+  ++version_;
+}
+
+void BitmapData::uploadTexture(bool dropSoftwareBuffer) {
+  if (width_ == 0 || height_ == 0) runtime::throwText("Cannot upload an empty image to the GPU");
+  if (!GLTexture::contextAlive()) runtime::throwText("Cannot upload an image without a GL context");
+  if (!GLTexture::fits(width_, height_))
+    runtime::throwText("The image of " + std::to_string(width_) + " by " + std::to_string(height_) +
+                       " pixels is larger than the GL texture limit of " +
+                       std::to_string(GLTexture::maxTextureSize()));
+  if (readable_) texture().upload(pixels_.data(), width_, height_, false, version_);
+  if (dropSoftwareBuffer) disposeSoftwareBuffer();
+}
+
+void BitmapData::disposeSoftwareBuffer() {
+  if (!readable_) return;
+  pixels_.clear();
+  pixels_.shrink_to_fit();
+  readable_ = false;
+  softwareDropped_ = true;
+}
+
+void BitmapData::clearTexture() {
+  if (width_ == 0 || height_ == 0 || !GLTexture::contextAlive()) return;
+  ++version_;
+  texture().clear(width_, height_, version_);
+}
+
+std::shared_ptr<BitmapData> BitmapData::createGPUTexture(int size) {
+  if (!GLTexture::contextAlive()) runtime::throwText("Cannot make a GPU image without a GL context");
+  if (size < 1 || !GLTexture::fits(size, size))
+    runtime::throwText("A GPU image of side " + std::to_string(size) + " is outside 1.." +
+                       std::to_string(GLTexture::maxTextureSize()));
+  auto image = std::make_shared<BitmapData>(0, 0, true, 0);
+  image->width_ = image->height_ = size;
+  image->readable_ = false;
+  image->softwareDropped_ = true;
+  image->texture().clear(size, size, image->version_);
+  return image;
 }
 
 std::shared_ptr<BitmapData> BitmapData::fromBytes(std::span<const uint8_t> bytes) {

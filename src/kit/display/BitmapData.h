@@ -1,9 +1,15 @@
 // BitmapData: an image held in CPU memory as 32-bit ARGB pixels (not
 // premultiplied), with PNG decoding and encoding (stb) and a GL texture
-// uploaded lazily by the renderer when the image is drawn.
+// uploaded lazily by the renderer when the image is drawn. The pixel
+// operations (copies, channel copies, thresholds, byte access) and `draw`,
+// which composites a display object or another image with a transform,
+// colour transform, blend mode and clip, all run on the CPU.
+//
+// An image can drop its CPU copy once its texture is on the GPU (it is then
+// drawn from the texture but not readable), or live on the GPU only.
 //
 // Depends on: runtime, geometry, stb. Does not: need a GL context (the
-// texture is only made when the renderer draws it).
+// texture is only made when the renderer draws it or when asked to upload).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/display/BlendMode.h"
 #include "kit/geom/Point.h"
 #include "runtime/Object.h"
 
@@ -19,12 +26,22 @@ namespace kit {
 
 class GLTexture;
 class ColorMatrixFilter;
+class ColorTransform;
+class DisplayObject;
+class Matrix;
+
+// Channel flags, as the display kit numbers them.
+enum class BitmapChannel : uint32_t { Red = 1, Green = 2, Blue = 4, Alpha = 8 };
 
 class BitmapData : public runtime::Object {
   HELIX_CLASS(BitmapData)
  public:
+  // The largest image made: a side and a pixel count.
+  static constexpr int MAX_SIDE = 16384;
+  static constexpr int64_t MAX_PIXELS = int64_t(1) << 26;
   // A fully transparent or opaque image filled with `fillColor` (ARGB; an
-  // opaque image ignores the alpha byte). Sizes below 0 count as 0.
+  // opaque image ignores the alpha byte). Sizes below 0 count as 0; sizes
+  // above the limits are a text error.
   BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
   ~BitmapData() override;
 
@@ -46,8 +63,62 @@ class BitmapData : public runtime::Object {
   void applyFilter(const ColorMatrixFilter& filter);
   // Frees the pixels; the image is 0 by 0 afterwards.
   void dispose();
-  // Whether the image still holds its pixel buffer (false once disposed).
+  // Whether the image still holds its pixel buffer (false once disposed or
+  // once the CPU copy is dropped).
   bool readable() const { return readable_; }
+
+  // Copies `sourceRect` of `source` to `destPoint` (both clipped to the
+  // images). Without merge the copied pixels replace the destination's;
+  // with merge they are composited over it. An alpha bitmap multiplies the
+  // copied pixels' alpha by its own alpha at `alphaPoint` + the offset into
+  // the source rectangle (outside the alpha bitmap: 0). Copying an image
+  // onto itself reads the source as it was before the copy.
+  void copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                  const BitmapData* alphaBitmap = nullptr, const Point& alphaPoint = Point(),
+                  bool mergeAlpha = false);
+  // Copies one channel of `source` into one channel of this image.
+  void copyChannel(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                   BitmapChannel sourceChannel, BitmapChannel destChannel);
+  // Composites `source` (and its subtree; its own position, scale, rotation
+  // and alpha are ignored, as is its colour transform, but its children's
+  // count) through `matrix`, `colorTransform` and `blendMode`, limited to
+  // `clipRect` (in this image's space), sampling bitmaps bilinearly when
+  // `smoothing`. Null arguments mean identity, none and the whole image.
+  // Unreadable sources draw nothing.
+  void draw(const DisplayObject& source, const Matrix* matrix = nullptr,
+            const ColorTransform* colorTransform = nullptr, BlendMode blendMode = BlendMode::Normal,
+            const Rectangle* clipRect = nullptr, bool smoothing = false);
+  void draw(const BitmapData& source, const Matrix* matrix = nullptr, const ColorTransform* colorTransform = nullptr,
+            BlendMode blendMode = BlendMode::Normal, const Rectangle* clipRect = nullptr, bool smoothing = false);
+  // Tests each pixel of `sourceRect` of `source` (masked by `mask`) against
+  // `threshold` (masked too) with `operation` ("<", "<=", ">", ">=", "==",
+  // "!="); a pixel that passes becomes `color` at `destPoint` + its offset,
+  // one that fails is copied from the source when `copySource` (else left).
+  // Returns how many passed. An unknown operation is a text error.
+  int threshold(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                const std::string& operation, uint32_t threshold, uint32_t color = 0, uint32_t mask = 0xFFFFFFFF,
+                bool copySource = false);
+  // The pixels of `rect` (clipped to the image) as A, R, G, B bytes, row by
+  // row.
+  std::vector<uint8_t> getPixels(const Rectangle& rect) const;
+  // Sets the pixels of `rect` (clipped) from A, R, G, B bytes, row by row.
+  // Bytes too few for the rectangle are a text error and change nothing.
+  void setPixels(const Rectangle& rect, std::span<const uint8_t> bytes);
+
+  // GPU side. Uploads the pixels to the texture now (a GL context must be
+  // current); a text error when the image is larger than the GL texture
+  // limit. With `dropSoftwareBuffer` the CPU copy is then dropped.
+  void uploadTexture(bool dropSoftwareBuffer);
+  // Drops the CPU copy: the image keeps its size and its texture, can still
+  // be drawn by the renderer, but reads as empty and ignores writes.
+  void disposeSoftwareBuffer();
+  // Whether the CPU copy was dropped (the image lives on the GPU only).
+  bool softwareBufferDropped() const { return softwareDropped_; }
+  // Uploads empty (transparent) data into the image's texture.
+  void clearTexture();
+  // A size by size image whose pixels live only on the GPU, cleared; not
+  // readable. Sizes below 1 or above the GL texture limit are a text error.
+  static std::shared_ptr<BitmapData> createGPUTexture(int size);
 
   const std::vector<uint32_t>& pixels() const { return pixels_; }
   // Changes each time the pixels change (the renderer re-uploads then).
@@ -68,6 +139,7 @@ class BitmapData : public runtime::Object {
   std::vector<uint32_t> pixels_;
   uint64_t version_ = 1;
   bool readable_ = true;
+  bool softwareDropped_ = false;
   std::unique_ptr<GLTexture> texture_;
 };
 using BitmapDataPtr = std::shared_ptr<BitmapData>;

@@ -38,6 +38,10 @@ HELIX_DEFINE_CLASS(DisplayObject, "kit.display.DisplayObject", EventDispatcher) 
       .field("visible", &DisplayObject::visible)
       .field("name", &DisplayObject::name)
       .field("mouseEnabled", &DisplayObject::mouseEnabled)
+      .field("cacheAsBitmap", &DisplayObject::cacheAsBitmap)
+      .property(
+          "blendMode", [](DisplayObject& d) { return static_cast<int>(d.blendMode); },
+          [](DisplayObject& d, const Dynamic& v) { d.blendMode = blendModeFromCode(v.toInt()); })
       .property(
           "width", [](DisplayObject& d) { return d.width(); },
           [](DisplayObject& d, const Dynamic& v) { d.setWidth(v.toFloat()); })

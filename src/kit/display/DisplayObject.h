@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/display/BlendMode.h"
 #include "kit/events/EventDispatcher.h"
 #include "kit/geom/ColorTransform.h"
 #include "kit/geom/Matrix.h"
@@ -21,6 +22,7 @@
 
 namespace kit {
 
+class ColorMatrixFilter;
 class DisplayObjectContainer;
 class Stage;
 
@@ -37,6 +39,14 @@ class DisplayObject : public EventDispatcher {
   std::string name;
   bool mouseEnabled = true;
   ColorTransform colorTransform;
+  // How this object's pixels combine with what lies beneath; a Normal child
+  // takes its container's mode. Layer makes the subtree one group first.
+  BlendMode blendMode = BlendMode::Normal;
+  // Colour-matrix filters applied, in order, to what this object draws.
+  std::vector<std::shared_ptr<ColorMatrixFilter>> filters;
+  // Kept for scripts that set it; drawing is the same either way (the
+  // renderer redraws only what changed on its own).
+  bool cacheAsBitmap = false;
 
   DisplayObjectContainer* parent() const { return parent_; }
   std::shared_ptr<DisplayObjectContainer> parentPtr() const;

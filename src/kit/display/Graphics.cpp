@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "kit/display/BitmapData.h"
+#include "kit/geom/Matrix.h"
 #include "kit/gl/GLTexture.h"
 #include "runtime/ClassBuilder.h"
 
@@ -15,6 +17,13 @@ HELIX_DEFINE_CLASS(Graphics, "kit.display.Graphics", runtime::Object) {
   c.method("clear", &Graphics::clear)
       .method("beginFill", &Graphics::beginFill)
       .method("endFill", &Graphics::endFill)
+      .rawMethod("beginBitmapFill",
+                 [](Graphics& g, runtime::Args a) {
+                   auto matrix = a.size() > 1 ? a[1].as<Matrix>() : nullptr;
+                   g.beginBitmapFill(a.size() > 0 ? a[0].as<BitmapData>() : nullptr, matrix.get(),
+                                     a.size() > 2 ? a[2].toBool() : true, a.size() > 3 ? a[3].toBool() : false);
+                   return runtime::Dynamic();
+                 })
       .rawMethod("lineStyle",
                  [](Graphics& g, runtime::Args a) {
                    const double thickness = a.size() > 0 && !a[0].isNull() ? a[0].toFloat() : Graphics::NAN_THICKNESS;
@@ -51,7 +60,38 @@ void Graphics::add(Command c) {
 void Graphics::clear() {
   if (commands_.empty()) return;
   commands_.clear();
+  fillBitmaps_.clear();
   ++version_;
+}
+
+void Graphics::beginBitmapFill(const std::shared_ptr<BitmapData>& bitmap, const Matrix* matrix, bool repeat,
+                               bool smooth) {
+  if (!bitmap) {
+    // Nothing to fill with: the shapes up to the next fill are outlines.
+    add({Op::BeginFill, {}, 0, 0});
+    return;
+  }
+  const Matrix m = matrix ? *matrix : Matrix();
+  fillBitmaps_.push_back(bitmap);
+  add({Op::BitmapFill,
+       {m.a, m.b, m.c, m.d, m.tx, m.ty},
+       static_cast<uint32_t>(fillBitmaps_.size() - 1),
+       static_cast<double>((repeat ? 1 : 0) | (smooth ? 2 : 0))});
+}
+
+void Graphics::beginVerticalGradientFill(int32_t topColor, double topAlpha, int32_t bottomColor, double bottomAlpha,
+                                         double top, double bottom) {
+  add({Op::GradientFill,
+       {top, bottom, static_cast<double>(static_cast<uint32_t>(bottomColor) & 0xFFFFFF), bottomAlpha},
+       static_cast<uint32_t>(topColor) & 0xFFFFFF,
+       topAlpha});
+}
+
+uint64_t Graphics::contentKey() const {
+  // The command version mixed with the versions of the filled images.
+  uint64_t key = version_ * 0x9E3779B97F4A7C15ull;
+  for (const auto& bitmap : fillBitmaps_) key = (key ^ bitmap->version()) * 0x100000001B3ull;
+  return key;
 }
 
 void Graphics::beginFill(int32_t color, double alpha) {
@@ -116,8 +156,11 @@ Rectangle Graphics::bounds() const {
 }
 
 const GraphicsRaster& Graphics::raster() {
-  if (rasterVersion_ == version_) return raster_;
+  const uint64_t key = contentKey();
+  if (rasterVersion_ == version_ && rasterKey_ == key) return raster_;
   rasterVersion_ = version_;
+  rasterKey_ = key;
+  ++rasterSerial_;
   raster_ = GraphicsRaster();
   const Rectangle b = bounds();
   if (b.isEmpty() || !std::isfinite(b.x) || !std::isfinite(b.y) || !std::isfinite(b.width) ||
@@ -135,9 +178,20 @@ const GraphicsRaster& Graphics::raster() {
   bool filling = false, stroking = false;
   uint32_t fillColor = 0, lineColor = 0;
   double fillAlpha = 1, lineAlpha = 1, lineWidth = 1;
+  // The source of a bitmap or gradient fill, when the fill is one.
+  cairo_pattern_t* fillPattern = nullptr;
+  std::vector<std::vector<uint32_t>> patternPixels;  // kept alive until the end
+  std::vector<cairo_surface_t*> patternSurfaces;
+  auto setFillPattern = [&](cairo_pattern_t* pattern) {
+    if (fillPattern) cairo_pattern_destroy(fillPattern);
+    fillPattern = pattern;
+  };
   auto flush = [&] {
     if (filling) {
-      setColor(cr, fillColor, fillAlpha);
+      if (fillPattern)
+        cairo_set_source(cr, fillPattern);
+      else
+        setColor(cr, fillColor, fillAlpha);
       cairo_fill_preserve(cr);
     }
     if (stroking) {
@@ -151,10 +205,64 @@ const GraphicsRaster& Graphics::raster() {
     switch (c.op) {
       case Op::BeginFill:
         flush();
+        setFillPattern(nullptr);
         filling = true, fillColor = c.color, fillAlpha = c.alpha;
         break;
+      case Op::BitmapFill: {
+        flush();
+        setFillPattern(nullptr);
+        filling = false;
+        const auto& bitmap = fillBitmaps_[c.color];
+        const int bw = bitmap->width(), bh = bitmap->height();
+        if (!bitmap->readable() || bw <= 0 || bh <= 0) break;
+        // cairo wants premultiplied ARGB rows at its own stride.
+        const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, bw);
+        patternPixels.emplace_back(static_cast<size_t>(stride / 4) * bh);
+        auto& px = patternPixels.back();
+        const auto& src = bitmap->pixels();
+        for (int row = 0; row < bh; ++row)
+          for (int col = 0; col < bw; ++col) {
+            const uint32_t p = src[static_cast<size_t>(row) * bw + col], a = p >> 24;
+            auto pm = [a](uint32_t v) { return (v * a + 127) / 255; };
+            px[static_cast<size_t>(row) * (stride / 4) + col] =
+                (a << 24) | (pm((p >> 16) & 0xFF) << 16) | (pm((p >> 8) & 0xFF) << 8) | pm(p & 0xFF);
+          }
+        cairo_surface_t* image = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(px.data()),
+                                                                     CAIRO_FORMAT_ARGB32, bw, bh, stride);
+        patternSurfaces.push_back(image);
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image);
+        // The fill's matrix maps the image into the shape's space; cairo's
+        // maps the other way. A singular matrix fills nothing.
+        cairo_matrix_t m;
+        cairo_matrix_init(&m, c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5]);
+        if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) {
+          cairo_pattern_destroy(pattern);
+          break;
+        }
+        cairo_pattern_set_matrix(pattern, &m);
+        const int flags = static_cast<int>(c.alpha);
+        cairo_pattern_set_extend(pattern, flags & 1 ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_NONE);
+        cairo_pattern_set_filter(pattern, flags & 2 ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+        setFillPattern(pattern);
+        filling = true;
+        break;
+      }
+      case Op::GradientFill: {
+        flush();
+        cairo_pattern_t* pattern = cairo_pattern_create_linear(0, c.v[0], 0, c.v[1]);
+        const uint32_t bottom = static_cast<uint32_t>(c.v[2]);
+        cairo_pattern_add_color_stop_rgba(pattern, 0, ((c.color >> 16) & 0xFF) / 255.0, ((c.color >> 8) & 0xFF) / 255.0,
+                                          (c.color & 0xFF) / 255.0, std::clamp(c.alpha, 0.0, 1.0));
+        cairo_pattern_add_color_stop_rgba(pattern, 1, ((bottom >> 16) & 0xFF) / 255.0, ((bottom >> 8) & 0xFF) / 255.0,
+                                          (bottom & 0xFF) / 255.0, std::clamp(c.v[3], 0.0, 1.0));
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+        setFillPattern(pattern);
+        filling = true;
+        break;
+      }
       case Op::EndFill:
         flush();
+        setFillPattern(nullptr);
         filling = false;
         break;
       case Op::LineStyle:
@@ -211,6 +319,8 @@ const GraphicsRaster& Graphics::raster() {
     }
   }
   flush();
+  setFillPattern(nullptr);
+  for (auto* image : patternSurfaces) cairo_surface_destroy(image);
   cairo_surface_flush(surface);
 
   raster_.x = static_cast<int>(x0);

@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "kit/app/Window.h"
+#include "kit/gl/GLTexture.h"
+#include "kit/gl/Renderer.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 
@@ -60,6 +62,16 @@ void Stage::broadcastEnterFrame() {
   };
   collect(self<Stage>());
   for (const auto& o : targets) o->dispatchEvent(std::make_shared<Event>(Event::ENTER_FRAME));
+}
+
+BitmapDataPtr Stage::snapshot() {
+  if (stageWidth <= 0 || stageHeight <= 0) return nullptr;
+  const uint32_t background = 0xFF000000u | static_cast<uint32_t>(color);
+  if (window_ && GLTexture::contextAlive() && GLTexture::fits(stageWidth, stageHeight))
+    return window_->renderer().renderToImage(*this, stageWidth, stageHeight, background);
+  auto image = std::make_shared<BitmapData>(stageWidth, stageHeight, false, background);
+  image->draw(*this);
+  return image;
 }
 
 }  // namespace kit

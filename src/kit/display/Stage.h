@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "kit/display/BitmapData.h"
 #include "kit/display/DisplayObject.h"
 
 namespace kit {
@@ -58,6 +59,11 @@ class Stage : public DisplayObjectContainer {
   void resize(int width, int height);
   // Dispatches "enterFrame" to the stage and to every object on it.
   void broadcastEnterFrame();
+
+  // What the stage shows, stageWidth by stageHeight, opaque: drawn by the
+  // window's renderer into an off-screen target and read back when there is
+  // a GL context, else by the software compositor. Null for a 0-size stage.
+  BitmapDataPtr snapshot();
 
  private:
   Window* window_ = nullptr;

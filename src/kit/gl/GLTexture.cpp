@@ -9,6 +9,16 @@ namespace kit {
 namespace {
 uint64_t generation = 0;
 bool alive = false;
+// The limit read in the context of `limitGeneration`.
+int limit = 0;
+uint64_t limitGeneration = 0;
+
+void setSampling() {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
 }  // namespace
 
 void GLTexture::contextCreated() {
@@ -23,44 +33,88 @@ void GLTexture::contextDestroyed() {
 
 bool GLTexture::contextAlive() { return alive; }
 
-GLTexture::~GLTexture() {
-  if (id_ && alive && generation_ == generation) glDeleteTextures(1, &id_);
+int GLTexture::maxTextureSize() {
+  if (!alive) return 0;
+  if (limitGeneration != generation) {
+    GLint value = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &value);
+    limit = value > 0 ? value : 0;
+    limitGeneration = generation;
+  }
+  return limit;
 }
 
-void GLTexture::bind(const uint32_t* argb, int width, int height, bool premultiplied, uint64_t version,
-                     bool smoothing) {
+bool GLTexture::fits(int width, int height) {
+  const int max = maxTextureSize();
+  return width > 0 && height > 0 && width <= max && height <= max;
+}
+
+GLTexture::~GLTexture() { drop(); }
+
+void GLTexture::drop() {
+  if (id_ && alive && generation_ == generation) glDeleteTextures(1, &id_);
+  id_ = 0;
+  version_ = 0;
+}
+
+bool GLTexture::uploaded() const { return id_ != 0 && generation_ == generation && version_ != 0; }
+
+bool GLTexture::prepare(int width, int height) {
+  if (!alive || !fits(width, height)) return false;
   if (generation_ != generation) {
+    // Made in a context that is gone: its name means nothing here.
     id_ = 0;
     version_ = 0;
     generation_ = generation;
   }
   if (!id_) glGenTextures(1, &id_);
   glBindTexture(GL_TEXTURE_2D, id_);
-  if (version_ != version) {
-    version_ = version;
-    // GL wants RGBA bytes, premultiplied for the renderer's blending.
-    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
-    for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) {
-      const uint32_t p = argb[i];
-      uint32_t a = p >> 24, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-      if (!premultiplied) {
-        r = (r * a + 127) / 255;
-        g = (g * a + 127) / 255;
-        b = (b * a + 127) / 255;
-      }
-      rgba[i * 4] = static_cast<uint8_t>(r);
-      rgba[i * 4 + 1] = static_cast<uint8_t>(g);
-      rgba[i * 4 + 2] = static_cast<uint8_t>(b);
-      rgba[i * 4 + 3] = static_cast<uint8_t>(a);
+  return true;
+}
+
+bool GLTexture::upload(const uint32_t* argb, int width, int height, bool premultiplied, uint64_t version) {
+  if (!argb) return uploaded() && (glBindTexture(GL_TEXTURE_2D, id_), true);
+  if (!prepare(width, height)) return false;
+  if (version_ == version) return true;
+  version_ = version;
+  // GL wants RGBA bytes, premultiplied for the renderer's blending.
+  std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+  for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) {
+    const uint32_t p = argb[i];
+    uint32_t a = p >> 24, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    if (!premultiplied) {
+      r = (r * a + 127) / 255;
+      g = (g * a + 127) / 255;
+      b = (b * a + 127) / 255;
     }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    rgba[i * 4] = static_cast<uint8_t>(r);
+    rgba[i * 4 + 1] = static_cast<uint8_t>(g);
+    rgba[i * 4 + 2] = static_cast<uint8_t>(b);
+    rgba[i * 4 + 3] = static_cast<uint8_t>(a);
   }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  setSampling();
+  return true;
+}
+
+bool GLTexture::clear(int width, int height, uint64_t version) {
+  if (!prepare(width, height)) return false;
+  const std::vector<uint8_t> empty(static_cast<size_t>(width) * height * 4, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, empty.data());
+  setSampling();
+  version_ = version;
+  return true;
+}
+
+bool GLTexture::bind(const uint32_t* argb, int width, int height, bool premultiplied, uint64_t version,
+                     bool smoothing) {
+  if (!upload(argb, width, height, premultiplied, version)) return false;
   const GLint filter = smoothing ? GL_LINEAR : GL_NEAREST;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  return true;
 }
 
 }  // namespace kit

@@ -3,9 +3,13 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <string>
 
+#include "kit/ColorMatrixFilter.h"
 #include "kit/display/Bitmap.h"
+#include "kit/display/Tilemap.h"
 #include "kit/gl/GLTexture.h"
 #include "runtime/Error.h"
 
@@ -31,23 +35,75 @@ void main() {
 }
 )";
 
-// Textures hold premultiplied colour; the colour transform works on the
-// straight colour, and the result is premultiplied again for blending.
-const char* FRAGMENT_SHADER = R"(#version 120
-uniform sampler2D uTexture;
-varying vec2 vTexCoord;
-varying vec4 vMultiplier;
-varying vec4 vOffset;
+// Textures hold premultiplied colour; the colour transform (per vertex) and
+// the colour matrix of the filters (per batch) work on the straight colour,
+// and the result is premultiplied again for blending.
+#define SOURCE_COLOUR                                              \
+  "uniform sampler2D uTexture;\n"                                  \
+  "uniform mat4 uColorMatrix;\n"                                   \
+  "uniform vec4 uColorOffset;\n"                                   \
+  "varying vec2 vTexCoord;\n"                                      \
+  "varying vec4 vMultiplier;\n"                                    \
+  "varying vec4 vOffset;\n"                                        \
+  "vec4 sourceColour() {\n"                                        \
+  "  vec4 c = texture2D(uTexture, vTexCoord);\n"                   \
+  "  if (c.a > 0.0) c.rgb /= c.a;\n"                               \
+  "  c = clamp(c * vMultiplier + vOffset, 0.0, 1.0);\n"            \
+  "  c = clamp(uColorMatrix * c + uColorOffset, 0.0, 1.0);\n"      \
+  "  return vec4(c.rgb * c.a, c.a);\n"                             \
+  "}\n"
+
+const char* PLAIN_FRAGMENT_SHADER = "#version 120\n" SOURCE_COLOUR
+                                    "void main() { gl_FragColor = sourceColour(); }\n";
+
+// The modes GL's blend functions cannot express: the pixels beneath are
+// read from a copy and the result is written whole. The formulas are those
+// of BlendMode.cpp (premultiplied in, premultiplied out).
+const char* BLEND_FRAGMENT_SHADER = "#version 120\n" SOURCE_COLOUR R"(
+uniform sampler2D uDestination;
+uniform vec2 uDestinationSize;
+uniform int uMode;
+float separable(float s, float d) {
+  if (uMode == 2) return min(s, d);
+  if (uMode == 8) return max(s, d);
+  if (uMode == 3) return abs(s - d);
+  if (uMode == 11) return d <= 0.5 ? 2.0 * s * d : 1.0 - 2.0 * (1.0 - s) * (1.0 - d);
+  if (uMode == 5) return s <= 0.5 ? 2.0 * s * d : 1.0 - 2.0 * (1.0 - s) * (1.0 - d);
+  return s;
+}
 void main() {
-  vec4 c = texture2D(uTexture, vTexCoord);
-  if (c.a > 0.0) c.rgb /= c.a;
-  c = clamp(c * vMultiplier + vOffset, 0.0, 1.0);
-  gl_FragColor = vec4(c.rgb * c.a, c.a);
+  vec4 S = sourceColour();
+  vec4 D = texture2D(uDestination, gl_FragCoord.xy / uDestinationSize);
+  vec4 o;
+  o.a = S.a + D.a * (1.0 - S.a);
+  if (uMode == 6) {
+    o.rgb = S.a * (1.0 - D.rgb) + D.rgb * (1.0 - S.a);
+  } else {
+    vec3 cs = S.a > 0.0 ? S.rgb / S.a : vec3(0.0);
+    vec3 cd = D.a > 0.0 ? D.rgb / D.a : vec3(0.0);
+    vec3 b = vec3(separable(cs.r, cd.r), separable(cs.g, cd.g), separable(cs.b, cd.b));
+    o.rgb = S.rgb * (1.0 - D.a) + D.rgb * (1.0 - S.a) + S.a * D.a * b;
+  }
+  gl_FragColor = clamp(o, 0.0, 1.0);
 }
 )";
 
 enum Attribute : GLuint { POSITION = 0, TEXCOORD = 1, MULTIPLIER = 2, OFFSET = 3 };
 constexpr int FLOATS_PER_VERTEX = 12;
+
+bool needsDestination(BlendMode mode) {
+  switch (mode) {
+    case BlendMode::Darken:
+    case BlendMode::Lighten:
+    case BlendMode::Difference:
+    case BlendMode::Overlay:
+    case BlendMode::Hardlight:
+    case BlendMode::Invert:
+      return true;
+    default:
+      return false;
+  }
+}
 
 GLuint compile(GLenum kind, const char* source) {
   GLuint shader = glCreateShader(kind);
@@ -64,6 +120,18 @@ GLuint compile(GLenum kind, const char* source) {
   return shader;
 }
 
+ColorAffine chainOf(const DisplayObject& o, const ColorAffine& parent) {
+  ColorAffine own = ColorAffine::from(o.colorTransform);
+  own.scaleAlpha(static_cast<float>(o.alpha));
+  for (const auto& filter : o.filters)
+    if (filter) own = ColorAffine::from(*filter).after(own);
+  return parent.after(own);
+}
+
+bool sameAffine(const ColorAffine& a, const ColorAffine& b) {
+  return std::memcmp(a.m, b.m, sizeof a.m) == 0 && std::memcmp(a.offset, b.offset, sizeof a.offset) == 0;
+}
+
 }  // namespace
 
 Renderer::Renderer() = default;
@@ -71,29 +139,82 @@ Renderer::Renderer() = default;
 Renderer::~Renderer() {
   if (!GLTexture::contextAlive()) return;
   if (vbo_) glDeleteBuffers(1, &vbo_);
-  if (program_) glDeleteProgram(program_);
+  if (plain_.id) glDeleteProgram(plain_.id);
+  if (blended_.id) glDeleteProgram(blended_.id);
+  if (destinationTexture_) glDeleteTextures(1, &destinationTexture_);
 }
 
-void Renderer::setUp() {
-  if (program_) return;
+void Renderer::makeProgram(Program& program, const char* fragmentSource) {
   const GLuint vs = compile(GL_VERTEX_SHADER, VERTEX_SHADER);
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glBindAttribLocation(program_, POSITION, "aPosition");
-  glBindAttribLocation(program_, TEXCOORD, "aTexCoord");
-  glBindAttribLocation(program_, MULTIPLIER, "aMultiplier");
-  glBindAttribLocation(program_, OFFSET, "aOffset");
-  glLinkProgram(program_);
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
+  program.id = glCreateProgram();
+  glAttachShader(program.id, vs);
+  glAttachShader(program.id, fs);
+  glBindAttribLocation(program.id, POSITION, "aPosition");
+  glBindAttribLocation(program.id, TEXCOORD, "aTexCoord");
+  glBindAttribLocation(program.id, MULTIPLIER, "aMultiplier");
+  glBindAttribLocation(program.id, OFFSET, "aOffset");
+  glLinkProgram(program.id);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  glGetProgramiv(program.id, GL_LINK_STATUS, &ok);
   if (!ok) runtime::throwText("Could not link the display shader");
-  viewportLocation_ = glGetUniformLocation(program_, "uViewport");
-  textureLocation_ = glGetUniformLocation(program_, "uTexture");
+  program.viewport = glGetUniformLocation(program.id, "uViewport");
+  program.texture = glGetUniformLocation(program.id, "uTexture");
+  program.colorMatrix = glGetUniformLocation(program.id, "uColorMatrix");
+  program.colorOffset = glGetUniformLocation(program.id, "uColorOffset");
+  program.destination = glGetUniformLocation(program.id, "uDestination");
+  program.destinationSize = glGetUniformLocation(program.id, "uDestinationSize");
+  program.mode = glGetUniformLocation(program.id, "uMode");
+}
+
+void Renderer::setUp() {
+  if (plain_.id) return;
+  makeProgram(plain_, PLAIN_FRAGMENT_SHADER);
+  makeProgram(blended_, BLEND_FRAGMENT_SHADER);
   glGenBuffers(1, &vbo_);
+}
+
+void Renderer::useColorMatrix(const ColorAffine& color) {
+  matrix_ = color;
+  // GL matrices are column by column.
+  float columns[16];
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 4; ++col) columns[col * 4 + row] = color.m[row][col];
+  glUniformMatrix4fv(plain_.colorMatrix, 1, GL_FALSE, columns);
+  glUniform4fv(plain_.colorOffset, 1, color.offset);
+}
+
+void Renderer::setBlend(BlendMode mode) {
+  blend_ = mode;
+  glBlendEquation(GL_FUNC_ADD);
+  switch (mode) {
+    case BlendMode::Add:
+      glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case BlendMode::Multiply:
+      // Exact over an opaque destination (the screen); over a transparent
+      // one the source's own colour is lost where the compositor keeps it.
+      glBlendFuncSeparate(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case BlendMode::Screen:
+      glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_COLOR, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case BlendMode::Subtract:
+      glBlendEquationSeparate(GL_FUNC_REVERSE_SUBTRACT, GL_FUNC_ADD);
+      glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case BlendMode::Erase:
+      glBlendFuncSeparate(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case BlendMode::Alpha:
+      glBlendFuncSeparate(GL_ZERO, GL_SRC_ALPHA, GL_ZERO, GL_SRC_ALPHA);
+      break;
+    default:
+      glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+  }
 }
 
 void Renderer::render(DisplayObject& root, int width, int height, uint32_t background) {
@@ -106,20 +227,26 @@ void Renderer::render(DisplayObject& root, int width, int height, uint32_t backg
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(program_);
-  glUniform2f(viewportLocation_, static_cast<float>(width_), static_cast<float>(height_));
-  glUniform1i(textureLocation_, 0);
+  setBlend(BlendMode::Normal);
+  glUseProgram(plain_.id);
+  glUniform2f(plain_.viewport, static_cast<float>(width_), static_cast<float>(height_));
+  glUniform1i(plain_.texture, 0);
+  useColorMatrix(ColorAffine());
   glActiveTexture(GL_TEXTURE0);
   bound_ = nullptr;
-  draw(root, Matrix(), ColorTransform());
+  draw(root, Matrix(), ColorAffine(), BlendMode::Normal);
   flush();
+  setBlend(BlendMode::Normal);
   bound_ = nullptr;
 }
 
 BitmapDataPtr Renderer::renderToImage(DisplayObject& root, int width, int height, uint32_t background) {
   width = std::max(width, 1);
   height = std::max(height, 1);
+  if (!GLTexture::fits(width, height))
+    runtime::throwText("An off-screen image of " + std::to_string(width) + " by " + std::to_string(height) +
+                       " pixels is larger than the GL texture limit of " +
+                       std::to_string(GLTexture::maxTextureSize()));
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   GLuint texture = 0, framebuffer = 0;
@@ -159,18 +286,43 @@ BitmapDataPtr Renderer::renderToImage(DisplayObject& root, int width, int height
   return image;
 }
 
-void Renderer::draw(DisplayObject& object, const Matrix& parent, const ColorTransform& parentColor) {
+void Renderer::draw(DisplayObject& object, const Matrix& parent, const ColorAffine& parentColor, BlendMode mode) {
   if (!object.visible || object.alpha <= 0) return;
   const Matrix m = multiply(object.matrix(), parent);
-  ColorTransform ct = parentColor;
-  ct.concat(object.colorTransform);
-  ct.alphaMultiplier *= object.alpha;
+  const ColorAffine color = chainOf(object, parentColor);
+  if (object.blendMode != BlendMode::Normal) mode = object.blendMode;
 
   if (auto* bitmap = dynamic_cast<Bitmap*>(&object)) {
-    const auto& data = bitmap->bitmapData;
+    BitmapData* data = bitmap->bitmapData.get();
     if (data && data->width() > 0 && data->height() > 0)
-      quad(data->texture(), data->pixels().data(), data->width(), data->height(), false, data->version(),
-           bitmap->smoothing, 0, 0, data->width(), data->height(), m, ct);
+      quad(data->texture(), data->readable() ? data->pixels().data() : nullptr, data->width(), data->height(), false,
+           data->version(), bitmap->smoothing, 0, 0, data->width(), data->height(), 0, 0, 1, 1, m, color, mode);
+    return;
+  }
+  if (auto* tilemap = dynamic_cast<Tilemap*>(&object)) {
+    const Tileset* set = tilemap->tileset.get();
+    BitmapData* sheet = set ? set->bitmapData.get() : nullptr;
+    if (!sheet || sheet->width() <= 0 || sheet->height() <= 0) return;
+    const double sw = sheet->width(), sh = sheet->height();
+    const double mapW = tilemap->tilemapWidth(), mapH = tilemap->tilemapHeight();
+    for (const auto& tile : tilemap->tiles()) {
+      if (!tile->visible || tile->alpha <= 0 || !set->hasRect(tile->id)) continue;
+      const Rectangle r = set->getRect(tile->id);
+      double sx = r.x, sy = r.y, rw = r.width, rh = r.height;
+      double lx = tile->x, ly = tile->y, lw = rw * tile->scaleX, lh = rh * tile->scaleY;
+      if (!(lw > 0) || !(lh > 0)) continue;
+      // Clipped to the tilemap's size, the texture part cut in step.
+      if (lx < 0) sx += -lx / tile->scaleX, rw -= -lx / tile->scaleX, lw += lx, lx = 0;
+      if (ly < 0) sy += -ly / tile->scaleY, rh -= -ly / tile->scaleY, lh += ly, ly = 0;
+      if (lx + lw > mapW) rw -= (lx + lw - mapW) / tile->scaleX, lw = mapW - lx;
+      if (ly + lh > mapH) rh -= (ly + lh - mapH) / tile->scaleY, lh = mapH - ly;
+      if (!(lw > 0) || !(lh > 0) || !(rw > 0) || !(rh > 0)) continue;
+      ColorAffine tileColor = color;
+      tileColor.scaleAlpha(static_cast<float>(tile->alpha));
+      quad(sheet->texture(), sheet->readable() ? sheet->pixels().data() : nullptr, sheet->width(), sheet->height(),
+           false, sheet->version(), tilemap->smoothing, lx, ly, lw, lh, float(sx / sw), float(sy / sh),
+           float((sx + rw) / sw), float((sy + rh) / sh), m, tileColor, mode);
+    }
     return;
   }
   Graphics* graphics = nullptr;
@@ -179,40 +331,112 @@ void Renderer::draw(DisplayObject& object, const Matrix& parent, const ColorTran
   if (graphics && !graphics->empty()) {
     const GraphicsRaster& r = graphics->raster();
     if (r.width > 0 && r.height > 0)
-      quad(graphics->texture(), r.pixels.data(), r.width, r.height, true, graphics->version(), true, r.x, r.y,
-           r.width, r.height, m, ct);
+      quad(graphics->texture(), r.pixels.data(), r.width, r.height, true, graphics->rasterSerial(), true, r.x, r.y,
+           r.width, r.height, 0, 0, 1, 1, m, color, mode);
   }
   if (auto* container = dynamic_cast<DisplayObjectContainer*>(&object)) {
-    const auto children = container->children();
-    for (const auto& child : children) draw(*child, m, ct);
+    // Drawing runs no listeners, so the children cannot change under the
+    // walk; by index, so nothing is copied per container.
+    const auto& children = container->children();
+    for (size_t i = 0; i < children.size(); ++i) draw(*children[i], m, color, mode);
   }
 }
 
 void Renderer::quad(GLTexture& texture, const uint32_t* pixels, int pw, int ph, bool premultiplied,
-                    uint64_t version, bool smoothing, double x, double y, double w, double h, const Matrix& m,
-                    const ColorTransform& ct) {
-  if (bound_ != &texture || boundSmoothing_ != smoothing) {
+                    uint64_t version, bool smoothing, double x, double y, double w, double h, float u0, float v0,
+                    float u1, float v1, const Matrix& m, const ColorAffine& color, BlendMode mode) {
+  if (mode == BlendMode::Layer || mode == BlendMode::Shader) mode = BlendMode::Normal;
+  // A colour transform goes with the vertices; a filter's full matrix goes
+  // into the batch's uniform.
+  const ColorAffine& batchMatrix = color.diagonal ? ColorAffine() : color;
+  const bool destination = needsDestination(mode);
+  if (bound_ != &texture || boundSmoothing_ != smoothing || blend_ != mode || destination ||
+      !sameAffine(matrix_, batchMatrix)) {
     flush();
-    texture.bind(pixels, pw, ph, premultiplied, version, smoothing);
+    if (!texture.bind(pixels, pw, ph, premultiplied, version, smoothing)) {
+      // Too large for GL, or a GPU-only image whose texture is gone: nothing
+      // is drawn.
+      bound_ = nullptr;
+      return;
+    }
     bound_ = &texture;
     boundSmoothing_ = smoothing;
+    if (blend_ != mode) setBlend(mode);
+    if (!sameAffine(matrix_, batchMatrix)) useColorMatrix(batchMatrix);
   }
-  const float mul[4] = {float(ct.redMultiplier), float(ct.greenMultiplier), float(ct.blueMultiplier),
-                        float(ct.alphaMultiplier)};
-  const float off[4] = {float(ct.redOffset / 255), float(ct.greenOffset / 255), float(ct.blueOffset / 255),
-                        float(ct.alphaOffset / 255)};
+  float mul[4] = {1, 1, 1, 1}, off[4] = {0, 0, 0, 0};
+  if (color.diagonal)
+    for (int i = 0; i < 4; ++i) mul[i] = color.m[i][i], off[i] = color.offset[i];
   auto vertex = [&](double lx, double ly, float u, float v) {
     double gx, gy;
     m.apply(lx, ly, gx, gy);
-    vertices_.insert(vertices_.end(), {float(gx), float(gy), u, v, mul[0], mul[1], mul[2], mul[3], off[0], off[1],
-                                       off[2], off[3]});
+    const float data[FLOATS_PER_VERTEX] = {float(gx), float(gy), u,      v,      mul[0], mul[1],
+                                           mul[2],    mul[3],    off[0], off[1], off[2], off[3]};
+    vertices_.insert(vertices_.end(), data, data + FLOATS_PER_VERTEX);
   };
-  vertex(x, y, 0, 0);
-  vertex(x + w, y, 1, 0);
-  vertex(x, y + h, 0, 1);
-  vertex(x + w, y, 1, 0);
-  vertex(x + w, y + h, 1, 1);
-  vertex(x, y + h, 0, 1);
+  vertex(x, y, u0, v0);
+  vertex(x + w, y, u1, v0);
+  vertex(x, y + h, u0, v1);
+  vertex(x + w, y, u1, v0);
+  vertex(x + w, y + h, u1, v1);
+  vertex(x, y + h, u0, v1);
+  if (destination) drawThroughDestination(mode, m, x, y, w, h);
+}
+
+void Renderer::drawThroughDestination(BlendMode mode, const Matrix& m, double x, double y, double w, double h) {
+  // Copy what lies beneath the quad, then draw it with the blend program.
+  double xs[4], ys[4];
+  m.apply(x, y, xs[0], ys[0]);
+  m.apply(x + w, y, xs[1], ys[1]);
+  m.apply(x, y + h, xs[2], ys[2]);
+  m.apply(x + w, y + h, xs[3], ys[3]);
+  const double minX = *std::min_element(xs, xs + 4), maxX = *std::max_element(xs, xs + 4);
+  const double minY = *std::min_element(ys, ys + 4), maxY = *std::max_element(ys, ys + 4);
+  if (!std::isfinite(minX + maxX + minY + maxY)) {
+    vertices_.clear();
+    return;
+  }
+  const int x0 = std::clamp(static_cast<int>(std::floor(minX)), 0, width_);
+  const int x1 = std::clamp(static_cast<int>(std::ceil(maxX)), 0, width_);
+  const int y0 = std::clamp(static_cast<int>(std::floor(minY)), 0, height_);
+  const int y1 = std::clamp(static_cast<int>(std::ceil(maxY)), 0, height_);
+  if (x1 <= x0 || y1 <= y0) {
+    vertices_.clear();
+    return;
+  }
+  glActiveTexture(GL_TEXTURE1);
+  if (!destinationTexture_) glGenTextures(1, &destinationTexture_);
+  glBindTexture(GL_TEXTURE_2D, destinationTexture_);
+  if (destinationWidth_ != width_ || destinationHeight_ != height_) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    destinationWidth_ = width_;
+    destinationHeight_ = height_;
+  }
+  // Framebuffer rows run bottom-up.
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x0, height_ - y1, x0, height_ - y1, x1 - x0, y1 - y0);
+  glActiveTexture(GL_TEXTURE0);
+
+  glUseProgram(blended_.id);
+  glUniform2f(blended_.viewport, static_cast<float>(width_), static_cast<float>(height_));
+  glUniform1i(blended_.texture, 0);
+  glUniform1i(blended_.destination, 1);
+  glUniform2f(blended_.destinationSize, static_cast<float>(width_), static_cast<float>(height_));
+  glUniform1i(blended_.mode, static_cast<int>(mode));
+  float columns[16];
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 4; ++col) columns[col * 4 + row] = matrix_.m[row][col];
+  glUniformMatrix4fv(blended_.colorMatrix, 1, GL_FALSE, columns);
+  glUniform4fv(blended_.colorOffset, 1, matrix_.offset);
+  glBlendFunc(GL_ONE, GL_ZERO);
+  flush();
+  glUseProgram(plain_.id);
+  setBlend(BlendMode::Normal);
+  // The next quad binds its texture again (the copy bound another).
+  bound_ = nullptr;
 }
 
 void Renderer::flush() {

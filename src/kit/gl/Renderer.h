@@ -1,18 +1,23 @@
 // Renderer: draws a display tree with OpenGL, GLSL 1.20 shaders and
 // batched textured quads. Bitmaps draw their BitmapData; shapes and sprites
-// draw their Graphics raster; alpha and colour transforms combine down the
-// tree. It draws into the current framebuffer or into an off-screen image
-// that is read back (render tests, screenshots).
+// draw their Graphics raster; tilemaps draw their tiles from one sheet;
+// alpha, colour transforms and colour-matrix filters combine down the tree.
+// Blend modes use GL blend functions where those express the mode and a
+// shader pass that reads the pixels beneath where they do not. It draws into
+// the current framebuffer or into an off-screen image that is read back
+// (render tests, screenshots, stage snapshots).
 //
 // Depends on: libepoxy GL, the display list, GLTexture. Does not: make a GL
-// context (a Window does); blend modes, filters and scroll rectangles come
-// later.
+// context (a Window does). A Layer group is drawn as Normal here (its
+// children blend with the stage directly); scroll rectangles come later.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "kit/display/BitmapData.h"
+#include "kit/display/BlendMode.h"
+#include "kit/display/ColorAffine.h"
 #include "kit/display/DisplayObject.h"
 
 namespace kit {
@@ -28,22 +33,39 @@ class Renderer {
 
   // Clears to `background` (ARGB) and draws `root` with its own transform.
   void render(DisplayObject& root, int width, int height, uint32_t background);
-  // The same drawn into an off-screen image of that size, read back.
+  // The same drawn into an off-screen image of that size, read back. A text
+  // error when the size is above the GL texture limit.
   BitmapDataPtr renderToImage(DisplayObject& root, int width, int height, uint32_t background);
 
  private:
+  struct Program {
+    unsigned id = 0;
+    int viewport = -1, texture = -1, colorMatrix = -1, colorOffset = -1;
+    int destination = -1, destinationSize = -1, mode = -1;
+  };
   void setUp();
-  void draw(DisplayObject& object, const Matrix& parent, const ColorTransform& parentColor);
+  void makeProgram(Program& program, const char* fragmentSource);
+  void draw(DisplayObject& object, const Matrix& parent, const ColorAffine& parentColor, BlendMode mode);
+  // One textured quad: the texture part (u0, v0)-(u1, v1) over the local
+  // rectangle (x, y, w, h).
   void quad(GLTexture& texture, const uint32_t* pixels, int pw, int ph, bool premultiplied, uint64_t version,
-            bool smoothing, double x, double y, double w, double h, const Matrix& m, const ColorTransform& ct);
+            bool smoothing, double x, double y, double w, double h, float u0, float v0, float u1, float v1,
+            const Matrix& m, const ColorAffine& color, BlendMode mode);
+  void useColorMatrix(const ColorAffine& color);
+  void setBlend(BlendMode mode);
+  void drawThroughDestination(BlendMode mode, const Matrix& m, double x, double y, double w, double h);
   void flush();
 
-  unsigned program_ = 0, vbo_ = 0;
-  int viewportLocation_ = -1, textureLocation_ = -1;
+  Program plain_, blended_;
+  unsigned vbo_ = 0, destinationTexture_ = 0;
+  int destinationWidth_ = 0, destinationHeight_ = 0;
   int width_ = 0, height_ = 0;
   std::vector<float> vertices_;
   GLTexture* bound_ = nullptr;
   bool boundSmoothing_ = false;
+  BlendMode blend_ = BlendMode::Normal;
+  // The colour matrix the batch is drawn with (the uniform).
+  ColorAffine matrix_;
 };
 
 }  // namespace kit

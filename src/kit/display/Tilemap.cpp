@@ -1,0 +1,88 @@
+#include "kit/display/Tilemap.h"
+
+#include <algorithm>
+
+#include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
+
+namespace kit {
+
+HELIX_DEFINE_CLASS(Tileset, "kit.display.Tileset", runtime::Object) {
+  c.factory([](runtime::Args a) -> runtime::ObjectPtr {
+     return std::make_shared<Tileset>(a.size() > 0 ? a[0].as<BitmapData>() : nullptr);
+   })
+      .field("bitmapData", &Tileset::bitmapData)
+      .rawMethod("addRect",
+                 [](Tileset& t, runtime::Args a) {
+                   auto rect = a.size() > 0 ? a[0].as<Rectangle>() : nullptr;
+                   if (!rect) runtime::throwText("Tileset.addRect needs a rectangle");
+                   return runtime::Dynamic(t.addRect(*rect));
+                 })
+      .property(
+          "numRects", [](Tileset& t) { return t.numRects(); },
+          [](Tileset&, const runtime::Dynamic&) { runtime::throwText("Field numRects of Tileset is read-only"); });
+}
+
+HELIX_DEFINE_CLASS(Tile, "kit.display.Tile", runtime::Object) {
+  c.constructor<int, double, double, double, double, double>()
+      .field("id", &Tile::id)
+      .field("x", &Tile::x)
+      .field("y", &Tile::y)
+      .field("scaleX", &Tile::scaleX)
+      .field("scaleY", &Tile::scaleY)
+      .field("alpha", &Tile::alpha)
+      .field("visible", &Tile::visible);
+}
+
+HELIX_DEFINE_CLASS(Tilemap, "kit.display.Tilemap", DisplayObject) {
+  c.factory([](runtime::Args a) -> runtime::ObjectPtr {
+     return std::make_shared<Tilemap>(runtime::argAt<int>(a, 0), runtime::argAt<int>(a, 1),
+                                      a.size() > 2 ? a[2].as<Tileset>() : nullptr,
+                                      a.size() > 3 ? a[3].toBool() : true);
+   })
+      .field("tileset", &Tilemap::tileset)
+      .field("smoothing", &Tilemap::smoothing)
+      .method("addTile", &Tilemap::addTile)
+      .method("getTileAt", &Tilemap::getTileAt)
+      .rawMethod("removeTiles",
+                 [](Tilemap& t, runtime::Args a) {
+                   t.removeTiles(a.size() > 0 ? runtime::argAt<int>(a, 0) : 0,
+                                 a.size() > 1 ? runtime::argAt<int>(a, 1) : std::numeric_limits<int>::max());
+                   return runtime::Dynamic();
+                 })
+      .property(
+          "numTiles", [](Tilemap& t) { return t.numTiles(); },
+          [](Tilemap&, const runtime::Dynamic&) { runtime::throwText("Field numTiles of Tilemap is read-only"); });
+}
+
+Tileset::Tileset(BitmapDataPtr bitmapData, const std::vector<Rectangle>& rects)
+    : bitmapData(std::move(bitmapData)), rects_(rects) {}
+
+int Tileset::addRect(const Rectangle& rect) {
+  rects_.push_back(rect);
+  return numRects() - 1;
+}
+
+Tilemap::Tilemap(int width, int height, TilesetPtr tileset, bool smoothing)
+    : tileset(std::move(tileset)), smoothing(smoothing), width_(std::max(width, 0)), height_(std::max(height, 0)) {}
+
+TilePtr Tilemap::addTile(const TilePtr& tile) {
+  if (!tile) runtime::throwText("Tilemap.addTile needs a tile");
+  auto it = std::find(tiles_.begin(), tiles_.end(), tile);
+  if (it != tiles_.end()) tiles_.erase(it);
+  tiles_.push_back(tile);
+  return tile;
+}
+
+void Tilemap::removeTiles(int begin, int end) {
+  const int n = numTiles();
+  begin = std::clamp(begin, 0, n);
+  end = std::clamp(end, begin, n);
+  tiles_.erase(tiles_.begin() + begin, tiles_.begin() + end);
+}
+
+TilePtr Tilemap::getTileAt(int index) const {
+  return index >= 0 && index < numTiles() ? tiles_[static_cast<size_t>(index)] : nullptr;
+}
+
+}  // namespace kit

@@ -1,0 +1,81 @@
+// Tileset, Tile and Tilemap: many small pictures cut from one image and
+// drawn as one batch. A Tileset is an image with numbered rectangles (ids
+// 0, 1, 2 … in the order they are added); a Tile places one rectangle at a
+// position with a scale and an opacity; a Tilemap is a display object of a
+// fixed size that shows its tiles in order, clipped to that size.
+//
+// Depends on: DisplayObject, BitmapData, geometry. Does not: draw (the GL
+// renderer and BitmapData::draw do) or need a GL context.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "kit/display/BitmapData.h"
+#include "kit/display/DisplayObject.h"
+
+namespace kit {
+
+class Tileset : public runtime::Object {
+  HELIX_CLASS(Tileset)
+ public:
+  explicit Tileset(BitmapDataPtr bitmapData = nullptr, const std::vector<Rectangle>& rects = {});
+
+  BitmapDataPtr bitmapData;
+
+  // The id of the new rectangle (the number of rectangles before it).
+  int addRect(const Rectangle& rect);
+  int numRects() const { return static_cast<int>(rects_.size()); }
+  bool hasRect(int id) const { return id >= 0 && id < numRects(); }
+  // An empty rectangle for an id that is not in the set.
+  Rectangle getRect(int id) const { return hasRect(id) ? rects_[static_cast<size_t>(id)] : Rectangle(); }
+
+ private:
+  std::vector<Rectangle> rects_;
+};
+using TilesetPtr = std::shared_ptr<Tileset>;
+
+class Tile : public runtime::Object {
+  HELIX_CLASS(Tile)
+ public:
+  explicit Tile(int id = 0, double x = 0, double y = 0, double scaleX = 1, double scaleY = 1, double alpha = 1)
+      : id(id), x(x), y(y), scaleX(scaleX), scaleY(scaleY), alpha(alpha) {}
+  int id;
+  double x, y, scaleX, scaleY, alpha;
+  bool visible = true;
+};
+using TilePtr = std::shared_ptr<Tile>;
+
+class Tilemap : public DisplayObject {
+  HELIX_CLASS(Tilemap)
+ public:
+  // Sizes below 0 count as 0.
+  Tilemap(int width = 0, int height = 0, TilesetPtr tileset = nullptr, bool smoothing = true);
+
+  TilesetPtr tileset;
+  bool smoothing;
+
+  int tilemapWidth() const { return width_; }
+  int tilemapHeight() const { return height_; }
+
+  // Null tiles are refused (a text error); a tile already in this map moves
+  // to the end.
+  TilePtr addTile(const TilePtr& tile);
+  // Removes tiles begin .. end-1 (clamped to the tiles there are).
+  void removeTiles(int begin = 0, int end = std::numeric_limits<int>::max());
+  int numTiles() const { return static_cast<int>(tiles_.size()); }
+  // Null outside 0..numTiles-1.
+  TilePtr getTileAt(int index) const;
+  const std::vector<TilePtr>& tiles() const { return tiles_; }
+
+  Rectangle localBounds() const override { return Rectangle(0, 0, width_, height_); }
+
+ private:
+  int width_, height_;
+  std::vector<TilePtr> tiles_;
+};
+using TilemapPtr = std::shared_ptr<Tilemap>;
+
+}  // namespace kit
