@@ -5,6 +5,7 @@
 
 #include "kit/geom/ColorTransform.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
 
 namespace quorvel::graphics::fonts {
 
