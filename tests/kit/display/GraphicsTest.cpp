@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/display/BitmapData.h"
+#include "kit/geom/Matrix.h"
+
 namespace {
 
 uint32_t at(const kit::GraphicsRaster& r, int x, int y) {
@@ -75,6 +78,44 @@ TEST(GraphicsTest, AbsurdSizesAreNotAllocated) {
   n.beginFill(0);
   n.drawRect(0, 0, NAN, 5);
   EXPECT_TRUE(n.raster().pixels.empty());
+}
+
+TEST(GraphicsTest, ABitmapFillIsRasterisedAgainOnlyWhenItsPixelsOrTheCommandsChange) {
+  auto image = std::make_shared<kit::BitmapData>(2, 1, true, 0xFFFF0000);
+  image->setPixel32(1, 0, 0xFF0000FF);
+  kit::Graphics g;
+  // Scaled by 2 and not repeated: x 0..3 shows the image, x 4..5 nothing.
+  const kit::Matrix twice(2, 0, 0, 2, 0, 0);
+  g.beginBitmapFill(image, &twice, false);
+  g.drawRect(0, 0, 6, 2);
+  g.endFill();
+  EXPECT_EQ(at(g.raster(), 1, 1), 0xFFFF0000u);
+  EXPECT_EQ(at(g.raster(), 2, 0), 0xFF0000FFu);
+  EXPECT_EQ(at(g.raster(), 5, 0), 0u);
+  const uint64_t serial = g.rasterSerial();
+  g.raster();
+  EXPECT_EQ(g.rasterSerial(), serial);
+  image->setPixel32(0, 0, 0xFF00FF00);
+  EXPECT_EQ(at(g.raster(), 0, 0), 0xFF00FF00u);
+  EXPECT_NE(g.rasterSerial(), serial);
+}
+
+TEST(GraphicsTest, ARepeatedBitmapFillTilesAndTheGradientRunsTopToBottom) {
+  auto image = std::make_shared<kit::BitmapData>(2, 1, true, 0xFFFF0000);
+  image->setPixel32(1, 0, 0xFF0000FF);
+  kit::Graphics g;
+  g.beginBitmapFill(image);
+  g.drawRect(0, 0, 4, 1);
+  g.beginVerticalGradientFill(0x000000, 1, 0xFFFFFF, 1, 10, 20);
+  g.drawRect(0, 5, 1, 20);
+  g.endFill();
+  const auto& r = g.raster();
+  EXPECT_EQ(at(r, 2, 0), 0xFFFF0000u);
+  EXPECT_EQ(at(r, 3, 0), 0xFF0000FFu);
+  EXPECT_EQ(at(r, 0, 6), 0xFF000000u);   // above the gradient: its top colour
+  EXPECT_EQ(at(r, 0, 24), 0xFFFFFFFFu);  // below: its bottom colour
+  // Row 15 is sampled at its centre, 15.5: 55% of the way down.
+  EXPECT_NEAR(int(at(r, 0, 15) & 0xFF), 140, 2);
 }
 
 }  // namespace
