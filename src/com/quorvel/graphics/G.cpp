@@ -284,8 +284,10 @@ void G::addPointToPolygon(double px, double py) {
   if (pointCounter == 0) {
     firstX = px;
     firstY = py;
-    g.moveTo(px + x, py + y);
+    // The fill begins before the pen moves: the kit's graphics start a new
+    // path (and forget the pen) when a fill begins.
     if (!drawPoly) g.beginFill(fillColor, alpha);
+    g.moveTo(px + x, py + y);
   }
   ++pointCounter;
   g.lineTo(px + x, py + y);
