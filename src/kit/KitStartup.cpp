@@ -7,6 +7,7 @@
 #include "kit/assets/AssetLibrary.h"
 #include "kit/display/Bitmap.h"
 #include "kit/display/Stage.h"
+#include "kit/display/Tilemap.h"
 #include "kit/events/Event.h"
 #include "kit/geom/ColorTransform.h"
 #include "kit/geom/Matrix.h"
@@ -21,7 +22,7 @@ void startup() {
   runtime::registerClasses<Point, Rectangle, Matrix, ColorTransform, Event, FullScreenEvent, ProgressEvent,
                            EventDispatcher, DisplayObject, DisplayObjectContainer, Sprite, Shape, Bitmap, BitmapData,
                            Graphics, Stage, WindowAttributes, ContextAttributes, Window, Application,
-                           AssetLibrary, SharedObject, ColorMatrixFilter>();
+                           AssetLibrary, SharedObject, ColorMatrixFilter, Tileset, Tile, Tilemap>();
   Actuate::registerClasses();
   runtime::registerClasses<Xml>();
   // A restart stops every tween and forgets the shared objects read so far,

@@ -53,6 +53,19 @@ void main() {
   "  return vec4(c.rgb * c.a, c.a);\n"                             \
   "}\n"
 
+// The common case, a colour transform of multipliers up to 1 and no
+// offsets or filters: applied to the premultiplied colour directly, which
+// gives the same result with far less work per pixel.
+const char* FAST_FRAGMENT_SHADER = R"(#version 120
+uniform sampler2D uTexture;
+varying vec2 vTexCoord;
+varying vec4 vMultiplier;
+varying vec4 vOffset;
+void main() {
+  gl_FragColor = texture2D(uTexture, vTexCoord) * vec4(vMultiplier.rgb * vMultiplier.a, vMultiplier.a);
+}
+)";
+
 const char* PLAIN_FRAGMENT_SHADER = "#version 120\n" SOURCE_COLOUR
                                     "void main() { gl_FragColor = sourceColour(); }\n";
 
@@ -140,6 +153,7 @@ Renderer::~Renderer() {
   if (!GLTexture::contextAlive()) return;
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (plain_.id) glDeleteProgram(plain_.id);
+  if (fast_.id) glDeleteProgram(fast_.id);
   if (blended_.id) glDeleteProgram(blended_.id);
   if (destinationTexture_) glDeleteTextures(1, &destinationTexture_);
 }
@@ -172,6 +186,7 @@ void Renderer::makeProgram(Program& program, const char* fragmentSource) {
 void Renderer::setUp() {
   if (plain_.id) return;
   makeProgram(plain_, PLAIN_FRAGMENT_SHADER);
+  makeProgram(fast_, FAST_FRAGMENT_SHADER);
   makeProgram(blended_, BLEND_FRAGMENT_SHADER);
   glGenBuffers(1, &vbo_);
 }
@@ -228,10 +243,15 @@ void Renderer::render(DisplayObject& root, int width, int height, uint32_t backg
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   setBlend(BlendMode::Normal);
+  glUseProgram(fast_.id);
+  glUniform2f(fast_.viewport, static_cast<float>(width_), static_cast<float>(height_));
+  glUniform1i(fast_.texture, 0);
   glUseProgram(plain_.id);
   glUniform2f(plain_.viewport, static_cast<float>(width_), static_cast<float>(height_));
   glUniform1i(plain_.texture, 0);
   useColorMatrix(ColorAffine());
+  glUseProgram(fast_.id);
+  fastProgram_ = true;
   glActiveTexture(GL_TEXTURE0);
   bound_ = nullptr;
   draw(root, Matrix(), ColorAffine(), BlendMode::Normal);
@@ -350,7 +370,9 @@ void Renderer::quad(GLTexture& texture, const uint32_t* pixels, int pw, int ph, 
   // into the batch's uniform.
   const ColorAffine& batchMatrix = color.diagonal ? ColorAffine() : color;
   const bool destination = needsDestination(mode);
-  if (bound_ != &texture || boundSmoothing_ != smoothing || blend_ != mode || destination ||
+  bool fast = color.diagonal && !destination;
+  for (int i = 0; i < 4 && fast; ++i) fast = color.offset[i] == 0 && color.m[i][i] >= 0 && color.m[i][i] <= 1;
+  if (bound_ != &texture || boundSmoothing_ != smoothing || blend_ != mode || destination || fast != fastProgram_ ||
       !sameAffine(matrix_, batchMatrix)) {
     flush();
     if (!texture.bind(pixels, pw, ph, premultiplied, version, smoothing)) {
@@ -362,7 +384,16 @@ void Renderer::quad(GLTexture& texture, const uint32_t* pixels, int pw, int ph, 
     bound_ = &texture;
     boundSmoothing_ = smoothing;
     if (blend_ != mode) setBlend(mode);
-    if (!sameAffine(matrix_, batchMatrix)) useColorMatrix(batchMatrix);
+    if (fast != fastProgram_) {
+      glUseProgram(fast ? fast_.id : plain_.id);
+      fastProgram_ = fast;
+    }
+    if (!sameAffine(matrix_, batchMatrix)) {
+      // The uniform lives in the plain program.
+      if (fast) glUseProgram(plain_.id);
+      useColorMatrix(batchMatrix);
+      if (fast) glUseProgram(fast_.id);
+    }
   }
   float mul[4] = {1, 1, 1, 1}, off[4] = {0, 0, 0, 0};
   if (color.diagonal)
@@ -434,6 +465,7 @@ void Renderer::drawThroughDestination(BlendMode mode, const Matrix& m, double x,
   glBlendFunc(GL_ONE, GL_ZERO);
   flush();
   glUseProgram(plain_.id);
+  fastProgram_ = false;
   setBlend(BlendMode::Normal);
   // The next quad binds its texture again (the copy bound another).
   bound_ = nullptr;

@@ -56,7 +56,8 @@ class Renderer {
   void drawThroughDestination(BlendMode mode, const Matrix& m, double x, double y, double w, double h);
   void flush();
 
-  Program plain_, blended_;
+  Program fast_, plain_, blended_;
+  bool fastProgram_ = false;
   unsigned vbo_ = 0, destinationTexture_ = 0;
   int destinationWidth_ = 0, destinationHeight_ = 0;
   int width_ = 0, height_ = 0;
