@@ -18,6 +18,8 @@
 #include "com/quorvel/Engine.h"
 #include "com/quorvel/EngineInput.h"
 #include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/graphics/G.h"
+#include "com/quorvel/models/Font.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/SoundChannel.h"
 #include "com/quorvel/models/actor/Animation.h"
@@ -136,6 +138,7 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
   std::weak_ptr<quorvel::models::GameModel> oldModel;
   std::weak_ptr<quorvel::Data> oldData;
   kit::PointPtr oldPoint;
+  quorvel::graphics::fonts::BitmapFontPtr oldDefaultFont;
   int keyMaps = 0;
   const std::vector<StateCase> cases = {
       {"kit.tween.Actuate",
@@ -163,6 +166,18 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
          quorvel::utils::Utils::_volume = 0.5;
        },
        [&] { return quorvel::utils::Utils::point != oldPoint && quorvel::utils::Utils::_volume == 1.0; }},
+      {"com.quorvel.models.Font",
+       [&] {
+         oldDefaultFont = std::make_shared<quorvel::graphics::fonts::BitmapFont>();
+         quorvel::models::Font::defaultFont = oldDefaultFont;
+       },
+       [&] { return quorvel::models::Font::defaultFont != oldDefaultFont; }},
+      {"com.quorvel.graphics.G",
+       [] {
+         quorvel::graphics::G::drawnStringCache["restart:1:1:0:1"] =
+             std::make_shared<quorvel::graphics::TemporaryImage>(5, nullptr);
+       },
+       [] { return !quorvel::graphics::G::drawnStringCache.contains("restart:1:1:0:1"); }},
       {"com.quorvel.Data", [&] { oldData = quorvel::Data::get(); },
        [&] { return oldData.expired() && quorvel::Data::instance; }},
       {"com.quorvel.EngineInput",

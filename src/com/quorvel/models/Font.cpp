@@ -34,6 +34,10 @@ kit::XmlPtr Font::readDescription() const {
 
 void Font::loadGraphics() {
   if (graphicsLoaded) return;
+  // Neither file there (no assets at all, as when only the game data is
+  // read): nothing to load yet, and a later call tries again, as an
+  // animation's missing sheet does.
+  if (!kit::Assets::exists(imagePath()) && !kit::Assets::exists(descriptionPath())) return;
   font = std::make_shared<BitmapFont>();
   // A missing or damaged font file leaves an empty font (it measures text
   // by its spacing only and draws nothing) and says why; the game goes on.

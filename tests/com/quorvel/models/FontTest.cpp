@@ -108,6 +108,21 @@ TEST_F(FontTest, TheDefaultFontIsDrawnAtTheEngineScaleAndUnloadedFontsFallBackTo
   EXPECT_FALSE(own->graphicsLoaded);
 }
 
+TEST_F(FontTest, WithoutEitherFileNothingLoadsYetAndALaterLoadTriesAgain) {
+  serve({});
+  auto f = font();
+  testing_support::TraceCapture traces;
+  f->loadGraphics();
+  EXPECT_EQ(f->font, nullptr);
+  EXPECT_FALSE(f->graphicsLoaded);
+  EXPECT_TRUE(traces.lines().empty());
+  kit::Assets::reset();
+  serve({{"assets/graphics/2x/font-5.fnt", DESCRIPTION}, {"assets/graphics/2x/font-5.png", png(16, 8)}});
+  f->loadGraphics();
+  ASSERT_NE(f->font, nullptr);
+  EXPECT_EQ(f->font->get_numLetters(), 2);
+}
+
 TEST_F(FontTest, AMissingOrDamagedFontFileLeavesAnEmptyFontAndSaysWhich) {
   struct Case {
     const char* name;
@@ -115,7 +130,11 @@ TEST_F(FontTest, AMissingOrDamagedFontFileLeavesAnEmptyFontAndSaysWhich) {
     const char* fragment;
   };
   const Case cases[] = {
-      {"no files", {}, "assets/graphics/2x/font-5.png is missing or not an image"},
+      {"no image", {{"assets/graphics/2x/font-5.fnt", DESCRIPTION}},
+       "assets/graphics/2x/font-5.png is missing or not an image"},
+      {"not an image",
+       {{"assets/graphics/2x/font-5.fnt", DESCRIPTION}, {"assets/graphics/2x/font-5.png", "not a PNG"}},
+       "assets/graphics/2x/font-5.png is missing or not an image"},
       {"no description", {{"assets/graphics/2x/font-5.png", png(4, 4)}}, "assets/graphics/2x/font-5.fnt is missing"},
       {"not XML",
        {{"assets/graphics/2x/font-5.fnt", "<font><chars>"}, {"assets/graphics/2x/font-5.png", png(4, 4)}},
@@ -124,8 +143,8 @@ TEST_F(FontTest, AMissingOrDamagedFontFileLeavesAnEmptyFontAndSaysWhich) {
   for (const auto& c : cases) {
     kit::Assets::reset();
     serve(c.files);
-    testing_support::TraceCapture traces;
     auto f = font();
+    testing_support::TraceCapture traces;
     f->loadGraphics();
     EXPECT_TRUE(traces.contains(c.fragment)) << c.name;
     ASSERT_NE(f->font, nullptr) << c.name;
