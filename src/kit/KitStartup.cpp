@@ -19,6 +19,7 @@
 #include "kit/media/SoundChannel.h"
 #include "kit/media/SoundTransform.h"
 #include "kit/tween/Actuate.h"
+#include "kit/xml/Xml.h"
 #include "runtime/Class.h"
 #include "runtime/Restart.h"
 
@@ -32,6 +33,7 @@ void startup() {
                            Tileset, Tile, Tilemap, KeyboardEvent, TextEvent, MouseEvent, TouchEvent,
                            input::GestureEvent>();
   Actuate::registerClasses();
+  runtime::registerClasses<Xml>();
   // A restart stops every tween and forgets the shared objects read so far,
   // once they are written.
   runtime::registerRestart("kit.tween.Actuate", &Actuate::resetStatics);

@@ -20,6 +20,8 @@
 #include "com/quorvel/Input.h"
 #include "com/quorvel/Key.h"
 #include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/graphics/G.h"
+#include "com/quorvel/models/Font.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/Joystick.h"
 #include "com/quorvel/models/SoundChannel.h"
@@ -146,6 +148,7 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
   kit::PointPtr oldPoint;
   auto jump = Dynamic::stringMap();
   jump.set("jump", Dynamic::array({Dynamic("J")}));
+  quorvel::graphics::fonts::BitmapFontPtr oldDefaultFont;
   const std::vector<StateCase> cases = {
       {"kit.tween.Actuate",
        [&] {
@@ -175,6 +178,18 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
          quorvel::utils::Utils::_volume = 0.5;
        },
        [&] { return quorvel::utils::Utils::point != oldPoint && quorvel::utils::Utils::_volume == 1.0; }},
+      {"com.quorvel.models.Font",
+       [&] {
+         oldDefaultFont = std::make_shared<quorvel::graphics::fonts::BitmapFont>();
+         quorvel::models::Font::defaultFont = oldDefaultFont;
+       },
+       [&] { return quorvel::models::Font::defaultFont != oldDefaultFont; }},
+      {"com.quorvel.graphics.G",
+       [] {
+         quorvel::graphics::G::drawnStringCache["restart:1:1:0:1"] =
+             std::make_shared<quorvel::graphics::TemporaryImage>(5, nullptr);
+       },
+       [] { return !quorvel::graphics::G::drawnStringCache.contains("restart:1:1:0:1"); }},
       {"com.quorvel.Data", [&] { oldData = quorvel::Data::get(); },
        [&] { return oldData.expired() && quorvel::Data::instance; }},
       {"com.quorvel.Input",

@@ -3,6 +3,8 @@
 #include "com/quorvel/Config.h"
 #include "com/quorvel/Data.h"
 #include "com/quorvel/Input.h"
+#include "com/quorvel/graphics/G.h"
+#include "com/quorvel/graphics/GLUtil.h"
 #include "com/quorvel/models/GameModel.h"
 #include "kit/Lib.h"
 #include "kit/app/Window.h"
@@ -47,6 +49,7 @@ HELIX_DEFINE_CLASS(Engine, "com.quorvel.Engine", runtime::Object) {
       .readOnly("master", &Engine::master)
       .readOnly("hudLayer", &Engine::hudLayer)
       .readOnly("transitionLayer", &Engine::transitionLayer)
+      .readOnly("g", &Engine::g)
       .property(
           "tileUpdated", [](Engine&) { return EngineSettings::s.tileUpdated; },
           [](Engine&, const Dynamic& v) { EngineSettings::s.tileUpdated = v.toBool(); })
@@ -134,7 +137,7 @@ Engine::Engine(EngineRootPtr rootSprite) {
   if (!rootSprite) runtime::throwNullReference();
   isFullScreen = ignoreResize = keyPollOccurred = sceneInitialized = isHUDZoomable = false;
   zoomMultiplier = 1.0;
-  // The GPU limits are read with the drawing layer; the shader layer exists now.
+  graphics::GLUtil::initialize();
   shaderLayer = std::make_shared<kit::Sprite>();
   rootSprite->mouseChildren = false;
   rootSprite->mouseEnabled = false;
@@ -199,6 +202,7 @@ void Engine::begin(int initSceneID) {
   model->loadScenes();
   for (const auto& [id, atlas] : model->atlases)
     if (atlas->active) atlasesToLoad.asIntMap().items[id] = id;
+  g = std::make_shared<graphics::G>();
   started = true;
   EngineSettings::s.tileUpdated = false;
   shakeTimer = 0;

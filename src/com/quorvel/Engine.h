@@ -35,6 +35,10 @@
 #include "kit/display/Stage.h"
 #include "runtime/Object.h"
 
+namespace quorvel::graphics {
+class G;
+}
+
 namespace quorvel {
 
 struct ConfigChanges;
@@ -168,7 +172,7 @@ class Engine : public runtime::Object,
   kit::SpritePtr transitionLayer;
   kit::SpritePtr debugLayer;
   kit::SpritePtr shaderLayer;
-  runtime::Dynamic g;  // the drawing context handed to drawing listeners
+  std::shared_ptr<graphics::G> g;  // the drawing context handed to drawing listeners, made by begin
 
   // ---- atlases
   runtime::Dynamic loadedAtlases, atlasesToLoad, atlasesToUnload;

@@ -5,6 +5,7 @@
 
 #include "com/quorvel/Engine.h"
 #include "com/quorvel/Input.h"
+#include "com/quorvel/graphics/G.h"
 #include "com/quorvel/models/actor/Animation.h"
 #include "kit/Lib.h"
 #include "kit/tween/Actuate.h"
@@ -116,11 +117,20 @@ void Engine::update(double elapsed) {
 }
 
 void Engine::draw() {
+  // The layers' overlays are cleared here too once layers exist.
   hudLayer->graphics->clear();
   transitionLayer->graphics->clear();
-  // Actors' drawing listeners and tile layers draw here once layers exist.
+  g->graphics = transitionLayer->graphics;
+  g->resetGraphicsSettings();
+  // Actors with drawing listeners draw here, each on its layer's overlay
+  // with g anchored to it, once the actor registry exists; then the changed
+  // tile layers are redrawn once layers exist.
   EngineSettings::s.tileUpdated = false;
+  g->graphics = transitionLayer->graphics;
+  g->translateToScreen();
+  g->resetGraphicsSettings();
   invokeListeners4(whenDrawingListeners, g, 0, 0);
+  graphics::G::visitStringCache();
   if (leave && callTransition(leave, "isActive").toBool()) {
     leave->callMethod("draw", std::vector<Dynamic>{Dynamic()});
   } else if (enter && callTransition(enter, "isActive").toBool()) {

@@ -6,6 +6,8 @@
 #include <random>
 
 #include "com/quorvel/Engine.h"
+#include "com/quorvel/graphics/G.h"
+#include "com/quorvel/graphics/ScaleMode.h"
 #include "kit/app/Window.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
@@ -13,6 +15,19 @@
 namespace quorvel {
 
 using runtime::Dynamic;
+
+namespace {
+// Every display object below `container` that lays itself out from the
+// engine's scale does so again (depth first, in child order).
+void notifyScaleListeners(const kit::DisplayObjectContainer& container) {
+  // A snapshot: a listener may move children while it lays itself out.
+  const auto children = container.children();
+  for (const auto& child : children) {
+    if (auto* listener = dynamic_cast<graphics::EngineScaleUpdateListener*>(child.get())) listener->updateScale();
+    if (auto* inner = dynamic_cast<const kit::DisplayObjectContainer*>(child.get())) notifyScaleListeners(*inner);
+  }
+}
+}  // namespace
 
 void EngineScreen::describe(EngineClassBuilder& c) {
   c.staticField("cameraX", &EngineScreen::cameraX)
@@ -93,8 +108,16 @@ void Engine::reloadScreen() {
   const int oldWidth = screenWidth, oldHeight = screenHeight;
   root->initScreen(isFullScreen);
   takeLogicalSize(EngineRoot::logicalWidth, EngineRoot::logicalHeight);
-  // Scaled resources, actors, fonts and the camera follow a new scale once
-  // those subsystems exist.
+  // Scaled resources, actors and the camera follow a new scale once those
+  // subsystems exist.
+  if (SCALE != oldScale) {
+    if (g) g->scaleX = g->scaleY = SCALE;
+    notifyScaleListeners(*root);
+    if (g) {
+      g->font = g->defaultFont;
+      if (g->font && g->font->fontScale != SCALE) g->font->fontScale = SCALE;
+    }
+  }
   takeRootMetrics();
   if (SCALE != oldScale) invokeListeners(gameScaleListeners);
   if (screenWidth != oldWidth || screenHeight != oldHeight) invokeListeners(screenSizeListeners);

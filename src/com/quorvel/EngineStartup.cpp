@@ -41,6 +41,15 @@
 #include "com/quorvel/physics/B2FixtureDef.h"
 #include "com/quorvel/physics/PhysicsStartup.h"
 #include "com/quorvel/utils/ARGB.h"
+#include "com/quorvel/graphics/BitmapAnimation.h"
+#include "com/quorvel/graphics/BitmapWrapper.h"
+#include "com/quorvel/graphics/BlendModes.h"
+#include "com/quorvel/graphics/G.h"
+#include "com/quorvel/graphics/GLUtil.h"
+#include "com/quorvel/graphics/ScaleMode.h"
+#include "com/quorvel/graphics/fonts/BitmapFont.h"
+#include "com/quorvel/graphics/fonts/DefaultFontGenerator.h"
+#include "com/quorvel/graphics/fonts/Label.h"
 #include "com/quorvel/utils/ColorDeficiencyTypes.h"
 #include "com/quorvel/utils/ColorMatrix.h"
 #include "com/quorvel/utils/Mathematics.h"
@@ -70,6 +79,11 @@ void startup() {
                            models::collision::Hitbox, physics::B2BodyDef, physics::B2FixtureDef>();
   // The physics rules and the collision masks, with the masks' pool restart.
   physics::startup();
+  // Drawing: the drawing context, fonts, labels, animations and image wrappers.
+  runtime::registerClasses<graphics::G, graphics::TemporaryImage, graphics::BlendModes, graphics::ScaleMode,
+                           graphics::Scale, graphics::GLUtil, graphics::BitmapAnimation, graphics::BitmapWrapper,
+                           graphics::fonts::BitmapFont, graphics::fonts::FontSymbol,
+                           graphics::fonts::DefaultFontGenerator, graphics::fonts::Label, graphics::fonts::TextAlign>();
 
   // The engine reacts to a reloaded configuration.
   Config::addChangeListener(&Engine::onConfigChanged);
@@ -83,6 +97,8 @@ void startup() {
   runtime::registerRestart("com.quorvel.models.SoundChannel", &models::SoundChannel::resetStatics);
   runtime::registerRestart("com.quorvel.models.actor.Animation", &models::actor::Animation::resetStatics);
   runtime::registerRestart("com.quorvel.utils.Utils", &utils::Utils::resetStatics);
+  runtime::registerRestart("com.quorvel.models.Font", &models::Font::resetStatics);
+  runtime::registerRestart("com.quorvel.graphics.G", &graphics::G::resetStatics);
   runtime::registerRestart("com.quorvel.Data", &Data::resetStatics);
   runtime::registerRestart("com.quorvel.Input", &Input::resetStatics);
   runtime::registerRestart("com.quorvel.models.Joystick", &models::Joystick::resetStatics);
