@@ -29,7 +29,7 @@ std::optional<std::vector<b2Vec2>> ShapeReader::polygonVertices(const std::strin
                                                                  int32_t imgHeight) {
   if (type != "VrkPolygon" && type != "VrkPolyRegion") return std::nullopt;
   // Whole pixels: an image 5 wide is offset by -2.
-  const int32_t dx = runtime::truncToInt(-imgWidth * 0.5), dy = runtime::truncToInt(-imgHeight * 0.5);
+  const int32_t dx = runtime::truncToInt(-0.5 * imgWidth), dy = runtime::truncToInt(-0.5 * imgHeight);
   std::vector<b2Vec2> vertices;
   for (const Point& p : points) vertices.emplace_back(physical(p.x + dx), physical(p.y + dy));
   EnsureCorrectVertexDirection(vertices);

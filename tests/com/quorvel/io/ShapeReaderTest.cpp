@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "com/quorvel/Engine.h"
 
 namespace {
@@ -53,6 +55,17 @@ TEST_F(ShapeReaderTest, PolygonsAreCentredAndWoundOneWay) {
   ASSERT_TRUE(shape);
   EXPECT_EQ(shape->m_count, 4);
   EXPECT_FALSE(ShapeReader::createPolygon("VrkPolygon", {{0, 0}, {1, 1}})->m_count > 0);
+}
+
+TEST_F(ShapeReaderTest, ExtremeImageSizesGiveFiniteOffsets) {
+  // A damaged file can carry any 32-bit size; halving it must not negate the
+  // smallest integer first.
+  auto smallest = ShapeReader::polygonVertices("VrkPolygon", {{0, 0}}, INT32_MIN, INT32_MIN);
+  ASSERT_TRUE(smallest);
+  EXPECT_FLOAT_EQ((*smallest)[0].x, 1073741824.0f / 10);
+  auto largest = ShapeReader::polygonVertices("VrkPolygon", {{0, 0}}, INT32_MAX, INT32_MAX);
+  ASSERT_TRUE(largest);
+  EXPECT_FLOAT_EQ((*largest)[0].y, -1073741823.0f / 10);
 }
 
 TEST_F(ShapeReaderTest, OutlinesThePhysicsLibraryCannotBuildGiveAnEmptyPolygon) {
