@@ -1,6 +1,5 @@
 #include "kit/display/SoftwareCompositor.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "kit/ColorMatrixFilter.h"
@@ -161,9 +160,12 @@ void SoftwareCompositor::drawObject(const DisplayObject& object, const Matrix& m
       tc.scaleAlpha(static_cast<float>(tile->alpha));
       // A clipped tile keeps its scale: its source part is cut in step, and
       // sampling stays inside the tile's whole rectangle.
-      const int bx0 = static_cast<int>(std::floor(r.x)), by0 = static_cast<int>(std::floor(r.y));
+      // Bounds clamped to the sheet first: a rectangle from data can lie
+      // far outside it, beyond what an int holds.
+      const auto inSheet = [](double v, int size) { return !(v > 0) ? 0 : v < size ? static_cast<int>(v) : size; };
+      const int bx0 = inSheet(std::floor(r.x), sheet.width()), by0 = inSheet(std::floor(r.y), sheet.height());
       const Source src{sheet.pixels().data(), sheet.width(), sheet.height(), false, bx0, by0,
-                       static_cast<int>(std::ceil(r.right())), static_cast<int>(std::ceil(r.bottom()))};
+                       inSheet(std::ceil(r.right()), sheet.width()), inSheet(std::ceil(r.bottom()), sheet.height())};
       drawImage(src, sx, sy, sw, sh, lx, ly, lw, lh, m, tc, mode, tilemap->smoothing);
     }
     return;
