@@ -121,7 +121,7 @@ enum Attribute : GLuint { POSITION = 0, TEXCOORD = 1, MULTIPLIER = 2, OFFSET = 3
 // The colour attribute of the fast program shares the multiplier's slot.
 constexpr GLuint COLOR = MULTIPLIER;
 // Quads per draw call: their vertices stay within 16-bit indices.
-constexpr size_t QUADS_PER_DRAW = 4096;
+constexpr size_t QUADS_PER_DRAW = 1024;
 
 bool needsDestination(BlendMode mode) {
   switch (mode) {
@@ -453,7 +453,12 @@ void Renderer::quad(GLTexture& texture, const uint32_t* pixels, int pw, int ph, 
       fullVertices_.push_back({float(xs[i]), float(ys[i]), us[i], vs[i], {mul[0], mul[1], mul[2], mul[3]},
                                {off[0], off[1], off[2], off[3]}});
   }
-  if (fastVertices_.size() + fullVertices_.size() >= QUADS_PER_DRAW * 4) flush();
+  if (fastVertices_.size() + fullVertices_.size() >= QUADS_PER_DRAW * 4) {
+    // Handed to the driver now, so the GPU (or a software rasteriser's
+    // threads) starts on it while the rest of the tree is walked.
+    flush();
+    glFlush();
+  }
   if (destination) drawThroughDestination(mode, m, x, y, w, h);
 }
 
