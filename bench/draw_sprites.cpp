@@ -2,8 +2,8 @@
 // per frame: the kit's renderer (display list walk and batched quads) against
 // SDL2's own SDL_Renderer drawing the same quads with SDL_RenderCopyEx, in
 // the same process, both off-screen (SDL's offscreen driver, each into a
-// render target of the game's size, each finished with a one-pixel read so
-// the GPU work is timed too). After the runs the ratio of the median times
+// render target of the game's size and pixel format, each finished with a
+// one-pixel read so the GPU work is timed too). After the runs the ratio of the median times
 // is printed (goal: the kit's at least 1.5 times faster).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "kit/app/Window.h"
 #include "kit/display/Bitmap.h"
@@ -57,7 +58,7 @@ void kitRenderer(benchmark::State& state) {
   GLuint texture = 0, framebuffer = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, WIDTH, HEIGHT, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, WIDTH, HEIGHT, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
   glGenFramebuffers(1, &framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
@@ -135,7 +136,13 @@ BENCHMARK(sdlRenderer)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAgg
 
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  benchmark::Initialize(&argc, argv);
+  // The two renderers' repetitions run in a shuffled order, so a change in
+  // the machine's load during the run weighs on both alike.
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const auto ours = reporter.medians.find("kitRenderer"), theirs = reporter.medians.find("sdlRenderer");

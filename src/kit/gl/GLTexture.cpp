@@ -77,23 +77,16 @@ bool GLTexture::upload(const uint32_t* argb, int width, int height, bool premult
   if (!prepare(width, height)) return false;
   if (version_ == version) return true;
   version_ = version;
-  // GL wants RGBA bytes, premultiplied for the renderer's blending.
-  std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
-  for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) {
-    const uint32_t p = argb[i];
-    uint32_t a = p >> 24, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-    if (!premultiplied) {
-      r = (r * a + 127) / 255;
-      g = (g * a + 127) / 255;
-      b = (b * a + 127) / 255;
+  // Premultiplied for the renderer's blending, as 32-bit ARGB words (GL's
+  // BGRA with reversed component order), the layout the driver keeps.
+  std::vector<uint32_t> words(argb, argb + static_cast<size_t>(width) * height);
+  if (!premultiplied)
+    for (auto& p : words) {
+      const uint32_t a = p >> 24, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      p = a << 24 | ((r * a + 127) / 255) << 16 | ((g * a + 127) / 255) << 8 | ((b * a + 127) / 255);
     }
-    rgba[i * 4] = static_cast<uint8_t>(r);
-    rgba[i * 4 + 1] = static_cast<uint8_t>(g);
-    rgba[i * 4 + 2] = static_cast<uint8_t>(b);
-    rgba[i * 4 + 3] = static_cast<uint8_t>(a);
-  }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, words.data());
   setSampling();
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -35,6 +36,22 @@ void main() {
 }
 )";
 
+// The common case's vertices carry one colour, already premultiplied, so
+// that each pixel costs one texture read and one product.
+const char* FAST_VERTEX_SHADER = R"(#version 120
+attribute vec2 aPosition;
+attribute vec2 aTexCoord;
+attribute vec4 aColor;
+uniform vec2 uViewport;
+varying vec2 vTexCoord;
+varying vec4 vColor;
+void main() {
+  vTexCoord = aTexCoord;
+  vColor = aColor;
+  vec2 p = aPosition / uViewport * 2.0 - 1.0;
+  gl_Position = vec4(p.x, -p.y, 0.0, 1.0);
+}
+)";
 // Textures hold premultiplied colour; the colour transform (per vertex) and
 // the colour matrix of the filters (per batch) work on the straight colour,
 // and the result is premultiplied again for blending.
@@ -59,10 +76,9 @@ void main() {
 const char* FAST_FRAGMENT_SHADER = R"(#version 120
 uniform sampler2D uTexture;
 varying vec2 vTexCoord;
-varying vec4 vMultiplier;
-varying vec4 vOffset;
+varying vec4 vColor;
 void main() {
-  gl_FragColor = texture2D(uTexture, vTexCoord) * vec4(vMultiplier.rgb * vMultiplier.a, vMultiplier.a);
+  gl_FragColor = texture2D(uTexture, vTexCoord) * vColor;
 }
 )";
 
@@ -102,7 +118,10 @@ void main() {
 )";
 
 enum Attribute : GLuint { POSITION = 0, TEXCOORD = 1, MULTIPLIER = 2, OFFSET = 3 };
-constexpr int FLOATS_PER_VERTEX = 12;
+// The colour attribute of the fast program shares the multiplier's slot.
+constexpr GLuint COLOR = MULTIPLIER;
+// Quads per draw call: their vertices stay within 16-bit indices.
+constexpr size_t QUADS_PER_DRAW = 1024;
 
 bool needsDestination(BlendMode mode) {
   switch (mode) {
@@ -152,14 +171,15 @@ Renderer::Renderer() = default;
 Renderer::~Renderer() {
   if (!GLTexture::contextAlive()) return;
   if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
   if (plain_.id) glDeleteProgram(plain_.id);
   if (fast_.id) glDeleteProgram(fast_.id);
   if (blended_.id) glDeleteProgram(blended_.id);
   if (destinationTexture_) glDeleteTextures(1, &destinationTexture_);
 }
 
-void Renderer::makeProgram(Program& program, const char* fragmentSource) {
-  const GLuint vs = compile(GL_VERTEX_SHADER, VERTEX_SHADER);
+void Renderer::makeProgram(Program& program, const char* vertexSource, const char* fragmentSource) {
+  const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
   const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
   program.id = glCreateProgram();
   glAttachShader(program.id, vs);
@@ -168,6 +188,7 @@ void Renderer::makeProgram(Program& program, const char* fragmentSource) {
   glBindAttribLocation(program.id, TEXCOORD, "aTexCoord");
   glBindAttribLocation(program.id, MULTIPLIER, "aMultiplier");
   glBindAttribLocation(program.id, OFFSET, "aOffset");
+  glBindAttribLocation(program.id, COLOR, "aColor");
   glLinkProgram(program.id);
   glDeleteShader(vs);
   glDeleteShader(fs);
@@ -185,10 +206,23 @@ void Renderer::makeProgram(Program& program, const char* fragmentSource) {
 
 void Renderer::setUp() {
   if (plain_.id) return;
-  makeProgram(plain_, PLAIN_FRAGMENT_SHADER);
-  makeProgram(fast_, FAST_FRAGMENT_SHADER);
-  makeProgram(blended_, BLEND_FRAGMENT_SHADER);
+  makeProgram(plain_, VERTEX_SHADER, PLAIN_FRAGMENT_SHADER);
+  makeProgram(fast_, FAST_VERTEX_SHADER, FAST_FRAGMENT_SHADER);
+  makeProgram(blended_, VERTEX_SHADER, BLEND_FRAGMENT_SHADER);
   glGenBuffers(1, &vbo_);
+  // Every quad is corners 0, 1, 2, 3 (top left, top right, bottom left,
+  // bottom right) drawn as two triangles; one index list serves all draws.
+  std::vector<GLushort> indices(QUADS_PER_DRAW * 6);
+  for (size_t q = 0; q < QUADS_PER_DRAW; ++q) {
+    const auto first = static_cast<GLushort>(q * 4);
+    const GLushort corners[6] = {0, 1, 2, 1, 3, 2};
+    for (size_t i = 0; i < 6; ++i) indices[q * 6 + i] = static_cast<GLushort>(first + corners[i]);
+  }
+  glGenBuffers(1, &indexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+               GL_STATIC_DRAW);
+  fastVertices_.reserve(QUADS_PER_DRAW * 4);
 }
 
 void Renderer::useColorMatrix(const ColorAffine& color) {
@@ -395,22 +429,36 @@ void Renderer::quad(GLTexture& texture, const uint32_t* pixels, int pw, int ph, 
       if (fast) glUseProgram(fast_.id);
     }
   }
-  float mul[4] = {1, 1, 1, 1}, off[4] = {0, 0, 0, 0};
-  if (color.diagonal)
-    for (int i = 0; i < 4; ++i) mul[i] = color.m[i][i], off[i] = color.offset[i];
-  auto vertex = [&](double lx, double ly, float u, float v) {
-    double gx, gy;
-    m.apply(lx, ly, gx, gy);
-    const float data[FLOATS_PER_VERTEX] = {float(gx), float(gy), u,      v,      mul[0], mul[1],
-                                           mul[2],    mul[3],    off[0], off[1], off[2], off[3]};
-    vertices_.insert(vertices_.end(), data, data + FLOATS_PER_VERTEX);
-  };
-  vertex(x, y, u0, v0);
-  vertex(x + w, y, u1, v0);
-  vertex(x, y + h, u0, v1);
-  vertex(x + w, y, u1, v0);
-  vertex(x + w, y + h, u1, v1);
-  vertex(x, y + h, u0, v1);
+  double xs[4], ys[4];
+  m.apply(x, y, xs[0], ys[0]);
+  m.apply(x + w, y, xs[1], ys[1]);
+  m.apply(x, y + h, xs[2], ys[2]);
+  m.apply(x + w, y + h, xs[3], ys[3]);
+  const float us[4] = {u0, u1, u0, u1}, vs[4] = {v0, v0, v1, v1};
+  if (fast) {
+    // Multipliers within 0..1 and premultiplied: 16-bit fractions keep them
+    // as exact as the pixels need.
+    const float a = color.m[3][3];
+    const float premultiplied[4] = {color.m[0][0] * a, color.m[1][1] * a, color.m[2][2] * a, a};
+    uint16_t packed[4];
+    for (int i = 0; i < 4; ++i)
+      packed[i] = static_cast<uint16_t>(std::lround(std::clamp(premultiplied[i], 0.0f, 1.0f) * 65535.0f));
+    for (int i = 0; i < 4; ++i)
+      fastVertices_.push_back({float(xs[i]), float(ys[i]), us[i], vs[i], {packed[0], packed[1], packed[2], packed[3]}});
+  } else {
+    float mul[4] = {1, 1, 1, 1}, off[4] = {0, 0, 0, 0};
+    if (color.diagonal)
+      for (int i = 0; i < 4; ++i) mul[i] = color.m[i][i], off[i] = color.offset[i];
+    for (int i = 0; i < 4; ++i)
+      fullVertices_.push_back({float(xs[i]), float(ys[i]), us[i], vs[i], {mul[0], mul[1], mul[2], mul[3]},
+                               {off[0], off[1], off[2], off[3]}});
+  }
+  if (fastVertices_.size() + fullVertices_.size() >= QUADS_PER_DRAW * 4) {
+    // Handed to the driver now, so the GPU (or a software rasteriser's
+    // threads) starts on it while the rest of the tree is walked.
+    flush();
+    glFlush();
+  }
   if (destination) drawThroughDestination(mode, m, x, y, w, h);
 }
 
@@ -424,7 +472,7 @@ void Renderer::drawThroughDestination(BlendMode mode, const Matrix& m, double x,
   const double minX = *std::min_element(xs, xs + 4), maxX = *std::max_element(xs, xs + 4);
   const double minY = *std::min_element(ys, ys + 4), maxY = *std::max_element(ys, ys + 4);
   if (!std::isfinite(minX + maxX + minY + maxY)) {
-    vertices_.clear();
+    fullVertices_.clear();
     return;
   }
   const int x0 = std::clamp(static_cast<int>(std::floor(minX)), 0, width_);
@@ -432,7 +480,7 @@ void Renderer::drawThroughDestination(BlendMode mode, const Matrix& m, double x,
   const int y0 = std::clamp(static_cast<int>(std::floor(minY)), 0, height_);
   const int y1 = std::clamp(static_cast<int>(std::ceil(maxY)), 0, height_);
   if (x1 <= x0 || y1 <= y0) {
-    vertices_.clear();
+    fullVertices_.clear();
     return;
   }
   glActiveTexture(GL_TEXTURE1);
@@ -472,22 +520,34 @@ void Renderer::drawThroughDestination(BlendMode mode, const Matrix& m, double x,
 }
 
 void Renderer::flush() {
-  if (vertices_.empty()) return;
+  const bool fast = !fastVertices_.empty();
+  const size_t count = fast ? fastVertices_.size() : fullVertices_.size();
+  if (count == 0) return;
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
-               GL_STREAM_DRAW);
-  const GLsizei stride = FLOATS_PER_VERTEX * sizeof(float);
-  auto attribute = [&](GLuint index, int size, int offset) {
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  auto attribute = [](GLuint index, int size, GLenum type, bool normalised, size_t stride, size_t offset) {
     glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(static_cast<uintptr_t>(offset * sizeof(float))));
+    glVertexAttribPointer(index, size, type, normalised ? GL_TRUE : GL_FALSE, static_cast<GLsizei>(stride),
+                          reinterpret_cast<const void*>(offset));
   };
-  attribute(POSITION, 2, 0);
-  attribute(TEXCOORD, 2, 2);
-  attribute(MULTIPLIER, 4, 4);
-  attribute(OFFSET, 4, 8);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / FLOATS_PER_VERTEX));
-  vertices_.clear();
+  if (fast) {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(FastVertex)), fastVertices_.data(),
+                 GL_STREAM_DRAW);
+    attribute(POSITION, 2, GL_FLOAT, false, sizeof(FastVertex), offsetof(FastVertex, x));
+    attribute(TEXCOORD, 2, GL_FLOAT, false, sizeof(FastVertex), offsetof(FastVertex, u));
+    attribute(COLOR, 4, GL_UNSIGNED_SHORT, true, sizeof(FastVertex), offsetof(FastVertex, color));
+    glDisableVertexAttribArray(OFFSET);
+  } else {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(FullVertex)), fullVertices_.data(),
+                 GL_STREAM_DRAW);
+    attribute(POSITION, 2, GL_FLOAT, false, sizeof(FullVertex), offsetof(FullVertex, x));
+    attribute(TEXCOORD, 2, GL_FLOAT, false, sizeof(FullVertex), offsetof(FullVertex, u));
+    attribute(MULTIPLIER, 4, GL_FLOAT, false, sizeof(FullVertex), offsetof(FullVertex, multiplier));
+    attribute(OFFSET, 4, GL_FLOAT, false, sizeof(FullVertex), offsetof(FullVertex, offset));
+  }
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+  fastVertices_.clear();
+  fullVertices_.clear();
 }
 
 }  // namespace kit

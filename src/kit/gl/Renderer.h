@@ -44,7 +44,7 @@ class Renderer {
     int destination = -1, destinationSize = -1, mode = -1;
   };
   void setUp();
-  void makeProgram(Program& program, const char* fragmentSource);
+  void makeProgram(Program& program, const char* vertexSource, const char* fragmentSource);
   void draw(DisplayObject& object, const Matrix& parent, const ColorAffine& parentColor, BlendMode mode);
   // One textured quad: the texture part (u0, v0)-(u1, v1) over the local
   // rectangle (x, y, w, h).
@@ -58,10 +58,22 @@ class Renderer {
 
   Program fast_, plain_, blended_;
   bool fastProgram_ = false;
-  unsigned vbo_ = 0, destinationTexture_ = 0;
+  unsigned vbo_ = 0, indexBuffer_ = 0, destinationTexture_ = 0;
   int destinationWidth_ = 0, destinationHeight_ = 0;
   int width_ = 0, height_ = 0;
-  std::vector<float> vertices_;
+  // The batch's corners, four per quad: the fast program's (position,
+  // texture point, premultiplied colour) or the others' (with the colour
+  // transform's multipliers and offsets). One of them is empty.
+  struct FastVertex {
+    float x, y, u, v;
+    uint16_t color[4];
+  };
+  struct FullVertex {
+    float x, y, u, v;
+    float multiplier[4], offset[4];
+  };
+  std::vector<FastVertex> fastVertices_;
+  std::vector<FullVertex> fullVertices_;
   GLTexture* bound_ = nullptr;
   bool boundSmoothing_ = false;
   BlendMode blend_ = BlendMode::Normal;
