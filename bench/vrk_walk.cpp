@@ -71,7 +71,7 @@ struct Walk {
         auto& properties = snippet.getProperties();
         for (int32_t p = 0, q = properties.length(); p < q; ++p) {
           auto& attribute = properties.next();
-          sum += attribute.getId() + int64_t(attribute.getType().size()) + attribute.getValue().toInt();
+          sum += attribute.getId() + int64_t(attribute.getType().size()) + attribute.getValueAsInt();
         }
       }
     }

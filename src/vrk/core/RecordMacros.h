@@ -107,6 +107,8 @@ constexpr int32_t offsetOf(int32_t parentSize, const int32_t (&ownSizes)[N], int
   void set##N(const std::string& value_) { io().writeString(VRK_PLACE(n), value_); }
 #define VRK_MEMBERS_Dynamic(n, N, X)                                                         \
   ::runtime::Dynamic get##N() const { return vrkDynamic_(Offset::n, n); }                  \
+  /* The value as an integer, without making the value when it is one. */                  \
+  int32_t get##N##AsInt() const { return vrkDynamicInt_(Offset::n, n); }                   \
   void set##N(const ::runtime::Dynamic& value_) {                                             \
     ::vrk::io::VrkDynamicHelper::writeDynamic(io(), VRK_PLACE(n), value_);                  \
   }

@@ -54,6 +54,14 @@ class VrkObject : public runtime::Object {
     address = a;
     base_ = data && !VrkField::layoutMoved() ? data->inPlace(a, static_cast<uint32_t>(span_)) : nullptr;
   }
+  // Points the view at a record whose bytes `p` the caller has checked to
+  // lie whole in the data read in place (a list does, for its elements).
+  void pointInPlace(int32_t a, const uint8_t* p) {
+    address = a;
+    base_ = p;
+  }
+  // The byte count a record of the view's class takes.
+  int32_t span() const { return span_; }
   // The record type of the view; the base and list views have none.
   virtual const ComposedType* getVrkType() const;
   // A new record of the view's own type in a writer; fails on a reader.
@@ -113,6 +121,16 @@ class VrkObject : public runtime::Object {
       }
     }
     return checkedDynamic(vrkPlace_(offset, field));
+  }
+
+  // A dynamic slot as an integer, as `toInt` of its value gives it: an
+  // integer in place is read here with no value made; anything else goes
+  // through the value.
+  int32_t vrkDynamicInt_(int32_t offset, const VrkField* field) const {
+    if (const uint8_t* p = vrkInPlace_())
+      if (data->basicTypecode(io::loadInt(p + offset)) == io::VrkIO::BASIC_INTEGER)
+        return io::loadInt(p + offset + INTEGER_SIZE);
+    return vrkDynamic_(offset, field).toInt();
   }
 
   // The byte count a record of the view's class takes; set by the record

@@ -111,16 +111,32 @@ class VrkIO : public runtime::Object {
   }
   // The decoded text of string `index`; null when the index is out of range
   // or the string is not decoded yet (the checked read decodes it or fails).
+  // When the whole table was decoded up front, one compare decides.
   const std::string* decodedString(int32_t index) const {
     uint32_t i = static_cast<uint32_t>(index);
-    if (i < direct_.stringCount && (direct_.allDecoded || direct_.decoded[i])) return direct_.strings + i;
+    if (i < direct_.allDecodedCount) return direct_.strings + i;
+    if (i < direct_.stringCount && direct_.decoded[i]) return direct_.strings + i;
     return nullptr;
   }
-  // The type of a typecode read in place; null when the typecode names none
-  // (the checked read fails with the reader's message).
-  const core::VrkType* typeAt(int32_t code) const {
+  // What a typecode read in place names: its type, its element size and the
+  // bytes one element takes in a list block (an element of size 0 counts one
+  // byte, so that a walk of a block's length is bounded by the buffer). One
+  // entry per typecode, so that pointing a list reads one place.
+  struct TypeEntry {
+    const core::VrkType* type;
+    int32_t size;
+    uint32_t step;
+  };
+  // The entry of a typecode; null when the typecode names none (the checked
+  // read fails with the reader's message).
+  const TypeEntry* typeEntryAt(int32_t code) const {
     uint32_t c = static_cast<uint32_t>(code);
-    return c < direct_.typeCount ? direct_.types[c] : nullptr;
+    return c < direct_.typeCount ? direct_.typeEntries + c : nullptr;
+  }
+  // The type of a typecode read in place; null when the typecode names none.
+  const core::VrkType* typeAt(int32_t code) const {
+    const TypeEntry* e = typeEntryAt(code);
+    return e ? e->type : nullptr;
   }
   // Which basic type a typecode read in place names, when it is one of the
   // three whose value a dynamic slot holds inline; BASIC_OTHER for anything
@@ -130,15 +146,17 @@ class VrkIO : public runtime::Object {
     uint32_t c = static_cast<uint32_t>(code);
     return c < direct_.basicCount ? static_cast<Basic>(direct_.basic[c]) : BASIC_OTHER;
   }
-  // The element size of a typecode; valid when `typeAt` is not null.
-  int32_t typeSizeAt(int32_t code) const { return direct_.typeSizes[static_cast<uint32_t>(code)]; }
-  // The byte count a list block of `count` elements of typecode `code`
-  // takes after its 8 header bytes (an element of size 0 counts one byte,
-  // so that a walk of the block's length is bounded by the buffer); valid
-  // when `typeAt` is not null and `count` is not negative.
-  uint64_t blockBytes(int32_t code, int32_t count) const {
-    return uint64_t(static_cast<uint32_t>(count)) * direct_.typeSteps[static_cast<uint32_t>(code)];
-  }
+  // What pointing a list block reads, side by side: the bytes read in place
+  // (size 0 when reads go through calls) and the type entries, with a count
+  // of 0 when some typecode names no type (every block then takes the
+  // checked pointing, which names the fault).
+  struct InPlaceBlock {
+    const uint8_t* bytes;
+    uint32_t size;
+    uint32_t entryCount;
+    const TypeEntry* entries;
+  };
+  const InPlaceBlock* inPlaceBlocks() const { return &direct_.block; }
   // The number of bytes readable in place; 0 when reads go through calls.
   uint32_t inPlaceSize() const { return direct_.bytes ? direct_.size : 0; }
 
@@ -157,15 +175,16 @@ class VrkIO : public runtime::Object {
     uint32_t size = 0;
     const std::string* strings = nullptr;
     const uint8_t* decoded = nullptr;
-    bool allDecoded = false;
+    // The string count when every string was decoded up front, else 0.
+    uint32_t allDecodedCount = 0;
     uint32_t stringCount = 0;
     const core::VrkType* const* types = nullptr;
-    const int32_t* typeSizes = nullptr;
-    const uint32_t* typeSteps = nullptr;
+    const TypeEntry* typeEntries = nullptr;
     uint32_t typeCount = 0;
     // Basic kinds by typecode, for the first few typecodes.
     uint8_t basic[8] = {};
     uint32_t basicCount = 0;
+    InPlaceBlock block = {nullptr, 0, 0, nullptr};
   } direct_;
 };
 

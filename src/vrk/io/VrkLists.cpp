@@ -13,6 +13,7 @@ VrkListBase::VrkListBase(VrkIO* io, const core::VrkType* elementType) : VrkObjec
 
 void VrkListBase::pointChecked(int32_t a) {
   address = a;
+  elements_ = elementsEnd_ = nullptr;
   VrkIO& in = io();
   // A reader that reads in place is checked here without a call per pointing.
   const uint32_t inPlace = in.inPlaceSize();
@@ -40,6 +41,7 @@ int32_t VrkListBase::allocateNew(int32_t length) {
   int64_t bytes = 8 + int64_t(length) * elementSize;
   if (bytes > INT32_MAX) runtime::throwText("Can't allocate a list of " + std::to_string(length) + " elements");
   _length = length;
+  elements_ = elementsEnd_ = nullptr;
   address = out.allocate(static_cast<int32_t>(bytes));
   out.writeInt(address, length);
   out.writeTypecode(address + core::INTEGER_SIZE, type);

@@ -41,18 +41,28 @@ class VrkListBase : public core::VrkObject {
   // through the checked pointing.
   void pointBlock(int32_t a) {
     if (a != 0 && data) {
-      if (const uint8_t* p = data->inPlace(a, 2 * core::INTEGER_SIZE)) {
-        int32_t count = loadInt(p), code = loadInt(p + core::INTEGER_SIZE);
-        const core::VrkType* stored = data->typeAt(code);
-        // The header's 8 bytes fit, so the room after them does not wrap.
-        if (stored && count >= 0 &&
-            data->blockBytes(code, count) <= data->inPlaceSize() - uint32_t(a) - 2 * core::INTEGER_SIZE) {
-          address = a;
-          _length = count;
-          type = stored;
-          elementSize = data->typeSizeAt(code);
-          elementAddress = addressPlus(a, 2 * core::INTEGER_SIZE);
-          return;
+      const VrkIO::InPlaceBlock* table = data->inPlaceBlocks();
+      const uint64_t start = static_cast<uint32_t>(a), size = table->size;
+      if (start + 2 * core::INTEGER_SIZE <= size) {
+        const uint8_t* p = table->bytes + start;
+        uint32_t count = static_cast<uint32_t>(loadInt(p)), code = static_cast<uint32_t>(loadInt(p + 4));
+        // A negative count read as unsigned is at least 2^31 elements of one
+        // byte or more, past any room (a buffer read in place is below 2^31
+        // bytes), so the one compare refuses it too.
+        if (code < table->entryCount) {
+          const VrkIO::TypeEntry& stored = table->entries[code];
+          if (uint64_t(count) * stored.step <= size - start - 2 * core::INTEGER_SIZE) {
+            address = a;
+            _length = static_cast<int32_t>(count);
+            type = stored.type;
+            elementSize = stored.size;
+            elementAddress = addressPlus(a, 2 * core::INTEGER_SIZE);
+            // Every element lies inside the block, so a view needing no more
+            // bytes than one element takes is pointed from here unchecked.
+            elements_ = p + 2 * core::INTEGER_SIZE;
+            elementsEnd_ = stored.size >= elementSpan_ ? elements_ + size_t(count) * size_t(stored.size) : elements_;
+            return;
+          }
         }
       }
     }
@@ -73,6 +83,15 @@ class VrkListBase : public core::VrkObject {
 
  protected:
   void pointChecked(int32_t a);
+  // The bytes of the element under the cursor and the end of the block's
+  // elements, when the block was checked whole at pointing and each element
+  // holds `elementSpan_` bytes; else both null. The cursor never passes the
+  // end, so a walk past `length()` takes the checked pointing.
+  const uint8_t* elements_ = nullptr;
+  const uint8_t* elementsEnd_ = nullptr;
+  // The bytes a view pointed at one element reads (a record list's
+  // flyweight's size; 0 for the other lists, whose reads are checked).
+  int32_t elementSpan_ = 0;
   int32_t step() {
     int32_t at = elementAddress;
     elementAddress = addressPlus(elementAddress, elementSize);
@@ -132,6 +151,7 @@ class VrkList : public VrkListBase {
   // The flyweight, pointed at the element under the cursor.
   core::VrkObject& getNextObject() {
     obj->setAddress(step());
+    if (elements_ < elementsEnd_) elements_ += elementSize;
     return *obj;
   }
   const std::shared_ptr<core::VrkObject>& flyweight() const { return obj; }
@@ -145,9 +165,18 @@ template <class T>
 class VrkRecordList : public VrkList {
  public:
   explicit VrkRecordList(VrkIO* io)
-      : VrkList(io, T::recordType().get(), std::make_shared<T>(io)), typed_(static_cast<T*>(obj.get())) {}
+      : VrkList(io, T::recordType().get(), std::make_shared<T>(io)), typed_(static_cast<T*>(obj.get())) {
+    elementSpan_ = typed_->span();
+  }
   T& next() {
-    typed_->pointRecord(step());
+    int32_t at = step();
+    if (elements_ < elementsEnd_ && !core::VrkField::layoutMoved()) {
+      // The block was checked whole when the list was pointed.
+      typed_->pointInPlace(at, elements_);
+      elements_ += elementSize;
+    } else {
+      typed_->pointRecord(at);
+    }
     return *typed_;
   }
 

@@ -1,6 +1,7 @@
 // The resource reader (see VrkReader.h).
 #include "vrk/io/VrkReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -42,19 +43,18 @@ void VrkReader::setData(std::shared_ptr<const Bytes> bytes) {
 void VrkReader::shareTables() {
   direct_.strings = stringTable.data();
   direct_.decoded = decoded_.data();
-  direct_.allDecoded = initStringList;
   direct_.stringCount = static_cast<uint32_t>(stringTable.size());
-  typeSizes_.clear();
-  typeSteps_.clear();
+  direct_.allDecodedCount = initStringList ? direct_.stringCount : 0;
+  typeEntries_.clear();
   for (const auto* type : typeTable) {
     int32_t size = type ? type->getSize() : 0;
-    typeSizes_.push_back(size);
-    typeSteps_.push_back(static_cast<uint32_t>(std::max(size, 1)));
+    typeEntries_.push_back({type, size, static_cast<uint32_t>(std::max(size, 1))});
   }
   direct_.types = typeTable.data();
-  direct_.typeSizes = typeSizes_.data();
-  direct_.typeSteps = typeSteps_.data();
+  direct_.typeEntries = typeEntries_.data();
   direct_.typeCount = static_cast<uint32_t>(typeTable.size());
+  bool allNamed = std::find(typeTable.begin(), typeTable.end(), nullptr) == typeTable.end();
+  direct_.block = {bytes_, size_, allNamed ? direct_.typeCount : 0, typeEntries_.data()};
   direct_.basicCount = static_cast<uint32_t>(std::min(typeTable.size(), std::size(direct_.basic)));
   for (uint32_t c = 0; c < direct_.basicCount; ++c) {
     const core::VrkType* t = typeTable[c];

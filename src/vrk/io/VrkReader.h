@@ -99,8 +99,7 @@ class VrkReader final : public VrkIO {
   std::vector<std::string> stringTable;
   std::vector<uint8_t> decoded_;
   std::vector<const core::VrkType*> typeTable;
-  std::vector<int32_t> typeSizes_;
-  std::vector<uint32_t> typeSteps_;
+  std::vector<TypeEntry> typeEntries_;
   std::vector<std::shared_ptr<core::VrkType>> storedTypes_;
   std::map<std::string, const core::VrkType*, std::less<>> subTypeMap;
   bool initStringList;

@@ -35,12 +35,12 @@ struct Tail {
   int32_t at = 0;
 };
 
-Tail tailFile(int32_t cut, int32_t pad = 0) {
+Tail tailFile(int32_t cut, int32_t pad = 0, const runtime::Dynamic& value = runtime::Dynamic(77)) {
   io::VrkWriter out(&vrktest::TestTypedefs::get());
   auto all = std::make_shared<TestAll>(&out);
   all->allocateNew();
   all->setFlag(true), all->setCount(-123456), all->setRatio(1.5), all->setLabel("label");
-  all->setValue(runtime::Dynamic(77));
+  all->setValue(value);
   auto& numbers = all->createNumbers(2);
   numbers.writeInt(5), numbers.writeInt(6);
   all->getOrigin().setX(2.5), all->getOrigin().setY(-4);
@@ -61,6 +61,7 @@ std::string viewValues(TestAll& v) {
                   std::to_string(v.getRatio()) + " ";
   s += outcome([&] { return v.getLabel(); }) + " ";
   s += outcome([&] { return v.getValue().toString(); }) + " ";
+  s += outcome([&] { return std::to_string(v.getValueAsInt()); }) + " ";
   s += outcome([&] {
     auto& n = v.getNumbers();
     std::string r = std::to_string(n.length());
@@ -80,6 +81,7 @@ std::string checkedValues(io::VrkReader& r, int32_t at) {
                   std::to_string(r.readFloat(field("ratio"))) + " ";
   s += outcome([&] { return r.readString(field("label")); }) + " ";
   s += outcome([&] { return io::VrkDynamicHelper::readDynamic(r, field("value")).toString(); }) + " ";
+  s += outcome([&] { return std::to_string(io::VrkDynamicHelper::readDynamic(r, field("value")).toInt()); }) + " ";
   s += outcome([&] {
     int32_t block = r.readInt(field("numbers"));
     if (block == 0) return std::string("0");
@@ -136,7 +138,24 @@ TEST(VrkInPlace, TheFullRecordReadsItsValues) {
   reader.readData(t.bytes);
   TestAll view(&reader);
   view.setAddress(t.at);
-  EXPECT_EQ(viewValues(view), "1 -123456 1.500000 label 77 2,5,6 2.500000 -4.000000");
+  EXPECT_EQ(viewValues(view), "1 -123456 1.500000 label 77 77 2,5,6 2.500000 -4.000000");
+}
+
+TEST(VrkInPlace, ADynamicSlotReadAsAnIntegerIsItsValuesInteger) {
+  const runtime::Dynamic values[] = {runtime::Dynamic(-5), runtime::Dynamic(2.75), runtime::Dynamic(true),
+                                     runtime::Dynamic(std::string("text"))};
+  for (const auto& value : values) {
+    for (int32_t cut : {TestAll::SIZE, 14}) {
+      SCOPED_TRACE(value.toString() + " cut " + std::to_string(cut));
+      Tail t = tailFile(cut, 0, value);
+      io::VrkReader reader(&vrktest::TestTypedefs::get(), false, true);
+      reader.readData(t.bytes);
+      TestAll view(&reader);
+      view.setAddress(t.at);
+      EXPECT_EQ(outcome([&] { return std::to_string(view.getValueAsInt()); }),
+                outcome([&] { return std::to_string(view.getValue().toInt()); }));
+    }
+  }
 }
 
 TEST(VrkInPlace, ListBlocksAtTheEndFitOrAreRefusedAsBefore) {
@@ -210,6 +229,51 @@ TEST(VrkInPlace, AViewPointedBeforeNewDataNeverReadsFreedBytes) {
   auto view = reader.getRoot().as<vrktest::TestPoint>();
   reader.readData(out.finish());
   EXPECT_DOUBLE_EQ(view->getX(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VrkInPlace, RecordListElementsReadWhatTheCheckedReadsGive) {
+  // Two elements placed at the end of the buffer, stored as points (each
+  // element holds a whole point: read from the checked block) or as flags
+  // (5 bytes each: a point view over one runs past its element, and over
+  // the last one past the buffer, so each is checked when pointed). The
+  // walk goes one element past the length: the cursor stops at the block's
+  // end and that read is checked too.
+  struct Case {
+    const char* name;
+    const core::VrkType* stored;
+    int32_t elementSize;
+  };
+  const Case cases[] = {
+      {"elements as big as the view", vrktest::TestPoint::recordType().get(), vrktest::TestPoint::SIZE},
+      {"elements smaller than the view", vrktest::TestFlag::recordType().get(), vrktest::TestFlag::SIZE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    io::VrkWriter out(&vrktest::TestTypedefs::get());
+    io::Bytes bytes = out.finish();
+    int32_t at = int32_t(bytes.size());
+    vrktest::ByteBuilder block;
+    block.i32(2).i32(vrktest::codeOf(c.stored));
+    for (int32_t k = 0; k < 2 * c.elementSize; ++k) block.bytes.push_back(uint8_t(0x3F + k));
+    bytes.insert(bytes.end(), block.bytes.begin(), block.bytes.end());
+    io::VrkReader reader(&vrktest::TestTypedefs::get(), false, true);
+    reader.readData(bytes);
+    io::VrkRecordList<vrktest::TestPoint> list(&reader);
+    list.pointBlock(at);
+    ASSERT_EQ(list.length(), 2);
+    for (int32_t i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      int32_t element = at + 8 + i * c.elementSize;
+      auto& point = list.next();
+      EXPECT_EQ(point.getAddress(), element);
+      EXPECT_EQ(std::to_string(point.getX()) + " " + std::to_string(point.getY()),
+                std::to_string(reader.readFloat(element)) + " " + std::to_string(reader.readFloat(element + 4)));
+    }
+  }
 }
 
 }  // namespace
