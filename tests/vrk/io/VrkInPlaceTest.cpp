@@ -242,6 +242,7 @@ TEST(VrkInPlace, RecordListElementsReadWhatTheCheckedReadsGive) {
   // the last one past the buffer, so each is checked when pointed). The
   // walk goes one element past the length: the cursor stops at the block's
   // end and that read is checked too.
+  vrktest::TestTypedefs::get();  // the record types exist from here on
   struct Case {
     const char* name;
     const core::VrkType* stored;

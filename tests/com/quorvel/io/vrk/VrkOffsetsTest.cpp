@@ -18,7 +18,7 @@ TEST(VrkOffsets, CompileTimeOffsetsMatchTheFieldObjects) {
   ++fields;
 #define CHECK_RECORD(Cls, CONST, pkg, Parent, size) \
   {                                                 \
-    using Record = Cls;                             \
+    using Record [[maybe_unused]] = Cls;            \
     VRK_FIELDS_##Cls(CHECK_FIELD)                   \
   }
   QUORVEL_VRK_RECORDS(CHECK_RECORD)
