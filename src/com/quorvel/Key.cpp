@@ -1,6 +1,7 @@
 #include "com/quorvel/Key.h"
 
 #include "runtime/ClassBuilder.h"
+#include "runtime/Utf8.h"
 
 namespace quorvel {
 
@@ -98,24 +99,8 @@ std::string Key::nameOfKey(int code) {
     default: break;
   }
   // One character of that code, as UTF-8 (186 is a two-byte character).
-  if (code < 0 || code > 0x10FFFF) return {};
   std::string out;
-  const auto u = static_cast<uint32_t>(code);
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else if (u < 0x10000) {
-    out += static_cast<char>(0xE0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (u >> 18));
-    out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
+  runtime::appendUtf8(out, code);
   return out;
 }
 

@@ -143,19 +143,12 @@ void SoftwareCompositor::drawObject(const DisplayObject& object, const Matrix& m
     const auto& set = tilemap->tileset;
     if (!set || !set->bitmapData || !set->bitmapData->readable()) return;
     const BitmapData& sheet = *set->bitmapData;
-    const double mapW = tilemap->tilemapWidth(), mapH = tilemap->tilemapHeight();
+    ClippedTile clip;
     for (const auto& tile : tilemap->tiles()) {
-      if (!tile->visible || tile->alpha <= 0 || !set->hasRect(tile->id)) continue;
+      if (!tilemap->clipTile(*tile, clip)) continue;
       const Rectangle r = set->getRect(tile->id);
-      // The tile's part of the sheet, clipped to the tilemap's own size.
-      double sx = r.x, sy = r.y, sw = r.width, sh = r.height;
-      double lx = tile->x, ly = tile->y, lw = sw * tile->scaleX, lh = sh * tile->scaleY;
-      if (!(lw > 0) || !(lh > 0)) continue;
-      if (lx < 0) sx += -lx / tile->scaleX, sw -= -lx / tile->scaleX, lw += lx, lx = 0;
-      if (ly < 0) sy += -ly / tile->scaleY, sh -= -ly / tile->scaleY, lh += ly, ly = 0;
-      if (lx + lw > mapW) sw -= (lx + lw - mapW) / tile->scaleX, lw = mapW - lx;
-      if (ly + lh > mapH) sh -= (ly + lh - mapH) / tile->scaleY, lh = mapH - ly;
-      if (!(lw > 0) || !(lh > 0) || !(sw > 0) || !(sh > 0)) continue;
+      const Rectangle& from = clip.source;
+      const Rectangle& to = clip.target;
       ColorAffine tc = c;
       tc.scaleAlpha(static_cast<float>(tile->alpha));
       // A clipped tile keeps its scale: its source part is cut in step, and
@@ -166,7 +159,8 @@ void SoftwareCompositor::drawObject(const DisplayObject& object, const Matrix& m
       const int bx0 = inSheet(std::floor(r.x), sheet.width()), by0 = inSheet(std::floor(r.y), sheet.height());
       const Source src{sheet.pixels().data(), sheet.width(), sheet.height(), false, bx0, by0,
                        inSheet(std::ceil(r.right()), sheet.width()), inSheet(std::ceil(r.bottom()), sheet.height())};
-      drawImage(src, sx, sy, sw, sh, lx, ly, lw, lh, m, tc, mode, tilemap->smoothing);
+      drawImage(src, from.x, from.y, from.width, from.height, to.x, to.y, to.width, to.height, m, tc, mode,
+                tilemap->smoothing);
     }
     return;
   }

@@ -85,4 +85,21 @@ TilePtr Tilemap::getTileAt(int index) const {
   return index >= 0 && index < numTiles() ? tiles_[static_cast<size_t>(index)] : nullptr;
 }
 
+bool Tilemap::clipTile(const Tile& tile, ClippedTile& out) const {
+  if (!tileset || !tile.visible || tile.alpha <= 0 || !tileset->hasRect(tile.id)) return false;
+  const Rectangle r = tileset->getRect(tile.id);
+  double sx = r.x, sy = r.y, sw = r.width, sh = r.height;
+  double lx = tile.x, ly = tile.y, lw = sw * tile.scaleX, lh = sh * tile.scaleY;
+  if (!(lw > 0) || !(lh > 0)) return false;
+  const double mapW = width_, mapH = height_;
+  if (lx < 0) sx += -lx / tile.scaleX, sw -= -lx / tile.scaleX, lw += lx, lx = 0;
+  if (ly < 0) sy += -ly / tile.scaleY, sh -= -ly / tile.scaleY, lh += ly, ly = 0;
+  if (lx + lw > mapW) sw -= (lx + lw - mapW) / tile.scaleX, lw = mapW - lx;
+  if (ly + lh > mapH) sh -= (ly + lh - mapH) / tile.scaleY, lh = mapH - ly;
+  if (!(lw > 0) || !(lh > 0) || !(sw > 0) || !(sh > 0)) return false;
+  out.source = Rectangle(sx, sy, sw, sh);
+  out.target = Rectangle(lx, ly, lw, lh);
+  return true;
+}
+
 }  // namespace kit

@@ -48,6 +48,13 @@ class Tile : public runtime::Object {
 };
 using TilePtr = std::shared_ptr<Tile>;
 
+// A tile's part of the sheet (`source`) and where it lands in the tilemap
+// (`target`), clipped to the tilemap's size with the source cut in step so the
+// tile keeps its scale.
+struct ClippedTile {
+  Rectangle source, target;
+};
+
 class Tilemap : public DisplayObject {
   HELIX_CLASS(Tilemap)
  public:
@@ -69,6 +76,9 @@ class Tilemap : public DisplayObject {
   // Null outside 0..numTiles-1.
   TilePtr getTileAt(int index) const;
   const std::vector<TilePtr>& tiles() const { return tiles_; }
+  // False when the tile draws nothing: hidden, transparent, an unknown id, or
+  // nothing left inside the tilemap.
+  bool clipTile(const Tile& tile, ClippedTile& out) const;
 
   Rectangle localBounds() const override { return Rectangle(0, 0, width_, height_); }
 

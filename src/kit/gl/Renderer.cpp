@@ -358,24 +358,16 @@ void Renderer::draw(DisplayObject& object, const Matrix& parent, const ColorAffi
     BitmapData* sheet = set ? set->bitmapData.get() : nullptr;
     if (!sheet || sheet->width() <= 0 || sheet->height() <= 0) return;
     const double sw = sheet->width(), sh = sheet->height();
-    const double mapW = tilemap->tilemapWidth(), mapH = tilemap->tilemapHeight();
+    ClippedTile clip;
     for (const auto& tile : tilemap->tiles()) {
-      if (!tile->visible || tile->alpha <= 0 || !set->hasRect(tile->id)) continue;
-      const Rectangle r = set->getRect(tile->id);
-      double sx = r.x, sy = r.y, rw = r.width, rh = r.height;
-      double lx = tile->x, ly = tile->y, lw = rw * tile->scaleX, lh = rh * tile->scaleY;
-      if (!(lw > 0) || !(lh > 0)) continue;
-      // Clipped to the tilemap's size, the texture part cut in step.
-      if (lx < 0) sx += -lx / tile->scaleX, rw -= -lx / tile->scaleX, lw += lx, lx = 0;
-      if (ly < 0) sy += -ly / tile->scaleY, rh -= -ly / tile->scaleY, lh += ly, ly = 0;
-      if (lx + lw > mapW) rw -= (lx + lw - mapW) / tile->scaleX, lw = mapW - lx;
-      if (ly + lh > mapH) rh -= (ly + lh - mapH) / tile->scaleY, lh = mapH - ly;
-      if (!(lw > 0) || !(lh > 0) || !(rw > 0) || !(rh > 0)) continue;
+      if (!tilemap->clipTile(*tile, clip)) continue;
+      const Rectangle& from = clip.source;
+      const Rectangle& to = clip.target;
       ColorAffine tileColor = color;
       tileColor.scaleAlpha(static_cast<float>(tile->alpha));
       quad(sheet->texture(), sheet->readable() ? sheet->pixels().data() : nullptr, sheet->width(), sheet->height(),
-           false, sheet->version(), tilemap->smoothing, lx, ly, lw, lh, float(sx / sw), float(sy / sh),
-           float((sx + rw) / sw), float((sy + rh) / sh), m, tileColor, mode);
+           false, sheet->version(), tilemap->smoothing, to.x, to.y, to.width, to.height, float(from.x / sw),
+           float(from.y / sh), float(from.right() / sw), float(from.bottom() / sh), m, tileColor, mode);
     }
     return;
   }

@@ -6,6 +6,7 @@
 #include "kit/geom/ColorTransform.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
+#include "runtime/Utf8.h"
 
 namespace quorvel::graphics::fonts {
 
@@ -19,27 +20,6 @@ int hexDigit(char c) {
 }  // namespace detail
 
 namespace {
-
-// A code point as UTF-8 (the glyph string's record of codes above 127).
-void appendCode(std::string& out, int32_t code) {
-  if (code < 0) return;
-  const auto u = static_cast<uint32_t>(code);
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else if (u < 0x10000) {
-    out += static_cast<char>(0xE0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else if (u < 0x110000) {
-    out += static_cast<char>(0xF0 | (u >> 18));
-    out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
-}
 
 int32_t attributeInt(const kit::XmlElement& e, std::string_view name) {
   const std::string* value = e.attribute(name);
@@ -111,7 +91,7 @@ BitmapFontPtr BitmapFont::loadAngelCode(const kit::BitmapDataPtr& image, const k
     const int32_t yoffset = attributeInt(c, "yoffset");
     const int32_t code = attributeInt(c, "id");
     int32_t advance = attributeInt(c, "xadvance");
-    appendCode(_glyphString, code);
+    runtime::appendUtf8(_glyphString, code);  // codes above 127 as UTF-8
     if (rect.width > advance) {
       advance = static_cast<int32_t>(rect.width);
       xoffset = 0;
