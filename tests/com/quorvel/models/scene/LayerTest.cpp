@@ -4,6 +4,7 @@
 #include "com/quorvel/EngineScreen.h"
 #include "com/quorvel/EngineSettings.h"
 #include "com/quorvel/models/scene/Layer.h"
+#include "com/quorvel/models/scene/TileLayer.h"
 #include "runtime/Class.h"
 #include "runtime/Dynamic.h"
 
@@ -44,6 +45,24 @@ TEST_F(LayerTest, ALayerWithoutTilesStacksItsActorsUnderItsOverlay) {
   EXPECT_TRUE(l->cameraMoved) << "the first drawing pass draws the tiles";
   EXPECT_EQ(l->cameraOldX, -1);
   EXPECT_EQ(l->cameraOldY, -1);
+}
+
+TEST_F(LayerTest, TilesLieUnderTheActorsTakeTheBlendModeAndAreClearedWithTheLayer) {
+  using quorvel::models::scene::Tile;
+  auto tiles = std::make_shared<quorvel::models::scene::TileLayer>(3, 32, 32, 4, 4);
+  auto l = std::make_shared<Layer>(3, "Front", 2, 1, 1, 1, kit::BlendMode::Screen, tiles);
+  ASSERT_EQ(l->numChildren(), 3);
+  EXPECT_EQ(l->getChildAt(0), tiles);
+  EXPECT_EQ(l->getChildAt(1), l->actorContainer);
+  EXPECT_EQ(l->getChildAt(2), l->overlay);
+  EXPECT_EQ(tiles->blendMode, kit::BlendMode::Screen);
+  auto tile = std::make_shared<Tile>(1, -1, "", 0, std::vector<int32_t>{}, nullptr, nullptr,
+                                     std::weak_ptr<quorvel::models::scene::Tileset>());
+  tiles->setTileAt(1, 2, tile, false);
+  ASSERT_EQ(tiles->getTileAt(1, 2), tile);
+  l->clear();
+  EXPECT_FALSE(tiles->getTileAt(1, 2));
+  EXPECT_EQ(l->getChildAt(0), tiles) << "the tiles stay on the layer";
 }
 
 struct ScrollCase {
