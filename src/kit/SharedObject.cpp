@@ -55,6 +55,13 @@ std::string quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
 
 std::string errnoText(int error) { return std::strerror(error); }
 
+// Throws `what` followed by the text of the current errno, read before
+// anything else can change it.
+[[noreturn]] void throwErrno(const char* what, const fs::path& path) {
+  const int error = errno;
+  runtime::throwText(std::string(what) + " " + quoted(path) + ": " + errnoText(error));
+}
+
 // A file descriptor closed on every path out of the scope that owns it.
 class Fd {
  public:
@@ -92,8 +99,10 @@ const char* kindOf(mode_t mode) {
 bool readRegularFile(const fs::path& path, std::vector<uint8_t>& bytes, struct stat& info) {
   Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!fd.valid() && errno == ENOENT) return false;
-  if (!fd.valid()) runtime::throwText(errnoText(errno));
-  if (::fstat(fd.get(), &info) != 0) runtime::throwText(errnoText(errno));
+  if (!fd.valid() || ::fstat(fd.get(), &info) != 0) {
+    const int error = errno;
+    runtime::throwText(errnoText(error));
+  }
   if (!S_ISREG(info.st_mode)) runtime::throwText(std::string("it is ") + kindOf(info.st_mode) + ", not a save file");
   bytes.assign(static_cast<size_t>(info.st_size), 0);
   size_t done = 0;
@@ -101,7 +110,10 @@ bool readRegularFile(const fs::path& path, std::vector<uint8_t>& bytes, struct s
     if (done == bytes.size()) bytes.resize(bytes.size() + 4096);
     ssize_t n = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) runtime::throwText(errnoText(errno));
+    if (n < 0) {
+      const int error = errno;
+      runtime::throwText(errnoText(error));
+    }
     if (n == 0) break;
     done += static_cast<size_t>(n);
   }
@@ -150,8 +162,10 @@ void removeStaleTemps(const fs::path& folder, const fs::path& path) {
     const pid_t owner = tempOwner(entry->d_name, fileName);
     if (owner <= 0) continue;
     if (owner != ::getpid() && (::kill(owner, 0) == 0 || errno != ESRCH)) continue;
-    if (::unlinkat(::dirfd(dir), entry->d_name, 0) != 0 && errno != ENOENT)
-      runtime::trace("Could not remove the stale temp file " + quoted(folder / entry->d_name) + ": " + errnoText(errno));
+    if (::unlinkat(::dirfd(dir), entry->d_name, 0) != 0 && errno != ENOENT) {
+      const int error = errno;
+      runtime::trace("Could not remove the stale temp file " + quoted(folder / entry->d_name) + ": " + errnoText(error));
+    }
   }
   ::closedir(dir);
 }
@@ -175,10 +189,10 @@ struct CutShort {
 
 void syncFolder(const fs::path& folder) {
   Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd.valid()) runtime::throwText("Could not open " + quoted(folder) + " to make the save durable: " + errnoText(errno));
+  if (!fd.valid()) throwErrno("Could not open the folder to make the save durable:", folder);
   // Some file systems cannot sync a folder at all (EINVAL): nothing more to do there.
   if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != EROFS)
-    runtime::throwText("Could not make the save in " + quoted(folder) + " durable: " + errnoText(errno));
+    throwErrno("Could not make the save durable in", folder);
 }
 
 }  // namespace
@@ -253,21 +267,23 @@ void SharedObject::load() {
 
 // A file this object could not read may be intact: nothing replaces it
 // until it is gone (or readable, in a later run).
-void SharedObject::checkNothingUnreadIsReplaced() {
+void SharedObject::checkNothingUnreadIsReplaced(const char* doing) {
   const fs::path path = filePath();
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0) {
-    if (errno == ENOENT) {
+    const int error = errno;
+    if (error == ENOENT) {
       if (loadState_ == LoadState::Unreadable) loadState_ = LoadState::Nothing;
       return;
     }
-    runtime::throwText("Could not save " + quoted(path) + ": " + errnoText(errno));
+    runtime::throwText(std::string("Could not ") + doing + " " + quoted(path) + ": " + errnoText(error));
   }
   if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
-    runtime::throwText("Could not save " + quoted(path) + ": it is " + kindOf(info.st_mode) + ", left as it is");
+    runtime::throwText(std::string("Could not ") + doing + " " + quoted(path) + ": it is " + kindOf(info.st_mode) +
+                       ", left as it is");
   if (loadState_ == LoadState::Unreadable)
-    runtime::throwText("Could not save " + quoted(path) + ": the saved data there could not be read and is kept (" +
-                       loadError_ + ")");
+    runtime::throwText(std::string("Could not ") + doing + " " + quoted(path) +
+                       ": the saved data there could not be read and is kept (" + loadError_ + ")");
 }
 
 // Keeps the damaged file that load() read under a new ".bad" name that no
@@ -289,8 +305,7 @@ void SharedObject::setDamagedFileAside() {
       loadState_ = LoadState::Nothing;
       return;
     }
-    if (errno != EEXIST)
-      runtime::throwText("Could not keep the damaged save " + quoted(path) + " aside: " + errnoText(errno));
+    if (errno != EEXIST) throwErrno("Could not keep aside the damaged save", path);
   }
 }
 
@@ -305,7 +320,7 @@ void SharedObject::writeFile(const std::vector<uint8_t>& bytes) {
     temp = tempNameFor(path);
     opened = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (opened >= 0) break;
-    if (errno != EEXIST) runtime::throwText("Could not write " + quoted(temp) + ": " + errnoText(errno));
+    if (errno != EEXIST) throwErrno("Could not write", temp);
   }
   Fd fd(opened);
   struct RemoveUnlessCommitted {
@@ -319,11 +334,11 @@ void SharedObject::writeFile(const std::vector<uint8_t>& bytes) {
   while (done < bytes.size()) {
     ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) runtime::throwText("Could not write " + quoted(temp) + ": " + errnoText(n < 0 ? errno : ENOSPC));
+    if (n == 0) errno = ENOSPC;
+    if (n <= 0) throwErrno("Could not write", temp);
     done += static_cast<size_t>(n);
   }
-  if (::fsync(fd.get()) != 0) runtime::throwText("Could not write " + quoted(temp) + ": " + errnoText(errno));
-  if (fd.close() != 0) runtime::throwText("Could not write " + quoted(temp) + ": " + errnoText(errno));
+  if (::fsync(fd.get()) != 0 || fd.close() != 0) throwErrno("Could not write", temp);
   if (beforeCommit) {
     try {
       beforeCommit(temp);
@@ -331,8 +346,7 @@ void SharedObject::writeFile(const std::vector<uint8_t>& bytes) {
       throw CutShort{std::current_exception()};
     }
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0)
-    runtime::throwText("Could not replace " + quoted(path) + ": " + errnoText(errno));
+  if (::rename(temp.c_str(), path.c_str()) != 0) throwErrno("Could not replace", path);
   guard.committed = true;
   syncFolder(folder);
 }
@@ -345,7 +359,7 @@ int SharedObject::flush(int) {
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) runtime::throwText("Could not create " + quoted(folder) + ": " + error.message());
-    checkNothingUnreadIsReplaced();
+    checkNothingUnreadIsReplaced("save");
     if (loadState_ == LoadState::Damaged) setDamagedFileAside();
     removeStaleTemps(folder, filePath());
     writeFile(bytes);
@@ -363,11 +377,10 @@ int SharedObject::flush(int) {
 void SharedObject::clear() {
   data = runtime::Dynamic::stringMap();
   try {
-    checkNothingUnreadIsReplaced();
+    checkNothingUnreadIsReplaced("clear");
     if (loadState_ == LoadState::Damaged) setDamagedFileAside();
     const fs::path path = filePath();
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
-      runtime::throwText("Could not remove " + quoted(path) + ": " + errnoText(errno));
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) throwErrno("Could not remove", path);
     loadState_ = LoadState::Nothing;
   } catch (const runtime::Error&) {
     throw;

@@ -100,7 +100,7 @@ class SharedObject : public runtime::Object {
   void load();
   void writeFile(const std::vector<uint8_t>& bytes);
   void setDamagedFileAside();
-  void checkNothingUnreadIsReplaced();
+  void checkNothingUnreadIsReplaced(const char* doing);
 
   std::string name_;
   LoadState loadState_ = LoadState::Nothing;

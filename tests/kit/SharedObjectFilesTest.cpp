@@ -129,3 +129,27 @@ TEST_F(SharedObjectFilesTest, TwoProcessesSavingTheSameObjectDoNotSpoilEachOther
 }
 
 }  // namespace
+
+namespace {
+
+// Clearing removes a save; it still never destroys what it could not read.
+TEST_F(SharedObjectFilesTest, ClearRemovesTheSaveButKeepsADamagedOneAsideAndLeavesAFolderAlone) {
+  const fs::path folder = SharedObject::storageFolder();
+  fs::create_directories(folder);
+  auto good = SharedObject::getLocal("good");
+  good->data.set("score", 1);
+  good->flush();
+  std::ofstream(folder / "damaged.sol") << "garbage";
+  fs::create_directories(folder / "folder.sol");
+
+  good->clear();
+  EXPECT_EQ(good->data.length(), 0u);
+  SharedObject::getLocal("damaged")->clear();
+  EXPECT_THROW(SharedObject::getLocal("folder")->clear(), runtime::Error);
+
+  EXPECT_EQ(entriesOf(folder), (std::set<std::string>{"damaged.sol.bad", "folder.sol"}));
+  SharedObject::resetStatics();
+  EXPECT_EQ(SharedObject::getLocal("good")->data.length(), 0u);
+}
+
+}  // namespace
