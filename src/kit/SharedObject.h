@@ -20,7 +20,8 @@
 //   overwriting an earlier one) before it writes;
 // - a file that could not be read (no permission, not a regular file, a
 //   save of a newer game) may still be intact: it stays where it is, and a
-//   save over it is refused with a text error until it is gone.
+//   save over it is refused with a text error while it is there (a later
+//   run reads it again).
 // Every failure of a save, whatever its cause, is a text error.
 //
 // Names come from scripts and may come from what a player typed, so a name
