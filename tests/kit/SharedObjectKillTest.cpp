@@ -12,23 +12,18 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
 
 #include "kit/SharedObject.h"
-#include "support/ChildTest.h"
 #include "support/SavedDataSandbox.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using kit::SharedObject;
-
-constexpr const char* ROOT_VARIABLE = "HELIX_SAVE_ROOT";
-constexpr const char* REPORT_VARIABLE = "HELIX_SAVE_REPORT_FD";
 
 // Large enough that a kill often lands while it is written; it names its
 // generation all through, so a mix of two saves shows.
@@ -46,49 +41,50 @@ int generationOf(const SharedObject& save) {
 
 class SharedObjectKillTest : public testing_support::SavedDataSandbox {};
 
-TEST_F(SharedObjectKillTest, ASaveKilledAtAnyMomentLosesNothing) {
-  if (testing_support::inChild()) {
-    // Saves generation after generation until it is killed, telling the
-    // parent each one that flush finished.
-    SharedObject::setStorageRoot(std::getenv(ROOT_VARIABLE));
-    const int report = std::atoi(std::getenv(REPORT_VARIABLE));
+// The child: saves generation after generation until it is killed, telling
+// the parent each one that flush finished. It is forked without exec (the
+// test's process has no other threads) and never returns into the test.
+[[noreturn]] void saveUntilKilled(int report) {
+  try {
+    SharedObject::resetStatics();  // a new run of the game
     auto save = SharedObject::getLocal("progress");
-    ASSERT_FALSE(save->loadFailed()) << save->loadError();
+    if (save->loadFailed()) _exit(2);
     for (int generation = generationOf(*save) + 1;; ++generation) {
       save->data.set("generation", generation);
       save->data.set("payload", payloadOf(generation));
-      ASSERT_EQ(save->flush(), SharedObject::FLUSHED);
-      ASSERT_EQ(write(report, &generation, sizeof generation), static_cast<ssize_t>(sizeof generation));
+      if (save->flush() != SharedObject::FLUSHED) _exit(3);
+      if (write(report, &generation, sizeof generation) != static_cast<ssize_t>(sizeof generation)) _exit(4);
     }
+  } catch (...) {
+    _exit(5);
   }
+}
 
+TEST_F(SharedObjectKillTest, ASaveKilledAtAnyMomentLosesNothing) {
   int pipeEnds[2];
   ASSERT_EQ(pipe(pipeEnds), 0);
   const int readEnd = pipeEnds[0], writeEnd = pipeEnds[1];
-  fcntl(readEnd, F_SETFD, FD_CLOEXEC);
   fcntl(readEnd, F_SETFL, O_NONBLOCK);
-  const std::vector<std::pair<std::string, std::string>> env{
-      {ROOT_VARIABLE, folder.path().string()}, {REPORT_VARIABLE, std::to_string(writeEnd)}, {"GTEST_BRIEF", "1"}};
-  const std::string self = "SharedObjectKillTest.ASaveKilledAtAnyMomentLosesNothing";
   std::mt19937 random(26);
   std::uniform_int_distribution<int> micros(0, 15000);
   fs::create_directories(SharedObject::storageFolder());
   int onDisk = 0;
   for (int kill = 0; kill < 100; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
-    const pid_t child = testing_support::startTestInChild(self, env);
+    const pid_t child = fork();
+    if (child == 0) saveUntilKilled(writeEnd);
     ASSERT_GT(child, 0);
     // The kill lands at a random moment of the saving, once the child has
-    // started (most of its start-up is the test program's, not the store's).
+    // read the object.
     int status = 0;
     bool ended = false;
     pollfd ready{readEnd, POLLIN, 0};
     while (!ended && poll(&ready, 1, 20) == 0) ended = waitpid(child, &status, WNOHANG) == child;
-    ASSERT_FALSE(ended) << "the child stopped by itself: its save failed";
+    ASSERT_FALSE(ended) << "the child stopped by itself with " << WEXITSTATUS(status) << ": a save failed";
     std::this_thread::sleep_for(std::chrono::microseconds(micros(random)));
     ::kill(child, SIGKILL);
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: its save failed";
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with " << WEXITSTATUS(status) << ": a save failed";
 
     int finished = onDisk;
     int reported[1024];
