@@ -16,7 +16,7 @@ packages=(
   libbox2d-dev libsdl2-dev libepoxy-dev libcairo2-dev
   libopenal-dev libvorbis-dev libstb-dev libcurl4-openssl-dev
   nlohmann-json3-dev libtsl-ordered-map-dev libpugixml-dev
-  libfreetype-dev fonts-dejavu-core
+  libfreetype-dev fonts-dejavu-core zlib1g-dev
   libegl-mesa0 libgl1-mesa-dri xvfb
 )
 # Only for the test build: the tests and benchmarks, and the fuzz targets' compiler.

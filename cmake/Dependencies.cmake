@@ -11,6 +11,8 @@ if(HELIX_BENCHMARKS)
 endif()
 find_package(nlohmann_json 3 REQUIRED)
 find_package(box2d REQUIRED)
+# The checksum of saved data (crc32).
+find_package(ZLIB REQUIRED)
 
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)

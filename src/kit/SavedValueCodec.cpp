@@ -1,7 +1,11 @@
 #include "kit/SavedValueCodec.h"
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "runtime/Error.h"
@@ -11,8 +15,28 @@ namespace kit {
 namespace {
 
 constexpr char MAGIC[4] = {'H', 'X', 'S', 'O'};
-constexpr uint8_t VERSION = 1;
+constexpr uint8_t FIRST_VERSION = 1;
+constexpr uint8_t VERSION = SAVED_DATA_VERSION;
+// Magic, version, payload length, payload CRC-32.
+constexpr size_t HEADER_SIZE = 4 + 1 + 4 + 4;
 constexpr int MAX_DEPTH = 64;
+
+uint32_t crcOf(std::span<const uint8_t> bytes) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  // zlib takes its length as a uInt: feed larger payloads in pieces.
+  while (!bytes.empty()) {
+    const size_t piece = std::min<size_t>(bytes.size(), std::numeric_limits<uInt>::max());
+    crc = crc32(crc, bytes.data(), static_cast<uInt>(piece));
+    bytes = bytes.subspan(piece);
+  }
+  return static_cast<uint32_t>(crc);
+}
+
+uint32_t u32At(std::span<const uint8_t> bytes, size_t at) {
+  uint32_t v = 0;
+  for (size_t i = 0; i < 4; ++i) v = (v << 8) | bytes[at + i];
+  return v;
+}
 
 enum Tag : uint8_t { NUL = 0, FALSE = 1, TRUE = 2, INT = 3, FLOAT = 4, STRING = 5, ARRAY = 6, STRING_MAP = 7, INT_MAP = 8 };
 
@@ -26,8 +50,14 @@ class Writer {
   void u64(uint64_t v) {
     for (int shift = 56; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
   }
+  // Counts and lengths are 32 bits in the file: a larger one is refused
+  // rather than written cut to a wrong value.
+  void size(size_t n) {
+    if (n > std::numeric_limits<uint32_t>::max()) runtime::throwText("Saved data is too large to store");
+    u32(static_cast<uint32_t>(n));
+  }
   void text(const std::string& s) {
-    u32(static_cast<uint32_t>(s.size()));
+    size(s.size());
     out.insert(out.end(), s.begin(), s.end());
   }
 
@@ -42,12 +72,12 @@ class Writer {
       case T::String: out.push_back(STRING); text(v.asString()); return;
       case T::Array:
         out.push_back(ARRAY);
-        u32(static_cast<uint32_t>(v.asArray().items.size()));
+        size(v.asArray().items.size());
         for (const auto& item : v.asArray().items) value(item, depth + 1);
         return;
       case T::StringMap:
         out.push_back(STRING_MAP);
-        u32(static_cast<uint32_t>(v.asStringMap().items.size()));
+        size(v.asStringMap().items.size());
         for (const auto& [key, item] : v.asStringMap().items) {
           text(key);
           value(item, depth + 1);
@@ -55,7 +85,7 @@ class Writer {
         return;
       case T::IntMap:
         out.push_back(INT_MAP);
-        u32(static_cast<uint32_t>(v.asIntMap().items.size()));
+        size(v.asIntMap().items.size());
         for (const auto& [key, item] : v.asIntMap().items) {
           u32(static_cast<uint32_t>(key));
           value(item, depth + 1);
@@ -156,16 +186,45 @@ class Reader {
 
 std::vector<uint8_t> encodeSavedValue(const runtime::Dynamic& value) {
   Writer w;
-  for (char ch : MAGIC) w.out.push_back(static_cast<uint8_t>(ch));
-  w.out.push_back(VERSION);
+  w.out.resize(HEADER_SIZE);
   w.value(value, 0);
+  const std::span<const uint8_t> payload = std::span<const uint8_t>(w.out).subspan(HEADER_SIZE);
+  if (payload.size() > std::numeric_limits<uint32_t>::max()) runtime::throwText("Saved data is too large to store");
+  Writer header;
+  for (char ch : MAGIC) header.out.push_back(static_cast<uint8_t>(ch));
+  header.out.push_back(VERSION);
+  header.u32(static_cast<uint32_t>(payload.size()));
+  header.u32(crcOf(payload));
+  std::copy(header.out.begin(), header.out.end(), w.out.begin());
   return std::move(w.out);
 }
 
+int savedDataVersion(std::span<const uint8_t> bytes) {
+  if (bytes.size() < 5 || std::memcmp(bytes.data(), MAGIC, 4) != 0) return -1;
+  return bytes[4];
+}
+
 runtime::Dynamic decodeSavedValue(std::span<const uint8_t> bytes) {
-  if (bytes.size() < 5 || std::memcmp(bytes.data(), MAGIC, 4) != 0) runtime::throwText("Not a saved data file");
-  if (bytes[4] != VERSION) runtime::throwText("Unsupported saved data version " + std::to_string(bytes[4]));
-  Reader r(bytes.subspan(5));
+  const int version = savedDataVersion(bytes);
+  if (version < 0) runtime::throwText("Not a saved data file");
+  std::span<const uint8_t> payload;
+  if (version == FIRST_VERSION) {
+    payload = bytes.subspan(5);
+  } else if (version == VERSION) {
+    if (bytes.size() < HEADER_SIZE) runtime::throwText("Saved data is truncated in its header");
+    const uint32_t length = u32At(bytes, 5);
+    payload = bytes.subspan(HEADER_SIZE);
+    if (payload.size() < length)
+      runtime::throwText("Saved data is truncated: " + std::to_string(payload.size()) + " of " + std::to_string(length) +
+                         " bytes");
+    if (payload.size() > length) runtime::throwText("Saved data has trailing bytes");
+    if (crcOf(payload) != u32At(bytes, 9)) runtime::throwText("Saved data does not match its checksum: the file is damaged");
+  } else if (version > VERSION) {
+    runtime::throwText("Saved data was written by a newer version of the game (format " + std::to_string(version) + ")");
+  } else {
+    runtime::throwText("Unsupported saved data version " + std::to_string(version));
+  }
+  Reader r(payload);
   runtime::Dynamic value = r.value(0);
   if (!r.atEnd()) runtime::throwText("Saved data has trailing bytes");
   return value;

@@ -16,8 +16,11 @@ namespace testing_support {
 
 inline bool inChild() { return std::getenv("HELIX_CHILD_TEST") != nullptr; }
 
-// The child's exit code (0 when its test passed), or -1 when it did not run.
-inline int runTestInChild(const std::string& fullName, const std::vector<std::pair<std::string, std::string>>& env) {
+// Starts the child and gives its process id (-1 when it could not start),
+// for a caller that waits for it, or kills it, itself. The child inherits
+// the descriptors that are not close-on-exec (a pipe to report through).
+inline pid_t startTestInChild(const std::string& fullName,
+                              const std::vector<std::pair<std::string, std::string>>& env) {
   // Everything the child needs is made before the fork: other threads (the
   // audio mixer's) may hold locks that the child would never see released.
   std::vector<std::string> entries{"HELIX_CHILD_TEST=1"};
@@ -35,11 +38,17 @@ inline int runTestInChild(const std::string& fullName, const std::vector<std::pa
   std::string filter = "--gtest_filter=" + fullName;
   char* argv[] = {program.data(), filter.data(), nullptr};
   const pid_t pid = fork();
-  if (pid < 0) return -1;
   if (pid == 0) {
     execve(program.c_str(), argv, envp.data());
     _exit(127);
   }
+  return pid < 0 ? -1 : pid;
+}
+
+// The child's exit code (0 when its test passed), or -1 when it did not run.
+inline int runTestInChild(const std::string& fullName, const std::vector<std::pair<std::string, std::string>>& env) {
+  const pid_t pid = startTestInChild(fullName, env);
+  if (pid < 0) return -1;
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -50,31 +50,30 @@ void saveMap(const runtime::Dynamic& map, const std::string& name, const runtime
   std::shared_ptr<kit::SharedObject> so;
   try {
     so = kit::SharedObject::getLocal(name);
-  } catch (const runtime::Error& e) {
+    for (const auto& [key, value] : map.asStringMap().items) so->data.set(key, value);
+  } catch (const std::exception& e) {
     traceFlushFailure(e.what());
     report(onComplete, false);
     return;
   }
-  for (const auto& [key, value] : map.asStringMap().items) so->data.set(key, value);
   flushSharedObject(so, onComplete);
 }
 
 void loadMap(const runtime::Dynamic& map, const std::string& name, const runtime::Dynamic& onComplete) {
-  std::shared_ptr<kit::SharedObject> so;
+  // The completion is called outside the guard: what it throws is its own.
+  bool loaded = false;
   try {
-    so = kit::SharedObject::getLocal(name);
-  } catch (const runtime::Error& e) {
+    std::shared_ptr<kit::SharedObject> so = kit::SharedObject::getLocal(name);
+    // The reason was traced when the object was read.
+    if (!so->loadFailed()) {
+      auto& target = map.asStringMap().items;
+      for (const auto& [key, value] : so->data.asStringMap().items) target[key] = value;
+      loaded = true;
+    }
+  } catch (const std::exception& e) {
     runtime::trace(std::string("Error: Failed to load save file: ") + e.what());
-    report(onComplete, false);
-    return;
   }
-  if (so->loadFailed()) {
-    report(onComplete, false);
-    return;
-  }
-  auto& target = map.asStringMap().items;
-  for (const auto& [key, value] : so->data.asStringMap().items) target[key] = value;
-  report(onComplete, true);
+  report(onComplete, loaded);
 }
 
 runtime::Dynamic copyMap(const runtime::Dynamic& map) {

@@ -25,9 +25,12 @@ runtime::Dynamic loadFromSharedObject(const std::shared_ptr<kit::SharedObject>& 
 // Writes the shared object. A write that fails traces "Error: Failed to flush
 // save file: " with the reason and reports false; a written one reports true.
 void flushSharedObject(const std::shared_ptr<kit::SharedObject>& so, const runtime::Dynamic& onComplete);
+// Every failure, the flush's or the name's, is traced as a flush failure
+// and reports false; none passes out as an error.
 void saveMap(const runtime::Dynamic& map, const std::string& name, const runtime::Dynamic& onComplete);
 // Copies every stored field into the map and reports true; a file that could
-// not be read (or a refused name) reports false and copies nothing.
+// not be read (or a refused name, or anything else that fails) reports false,
+// with a trace, and copies nothing. No failure passes out as an error.
 void loadMap(const runtime::Dynamic& map, const std::string& name, const runtime::Dynamic& onComplete);
 runtime::Dynamic copyMap(const runtime::Dynamic& map);
 runtime::Dynamic clone(const runtime::Dynamic& value);
