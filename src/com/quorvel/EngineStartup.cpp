@@ -24,6 +24,7 @@
 #include "com/quorvel/models/Joystick.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/Resource.h"
+#include "com/quorvel/models/SceneClasses.h"
 #include "com/quorvel/models/Sound.h"
 #include "com/quorvel/models/SoundChannel.h"
 #include "com/quorvel/models/actor/ActorType.h"
@@ -68,7 +69,7 @@ void startup() {
   runtime::registerClasses<io::vrk::Typedefs>();
   // The game data, its models and the readers that build them.
   runtime::registerClasses<Data, models::GameModel, models::Resource, models::Atlas, models::GroupDef,
-                           models::CollisionGroupDef, models::SceneHeader, models::Font, models::Sound,
+                           models::CollisionGroupDef, models::Font, models::Sound,
                            models::scene::ImageBackground, models::scene::ScrollingBackground, models::actor::Group,
                            models::actor::AngleHolder, behavior::Behavior, behavior::Attribute, behavior::BehaviorInstance,
                            io::BehaviorReader, io::AbstractReader,
@@ -77,6 +78,8 @@ void startup() {
                            models::scene::Corners, io::ActorTypeReader, io::SpriteReader, models::actor::ActorType,
                            models::actor::Sprite, models::actor::Animation, models::collision::Mask,
                            models::collision::Hitbox, physics::B2BodyDef, physics::B2FixtureDef>();
+  // Scenes and their definitions.
+  models::registerSceneClasses();
   // The physics rules and the collision masks, with the masks' pool restart.
   physics::startup();
   // Drawing: the drawing context, fonts, labels, animations and image wrappers.
