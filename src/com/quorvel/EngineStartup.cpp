@@ -54,6 +54,7 @@
 #include "com/quorvel/utils/ColorDeficiencyTypes.h"
 #include "com/quorvel/utils/ColorMatrix.h"
 #include "com/quorvel/utils/Mathematics.h"
+#include "com/quorvel/utils/PolyDecompBayazit.h"
 #include "com/quorvel/utils/RGB.h"
 #include "com/quorvel/utils/Utils.h"
 #include "runtime/Class.h"
@@ -64,6 +65,8 @@ namespace quorvel {
 void startup() {
   runtime::registerClasses<Engine, EngineRoot, Config, Input, Key, JoystickButton, models::Joystick, models::SoundChannel, utils::Utils, utils::ARGB, utils::RGB,
                            utils::ColorMatrix, utils::ColorDeficiencyTypes, utils::Mathematics, utils::BuildDefines>();
+  // The convex decomposition of region and terrain outlines.
+  runtime::registerClasses<utils::PolyDecompBayazit>();
   event::registerEventClasses();
   io::vrk::registerRecordClasses();
   runtime::registerClasses<io::vrk::Typedefs>();

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "runtime/Trace.h"
 
 namespace quorvel::io {
 
@@ -56,6 +59,56 @@ bool fitsPhysicsPolygon(const std::vector<b2Vec2>& vertices) {
   }
   // Well above the library's own limit (b2_epsilon).
   return std::isfinite(area) && area > 1000 * b2_epsilon;
+}
+
+std::vector<std::vector<b2Vec2>> splitForPhysics(const std::vector<b2Vec2>& convex) {
+  std::vector<std::vector<b2Vec2>> out;
+  const auto leaveOut = [](size_t count, const char* why) {
+    runtime::trace("A convex polygon of " + std::to_string(count) + " points is left out of the physics shapes: " +
+                   why);
+  };
+  if (!std::all_of(convex.begin(), convex.end(), [](const b2Vec2& v) { return v.IsValid(); })) {
+    leaveOut(convex.size(), "a coordinate is not a finite number");
+    return out;
+  }
+  // The library would weld these itself; dropping them first keeps them
+  // from counting against its vertex limit.
+  const float weld = 0.5f * b2_linearSlop;
+  std::vector<b2Vec2> welded;
+  for (const b2Vec2& v : convex)
+    if (welded.empty() || b2DistanceSquared(v, welded.back()) >= weld * weld) welded.push_back(v);
+  while (welded.size() > 1 && b2DistanceSquared(welded.front(), welded.back()) < weld * weld) welded.pop_back();
+  // Points on a straight run add nothing to a convex outline.
+  std::vector<b2Vec2> v;
+  for (size_t i = 0, n = welded.size(); i < n; ++i) {
+    const b2Vec2 &prev = welded[(i + n - 1) % n], &cur = welded[i], &next = welded[(i + 1) % n];
+    const double cross = (double(cur.x) - prev.x) * (double(next.y) - cur.y) - (double(cur.y) - prev.y) * (double(next.x) - cur.x);
+    if (cross != 0) v.push_back(cur);
+  }
+  const auto keep = [&](std::vector<b2Vec2> piece) {
+    if (fitsPhysicsPolygon(piece))
+      out.push_back(std::move(piece));
+    else
+      leaveOut(piece.size(), "it has no area the physics library can use");
+  };
+  const size_t n = v.size(), limit = size_t(b2_maxPolygonVertices);
+  if (n < 3) {
+    leaveOut(convex.size(), "fewer than three of its points lie apart and off one line");
+  } else if (n <= limit) {
+    keep(std::move(v));
+  } else {
+    // A fan around the first point: every piece takes the first point and
+    // a run of consecutive ones, so each is convex as the whole is, and
+    // the pieces tile the outline without overlap.
+    for (size_t k = 1; k + 1 < n;) {
+      const size_t last = std::min(k + limit - 2, n - 1);
+      std::vector<b2Vec2> piece{v[0]};
+      piece.insert(piece.end(), v.begin() + std::ptrdiff_t(k), v.begin() + std::ptrdiff_t(last) + 1);
+      keep(std::move(piece));
+      k = last;
+    }
+  }
+  return out;
 }
 
 }  // namespace quorvel::io
