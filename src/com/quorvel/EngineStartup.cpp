@@ -35,7 +35,12 @@
 #include "com/quorvel/models/collision/Mask.h"
 #include "com/quorvel/models/scene/AutotileFormat.h"
 #include "com/quorvel/models/scene/Corners.h"
-#include "com/quorvel/models/scene/ImageBackground.h"
+#include "com/quorvel/models/background/ColorBackground.h"
+#include "com/quorvel/models/background/GradientBackground.h"
+#include "com/quorvel/models/background/ScrollingBackground.h"
+#include "com/quorvel/models/scene/Layer.h"
+#include "com/quorvel/models/scene/ScrollingBitmap.h"
+#include "com/quorvel/models/scene/layers/BackgroundLayer.h"
 #include "com/quorvel/models/scene/Tile.h"
 #include "com/quorvel/models/scene/Tileset.h"
 #include "com/quorvel/physics/B2BodyDef.h"
@@ -73,7 +78,10 @@ void startup() {
   // The game data, its models and the readers that build them.
   runtime::registerClasses<Data, models::GameModel, models::Resource, models::Atlas, models::GroupDef,
                            models::CollisionGroupDef, models::Font, models::Sound,
-                           models::scene::ImageBackground, models::scene::ScrollingBackground, models::actor::Group,
+                           models::background::ImageBackground, models::background::ScrollingBackground,
+                           models::background::ColorBackground, models::background::GradientBackground,
+                           models::scene::layers::RegularLayer, models::scene::Layer,
+                           models::scene::layers::BackgroundLayer, models::scene::ScrollingBitmap, models::actor::Group,
                            models::actor::AngleHolder, behavior::Behavior, behavior::Attribute, behavior::BehaviorInstance,
                            io::BehaviorReader, io::AbstractReader,
                            io::BackgroundReader, io::FontReader, io::SoundReader, io::TilesetReader,

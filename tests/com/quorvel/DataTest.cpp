@@ -6,7 +6,7 @@
 #include "com/quorvel/io/ResourceReaders.h"
 #include "com/quorvel/models/Font.h"
 #include "com/quorvel/models/Sound.h"
-#include "com/quorvel/models/scene/ImageBackground.h"
+#include "com/quorvel/models/background/ScrollingBackground.h"
 #include "runtime/Error.h"
 #include "support/ErrorText.h"
 #include "support/TraceCapture.h"
@@ -149,8 +149,8 @@ TEST_F(GameDataTest, AtlasesLoadAndUnloadTheirMembersOnce) {
 
 namespace {
 
-using quorvel::models::scene::ImageBackground;
-using quorvel::models::scene::ScrollingBackground;
+using quorvel::models::background::ImageBackground;
+using quorvel::models::background::ScrollingBackground;
 
 TEST_F(GameDataTest, BackgroundsAndFontsAreReadByTheirOwnReaders) {
   auto data = Data::get();

@@ -1,7 +1,7 @@
 #include "com/quorvel/io/ResourceReaders.h"
 
 #include "com/quorvel/models/Font.h"
-#include "com/quorvel/models/scene/ImageBackground.h"
+#include "com/quorvel/models/background/ScrollingBackground.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/DynamicCast.h"
 #include "vrk/io/VrkLists.h"
@@ -18,11 +18,11 @@ std::shared_ptr<models::Resource> BackgroundReader::read(const runtime::Dynamic&
     for (int32_t i = 0, n = list.length(); i < n; ++i) durations.push_back(list.readInt());
   }
   if (xVelocity != 0 || yVelocity != 0)
-    return std::make_shared<models::scene::ScrollingBackground>(r.getId(), r.getAtlasID(), r.getName(),
+    return std::make_shared<models::background::ScrollingBackground>(r.getId(), r.getAtlasID(), r.getName(),
                                                                 std::move(durations), r.getXParallaxFactor(),
                                                                 r.getYParallaxFactor(), r.getRepeats(), xVelocity,
                                                                 yVelocity);
-  return std::make_shared<models::scene::ImageBackground>(r.getId(), r.getAtlasID(), r.getName(), std::move(durations),
+  return std::make_shared<models::background::ImageBackground>(r.getId(), r.getAtlasID(), r.getName(), std::move(durations),
                                                           r.getXParallaxFactor(), r.getYParallaxFactor(),
                                                           r.getRepeats());
 }

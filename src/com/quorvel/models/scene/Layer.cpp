@@ -1,0 +1,108 @@
+#include "com/quorvel/models/scene/Layer.h"
+
+#include <cmath>
+
+#include "com/quorvel/Config.h"
+#include "com/quorvel/EngineScreen.h"
+#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/utils/Utils.h"
+#include "runtime/ClassBuilder.h"
+
+// The tile layer's header lands with the tile layer itself; until it does a
+// layer keeps the pointer but cannot show or clear the tiles.
+#if __has_include("com/quorvel/models/scene/TileLayer.h")
+#include "com/quorvel/models/scene/TileLayer.h"
+#define QUORVEL_HAVE_TILE_LAYER 1
+#endif
+
+namespace quorvel::models::scene {
+
+namespace {
+
+// The tile index of a scrolled camera coordinate; a tile size of 0 or below
+// (no scene loaded yet, or damaged scene data) has no tiles, so index 0.
+int32_t tileIndex(int32_t scrolled, int tileSize) {
+  const double size = tileSize * EngineSettings::s.SCALE;
+  if (!(size > 0)) return 0;
+  return runtime::truncToInt(scrolled / size);
+}
+
+}  // namespace
+
+Layer::Layer(int32_t ID, std::string name, int32_t order, double scrollFactorX, double scrollFactorY, double opacity,
+             kit::BlendMode blendMode, std::shared_ptr<TileLayer> tiles)
+    : RegularLayer(ID, std::move(name), order, scrollFactorX, scrollFactorY, opacity, blendMode),
+      tiles(std::move(tiles)),
+      actorContainer(std::make_shared<kit::Sprite>()),
+      overlay(std::make_shared<kit::Sprite>()) {
+#ifdef QUORVEL_HAVE_TILE_LAYER
+  if (this->tiles) {
+    this->tiles->blendMode = blendMode;
+    addChild(this->tiles);
+  }
+#endif
+  addChild(actorContainer);
+  addChild(overlay);
+}
+
+void Layer::clear() {
+  for (const auto& image : attachedImages)
+    if (image && image->parent() == this) removeChild(image);
+  attachedImages = {};
+  utils::Utils::removeAllChildren(actorContainer);
+  overlay->graphics->clear();
+#ifdef QUORVEL_HAVE_TILE_LAYER
+  if (tiles) tiles->clear();
+#endif
+}
+
+void Layer::updatePosition(double x, double y, double) {
+  const int32_t sx = runtime::truncToInt(x * scrollFactorX);
+  const int32_t sy = runtime::truncToInt(y * scrollFactorY);
+  int32_t rx, ry;
+  if (Config::pixelsnap) {
+    rx = runtime::floorToInt(x + 0.5);
+    ry = runtime::floorToInt(y + 0.5);
+  } else {
+    rx = runtime::truncToInt(x);
+    ry = runtime::truncToInt(y);
+  }
+  overlay->x = rx;
+  overlay->y = ry;
+  this->x = -runtime::truncToInt(rx * scrollFactorX);
+  this->y = -runtime::truncToInt(ry * scrollFactorY);
+  const int32_t tx = tileIndex(sx, EngineScreen::screen.sceneTileWidth);
+  const int32_t ty = tileIndex(sy, EngineScreen::screen.sceneTileHeight);
+  cameraMoved = cameraMoved || tx != cameraOldX || ty != cameraOldY;
+  cameraOldX = tx;
+  cameraOldY = ty;
+}
+
+HELIX_DEFINE_CLASS(Layer, "com.quorvel.models.scene.Layer", layers::RegularLayer) {
+#ifdef QUORVEL_HAVE_TILE_LAYER
+  c.constructor<int32_t, std::string, int32_t, double, double, double, kit::BlendMode, std::shared_ptr<TileLayer>>();
+  c.readOnly("tiles", &Layer::tiles);
+#endif
+  c.readOnly("actorContainer", &Layer::actorContainer)
+      .readOnly("overlay", &Layer::overlay)
+      .property(
+          "attachedImages",
+          [](Layer& l) {
+            auto out = std::make_shared<runtime::DynArray>();
+            for (const auto& image : l.attachedImages) out->items.emplace_back(image);
+            return runtime::Dynamic(std::move(out));
+          },
+          [](Layer& l, const runtime::Dynamic& v) {
+            std::vector<kit::DisplayObjectPtr> images;
+            if (!v.isNull())
+              for (const auto& item : v.asArray().items) images.push_back(runtime::Convert<kit::DisplayObjectPtr>::from(item));
+            l.attachedImages = std::move(images);
+          })
+      .field("cameraMoved", &Layer::cameraMoved)
+      .field("cameraOldX", &Layer::cameraOldX)
+      .field("cameraOldY", &Layer::cameraOldY)
+      .method("clear", &Layer::clear)
+      .method("updatePosition", &Layer::updatePosition);
+}
+
+}  // namespace quorvel::models::scene

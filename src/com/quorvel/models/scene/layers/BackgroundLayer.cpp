@@ -1,0 +1,208 @@
+#include "com/quorvel/models/scene/layers/BackgroundLayer.h"
+
+#include "com/quorvel/Config.h"
+#include "com/quorvel/Data.h"
+#include "com/quorvel/EngineScreen.h"
+#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/models/background/ScrollingBackground.h"
+#include "com/quorvel/models/scene/ScrollingBitmap.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
+#include "runtime/Trace.h"
+
+namespace quorvel::models::scene::layers {
+
+namespace {
+
+int32_t scaled(int value) { return runtime::truncToInt(value * EngineSettings::s.SCALE); }
+
+// The factor that makes an image of `image` pixels travel across the scene
+// as the camera does: 0 unless the image is wider than the screen and
+// narrower than the scene (so the divisor is never 0).
+double computedFactor(int32_t screen, int32_t scene, int32_t image) {
+  if (screen < image && image < scene) return 1 - double(scene - image) / double(scene - screen);
+  return 0;
+}
+
+}  // namespace
+
+BackgroundLayer::BackgroundLayer(int32_t ID, std::string name, int32_t order, double scrollFactorX,
+                                 double scrollFactorY, double opacity, kit::BlendMode blendMode, int32_t resourceID,
+                                 bool customScroll)
+    : RegularLayer(ID, std::move(name), order, scrollFactorX, scrollFactorY, opacity, blendMode),
+      resourceID(resourceID),
+      customScroll(customScroll) {
+  lookUpModel();
+}
+
+void BackgroundLayer::lookUpModel() {
+  auto resource = Data::get()->resources.get(resourceID);
+  if (!resource) {
+    model = nullptr;
+    return;
+  }
+  model = std::dynamic_pointer_cast<background::ImageBackground>(resource);
+  if (!model) runtime::throwText("Invalid Cast");
+}
+
+std::shared_ptr<ScrollingBitmap> BackgroundLayer::scrollingDisplay() const {
+  return std::dynamic_pointer_cast<ScrollingBitmap>(bgChild);
+}
+
+void BackgroundLayer::load() {
+  // A missing background, one whose graphics are not loaded, or an image
+  // with no pixels (a frame that failed to load) shows nothing.
+  if (!model || !model->img || model->img->width() <= 0 || model->img->height() <= 0) {
+    runtime::trace("Warning: Could not load a background. Ignoring...");
+    return;
+  }
+  bitmap = std::make_shared<kit::Bitmap>(model->img);
+  bitmap->smoothing = Config::antialias;
+  currIndex = 0;
+  currTime = 0;
+  frameCount = static_cast<int32_t>(model->frames.size());
+  isAnimated = frameCount >= 2;
+
+  const int32_t sw = scaled(EngineScreen::screenWidth), sh = scaled(EngineScreen::screenHeight);
+  if (model->repeats && !model->repeated) model->drawRepeated(sw, sh);
+
+  const kit::BitmapDataPtr image = model->img;
+  const int32_t iw = image ? image->width() : 0, ih = image ? image->height() : 0;
+  double px, py;
+  if (customScroll) {
+    px = scrollFactorX;
+    py = scrollFactorY;
+  } else if (model->repeats) {
+    px = model->parallaxX;
+    py = model->parallaxY;
+  } else {
+    px = computedFactor(sw, scaled(EngineScreen::sceneWidth), iw);
+    py = computedFactor(sh, scaled(EngineScreen::sceneHeight), ih);
+  }
+
+  if (auto scrolling = std::dynamic_pointer_cast<background::ScrollingBackground>(model)) {
+    bgChild = std::make_shared<ScrollingBitmap>(image, scrolling->xVelocity, scrolling->yVelocity, px, py, resourceID,
+                                                model->repeats);
+  } else if (model->repeats) {
+    bgChild = std::make_shared<ScrollingBitmap>(image, 0, 0, px, py, resourceID);
+  } else {
+    cacheWidth = iw;
+    cacheHeight = ih;
+    scrollFactorX = px;
+    scrollFactorY = py;
+    bgChild = bitmap;
+  }
+  addChild(bgChild);
+}
+
+void BackgroundLayer::loadFromImg(kit::BitmapDataPtr img, bool tiled) {
+  auto shown = std::make_shared<background::ScrollingBackground>(-1, -1, "", std::vector<int32_t>{100}, 0, 0, tiled,
+                                                                 0, 0);
+  shown->img = img;
+  shown->frames = {img};
+  model = std::move(shown);
+  load();
+}
+
+void BackgroundLayer::reload(int32_t id) {
+  if (bgChild) {
+    if (bgChild->parent() == this) removeChild(bgChild);
+    bgChild = nullptr;
+  }
+  resourceID = id;
+  lookUpModel();
+  load();
+}
+
+void BackgroundLayer::setImage(kit::BitmapDataPtr img) {
+  // Before a successful load there is no bitmap to give the image to; the
+  // frame state is still reset, so a later load starts from frame 0 anyway.
+  if (bitmap) bitmap->bitmapData = std::move(img);
+  currIndex = 0;
+  currTime = 0;
+  frameCount = model ? static_cast<int32_t>(model->frames.size()) : 0;
+  isAnimated = frameCount > 1;
+}
+
+void BackgroundLayer::setScrollFactor(double x, double y) {
+  scrollFactorX = x;
+  scrollFactorY = y;
+  if (auto display = scrollingDisplay()) {
+    display->parallaxX = x;
+    display->parallaxY = y;
+    display->parallax = x != 0 || y != 0;
+  }
+}
+
+void BackgroundLayer::setScrollSpeed(double x, double y) {
+  if (auto display = scrollingDisplay()) {
+    display->xVelocity = x;
+    display->yVelocity = y;
+    display->scrolling = x != 0 || y != 0;
+  }
+}
+
+void BackgroundLayer::updatePosition(double x, double y, double elapsed) {
+  if (auto display = scrollingDisplay()) {
+    display->update(x, y, elapsed);
+  } else {
+    this->x = -runtime::truncToInt(x * scrollFactorX);
+    this->y = -runtime::truncToInt(y * scrollFactorY);
+  }
+  if (isAnimated) updateAnimation(elapsed);
+}
+
+void BackgroundLayer::updateAnimation(double elapsed) {
+  currTime += elapsed;
+  if (!model) return;
+  const auto& durations = model->durations;
+  const double d = currIndex >= 0 && size_t(currIndex) < durations.size() ? durations[size_t(currIndex)] : 0;
+  if (currTime < d) return;
+  currTime = 0;
+  currIndex = currIndex + 1 < frameCount ? currIndex + 1 : 0;
+  // A frame the model no longer has (its graphics were dropped since the
+  // load) shows as nothing rather than reading past the list.
+  auto frameAt = [&](int32_t i) {
+    return i >= 0 && size_t(i) < model->frames.size() ? model->frames[size_t(i)] : kit::BitmapDataPtr();
+  };
+  if (auto display = scrollingDisplay()) {
+    cacheIndex = currIndex;
+    if (model->repeats)
+      model->drawRepeated(scaled(EngineScreen::screenWidth), scaled(EngineScreen::screenHeight));
+    currIndex = cacheIndex;
+    const auto frame = frameAt(currIndex);
+    display->images[0]->bitmapData = frame;
+    if (!model->repeats) return;
+    for (int i = 1; i < ScrollingBitmap::COPIES; ++i)
+      if (display->images[i]) display->images[i]->bitmapData = frame;
+  } else if (bitmap) {
+    bitmap->bitmapData = frameAt(currIndex);
+  }
+}
+
+HELIX_DEFINE_CLASS(BackgroundLayer, "com.quorvel.models.scene.layers.BackgroundLayer", RegularLayer) {
+  c.constructor<int32_t, std::string, int32_t, double, double, double, kit::BlendMode, int32_t, bool>()
+      .field("model", &BackgroundLayer::model)
+      .field("bitmap", &BackgroundLayer::bitmap)
+      .field("resourceID", &BackgroundLayer::resourceID)
+      .field("customScroll", &BackgroundLayer::customScroll)
+      .field("isAnimated", &BackgroundLayer::isAnimated)
+      .field("frameCount", &BackgroundLayer::frameCount)
+      .field("currIndex", &BackgroundLayer::currIndex)
+      .field("currTime", &BackgroundLayer::currTime)
+      .field("cacheIndex", &BackgroundLayer::cacheIndex)
+      .field("cacheWidth", &BackgroundLayer::cacheWidth)
+      .field("cacheHeight", &BackgroundLayer::cacheHeight)
+      .field("bgChild", &BackgroundLayer::bgChild)
+      .method("load", &BackgroundLayer::load)
+      .method("loadFromImg", &BackgroundLayer::loadFromImg)
+      .method("reload", &BackgroundLayer::reload)
+      .method("setImage", &BackgroundLayer::setImage)
+      .method("getBitmap", &BackgroundLayer::getBitmap)
+      .method("setScrollFactor", &BackgroundLayer::setScrollFactor)
+      .method("setScrollSpeed", &BackgroundLayer::setScrollSpeed)
+      .method("updatePosition", &BackgroundLayer::updatePosition)
+      .method("updateAnimation", &BackgroundLayer::updateAnimation);
+}
+
+}  // namespace quorvel::models::scene::layers
