@@ -66,6 +66,11 @@ class Tilemap : public DisplayObject {
 
   int tilemapWidth() const { return width_; }
   int tilemapHeight() const { return height_; }
+  // Sizes below 0 count as 0; the tiles stay.
+  void setSize(int width, int height) {
+    width_ = width < 0 ? 0 : width;
+    height_ = height < 0 ? 0 : height;
+  }
 
   // Null tiles are refused (a text error); a tile already in this map moves
   // to the end.

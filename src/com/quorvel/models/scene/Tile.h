@@ -4,9 +4,15 @@
 // together. A tile with an autotile format owns one variant tile per
 // variant of the format.
 //
+// An animated tile or an autotile variant draws from a strip of its own
+// (frames side by side, no border) through `data`, a display tile sheet
+// with rectangle id i for frame i. An autotile cuts one strip per variant
+// from its autotile image, each variant assembled from four quarter tiles.
+//
 // Depends on: the tileset (its owner), the autotile format, the engine
-// settings' pause flag and image folder, the kit's assets. Does not: build display tile
-// sheets or cut autotile variant strips (the tile layer's drawing does).
+// settings' scale, pause flag and image folder, the kit's assets and tile
+// sheets. Does not: draw (the tile layer does) or pick a cell's variant
+// (the tile layer's autotiling does).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +22,7 @@
 
 #include "com/quorvel/models/scene/AutotileFormat.h"
 #include "kit/display/BitmapData.h"
+#include "kit/display/Tilemap.h"
 #include "kit/geom/Point.h"
 #include "runtime/Object.h"
 
@@ -37,14 +44,27 @@ class Tile : public runtime::Object {
   // Advances the animation clock by `elapsed` milliseconds, at most one
   // frame per call; nothing for a one-frame tile or while the engine pauses.
   void update(double elapsed);
-  // The current frame's rectangle inside the tile's own frame strip.
+  // The current frame's rectangle inside the tile's own frame strip, sized
+  // by the tile size times SCALE truncated (as the tileset's sheet is).
   std::shared_ptr<kit::Rectangle> getSource(int32_t tileWidth, int32_t tileHeight) const;
+  // The same rectangle as a value.
+  kit::Rectangle sourceFor(int32_t tileWidth, int32_t tileHeight) const;
 
-  // Loads the tile's own frame strip when it is animated or an autotile.
+  // Loads the tile's own frame strip when it is animated or an autotile
+  // and builds `data` (for an autotile: the variants' strips and sheets).
   void loadGraphics();
+  // Drops `pixels` and `data` of the tile and of its variants.
   void unloadGraphics();
-  // Takes `image` as the tile's frame strip.
+  // Takes `image` as the tile's frame strip and builds `data`, one
+  // rectangle per frame; leaves `currFrame` on the last frame.
   void loadAnimationPixels(const kit::BitmapDataPtr& image);
+  // Cuts one frame strip per variant of `format` from the autotile image
+  // (null entries for variants that cannot be cut, traced).
+  std::vector<kit::BitmapDataPtr> createAutotileAnimations(const kit::BitmapDataPtr& image,
+                                                           const std::shared_ptr<AutotileFormat>& format);
+  // Points `dummyRect` at the quarter that `corner` names (quarter-tile
+  // units), `xOffset` pixels into the image, and returns it.
+  std::shared_ptr<kit::Rectangle> sourceRect(const kit::PointPtr& corner, int32_t xOffset);
 
   // "assets/graphics/<scale folder>/tileset-<tileset>-<tile>.png".
   std::string stripPath() const;
@@ -64,6 +84,11 @@ class Tile : public runtime::Object {
   int32_t currFrame = 0;
   int32_t currTime = 0;
   bool updateSource = false;
+  kit::TilesetPtr data;
+
+  // Scratch rectangle of the autotile cutting, shared by every tile; valid
+  // until the next cut.
+  static inline std::shared_ptr<kit::Rectangle> dummyRect = std::make_shared<kit::Rectangle>();
 };
 
 }  // namespace quorvel::models::scene

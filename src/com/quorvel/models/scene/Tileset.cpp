@@ -1,9 +1,13 @@
 #include "com/quorvel/models/scene/Tileset.h"
 
+#include <cmath>
+
+#include "com/quorvel/Config.h"
 #include "com/quorvel/EngineSettings.h"
 #include "kit/assets/AssetLibrary.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
+#include "runtime/Trace.h"
 
 namespace quorvel::models::scene {
 
@@ -21,6 +25,12 @@ Tileset::Tileset(int32_t ID, int32_t atlasID, std::string name, int32_t framesAc
                        std::to_string(framesDown) + " down; a tileset needs at least one of each");
 }
 
+int32_t Tileset::scaledSize(int32_t size) {
+  const double scaled = double(size) * EngineSettings::s.SCALE;
+  if (!std::isfinite(scaled) || scaled < 1) return 0;
+  return runtime::truncToInt(scaled);
+}
+
 std::string Tileset::sheetPath() const {
   return EngineSettings::graphicsPath("tileset-" + std::to_string(ID) + ".png");
 }
@@ -31,15 +41,21 @@ std::shared_ptr<Tile> Tileset::tileAt(int32_t tileID) const {
 
 void Tileset::loadGraphics() {
   if (graphicsLoaded) return;
-  pixels = kit::Assets::getBitmapData(sheetPath());
+  // Uncached: every load is a fresh image, ours to dispose.
+  pixels = kit::Assets::getBitmapData(sheetPath(), false);
   for (const auto& tile : tiles)
     if (tile) tile->loadGraphics();
+  setupFLTileset();
+  // The converted copy inside flTileset stays usable.
+  if (Config::disposeImages && !readableImages && pixels) pixels->dispose();
   graphicsLoaded = true;
 }
 
 void Tileset::unloadGraphics() {
   if (!graphicsLoaded) return;
+  if (pixels && pixels->readable()) pixels->dispose();
   pixels = nullptr;
+  flTileset = nullptr;
   for (const auto& tile : tiles)
     if (tile) tile->unloadGraphics();
   graphicsLoaded = false;
@@ -58,20 +74,76 @@ void Tileset::reloadGraphics(int32_t tileID) {
   EngineSettings::s.tileUpdated = true;
 }
 
-std::shared_ptr<kit::Rectangle> Tileset::getImageSourceForTile(int32_t tileID, int32_t tileWidth,
-                                                               int32_t tileHeight) const {
-  const double scale = EngineSettings::s.SCALE;
-  double x = 0, y = 0;
+kit::Rectangle Tileset::imageSourceForTile(int32_t tileID, int32_t tileWidth, int32_t tileHeight) const {
+  // The converted sheet's tile size: the image source must match it at
+  // fractional scales too (15 pixels at 1.5 is 22, not 22.5).
+  const int64_t tw = scaledSize(tileWidth), th = scaledSize(tileHeight);
+  int64_t x = 0, y = 0;
   if (auto tile = tileAt(tileID)) {
     // The constructor keeps framesAcross at 1 or more. Each tile of the
     // bordered sheet sits one pixel inside a border of its own.
-    const int32_t fi = tile->frameIndex;
+    const int64_t fi = tile->frameIndex;
     const int64_t row = fi / framesAcross - (fi % framesAcross < 0 ? 1 : 0);  // floor
     const int64_t col = fi % framesAcross;
-    x = double(int64_t(tileWidth) * col) * scale + 2.0 * double(col) + 1;
-    y = double(int64_t(tileHeight) * row) * scale + 2.0 * double(row) + 1;
+    x = tw * col + 2 * col + 1;
+    y = th * row + 2 * row + 1;
   }
-  return std::make_shared<kit::Rectangle>(x, y, tileWidth * scale, tileHeight * scale);
+  return kit::Rectangle(double(x), double(y), double(tw), double(th));
+}
+
+std::shared_ptr<kit::Rectangle> Tileset::getImageSourceForTile(int32_t tileID, int32_t tileWidth,
+                                                               int32_t tileHeight) const {
+  const kit::Rectangle r = imageSourceForTile(tileID, tileWidth, tileHeight);
+  temp->setTo(r.x, r.y, r.width, r.height);
+  return std::make_shared<kit::Rectangle>(r.x, r.y, r.width, r.height);
+}
+
+kit::BitmapDataPtr Tileset::convertPixels(const kit::BitmapDataPtr& image) const {
+  if (!image) return nullptr;
+  const int tw = scaledSize(tileWidth), th = scaledSize(tileHeight);
+  int across = 0, down = 0;
+  if (tw > 0 && th > 0) {
+    across = image->width() / tw;
+    down = image->height() / th;
+  } else {
+    runtime::trace("Tileset " + sID + " - a tile size of " + std::to_string(tileWidth) + " by " +
+                   std::to_string(tileHeight) + " at scale " + runtime::floatToString(EngineSettings::s.SCALE) +
+                   " cuts no tiles from its sheet");
+  }
+  auto out = std::make_shared<kit::BitmapData>(image->width() + 2 * across, image->height() + 2 * down, true, 0);
+  for (int r = 0; r < down; ++r)
+    for (int c = 0; c < across; ++c)
+      out->copyPixels(*image, kit::Rectangle(c * tw, r * th, tw, th), kit::Point(c * (tw + 2) + 1, r * (th + 2) + 1));
+  for (int r = 0; r < down; ++r)
+    for (int c = 0; c < across; ++c) {
+      const int x0 = c * (tw + 2) + 1, y0 = r * (th + 2) + 1;
+      for (int x = x0; x < x0 + tw; ++x) {
+        out->setPixel32(x, y0 - 1, out->getPixel32(x, y0));
+        out->setPixel32(x, y0 + th, out->getPixel32(x, y0 + th - 1));
+      }
+      for (int y = y0; y < y0 + th; ++y) {
+        out->setPixel32(x0 - 1, y, out->getPixel32(x0, y));
+        out->setPixel32(x0 + tw, y, out->getPixel32(x0 + tw - 1, y));
+      }
+    }
+  return out;
+}
+
+void Tileset::setupFLTileset() {
+  sheetMap.clear();
+  if (!pixels) return;
+  kit::BitmapDataPtr converted;
+  try {
+    converted = convertPixels(pixels);
+  } catch (const runtime::Error& e) {
+    // A sheet whose bordered copy would exceed the image limits.
+    runtime::trace("Tileset " + sID + " - its sheet cannot be converted: " + e.value().toString());
+    flTileset = nullptr;
+    return;
+  }
+  flTileset = std::make_shared<kit::Tileset>(converted);
+  for (const auto& tile : tiles)
+    if (tile) sheetMap[tile->tileID] = flTileset->addRect(imageSourceForTile(tile->tileID, tileWidth, tileHeight));
 }
 
 HELIX_DEFINE_CLASS(Tileset, "com.quorvel.models.scene.Tileset", Resource) {
@@ -87,7 +159,19 @@ HELIX_DEFINE_CLASS(Tileset, "com.quorvel.models.scene.Tileset", Resource) {
       .field("readableImages", &Tileset::readableImages)
       .field("pixels", &Tileset::pixels)
       .readOnly("graphicsLoaded", &Tileset::graphicsLoaded)
+      .readOnly("flTileset", &Tileset::flTileset)
+      .property(
+          "sheetMap",
+          [](Tileset& t) {
+            auto map = runtime::Dynamic::intMap();
+            for (const auto& [id, rect] : t.sheetMap) map.intMapPtr()->items[id] = rect;
+            return map;
+          },
+          [](Tileset&, const runtime::Dynamic&) { runtime::throwText("A tileset's sheet map cannot be replaced"); })
+      .staticProperty("temp", [] { return runtime::Dynamic(Tileset::temp); })
       .method("getImageSourceForTile", &Tileset::getImageSourceForTile)
+      .method("setupFLTileset", &Tileset::setupFLTileset)
+      .method("convertPixels", &Tileset::convertPixels)
       .method("tileAt", &Tileset::tileAt);
 }
 

@@ -1,0 +1,260 @@
+#include "com/quorvel/models/scene/TileLayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "com/quorvel/Config.h"
+#include "com/quorvel/EngineScreen.h"
+#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/models/collision/Grid.h"
+#include "com/quorvel/models/scene/Autotile.h"
+#include "com/quorvel/models/scene/Tileset.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
+#include "runtime/Trace.h"
+
+namespace quorvel::models::scene {
+
+namespace {
+
+// More cells than any scene could show; a larger grid comes from a broken
+// scene size and would only exhaust memory.
+constexpr int64_t MAX_CELLS = int64_t(1) << 22;
+
+// A scene size times the scale as a tilemap side, guarded.
+int scaledSide(int32_t size) {
+  const double scaled = double(size) * EngineSettings::s.SCALE;
+  return std::isfinite(scaled) && scaled > 0 ? runtime::truncToInt(scaled) : 0;
+}
+
+}  // namespace
+
+TileLayer::TileLayer(int32_t layerID, int32_t tileWidth, int32_t tileHeight, int32_t numCols, int32_t numRows)
+    : layerID(layerID), tileWidth(tileWidth), tileHeight(tileHeight), numRows(numRows), numCols(numCols) {
+  if (tileWidth <= 0 || tileHeight <= 0 || numCols < 0 || numRows < 0 ||
+      int64_t(numCols) * int64_t(numRows) > MAX_CELLS) {
+    runtime::trace("Tile layer " + std::to_string(layerID) + " - tiles of " + std::to_string(tileWidth) + " by " +
+                   std::to_string(tileHeight) + " pixels in " + std::to_string(numCols) + " by " +
+                   std::to_string(numRows) + " cells make no grid; the layer has no cells");
+    this->numRows = 0;
+    this->numCols = 0;
+  }
+  clear();
+}
+
+void TileLayer::clear() {
+  for (const auto& [sheet, map] : tilemaps) map->removeTiles();
+  noTiles = true;
+  rows.assign(size_t(numRows), std::vector<std::shared_ptr<Tile>>(size_t(numCols)));
+  autotileData.assign(size_t(numRows), std::vector<int32_t>(size_t(numCols), 0));
+}
+
+std::shared_ptr<Tile> TileLayer::getTileAt(int32_t row, int32_t col) const {
+  return inGrid(row, col) ? rows[size_t(row)][size_t(col)] : nullptr;
+}
+
+void TileLayer::setTileAt(int32_t row, int32_t col, const std::shared_ptr<Tile>& tile, bool updateAutotile) {
+  if (!inGrid(row, col)) return;
+  if (noTiles && tile) noTiles = false;
+  auto& cell = rows[size_t(row)][size_t(col)];
+  if (updateAutotile) updateAutotile = (cell && cell->autotileFormat) || (tile && tile->autotileFormat);
+  cell = tile;
+  autotileData[size_t(row)][size_t(col)] = 0;
+  if (updateAutotile) updateAutotilesNear(row, col);
+}
+
+void TileLayer::updateAutotile(int32_t row, int32_t col) {
+  if (!inGrid(row, col)) return;
+  const auto& t = rows[size_t(row)][size_t(col)];
+  if (!t || !t->autotileFormat) return;
+  int32_t flags = Autotile::NO_AUTOTILE_DATA;
+  // A neighbour outside the grid sets no flag: the edge acts as if the
+  // same tile went on beyond it.
+  for (const auto& n : Autotile::NEIGHBOURS) {
+    const int32_t x = col + n.dx, y = row + n.dy;
+    if (inGrid(y, x) && rows[size_t(y)][size_t(x)] != t) flags |= n.flag;
+  }
+  const auto& index = t->autotileFormat->animIndex;
+  autotileData[size_t(row)][size_t(col)] = size_t(flags) < index.size() ? index[size_t(flags)] : 0;
+}
+
+void TileLayer::updateAutotilesNear(int32_t row, int32_t col) {
+  // In 64 bits: a script may pass the ends of the 32-bit range.
+  for (int64_t y = int64_t(row) - 1; y <= int64_t(row) + 1; ++y)
+    for (int64_t x = int64_t(col) - 1; x <= int64_t(col) + 1; ++x)
+      if (y >= 0 && x >= 0 && y < numRows && x < numCols) updateAutotile(int32_t(y), int32_t(x));
+}
+
+void TileLayer::draw(int32_t viewX, int32_t viewY) {
+  if (noTiles) return;
+  for (const auto& [sheet, map] : tilemaps) map->removeTiles();
+  const int32_t tw = tileWidth, th = tileHeight;
+  if (tw <= 0 || th <= 0) return;
+  const double scale = EngineSettings::s.SCALE;
+  // Truncations toward zero, as the view may be left of or above the scene.
+  const int64_t firstCol = runtime::truncToInt(double(viewX) / scale / tw);
+  const int64_t firstRow = runtime::truncToInt(double(viewY) / scale / th);
+  const int64_t endCol = std::min<int64_t>(numCols, firstCol + EngineScreen::screenWidth / tw + 2);
+  const int64_t endRow = std::min<int64_t>(numRows, firstRow + EngineScreen::screenHeight / th + 2);
+  size_t placed = 0;
+  // Cells before the grid's first row or column are skipped: start there.
+  for (int64_t row = std::max<int64_t>(firstRow, 0); row < endRow; ++row) {
+    for (int64_t col = std::max<int64_t>(firstCol, 0); col < endCol; ++col) {
+      const auto& t = rows[size_t(row)][size_t(col)];
+      if (!t) continue;
+      const auto owner = t->parent.lock();
+      if (!owner) continue;  // its tileset is gone: nothing to draw from
+      const int64_t key = tileKey(owner->ID, t->tileID);
+      auto cached = cacheSource.find(key);
+      if (cached == cacheSource.end() || t->updateSource) {
+        t->updateSource = false;
+        const kit::Rectangle source = !t->pixels && !t->autotileFormat ? owner->imageSourceForTile(t->tileID, tw, th)
+                                                                       : t->sourceFor(tw, th);
+        cacheSource.insert_or_assign(key, source);
+      }
+      const Tile* picture = t.get();
+      if (t->autotileFormat) {
+        const int32_t variant = autotileData[size_t(row)][size_t(col)];
+        if (variant < 0 || size_t(variant) >= t->autotiles.size()) continue;
+        picture = t->autotiles[size_t(variant)].get();
+      }
+      kit::TilesetPtr sheet;
+      int id = 0;
+      if (!picture->data) {
+        // Drawn from the tileset's sheet; an absent sheet draws nothing.
+        sheet = owner->flTileset;
+        if (auto at = owner->sheetMap.find(picture->tileID); at != owner->sheetMap.end()) id = at->second;
+      } else {
+        // The cell's own tile keeps the clock: an animated autotile shows
+        // its owner's frame.
+        sheet = picture->data;
+        id = t->currFrame;
+      }
+      const auto map = getTilemap(sheet);
+      if (!map) continue;
+      // Reused from earlier draws: a redraw allocates only when more cells
+      // are visible than ever before.
+      if (placed == tilePool_.size()) tilePool_.push_back(std::make_shared<kit::Tile>());
+      kit::Tile& shown = *tilePool_[placed];
+      shown.id = id;
+      shown.x = double(col * tw) * scale;
+      shown.y = double(row * th) * scale;
+      shown.scaleX = shown.scaleY = shown.alpha = 1;
+      shown.visible = true;
+      map->addTile(tilePool_[placed++]);
+    }
+  }
+}
+
+kit::TilemapPtr TileLayer::getTilemap(const kit::TilesetPtr& sheet) {
+  if (!sheet) return nullptr;
+  if (auto at = tilemaps.find(sheet.get()); at != tilemaps.end()) return at->second;
+  auto map = std::make_shared<kit::Tilemap>(scaledSide(EngineScreen::sceneWidth), scaledSide(EngineScreen::sceneHeight),
+                                            sheet, Config::antialias);
+  tilemaps.emplace(sheet.get(), map);
+  addChild(map);
+  return map;
+}
+
+void TileLayer::mountGrid() {
+  // Waits for the actor class (issue 19): wraps `grid` in an invisible
+  // "Terrain" actor (ID 100000000, group 1, typeID -1, the grid's size at
+  // 0, 0, the grid as its shape) and adds it to the engine's group 1.
+}
+
+void TileLayer::updateScale() {
+  for (const auto& [sheet, map] : tilemaps)
+    map->setSize(scaledSide(EngineScreen::sceneWidth), scaledSide(EngineScreen::sceneHeight));
+}
+
+void TileLayer::resetStatics() { cacheSource.clear(); }
+
+namespace {
+
+template <class T, class Convert>
+runtime::Dynamic nested(const std::vector<std::vector<T>>& grid, Convert convert) {
+  std::vector<runtime::Dynamic> out;
+  out.reserve(grid.size());
+  for (const auto& row : grid) {
+    std::vector<runtime::Dynamic> cells;
+    cells.reserve(row.size());
+    for (const auto& cell : row) cells.push_back(convert(cell));
+    out.push_back(runtime::Dynamic::array(std::move(cells)));
+  }
+  return runtime::Dynamic::array(std::move(out));
+}
+
+[[noreturn]] void readOnly(const char* field) {
+  runtime::throwText(std::string("Field ") + field + " of TileLayer is read-only");
+}
+
+}  // namespace
+
+HELIX_DEFINE_CLASS(TileLayer, "com.quorvel.models.scene.TileLayer", kit::Sprite) {
+  c.constructor<int32_t, int32_t, int32_t, int32_t, int32_t>()
+      .readOnly("layerID", &TileLayer::layerID)
+      // Copies: cells change only through setTileAt, so that the sizes the
+      // bounds checks read stay true.
+      .property(
+          "rows", [](TileLayer& l) { return nested(l.rows, [](const auto& t) { return runtime::Dynamic(t); }); },
+          [](TileLayer&, const runtime::Dynamic&) { readOnly("rows"); })
+      .property(
+          "autotileData",
+          [](TileLayer& l) { return nested(l.autotileData, [](int32_t v) { return runtime::Dynamic(v); }); },
+          [](TileLayer&, const runtime::Dynamic&) { readOnly("autotileData"); })
+      .field("grid", &TileLayer::grid)
+      .readOnly("tileWidth", &TileLayer::tileWidth)
+      .readOnly("tileHeight", &TileLayer::tileHeight)
+      .readOnly("numRows", &TileLayer::numRows)
+      .readOnly("numCols", &TileLayer::numCols)
+      .field("noTiles", &TileLayer::noTiles)
+      .property(
+          "tilemaps",
+          [](TileLayer& l) {
+            // By sheet, in the order the tilemaps were made (their stacking).
+            auto out = runtime::Dynamic::objectMap();
+            for (const auto& child : l.children())
+              if (auto map = std::dynamic_pointer_cast<kit::Tilemap>(child); map && map->tileset)
+                if (auto at = l.tilemaps.find(map->tileset.get()); at != l.tilemaps.end() && at->second == map)
+                  out.objectMapPtr()->items[map->tileset] = runtime::Dynamic(map);
+            return out;
+          },
+          [](TileLayer&, const runtime::Dynamic&) { readOnly("tilemaps"); })
+      .method("clear", &TileLayer::clear)
+      .method("getTileAt", &TileLayer::getTileAt)
+      .rawMethod("setTileAt",
+                 [](TileLayer& l, runtime::Args args) {
+                   const bool update = args.size() < 4 || args[3].isNull() || args[3].toBool();
+                   l.setTileAt(runtime::argAt<int32_t>(args, 0), runtime::argAt<int32_t>(args, 1),
+                               args.size() > 2 ? args[2].as<Tile>() : nullptr, update);
+                   return runtime::Dynamic();
+                 })
+      .method("updateAutotile", &TileLayer::updateAutotile)
+      .method("updateAutotilesNear", &TileLayer::updateAutotilesNear)
+      .method("draw", &TileLayer::draw)
+      .method("getTilemap", &TileLayer::getTilemap)
+      .method("mountGrid", &TileLayer::mountGrid)
+      .method("updateScale", &TileLayer::updateScale)
+      .staticProperty("TILESET_CACHE_MULTIPLIER", [] { return int32_t(TileLayer::TILESET_CACHE_MULTIPLIER); })
+      .staticProperty("cacheSource",
+                      [] {
+                        // Keys that fit the 32 bits of a script's integer
+                        // map (tileset IDs up to 2146).
+                        auto out = runtime::Dynamic::intMap();
+                        for (const auto& [key, r] : TileLayer::cacheSource)
+                          if (key >= INT32_MIN && key <= INT32_MAX)
+                            out.intMapPtr()->items[int32_t(key)] =
+                                runtime::Dynamic(std::make_shared<kit::Rectangle>(r.x, r.y, r.width, r.height));
+                        return out;
+                      })
+      .staticProperty("autotileFlagPointMap",
+                      [] {
+                        auto out = runtime::Dynamic::intMap();
+                        for (const auto& n : Autotile::NEIGHBOURS)
+                          out.intMapPtr()->items[n.flag] = runtime::Dynamic(std::make_shared<kit::Point>(n.dx, n.dy));
+                        return out;
+                      })
+      .staticMethod("resetStatics", &TileLayer::resetStatics);
+}
+
+}  // namespace quorvel::models::scene
