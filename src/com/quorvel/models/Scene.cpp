@@ -11,7 +11,7 @@
 #include "com/quorvel/models/actor/ModelMaps.h"
 #include "com/quorvel/models/scene/ActorInstance.h"
 #include "com/quorvel/models/scene/RegionDef.h"
-#include "com/quorvel/models/scene/RegularLayer.h"
+#include "com/quorvel/models/scene/layers/RegularLayer.h"
 #include "com/quorvel/models/scene/TerrainDef.h"
 #include "com/quorvel/models/scene/Tile.h"
 #include "com/quorvel/models/scene/TileLayer.h"
@@ -30,6 +30,14 @@ using namespace io::vrk;
 
 Scene::Scene(int32_t ID, std::string name) : ID(ID), name(std::move(name)) {}
 Scene::~Scene() = default;
+
+std::shared_ptr<Resource> Scene::gameResource(int32_t id) {
+  auto data = Data::get();
+  auto built = data->resources.map->find(id);
+  if (built != data->resources.map->end()) return built->second;
+  if (!data->resourceLookup.count(id)) return nullptr;
+  return data->resources.get(id);
+}
 
 std::string Scene::recordFile() const { return "assets/data/scene-" + std::to_string(ID) + ".vrk"; }
 std::string Scene::tileFile() const { return "assets/data/scene-" + std::to_string(ID) + ".scn"; }
@@ -165,6 +173,8 @@ void Scene::unload() {
 
 namespace {
 
+using runtime::Dynamic;
+
 template <class T>
 runtime::Dynamic tableValue(const std::shared_ptr<Scene::IntTable<T>>& table) {
   return table ? actor::toIntMap(*table) : runtime::Dynamic();
@@ -195,6 +205,8 @@ T& record(const runtime::Dynamic& value) {
   return *r;
 }
 
+Dynamic arg(runtime::Args a, size_t i) { return i < a.size() ? a[i] : Dynamic(); }
+
 // A byte buffer given by name: an array of byte values, or null.
 std::vector<uint8_t> bytesOf(const runtime::Dynamic& value) {
   std::vector<uint8_t> out;
@@ -219,7 +231,13 @@ HELIX_DEFINE_CLASS(Scene, "com.quorvel.models.Scene", runtime::Object) {
       .field("gravityX", &Scene::gravityX)
       .field("gravityY", &Scene::gravityY)
       .field("eventID", &Scene::eventID)
-      .field("colorBackground", &Scene::colorBackground)
+      .property(
+          "colorBackground",
+          [](Scene& s) { return Dynamic(std::dynamic_pointer_cast<runtime::Object>(s.colorBackground)); },
+          [](Scene& s, const Dynamic& v) {
+            s.colorBackground = v.isNull() ? nullptr : std::dynamic_pointer_cast<Background>(v.asObject());
+            if (!v.isNull() && !s.colorBackground) runtime::throwText("Bad Cast");
+          })
       .field("behaviorValues", &Scene::behaviorValues)
       .field("retainsAtlases", &Scene::retainsAtlases)
       .field("currW", &Scene::currW)
@@ -243,15 +261,17 @@ HELIX_DEFINE_CLASS(Scene, "com.quorvel.models.Scene", runtime::Object) {
                    TileLayerTable tileLayers;
                    if (a.size() > 1 && !a[1].isNull())
                      for (const auto& [id, layer] : a[1].asIntMap().items) tileLayers[id] = layer.as<scene::TileLayer>();
-                   return tableValue(s.readAllLayers(*runtime::checked(a.empty() ? nullptr : a[0].as<::vrk::io::VrkDynamicList>()),
+                   return tableValue(s.readAllLayers(record<::vrk::io::VrkDynamicList>(arg(a, 0)),
                                                      tileLayers));
                  })
       .rawMethod("readColorBackground",
-                 [](Scene&, Args a) { return Dynamic(Scene::readColorBackground(a.empty() ? Dynamic() : a[0])); })
+                 [](Scene&, Args a) {
+                   return Dynamic(std::dynamic_pointer_cast<runtime::Object>(Scene::readColorBackground(arg(a, 0))));
+                 })
       .rawMethod("readAtlases",
                  [](Scene&, Args a) {
                    return actor::toArray(
-                       Scene::readAtlases(*runtime::checked(a.empty() ? nullptr : a[0].as<::vrk::io::VrkIntList>())));
+                       Scene::readAtlases(record<::vrk::io::VrkIntList>(arg(a, 0))));
                  })
       .rawMethod("readRawLayers",
                  [](Scene& s, Args a) {
@@ -303,18 +323,18 @@ HELIX_DEFINE_CLASS(Scene, "com.quorvel.models.Scene", runtime::Object) {
                  })
       .rawMethod("addPolygonRegion",
                  [](Scene& s, Args a) {
-                   s.addPolygonRegion(*runtime::checked(a.empty() ? nullptr : a[0].as<utils::PolyDecompBayazit>()));
+                   s.addPolygonRegion(record<utils::PolyDecompBayazit>(arg(a, 0)));
                    return Dynamic();
                  })
       .rawMethod("addPolygonTerrain",
                  [](Scene& s, Args a) {
-                   s.addPolygonTerrain(*runtime::checked(a.empty() ? nullptr : a[0].as<utils::PolyDecompBayazit>()));
+                   s.addPolygonTerrain(record<utils::PolyDecompBayazit>(arg(a, 0)));
                    return Dynamic();
                  })
       .rawMethod("readJoints",
                  [](Scene& s, Args a) {
                    return tableValue(
-                       s.readJoints(*runtime::checked(a.empty() ? nullptr : a[0].as<::vrk::io::VrkDynamicList>())));
+                       s.readJoints(record<::vrk::io::VrkDynamicList>(arg(a, 0))));
                  })
       .rawMethod("readJoint", [](Scene& s, Args a) { return Dynamic(s.readJoint(a.empty() ? Dynamic() : a[0])); });
   readOnlyProperty(c, "layers", [](Scene& s) { return tableValue(s.layers); });

@@ -30,6 +30,7 @@
 #include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/models/SceneTileFile.h"
 #include "com/quorvel/models/scene/ShapeValues.h"
+#include "com/quorvel/utils/PolyDecompBayazit.h"
 #include "runtime/Object.h"
 #include <tsl/ordered_map.h>
 
@@ -39,13 +40,11 @@ class VrkReader;
 namespace quorvel::physics {
 class B2JointDef;
 }
-namespace quorvel::utils {
-class PolyDecompBayazit;
-}
 
 namespace quorvel::models {
 
 class Background;
+class Resource;
 
 namespace scene {
 class ActorInstance;
@@ -54,7 +53,9 @@ class TerrainDef;
 class Wireframe;
 class Tile;
 class TileLayer;
+namespace layers {
 class RegularLayer;
+}
 }  // namespace scene
 
 class Scene : public runtime::Object {
@@ -62,7 +63,7 @@ class Scene : public runtime::Object {
  public:
   template <class T>
   using IntTable = tsl::ordered_map<int32_t, std::shared_ptr<T>>;
-  using LayerTable = IntTable<scene::RegularLayer>;
+  using LayerTable = IntTable<scene::layers::RegularLayer>;
   using TileLayerTable = IntTable<scene::TileLayer>;
   using ActorTable = IntTable<scene::ActorInstance>;
   using JointTable = IntTable<physics::B2JointDef>;
@@ -81,6 +82,10 @@ class Scene : public runtime::Object {
   void load();
   void unload();
   int32_t getID() const { return ID; }
+
+  // The game's resource of that identifier, or null; asked without the
+  // trace a lookup of a missing one gives.
+  static std::shared_ptr<Resource> gameResource(int32_t id);
 
   // "assets/data/scene-<ID>.vrk" and ".scn".
   std::string recordFile() const;
@@ -114,8 +119,8 @@ class Scene : public runtime::Object {
   std::shared_ptr<scene::TerrainDef> readTerrainRegion(io::vrk::VrkTerrainRegion& record);
   std::shared_ptr<Wireframes> readWireframes(::vrk::io::VrkRecordList<io::vrk::VrkWireframe>& list);
   // One convex piece of the polygon being read, appended to `shapeList`.
-  void addPolygonRegion(utils::PolyDecompBayazit& piece);
-  void addPolygonTerrain(utils::PolyDecompBayazit& piece);
+  void addPolygonRegion(const utils::PolyDecompBayazit& piece);
+  void addPolygonTerrain(const utils::PolyDecompBayazit& piece);
 
   // ---- joints (SceneJoints.cpp)
   std::shared_ptr<JointTable> readJoints(::vrk::io::VrkDynamicList& list);
@@ -154,9 +159,12 @@ class Scene : public runtime::Object {
  private:
   // The reader of the loaded record file: values read from it may point into it.
   std::shared_ptr<::vrk::io::VrkReader> reader_;
-  void addPolygon(utils::PolyDecompBayazit& piece);
-  // The record's polygon cut into convex pieces, each added by `add`.
-  void decompose(io::vrk::VrkPolyRegion& polygon, void (Scene::*add)(utils::PolyDecompBayazit&));
+  // Traces the piece, then appends its polygon shapes to `shapeList`: one,
+  // or several when the physics library cannot take the piece whole (too
+  // many vertices); a piece it cannot take at all is left out with a trace.
+  void addPolygon(const utils::PolyDecompBayazit::Outline& piece);
+  // The record's polygon cut into convex pieces, each added to `shapeList`.
+  void decompose(io::vrk::VrkPolyRegion& polygon);
 };
 
 }  // namespace quorvel::models

@@ -9,6 +9,7 @@
 #include "com/quorvel/Data.h"
 #include "com/quorvel/EngineSettings.h"
 #include "com/quorvel/io/AttributeValues.h"
+#include "com/quorvel/io/PolygonFit.h"
 #include "com/quorvel/io/ShapeReader.h"
 #include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/actor/ActorType.h"
@@ -27,15 +28,6 @@ namespace quorvel::models {
 using namespace io::vrk;
 
 namespace {
-
-// Whether the game has a resource of that identifier, asked without the
-// trace a lookup of a missing one gives.
-bool hasResource(int32_t id) {
-  auto data = Data::get();
-  if (data->resourceLookup.count(id)) return true;
-  auto built = data->resources.map->find(id);
-  return built != data->resources.map->end() && built->second;
-}
 
 double radiusOf(VrkCircle& circle, int32_t id) {
   const double r = circle.getRadius();
@@ -67,7 +59,7 @@ std::shared_ptr<scene::ActorInstance> Scene::readActorInstance(VrkActorInstance&
   const bool customized = r.getCustomized();
   runtime::Dynamic behaviors = customized ? io::AttributeValues::readBehaviors(r.getSnippets()) : runtime::Dynamic();
   if (scaleX == 0 || scaleY == 0) scaleX = scaleY = 1.0;
-  if (!hasResource(actorID)) return nullptr;
+  if (!gameResource(actorID)) return nullptr;
   auto instance = std::make_shared<scene::ActorInstance>(elementID, x, y, scaleX, scaleY, layerID, angle, groupID,
                                                          actorID, std::move(behaviors), customized);
   if (instance->actorType) instance->groupID = instance->actorType->groupID;
@@ -96,7 +88,7 @@ std::shared_ptr<scene::RegionDef> Scene::readRegion(VrkRegion& r) {
     if (EngineSettings::s.NO_PHYSICS)
       return std::make_shared<scene::RegionDef>(scene::ShapeList(), id, regionName, x, y, 0,
                                                 std::make_shared<kit::Rectangle>(0, 0, currW, currH));
-    decompose(*polygon, &Scene::addPolygonRegion);
+    decompose(*polygon);
     return std::make_shared<scene::RegionDef>(shapeList, id, regionName, x, y);
   }
   auto circle = std::dynamic_pointer_cast<VrkCircle>(object);
@@ -128,7 +120,7 @@ std::shared_ptr<scene::TerrainDef> Scene::readTerrainRegion(VrkTerrainRegion& r)
   if (auto polygon = std::dynamic_pointer_cast<VrkPolyRegion>(object)) {
     currW = polygon->getWidth();
     currH = polygon->getHeight();
-    decompose(*polygon, &Scene::addPolygonTerrain);
+    decompose(*polygon);
   } else {
     auto circle = std::dynamic_pointer_cast<VrkCircle>(object);
     if (!circle)
@@ -139,29 +131,27 @@ std::shared_ptr<scene::TerrainDef> Scene::readTerrainRegion(VrkTerrainRegion& r)
   return std::make_shared<scene::TerrainDef>(shapeList, id, terrainName, x, y, groupID, color);
 }
 
-void Scene::decompose(VrkPolyRegion& polygon, void (Scene::*add)(utils::PolyDecompBayazit&)) {
-  std::vector<kit::PointPtr> points;
-  for (const auto& p : io::ShapeReader::readPoints(polygon.getPoints()))
-    points.push_back(std::make_shared<kit::Point>(p.x, p.y));
-  utils::PolyDecompBayazit outline(std::move(points));
-  outline.decompose([this, add](utils::PolyDecompBayazit& piece) { (this->*add)(piece); });
+void Scene::decompose(VrkPolyRegion& polygon) {
+  utils::PolyDecompBayazit::Outline outline;
+  for (const auto& p : io::ShapeReader::readPoints(polygon.getPoints())) outline.push_back({p.x, p.y});
+  utils::PolyDecompBayazit(std::move(outline)).forEachPiece([this](const auto& piece) { addPolygon(piece); });
 }
 
-void Scene::addPolygonRegion(utils::PolyDecompBayazit& piece) { addPolygon(piece); }
-void Scene::addPolygonTerrain(utils::PolyDecompBayazit& piece) { addPolygon(piece); }
+void Scene::addPolygonRegion(const utils::PolyDecompBayazit& piece) { addPolygon(piece.points); }
+void Scene::addPolygonTerrain(const utils::PolyDecompBayazit& piece) { addPolygon(piece.points); }
 
-void Scene::addPolygon(utils::PolyDecompBayazit& piece) {
-  auto listed = runtime::Dynamic::array();
-  std::vector<io::Point> points;
-  for (const auto& p : piece.points) {
-    listed.asArray().items.push_back(runtime::Dynamic(p));
-    points.push_back({p->x, p->y});
-  }
-  runtime::trace("THE POLY: " + listed.toString());
+void Scene::addPolygon(const utils::PolyDecompBayazit::Outline& piece) {
+  runtime::trace("THE POLY: " + utils::PolyDecompBayazit::pointsText(piece));
   runtime::trace(std::to_string(currW) + ", " + std::to_string(currH));
+  std::vector<io::Point> points;
+  for (const auto& p : piece) points.push_back({p.x, p.y});
   auto vertices = io::ShapeReader::polygonVertices("VrkPolyRegion", points, currW, currH);
   if (!vertices) runtime::throwText("Invalid Cast");
-  for (auto& shape : utils::physicsPolygons(*vertices)) shapeList.push_back(std::make_shared<b2PolygonShape>(shape));
+  for (const auto& part : io::splitForPhysics(*vertices)) {
+    auto shape = std::make_shared<b2PolygonShape>();
+    shape->Set(part.data(), int32(part.size()));
+    shapeList.push_back(std::move(shape));
+  }
 }
 
 std::shared_ptr<Scene::Wireframes> Scene::readWireframes(::vrk::io::VrkRecordList<VrkWireframe>& list) {
