@@ -41,7 +41,9 @@
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/models/scene/ScrollingBitmap.h"
 #include "com/quorvel/models/scene/layers/BackgroundLayer.h"
+#include "com/quorvel/models/scene/Autotile.h"
 #include "com/quorvel/models/scene/Tile.h"
+#include "com/quorvel/models/scene/TileLayer.h"
 #include "com/quorvel/models/scene/Tileset.h"
 #include "com/quorvel/physics/B2BodyDef.h"
 #include "com/quorvel/physics/B2FixtureDef.h"
@@ -89,6 +91,8 @@ void startup() {
                            models::scene::Corners, io::ActorTypeReader, io::SpriteReader, models::actor::ActorType,
                            models::actor::Sprite, models::actor::Animation, models::collision::Mask,
                            models::collision::Hitbox, physics::B2BodyDef, physics::B2FixtureDef>();
+  // Tile layers and the autotile flags.
+  runtime::registerClasses<models::scene::TileLayer, models::scene::Autotile>();
   // Scenes and their definitions.
   models::registerSceneClasses();
   // The physics rules and the collision masks, with the masks' pool restart.
@@ -116,6 +120,7 @@ void startup() {
   runtime::registerRestart("com.quorvel.Data", &Data::resetStatics);
   runtime::registerRestart("com.quorvel.Input", &Input::resetStatics);
   runtime::registerRestart("com.quorvel.models.Joystick", &models::Joystick::resetStatics);
+  runtime::registerRestart("com.quorvel.models.scene.TileLayer", &models::scene::TileLayer::resetStatics);
   runtime::registerRestart("com.quorvel.Engine", &Engine::resetStatics);
 }
 

@@ -147,3 +147,33 @@ TEST(TileTest, ATileKeptAfterItsTilesetIsGoneReadsANullParent) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame strip of an animated tile: one rectangle per frame, each as
+// wide as the converted sheet's tiles at that scale.
+TEST(TileTest, AFrameStripHasOneRectanglePerFrameAtTheTruncatedTileSize) {
+  testing_support::ServedGame served;  // the atlas tables the tile asks about
+  for (const auto& [scale, size, side] : std::vector<std::tuple<double, int32_t, double>>{{1, 16, 16}, {2, 16, 32}, {1.5, 15, 22}}) {
+    quorvel::Engine::SCALE = scale;
+    auto sheet = std::make_shared<Tileset>(5, 0, "Sheet", 3, 2, size, size, false, std::vector<std::shared_ptr<Tile>>());
+    auto tile = std::make_shared<Tile>(1, -1, "", 0, std::vector<int32_t>{100, 100, 100}, nullptr, nullptr, sheet);
+    tile->loadAnimationPixels(std::make_shared<kit::BitmapData>(int(3 * side), int(side)));
+    ASSERT_TRUE(tile->data) << scale;
+    EXPECT_EQ(tile->data->bitmapData, tile->pixels);
+    ASSERT_EQ(tile->data->numRects(), 3) << scale;
+    for (int i = 0; i < 3; ++i) {
+      const auto r = tile->data->getRect(i);
+      EXPECT_EQ(std::make_tuple(r.x, r.y, r.width, r.height), std::make_tuple(i * side, 0.0, side, side))
+          << scale << " frame " << i;
+    }
+    EXPECT_EQ(tile->currFrame, 2) << "left on the last frame";
+    tile->loadAnimationPixels(nullptr);
+    EXPECT_TRUE(tile->data) << "no image changes nothing";
+    tile->unloadGraphics();
+    EXPECT_FALSE(tile->data || tile->pixels);
+  }
+  quorvel::Engine::SCALE = 1;
+}
+
+}  // namespace
