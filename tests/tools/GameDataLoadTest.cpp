@@ -35,9 +35,15 @@ protected:
         // effects of active atlases load while their resources are built.
         const std::string game = toolstest::gameDir() + "/";
         kit::Assets::registerLibrary("default", kit::AssetLibrary::fromManifest(game + "manifest/default.json", game));
+        // The screen set-up names the image folder before the game builds
+        // any resource: backgrounds of active atlases load their frames
+        // from it as they are built.
+        savedImageFolder_ = quorvel::Engine::IMG_BASE;
+        quorvel::Engine::IMG_BASE = "1x";
     }
     void TearDown() override {
         forget();
+        quorvel::Engine::IMG_BASE = savedImageFolder_;
         kit::Assets::reset();
         Data::fileSource = saved_;
     }
@@ -55,6 +61,7 @@ protected:
 
 private:
     std::function<Data::Bytes(const std::string&)> saved_;
+    std::string savedImageFolder_;
 };
 
 TEST_F(GameDataLoad, GameModelHoldsTheContentsScenesAtlasesAndAttributes) {

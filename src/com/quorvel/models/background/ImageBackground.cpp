@@ -99,9 +99,14 @@ void ImageBackground::drawRepeated(int32_t width, int32_t height) {
                        " image to cover " + std::to_string(width) + " x " + std::to_string(height) +
                        " makes an image too large");
   auto tiled = std::make_shared<kit::BitmapData>(int(w), int(h), true, 0);
+  // Copies of the image along the first row, then copies of that row down
+  // the image: the same whole copies at (j × iw, i × ih), in rows + columns
+  // copies rather than rows × columns (a 1 × 1 placeholder would otherwise
+  // take one copy per pixel).
   const kit::Rectangle whole = img->rect();
-  for (int64_t i = 0; i <= h / ih; ++i)
-    for (int64_t j = 0; j <= w / iw; ++j) tiled->copyPixels(*img, whole, kit::Point(double(j * iw), double(i * ih)));
+  for (int64_t j = 0; j <= w / iw; ++j) tiled->copyPixels(*img, whole, kit::Point(double(j * iw), 0));
+  const kit::Rectangle firstRow(0, 0, double(w), double(ih));
+  for (int64_t i = 1; i <= h / ih; ++i) tiled->copyPixels(*tiled, firstRow, kit::Point(0, double(i * ih)));
   img = std::move(tiled);
   repeated = true;
 }

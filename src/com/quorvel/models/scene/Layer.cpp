@@ -5,15 +5,10 @@
 #include "com/quorvel/Config.h"
 #include "com/quorvel/EngineScreen.h"
 #include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/models/scene/TileLayer.h"
 #include "com/quorvel/utils/Utils.h"
 #include "runtime/ClassBuilder.h"
 
-// The tile layer's header lands with the tile layer itself; until it does a
-// layer keeps the pointer but cannot show or clear the tiles.
-#if __has_include("com/quorvel/models/scene/TileLayer.h")
-#include "com/quorvel/models/scene/TileLayer.h"
-#define QUORVEL_HAVE_TILE_LAYER 1
-#endif
 
 namespace quorvel::models::scene {
 
@@ -35,12 +30,10 @@ Layer::Layer(int32_t ID, std::string name, int32_t order, double scrollFactorX, 
       tiles(std::move(tiles)),
       actorContainer(std::make_shared<kit::Sprite>()),
       overlay(std::make_shared<kit::Sprite>()) {
-#ifdef QUORVEL_HAVE_TILE_LAYER
   if (this->tiles) {
     this->tiles->blendMode = blendMode;
     addChild(this->tiles);
   }
-#endif
   addChild(actorContainer);
   addChild(overlay);
 }
@@ -51,9 +44,7 @@ void Layer::clear() {
   attachedImages = {};
   utils::Utils::removeAllChildren(actorContainer);
   overlay->graphics->clear();
-#ifdef QUORVEL_HAVE_TILE_LAYER
   if (tiles) tiles->clear();
-#endif
 }
 
 void Layer::updatePosition(double x, double y, double) {
@@ -79,11 +70,9 @@ void Layer::updatePosition(double x, double y, double) {
 }
 
 HELIX_DEFINE_CLASS(Layer, "com.quorvel.models.scene.Layer", layers::RegularLayer) {
-#ifdef QUORVEL_HAVE_TILE_LAYER
-  c.constructor<int32_t, std::string, int32_t, double, double, double, kit::BlendMode, std::shared_ptr<TileLayer>>();
-  c.readOnly("tiles", &Layer::tiles);
-#endif
-  c.readOnly("actorContainer", &Layer::actorContainer)
+  c.constructor<int32_t, std::string, int32_t, double, double, double, kit::BlendMode, std::shared_ptr<TileLayer>>()
+      .readOnly("tiles", &Layer::tiles)
+      .readOnly("actorContainer", &Layer::actorContainer)
       .readOnly("overlay", &Layer::overlay)
       .property(
           "attachedImages",
