@@ -68,7 +68,9 @@ void clean(Outline& p) {
   makeCCW(p);
 }
 
-Outline fromRange(const Outline& p, int64_t lower, int64_t upper) {
+// The points lower..upper, or lower..end then 0..upper, with an optional
+// extra point closing the range, cleaned and oriented.
+Outline fromRange(const Outline& p, int64_t lower, int64_t upper, const Point* closing = nullptr) {
   Outline out;
   if (lower < upper) {
     out.assign(p.begin() + lower, p.begin() + upper + 1);
@@ -76,6 +78,7 @@ Outline fromRange(const Outline& p, int64_t lower, int64_t upper) {
     out.assign(p.begin() + lower, p.end());
     out.insert(out.end(), p.begin(), p.begin() + upper + 1);
   }
+  if (closing) out.push_back(*closing);
   clean(out);
   return out;
 }
@@ -115,6 +118,33 @@ bool isSimple(const Outline& p) {
   return true;
 }
 
+// A reflex vertex worth a cut: one that turns right by more than the
+// rounding of its coordinates. A cut point lands on its edge only to within
+// that rounding, and a vertex beside it on a straight line can come out
+// turning right by a hair; its rays then run along its own edges and find
+// nothing to cut to. Treated as straight, it leaves its piece convex to
+// within the same rounding.
+bool bends(const Point& prev, const Point& cur, const Point& next) {
+  const double a = PolyDecompBayazit::area(prev, cur, next);
+  if (!(a < 0)) return false;
+  const double size = std::max({std::fabs(prev.x), std::fabs(prev.y), std::fabs(cur.x), std::fabs(cur.y),
+                                std::fabs(next.x), std::fabs(next.y)});
+  const double edges = std::sqrt(PolyDecompBayazit::sqdist(prev, cur)) + std::sqrt(PolyDecompBayazit::sqdist(cur, next));
+  return -a > 1e-13 * size * edges;
+}
+
+// Whether the cut from vertex a to vertex b of the outline runs clear of
+// every edge that does not end at a or b.
+bool sees(const Outline& p, int64_t a, int64_t b) {
+  const auto n = int64_t(p.size());
+  for (int64_t k = 0; k < n; ++k) {
+    const int64_t k1 = (k + 1) % n;
+    if (k == a || k == b || k1 == a || k1 == b) continue;
+    if (segmentsMeet(p[size_t(a)], p[size_t(b)], p[size_t(k)], p[size_t(k1)])) return false;
+  }
+  return true;
+}
+
 // The split itself, on an explicit stack in the order the recursive form
 // visits: the part to go first is pushed last. Returns the reason the
 // outline cannot be split, or null.
@@ -130,7 +160,7 @@ const char* split(const Outline& root, std::vector<Outline>& pieces, int64_t& wo
     work -= 3 * n;
     if (work < 0) return "it needs too much work to split";
     int64_t i = 0;
-    while (i < n && !PolyDecompBayazit::right(at(poly, i - 1), at(poly, i), at(poly, i + 1))) ++i;
+    while (i < n && !bends(at(poly, i - 1), at(poly, i), at(poly, i + 1))) ++i;
     if (i == n) {
       if (!allFinite(poly)) return "a cut gave a point that is not a finite number";
       pieces.push_back(std::move(poly));
@@ -170,25 +200,36 @@ const char* split(const Outline& root, std::vector<Outline>& pieces, int64_t& wo
       if (!lowerInt || !upperInt) return "a reflex vertex faces no edge on one side";
       const Point s{(lowerInt->x + upperInt->x) / 2, (lowerInt->y + upperInt->y) / 2};
       if (!finite(s)) return "a cut gave a point that is not a finite number";
-      first = fromRange(poly, i, upperIndex);
-      first.push_back(s);
-      second = fromRange(poly, lowerIndex, i);
-      second.push_back(s);
+      // The cut point joins each part before it is oriented: oriented
+      // without it, a part is closed by a shortcut that can turn the other
+      // way at its lowest point, and would be reversed by mistake.
+      first = fromRange(poly, i, upperIndex, &s);
+      second = fromRange(poly, lowerIndex, i, &s);
     } else {
       // Cut to the closest vertex between the two hits that i can see.
+      // Lying between the hits is not enough: an edge can pass between i
+      // and the closest such vertex, and a cut across it makes parts that
+      // cross themselves and pieces outside the outline. Only a vertex
+      // whose cut crosses and touches no edge is taken.
       const int64_t end = upperIndex + (lowerIndex > upperIndex ? n : 0);
       double closestDist = kMax;
-      int64_t closest = 0;
+      int64_t closest = -1;
       for (int64_t j = lowerIndex; j <= end; ++j) {
+        const int64_t k = j % n;
+        if (k == i || k == (i + 1) % n || k == (i + n - 1) % n) continue;
         if (PolyDecompBayazit::leftOn(prev, cur, at(poly, j)) && PolyDecompBayazit::rightOn(next, cur, at(poly, j))) {
           const double d = PolyDecompBayazit::sqdist(cur, at(poly, j));
           if (d < closestDist) {
+            work -= n;
+            if (!sees(poly, i, k)) continue;
             closestDist = d;
-            closest = j % n;
+            closest = k;
           }
         }
       }
       work -= end - lowerIndex + 1;
+      if (work < 0) return "it needs too much work to split";
+      if (closest < 0) return "a reflex vertex sees no vertex to cut to";
       first = fromRange(poly, i, closest);
       second = fromRange(poly, closest, i);
     }

@@ -7,7 +7,11 @@
 // changes) and winds it counter-clockwise in the sense of `area` (y down,
 // as scene data is). `decompose` then cuts at the first reflex vertex, to
 // the nearest vertex in view or to a new point on the edge it faces, and
-// goes on with both parts, the smaller first.
+// goes on with both parts, the smaller first. Two guards keep the pieces
+// inside the outline: a cut to a vertex must run clear of every edge (the
+// nearest vertex between the two hits is not always in view), and a new cut
+// point joins its parts before they are oriented (oriented without it, a
+// part closed by the shortcut can be reversed by mistake).
 //
 // An outline that cannot be split soundly yields no piece at all, with a
 // trace naming the problem: fewer than three points off one line, a
