@@ -43,9 +43,14 @@ GameModel::GameModel(VrkGame& game) {
     groupsCollidesWith[a];
     groupsCollidesWith[b];
     const bool inTable = a >= 0 && b >= 0 && a <= top && b <= top;
-    // Pairs naming groups outside the table (regions, unknown groups) only
-    // fill the lists.
-    if (inTable && !(EngineSettings::s.NO_PHYSICS && (a < 0 || b < 0))) {
+    // Pairs naming groups outside the table only fill the lists. Without
+    // physics every group pairs with the regions (-2) on purpose; any other
+    // pair outside the table names a group the game does not have.
+    const bool regionsPair = EngineSettings::s.NO_PHYSICS && (a < 0 || b < 0) && a <= top && b <= top;
+    if (!inTable && !regionsPair)
+      runtime::trace("GameModel - the collision pair " + std::to_string(a) + ", " + std::to_string(b) +
+                     " names a group outside 0 to " + std::to_string(top) + "; it is left out of the collision table");
+    if (inTable) {
       collisionMap[size_t(a)][size_t(b)] = true;
       collisionMap[size_t(b)][size_t(a)] = true;
     }
