@@ -19,7 +19,8 @@
 // Depends on: the game data and game model, the record classes, the tile,
 // layer and background models, the definition classes, the convex
 // decomposition, the joint definitions. Does not: build the live world from
-// the tables (the engine does), or include the engine.
+// the tables, or copy its size and tile size into the screen statics (both
+// wait for the engine's scene loading), or include the engine.
 #pragma once
 
 #include <cstdint>
