@@ -27,6 +27,7 @@
 #include "com/quorvel/models/SoundChannel.h"
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/collision/CollisionInfo.h"
+#include "com/quorvel/models/scene/TileLayer.h"
 #include "com/quorvel/utils/Utils.h"
 #include "kit/Lib.h"
 #include "kit/SharedObject.h"
@@ -190,6 +191,9 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
              std::make_shared<quorvel::graphics::TemporaryImage>(5, nullptr);
        },
        [] { return !quorvel::graphics::G::drawnStringCache.contains("restart:1:1:0:1"); }},
+      {"com.quorvel.models.scene.TileLayer",
+       [] { quorvel::models::scene::TileLayer::cacheSource.insert_or_assign(7, kit::Rectangle(1, 1, 8, 8)); },
+       [] { return quorvel::models::scene::TileLayer::cacheSource.empty(); }},
       {"com.quorvel.Data", [&] { oldData = quorvel::Data::get(); },
        [&] { return oldData.expired() && quorvel::Data::instance; }},
       {"com.quorvel.Input",
