@@ -70,7 +70,13 @@ void Layer::updatePosition(double x, double y, double) {
 }
 
 HELIX_DEFINE_CLASS(Layer, "com.quorvel.models.scene.Layer", layers::RegularLayer) {
-  c.constructor<int32_t, std::string, int32_t, double, double, double, kit::BlendMode, std::shared_ptr<TileLayer>>()
+  c.factory([](runtime::Args a) -> runtime::ObjectPtr {
+     return std::make_shared<Layer>(runtime::argAt<int32_t>(a, 0), runtime::argAt<std::string>(a, 1),
+                                    runtime::argAt<int32_t>(a, 2), runtime::argAt<double>(a, 3),
+                                    runtime::argAt<double>(a, 4), runtime::argAt<double>(a, 5),
+                                    kit::blendModeFromCode(runtime::argAt<int32_t>(a, 6)),
+                                    runtime::argAt<std::shared_ptr<TileLayer>>(a, 7));
+   })
       .readOnly("tiles", &Layer::tiles)
       .readOnly("actorContainer", &Layer::actorContainer)
       .readOnly("overlay", &Layer::overlay)

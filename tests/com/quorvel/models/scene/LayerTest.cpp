@@ -172,6 +172,15 @@ TEST_F(LayerTest, ClearingDropsAttachedImagesActorsAndDrawingOnly) {
   EXPECT_EQ(l->getChildAt(0), l->actorContainer);
 }
 
+TEST_F(LayerTest, ABlendCodeByNameOutsideTheKitsRangeIsNormal) {
+  const std::vector<runtime::Dynamic> args = {1, "Made", 0, 1, 1, 1, 99, runtime::Dynamic()};
+  auto made = std::dynamic_pointer_cast<Layer>(Layer::staticClass().create(args));
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->blendMode, kit::BlendMode::Normal);
+  const std::vector<runtime::Dynamic> multiply = {1, "Made", 0, 1, 1, 1, int(kit::BlendMode::Multiply)};
+  EXPECT_EQ(Layer::staticClass().create(multiply)->getField("blendMode").toInt(), int(kit::BlendMode::Multiply));
+}
+
 TEST_F(LayerTest, UpdatePositionIsReachableByName) {
   auto l = layer(0.5, 0.5);
   l->callMethod("updatePosition", std::vector<runtime::Dynamic>{101, runtime::Dynamic(-3.0), 10});

@@ -181,7 +181,13 @@ void BackgroundLayer::updateAnimation(double elapsed) {
 }
 
 HELIX_DEFINE_CLASS(BackgroundLayer, "com.quorvel.models.scene.layers.BackgroundLayer", RegularLayer) {
-  c.constructor<int32_t, std::string, int32_t, double, double, double, kit::BlendMode, int32_t, bool>()
+  c.factory([](runtime::Args a) -> runtime::ObjectPtr {
+     return std::make_shared<BackgroundLayer>(
+         runtime::argAt<int32_t>(a, 0), runtime::argAt<std::string>(a, 1), runtime::argAt<int32_t>(a, 2),
+         runtime::argAt<double>(a, 3), runtime::argAt<double>(a, 4), runtime::argAt<double>(a, 5),
+         kit::blendModeFromCode(runtime::argAt<int32_t>(a, 6)), runtime::argAt<int32_t>(a, 7),
+         runtime::argAt<bool>(a, 8));
+   })
       .field("model", &BackgroundLayer::model)
       .field("bitmap", &BackgroundLayer::bitmap)
       .field("resourceID", &BackgroundLayer::resourceID)

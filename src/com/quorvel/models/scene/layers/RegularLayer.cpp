@@ -19,7 +19,14 @@ RegularLayer::RegularLayer(int32_t ID, std::string name, int32_t order, double s
 void RegularLayer::updatePosition(double, double, double) {}
 
 HELIX_DEFINE_CLASS(RegularLayer, "com.quorvel.models.scene.layers.RegularLayer", kit::Sprite) {
-  c.constructor<int32_t, std::string, int32_t, double, double, double, kit::BlendMode>()
+  // A blend mode by name is a kit code; one outside the kit's range is
+  // Normal, as the kit's own blendMode member takes it.
+  c.factory([](runtime::Args a) -> runtime::ObjectPtr {
+     return std::make_shared<RegularLayer>(runtime::argAt<int32_t>(a, 0), runtime::argAt<std::string>(a, 1),
+                                           runtime::argAt<int32_t>(a, 2), runtime::argAt<double>(a, 3),
+                                           runtime::argAt<double>(a, 4), runtime::argAt<double>(a, 5),
+                                           kit::blendModeFromCode(runtime::argAt<int32_t>(a, 6)));
+   })
       .field("ID", &RegularLayer::ID)
       .field("layerName", &RegularLayer::layerName)
       .field("order", &RegularLayer::order)
