@@ -24,6 +24,7 @@
 #include "com/quorvel/models/Joystick.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/Resource.h"
+#include "com/quorvel/models/SceneClasses.h"
 #include "com/quorvel/models/Sound.h"
 #include "com/quorvel/models/SoundChannel.h"
 #include "com/quorvel/models/actor/ActorType.h"
@@ -78,7 +79,7 @@ void startup() {
   runtime::registerClasses<io::vrk::Typedefs>();
   // The game data, its models and the readers that build them.
   runtime::registerClasses<Data, models::GameModel, models::Resource, models::Atlas, models::GroupDef,
-                           models::CollisionGroupDef, models::SceneHeader, models::Font, models::Sound,
+                           models::CollisionGroupDef, models::Font, models::Sound,
                            models::background::ImageBackground, models::background::ScrollingBackground,
                            models::background::ColorBackground, models::background::GradientBackground,
                            models::scene::layers::RegularLayer, models::scene::Layer,
@@ -92,6 +93,8 @@ void startup() {
                            models::collision::Hitbox, physics::B2BodyDef, physics::B2FixtureDef>();
   // Tile layers and the autotile flags.
   runtime::registerClasses<models::scene::TileLayer, models::scene::Autotile>();
+  // Scenes and their definitions.
+  models::registerSceneClasses();
   // The physics rules and the collision masks, with the masks' pool restart.
   physics::startup();
   // Drawing: the drawing context, fonts, labels, animations and image wrappers.

@@ -43,9 +43,14 @@ GameModel::GameModel(VrkGame& game) {
     groupsCollidesWith[a];
     groupsCollidesWith[b];
     const bool inTable = a >= 0 && b >= 0 && a <= top && b <= top;
-    // Pairs naming groups outside the table (regions, unknown groups) only
-    // fill the lists.
-    if (inTable && !(EngineSettings::s.NO_PHYSICS && (a < 0 || b < 0))) {
+    // Pairs naming groups outside the table only fill the lists. Without
+    // physics every group pairs with the regions (-2) on purpose; any other
+    // pair outside the table names a group the game does not have.
+    const bool regionsPair = EngineSettings::s.NO_PHYSICS && (a < 0 || b < 0) && a <= top && b <= top;
+    if (!inTable && !regionsPair)
+      runtime::trace("GameModel - the collision pair " + std::to_string(a) + ", " + std::to_string(b) +
+                     " names a group outside 0 to " + std::to_string(top) + "; it is left out of the collision table");
+    if (inTable) {
       collisionMap[size_t(a)][size_t(b)] = true;
       collisionMap[size_t(b)][size_t(a)] = true;
     }
@@ -78,24 +83,30 @@ void GameModel::loadScenes() {
   auto data = Data::get();
   if (!data->sceneListVrk) return;
   Data::readingFile(Data::SCENES_FILE, [&] {
-    auto root = data->sceneListVrk->getRoot();
-    if (auto list = root.as<::vrk::io::VrkList>()) {
-      ::vrk::io::VrkRecordList<VrkSceneHeader> headers(&list->io());
-      headers.setAddress(list->getAddress());
-      readScenes(headers);
-    } else {
+    const runtime::Dynamic root = data->sceneListVrk->getRoot();
+    if (root.isNull()) {  // the empty list
       scenes.clear();
+      return;
     }
+    // Any other root would be read as headers made of another record's bytes.
+    auto list = root.isObject() ? std::dynamic_pointer_cast<::vrk::io::VrkList>(root.asObject()) : nullptr;
+    if (!list || list->getType() != VrkSceneHeader::recordType().get())
+      runtime::throwText("its root is not a list of scene headers.");
+    ::vrk::io::VrkRecordList<VrkSceneHeader> headers(&list->io());
+    headers.setAddress(list->getAddress());
+    readScenes(headers);
   });
   data->sceneListVrk = nullptr;
 }
 
 void GameModel::readScenes(::vrk::io::VrkRecordList<VrkSceneHeader>& headers) {
-  scenes.clear();
+  tsl::ordered_map<int32_t, std::shared_ptr<Scene>> read;
+  read.reserve(size_t(std::max(0, headers.length())));
   for (int32_t i = 0, n = headers.length(); i < n; ++i) {
     auto& h = headers.next();
-    scenes[h.getId()] = std::make_shared<SceneHeader>(h.getId(), h.getName());
+    read[h.getId()] = std::make_shared<Scene>(h.getId(), h.getName());
   }
+  scenes = std::move(read);
 }
 
 std::vector<std::shared_ptr<GroupDef>> GameModel::readGroups(VrkGame& game) {
@@ -195,10 +206,6 @@ runtime::Dynamic GameModel::readGameAttributes(VrkGame& game) {
 bool GameModel::collides(int32_t a, int32_t b) {
   if (a < 0 || b < 0 || size_t(a) >= collisionMap.size() || size_t(b) >= collisionMap.size()) return false;
   return collisionMap[size_t(a)][size_t(b)];
-}
-
-HELIX_DEFINE_CLASS(SceneHeader, "com.quorvel.models.scene.Scene", runtime::Object) {
-  c.field("ID", &SceneHeader::ID).field("name", &SceneHeader::name);
 }
 
 namespace {

@@ -1,6 +1,6 @@
 // The game-wide tables shared by the whole run: groups, which groups
 // collide, the game attributes' initial values, the tile collision shapes,
-// the image atlases, the autotile formats and the scene headers. Built once
+// the image atlases, the autotile formats and the scenes (unloaded). Built once
 // from the root record of the game file.
 //
 // Depends on: the game data (for its readers), the record classes, the
@@ -15,20 +15,12 @@
 
 #include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/models/Atlas.h"
+#include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/scene/AutotileFormat.h"
 #include "runtime/Object.h"
 #include <tsl/ordered_map.h>
 
 namespace quorvel::models {
-
-// A scene header: its identifier and name.
-class SceneHeader : public runtime::Object {
-  HELIX_CLASS(SceneHeader)
- public:
-  SceneHeader(int32_t ID, std::string name) : ID(ID), name(std::move(name)) {}
-  int32_t ID;
-  std::string name;
-};
 
 class GameModel;
 struct GameModelStatics {
@@ -48,8 +40,11 @@ class GameModel : public runtime::Object {
   static std::shared_ptr<GameModel> get();
   static void resetStatics();
   // Fills `scenes` from the game data's scene list, then drops that reader.
+  // A root that is not a list of scene headers is a text error naming the
+  // file, and `scenes` is left as it was.
   void loadScenes();
-  // Fills `scenes` from a list of scene headers.
+  // Fills `scenes` from a list of scene headers, one unloaded Scene per
+  // header (a later header of the same identifier replaces the earlier).
   void readScenes(::vrk::io::VrkRecordList<io::vrk::VrkSceneHeader>& headers);
 
   // The game's groups. The collision table has a row and a column for
@@ -75,7 +70,7 @@ class GameModel : public runtime::Object {
   runtime::Dynamic gameAttributes;
   tsl::ordered_map<int32_t, b2PolygonShape> shapes;
   tsl::ordered_map<int32_t, std::shared_ptr<Atlas>> atlases;
-  tsl::ordered_map<int32_t, std::shared_ptr<SceneHeader>> scenes;
+  tsl::ordered_map<int32_t, std::shared_ptr<Scene>> scenes;
   tsl::ordered_map<int32_t, std::shared_ptr<scene::AutotileFormat>> autotileFormats;
 
   static inline GameModelStatics s{};

@@ -12,6 +12,7 @@
 #include "com/quorvel/physics/B2ContactListener.h"
 #include "com/quorvel/physics/B2FixtureDef.h"
 #include "com/quorvel/physics/B2JointDef.h"
+#include "com/quorvel/physics/B2JointDefs.h"
 #include "com/quorvel/physics/B2World.h"
 #include "runtime/Class.h"
 #include "runtime/Restart.h"
@@ -21,7 +22,8 @@ namespace quorvel::physics {
 void startup() {
   namespace mc = models::collision;
   runtime::registerClasses<mc::Mask, mc::Hitbox, mc::Grid, mc::Pixelmask, mc::Masklist, mc::CollisionInfo, B2BodyDef,
-                           B2FixtureDef, B2JointDef, B2Body, B2World, B2ContactFilter, B2ContactListener>();
+                           B2FixtureDef, B2JointDef, B2AnchoredJointDef, B2DistanceJointDef, B2RevoluteJointDef,
+                           B2LineJointDef, B2Body, B2World, B2ContactFilter, B2ContactListener>();
   // The contact key counter is not reset: keys never repeat within a run.
   runtime::registerRestart("com.quorvel.models.collision.CollisionInfo", &mc::CollisionInfo::resetStatics);
 }
