@@ -11,6 +11,8 @@
 // figure as an idle one; the largest scene (by record file) is named.
 #include <benchmark/benchmark.h>
 
+#include "BenchTiming.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -95,18 +97,8 @@ void BM_WalkSceneBytes(benchmark::State& state) {
                           int64_t(file(scene->recordFile()).size() + file(scene->tileFile()).size()));
 }
 
-template <class F>
-double timed(F&& f) {
-  auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using bench_timing::median;
+using bench_timing::timed;
 
 }  // namespace
 
