@@ -28,6 +28,7 @@
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/collision/CollisionInfo.h"
 #include "com/quorvel/models/scene/TileLayer.h"
+#include "com/quorvel/models/scene/layers/BackgroundLayer.h"
 #include "com/quorvel/utils/Utils.h"
 #include "kit/Lib.h"
 #include "kit/SharedObject.h"
@@ -194,6 +195,13 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
       {"com.quorvel.models.scene.TileLayer",
        [] { quorvel::models::scene::TileLayer::cacheSource.insert_or_assign(7, kit::Rectangle(1, 1, 8, 8)); },
        [] { return quorvel::models::scene::TileLayer::cacheSource.empty(); }},
+      {"com.quorvel.models.scene.layers.BackgroundLayer",
+       [] {
+         using quorvel::models::scene::layers::BackgroundLayer;
+         BackgroundLayer::sceneLayers.push_back(std::make_shared<BackgroundLayer>(
+             0, "Backdrop", 0, 1.0, 1.0, 1.0, kit::BlendMode::Normal, -1, false));
+       },
+       [] { return quorvel::models::scene::layers::BackgroundLayer::sceneLayers.empty(); }},
       {"com.quorvel.Data", [&] { oldData = quorvel::Data::get(); },
        [&] { return oldData.expired() && quorvel::Data::instance; }},
       {"com.quorvel.Input",

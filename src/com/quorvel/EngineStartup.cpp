@@ -121,6 +121,8 @@ void startup() {
   runtime::registerRestart("com.quorvel.Input", &Input::resetStatics);
   runtime::registerRestart("com.quorvel.models.Joystick", &models::Joystick::resetStatics);
   runtime::registerRestart("com.quorvel.models.scene.TileLayer", &models::scene::TileLayer::resetStatics);
+  runtime::registerRestart("com.quorvel.models.scene.layers.BackgroundLayer",
+                           &models::scene::layers::BackgroundLayer::resetStatics);
   runtime::registerRestart("com.quorvel.Engine", &Engine::resetStatics);
 }
 
