@@ -26,6 +26,7 @@
 #include "com/quorvel/models/Joystick.h"
 #include "com/quorvel/models/SoundChannel.h"
 #include "com/quorvel/models/actor/Animation.h"
+#include "com/quorvel/models/actor/Collision.h"
 #include "com/quorvel/models/collision/CollisionInfo.h"
 #include "com/quorvel/models/scene/TileLayer.h"
 #include "com/quorvel/models/scene/layers/BackgroundLayer.h"
@@ -172,6 +173,16 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
          quorvel::models::SoundChannel::muted = true;
        },
        [] { return quorvel::models::SoundChannel::masterVolume == 1 && !quorvel::models::SoundChannel::muted; }},
+      {"com.quorvel.models.actor.Collision",
+       [] {
+         using quorvel::models::actor::Collision;
+         Collision::recycle(std::make_shared<Collision>());
+         Collision::collisionResponses[3][5] = "sensor";
+       },
+       [] {
+         using quorvel::models::actor::Collision;
+         return Collision::recycledCollisions.empty() && Collision::collisionResponses.empty();
+       }},
       {"com.quorvel.models.actor.Animation", [] { quorvel::models::actor::Animation::unloadedImage(); },
        [] { return quorvel::models::actor::Animation::UNLOADED == nullptr; }},
       {"com.quorvel.utils.Utils",
