@@ -288,3 +288,28 @@ TEST_F(CollisionResponseTest, ContactsStayEnabledWithoutASensorResponse) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CollisionTest, StaticsWrittenByNameAreCheckedAndKeepThePoolFreeOfRepeats) {
+  auto& cls = Collision::staticClass();
+  auto row = Dynamic::intMap();
+  row.asIntMap().items[5] = Dynamic("sensor");
+  auto table = Dynamic::intMap();
+  table.asIntMap().items[3] = row;
+  cls.setStatic("collisionResponses", table);
+  EXPECT_EQ(Collision::collisionResponses.at(3).at(5), "sensor");
+  EXPECT_EQ(cls.getStatic("collisionResponses").asIntMap().items.at(3).asIntMap().items.at(5).toString(), "sensor");
+  EXPECT_THROW(cls.setStatic("collisionResponses", Dynamic("sensor")), runtime::Error);
+  table.asIntMap().items[4] = Dynamic(1);
+  EXPECT_THROW(cls.setStatic("collisionResponses", table), runtime::Error);
+  EXPECT_EQ(Collision::collisionResponses.at(3).at(5), "sensor") << "a refused table leaves the old one";
+
+  auto record = std::make_shared<Collision>();
+  cls.setStatic("recycledCollisions", Dynamic::array({Dynamic(record), Dynamic(record), Dynamic(7)}));
+  Collision::recycle(record);
+  EXPECT_EQ(Collision::get(), record);
+  EXPECT_NE(Collision::get(), record);
+}
+
+}  // namespace
