@@ -27,6 +27,7 @@
 #include "com/quorvel/models/SoundChannel.h"
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/actor/Collision.h"
+#include "com/quorvel/physics/B2ContactListener.h"
 #include "com/quorvel/models/collision/CollisionInfo.h"
 #include "com/quorvel/models/scene/TileLayer.h"
 #include "com/quorvel/models/scene/layers/BackgroundLayer.h"
@@ -277,6 +278,8 @@ TEST_F(RunningGameTest, ARestartKeepsTheRealInputAndWhatSurvivesOnPurpose) {
   EXPECT_EQ(quorvel::Input::s.keyString, "A") << "the new engine enables input once; the old run's listeners are gone";
   EXPECT_FALSE(Engine::inFocus);
   EXPECT_EQ(Config::stageWidth, 1024) << "the configuration is what the new run starts from";
+  EXPECT_EQ(quorvel::physics::B2ContactListener::s.preSolve, &quorvel::models::actor::Collision::preSolve)
+      << "sensor responses must still reach the contacts after a restart";
   Engine::inFocus = true;
 }
 
