@@ -26,6 +26,8 @@
 #include "com/quorvel/models/Joystick.h"
 #include "com/quorvel/models/SoundChannel.h"
 #include "com/quorvel/models/actor/Animation.h"
+#include "com/quorvel/models/actor/Collision.h"
+#include "com/quorvel/physics/B2ContactListener.h"
 #include "com/quorvel/models/collision/CollisionInfo.h"
 #include "com/quorvel/models/scene/TileLayer.h"
 #include "com/quorvel/models/scene/layers/BackgroundLayer.h"
@@ -172,6 +174,16 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
          quorvel::models::SoundChannel::muted = true;
        },
        [] { return quorvel::models::SoundChannel::masterVolume == 1 && !quorvel::models::SoundChannel::muted; }},
+      {"com.quorvel.models.actor.Collision",
+       [] {
+         using quorvel::models::actor::Collision;
+         Collision::recycle(std::make_shared<Collision>());
+         Collision::collisionResponses[3][5] = "sensor";
+       },
+       [] {
+         using quorvel::models::actor::Collision;
+         return Collision::recycledCollisions.empty() && Collision::collisionResponses.empty();
+       }},
       {"com.quorvel.models.actor.Animation", [] { quorvel::models::actor::Animation::unloadedImage(); },
        [] { return quorvel::models::actor::Animation::UNLOADED == nullptr; }},
       {"com.quorvel.utils.Utils",
@@ -266,6 +278,8 @@ TEST_F(RunningGameTest, ARestartKeepsTheRealInputAndWhatSurvivesOnPurpose) {
   EXPECT_EQ(quorvel::Input::s.keyString, "A") << "the new engine enables input once; the old run's listeners are gone";
   EXPECT_FALSE(Engine::inFocus);
   EXPECT_EQ(Config::stageWidth, 1024) << "the configuration is what the new run starts from";
+  EXPECT_EQ(quorvel::physics::B2ContactListener::s.preSolve, &quorvel::models::actor::Collision::preSolve)
+      << "sensor responses must still reach the contacts after a restart";
   Engine::inFocus = true;
 }
 

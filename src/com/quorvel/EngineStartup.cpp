@@ -29,6 +29,8 @@
 #include "com/quorvel/models/SoundChannel.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/actor/Animation.h"
+#include "com/quorvel/models/actor/Collision.h"
+#include "com/quorvel/models/actor/CollisionPoint.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/models/actor/Sprite.h"
 #include "com/quorvel/models/collision/Hitbox.h"
@@ -46,6 +48,7 @@
 #include "com/quorvel/models/scene/TileLayer.h"
 #include "com/quorvel/models/scene/Tileset.h"
 #include "com/quorvel/physics/B2BodyDef.h"
+#include "com/quorvel/physics/B2ContactListener.h"
 #include "com/quorvel/physics/B2FixtureDef.h"
 #include "com/quorvel/physics/PhysicsStartup.h"
 #include "com/quorvel/utils/ARGB.h"
@@ -97,6 +100,10 @@ void startup() {
   models::registerSceneClasses();
   // The physics rules and the collision masks, with the masks' pool restart.
   physics::startup();
+  // Collision records and the group responses; "sensor" responses disable
+  // contacts before the solver runs.
+  runtime::registerClasses<models::actor::Collision, models::actor::CollisionPoint>();
+  physics::B2ContactListener::s.preSolve = &models::actor::Collision::preSolve;
   // Drawing: the drawing context, fonts, labels, animations and image wrappers.
   runtime::registerClasses<graphics::G, graphics::TemporaryImage, graphics::BlendModes, graphics::ScaleMode,
                            graphics::Scale, graphics::GLUtil, graphics::BitmapAnimation, graphics::BitmapWrapper,
@@ -114,6 +121,7 @@ void startup() {
   runtime::registerRestart("com.quorvel.models.GameModel", &models::GameModel::resetStatics);
   runtime::registerRestart("com.quorvel.models.SoundChannel", &models::SoundChannel::resetStatics);
   runtime::registerRestart("com.quorvel.models.actor.Animation", &models::actor::Animation::resetStatics);
+  runtime::registerRestart("com.quorvel.models.actor.Collision", &models::actor::Collision::resetStatics);
   runtime::registerRestart("com.quorvel.utils.Utils", &utils::Utils::resetStatics);
   runtime::registerRestart("com.quorvel.models.Font", &models::Font::resetStatics);
   runtime::registerRestart("com.quorvel.graphics.G", &graphics::G::resetStatics);

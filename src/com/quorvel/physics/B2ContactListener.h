@@ -28,9 +28,9 @@ using PreSolveHook = void (*)(b2Contact& contact, const b2Manifold& oldManifold)
 
 struct B2ContactListenerStatics {
   ContactKey KEY_LOCK = 0;  // the next key; never reset, not even by a restart
-  // What runs before each contact is solved. Waits for Collision.preSolve
-  // (collision records issue): it reads the two bodies' groups and disables
-  // the contact for a "sensor" response. Null does nothing.
+  // What runs before each contact is solved; the engine's start-up points it
+  // at the collision responses, which disable a contact between groups with
+  // the "sensor" response. Null does nothing.
   PreSolveHook preSolve = nullptr;
 };
 

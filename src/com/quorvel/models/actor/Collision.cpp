@@ -1,0 +1,280 @@
+#include "com/quorvel/models/actor/Collision.h"
+
+#include <algorithm>
+
+#include <box2d/b2_contact.h>
+#include <box2d/b2_fixture.h>
+
+#include "com/quorvel/models/actor/ActorType.h"
+#include "com/quorvel/models/actor/CollisionPoint.h"
+#include "com/quorvel/models/actor/Group.h"
+#include "com/quorvel/models/collision/Mask.h"
+#include "com/quorvel/physics/B2Body.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/DynamicCast.h"
+#include "runtime/Error.h"
+
+namespace quorvel::models::actor {
+
+namespace {
+
+constexpr const char* ACTOR_CLASS = "com.quorvel.models.Actor";
+
+// The object of a value when it is of class T (or derived), else null.
+template <class T>
+std::shared_ptr<T> objectOf(const runtime::Dynamic& v) {
+  if (!v.isObject()) return nullptr;
+  return std::dynamic_pointer_cast<T>(v.asObject());
+}
+
+// An actor, or null for anything else. The actor class registers by name
+// above this layer; before it exists nothing counts as an actor.
+runtime::ObjectPtr actorOf(const runtime::Dynamic& v) {
+  if (!v.isObject()) return nullptr;
+  const runtime::Class* actorClass = runtime::findClass(ACTOR_CLASS);
+  if (!actorClass) return nullptr;
+  const auto& object = v.asObject();
+  return object->getClass().isSubclassOf(*actorClass) ? object : nullptr;
+}
+
+int32_t groupOfArgument(const runtime::Dynamic& v) {
+  if (auto type = objectOf<ActorType>(v)) return type->getField("groupID").toInt();
+  if (auto group = objectOf<Group>(v)) return group->getField("ID").toInt();
+  return -1;
+}
+
+int32_t groupOfBody(const b2Fixture* fixture) {
+  const physics::B2Body* body = fixture ? physics::B2Body::of(fixture->GetBody()) : nullptr;
+  return body ? body->groupID : -1;
+}
+
+}  // namespace
+
+Collision::Collision() : points(runtime::Dynamic::array()), bounds(std::make_shared<kit::Rectangle>(0, 0, 0, 0)) {
+  clear();
+}
+
+void Collision::clear() {
+  auto& list = points.asArray().items;
+  while (!list.empty()) list.pop_back();
+  thisFromTop = thisFromLeft = thisFromBottom = thisFromRight = false;
+  thisCollidedWithActor = thisCollidedWithTile = thisCollidedWithSensor = thisCollidedWithTerrain = false;
+  otherFromTop = otherFromLeft = otherFromBottom = otherFromRight = false;
+  otherCollidedWithActor = otherCollidedWithTile = otherCollidedWithSensor = otherCollidedWithTerrain = false;
+  useBounds = remove = solidCollision = false;
+  thisActor = otherActor = actorA = actorB = nullptr;
+  thisShape = otherShape = nullptr;
+  maskA = maskB = nullptr;
+  linkedCollision.reset();
+  bounds->setTo(0, 0, 0, 0);
+}
+
+CollisionPtr Collision::switchData(const CollisionPtr& other) {
+  if (!other) return nullptr;
+  Collision& o = *other;
+  o.thisActor = otherActor;
+  o.thisShape = otherShape;
+  o.thisFromTop = otherFromTop;
+  o.thisFromLeft = otherFromLeft;
+  o.thisFromBottom = otherFromBottom;
+  o.thisFromRight = otherFromRight;
+  o.thisCollidedWithActor = otherCollidedWithActor;
+  o.thisCollidedWithTile = otherCollidedWithTile;
+  o.thisCollidedWithSensor = otherCollidedWithSensor;
+  o.thisCollidedWithTerrain = otherCollidedWithTerrain;
+  o.otherActor = thisActor;
+  o.otherShape = thisShape;
+  o.otherFromTop = thisFromTop;
+  o.otherFromLeft = thisFromLeft;
+  o.otherFromBottom = thisFromBottom;
+  o.otherFromRight = thisFromRight;
+  o.otherCollidedWithActor = thisCollidedWithActor;
+  o.otherCollidedWithTile = thisCollidedWithTile;
+  o.otherCollidedWithSensor = thisCollidedWithSensor;
+  o.otherCollidedWithTerrain = thisCollidedWithTerrain;
+  o.actorA = actorA;
+  o.actorB = actorB;
+  o.points = points;
+  o.useBounds = useBounds;
+  o.maskA = maskA;
+  o.maskB = maskB;
+  o.solidCollision = solidCollision;
+  o.groupA = groupA;
+  o.groupB = groupB;
+  o.linkedCollision = std::static_pointer_cast<Collision>(weak_from_this().lock());
+  linkedCollision = other;
+  return other;
+}
+
+CollisionPtr Collision::get() {
+  if (recycledCollisions.empty()) return std::make_shared<Collision>();
+  CollisionPtr record = std::move(recycledCollisions.back());
+  recycledCollisions.pop_back();
+  record->pooled_ = false;
+  return record;
+}
+
+void Collision::recycle(const CollisionPtr& record) {
+  if (!record) return;
+  record->clear();
+  if (record->pooled_) return;
+  record->pooled_ = true;
+  recycledCollisions.push_back(record);
+}
+
+void Collision::addResponse(const runtime::Dynamic& a, const runtime::Dynamic& b, const std::string& response) {
+  const int32_t ga = groupOfArgument(a);
+  const int32_t gb = groupOfArgument(b);
+  collisionResponses[ga][gb] = response;
+  collisionResponses[gb][ga] = response;
+}
+
+void Collision::preSolve(b2Contact& contact, const b2Manifold&) {
+  if (collisionResponses.empty()) return;
+  const auto row = collisionResponses.find(groupOfBody(contact.GetFixtureA()));
+  if (row == collisionResponses.end()) return;
+  const auto cell = row->second.find(groupOfBody(contact.GetFixtureB()));
+  if (cell != row->second.end() && cell->second == "sensor") contact.SetEnabled(false);
+}
+
+void Collision::resetStatics() {
+  for (auto& record : recycledCollisions) record->pooled_ = false;
+  recycledCollisions = {};
+  collisionResponses = {};
+}
+
+HELIX_DEFINE_CLASS(Collision, "com.quorvel.models.actor.Collision", runtime::Object) {
+  using runtime::Dynamic;
+  // The physics fixtures are the engine's records beside the library's,
+  // not script objects: by name they read as null and any write stores null.
+  // Waits for a script-visible fixture wrapper, should the scripts need one.
+  auto fixtureProperty = [](physics::B2Fixture* Collision::*member) {
+    return std::make_pair([](Collision&) { return Dynamic(); },
+                          [member](Collision& self, const Dynamic&) { self.*member = nullptr; });
+  };
+  c.constructor<>()
+      .field("thisFromTop", &Collision::thisFromTop)
+      .field("thisFromLeft", &Collision::thisFromLeft)
+      .field("thisFromBottom", &Collision::thisFromBottom)
+      .field("thisFromRight", &Collision::thisFromRight)
+      .field("thisCollidedWithActor", &Collision::thisCollidedWithActor)
+      .field("thisCollidedWithTile", &Collision::thisCollidedWithTile)
+      .field("thisCollidedWithSensor", &Collision::thisCollidedWithSensor)
+      .field("thisCollidedWithTerrain", &Collision::thisCollidedWithTerrain)
+      .field("otherFromTop", &Collision::otherFromTop)
+      .field("otherFromLeft", &Collision::otherFromLeft)
+      .field("otherFromBottom", &Collision::otherFromBottom)
+      .field("otherFromRight", &Collision::otherFromRight)
+      .field("otherCollidedWithActor", &Collision::otherCollidedWithActor)
+      .field("otherCollidedWithTile", &Collision::otherCollidedWithTile)
+      .field("otherCollidedWithSensor", &Collision::otherCollidedWithSensor)
+      .field("otherCollidedWithTerrain", &Collision::otherCollidedWithTerrain)
+      // clear() empties the list in place, so it must stay a list.
+      .property(
+          "points", [](Collision& self) { return self.points; },
+          [](Collision& self, const Dynamic& v) {
+            if (!v.isArray()) throw runtime::Error("Collision.points must be a list, not " + v.toString());
+            self.points = v;
+          })
+      .property(
+          "thisActor", [](Collision& self) { return Dynamic(self.thisActor); },
+          [](Collision& self, const Dynamic& v) { self.thisActor = actorOf(v); })
+      .property(
+          "otherActor", [](Collision& self) { return Dynamic(self.otherActor); },
+          [](Collision& self, const Dynamic& v) { self.otherActor = actorOf(v); })
+      .property("thisShape", fixtureProperty(&Collision::thisShape).first,
+                fixtureProperty(&Collision::thisShape).second)
+      .property("otherShape", fixtureProperty(&Collision::otherShape).first,
+                fixtureProperty(&Collision::otherShape).second)
+      .property(
+          "actorA", [](Collision& self) { return Dynamic(self.actorA); },
+          [](Collision& self, const Dynamic& v) { self.actorA = actorOf(v); })
+      .property(
+          "actorB", [](Collision& self) { return Dynamic(self.actorB); },
+          [](Collision& self, const Dynamic& v) { self.actorB = actorOf(v); })
+      .property(
+          "maskA", [](Collision& self) { return Dynamic(self.maskA); },
+          [](Collision& self, const Dynamic& v) { self.maskA = objectOf<collision::Mask>(v); })
+      .property(
+          "maskB", [](Collision& self) { return Dynamic(self.maskB); },
+          [](Collision& self, const Dynamic& v) { self.maskB = objectOf<collision::Mask>(v); })
+      .field("groupA", &Collision::groupA)
+      .field("groupB", &Collision::groupB)
+      // The record owns its rectangle: clear() resets it in place, so a
+      // value that is not a rectangle leaves no null behind; it stores a
+      // new zero rectangle instead.
+      .property(
+          "bounds", [](Collision& self) { return Dynamic(self.bounds); },
+          [](Collision& self, const Dynamic& v) {
+            auto rect = objectOf<kit::Rectangle>(v);
+            self.bounds = rect ? rect : std::make_shared<kit::Rectangle>(0, 0, 0, 0);
+          })
+      .field("useBounds", &Collision::useBounds)
+      .field("remove", &Collision::remove)
+      .field("solidCollision", &Collision::solidCollision)
+      .property(
+          "linkedCollision", [](Collision& self) { return Dynamic(self.linkedCollision.lock()); },
+          [](Collision& self, const Dynamic& v) { self.linkedCollision = objectOf<Collision>(v); })
+      .method("clear", &Collision::clear)
+      .method("switchData", &Collision::switchData)
+      .staticMethod("get", &Collision::get)
+      .staticMethod("recycle", &Collision::recycle)
+      .staticMethod("addResponse", &Collision::addResponse)
+      .staticMethod("resetStatics", &Collision::resetStatics)
+      // The pool by name: a copy of the list; a written list replaces the
+      // pool with its records (anything else in it is skipped, and a record
+      // listed twice enters once).
+      .staticProperty(
+          "recycledCollisions",
+          [] {
+            auto list = Dynamic::array();
+            for (const auto& record : recycledCollisions) list.asArray().items.emplace_back(record);
+            return list;
+          },
+          [](const Dynamic& v) {
+            if (!v.isArray() && !v.isNull())
+              throw runtime::Error("Collision.recycledCollisions must be a list, not " + v.toString());
+            std::vector<CollisionPtr> pool;
+            if (v.isArray()) {
+              for (const auto& item : v.asArray().items) {
+                auto record = objectOf<Collision>(item);
+                if (!record || record->pooled_) continue;
+                record->pooled_ = true;
+                pool.push_back(std::move(record));
+              }
+            }
+            for (auto& record : recycledCollisions)
+              if (std::find(pool.begin(), pool.end(), record) == pool.end()) record->pooled_ = false;
+            recycledCollisions = std::move(pool);
+          })
+      // The response table by name: a map from group to a map from group to
+      // text; a written table must have that shape.
+      .staticProperty(
+          "collisionResponses",
+          [] {
+            auto table = Dynamic::intMap();
+            for (const auto& [ga, row] : collisionResponses) {
+              auto inner = Dynamic::intMap();
+              for (const auto& [gb, text] : row) inner.asIntMap().items[gb] = Dynamic(text);
+              table.asIntMap().items[ga] = inner;
+            }
+            return table;
+          },
+          [](const Dynamic& v) {
+            ResponseTable table;
+            if (!v.isNull()) {
+              if (!v.isIntMap())
+                throw runtime::Error("Collision.collisionResponses must map groups to maps, not " + v.toString());
+              for (const auto& [ga, row] : v.asIntMap().items) {
+                if (!row.isIntMap())
+                  throw runtime::Error("Collision.collisionResponses: the responses of group " + std::to_string(ga) +
+                                       " must map groups to texts, not " + row.toString());
+                auto& out = table[ga];
+                for (const auto& [gb, text] : row.asIntMap().items) out[gb] = text.toString();
+              }
+            }
+            collisionResponses = std::move(table);
+          });
+}
+
+}  // namespace quorvel::models::actor
