@@ -25,6 +25,9 @@
 namespace quorvel::test {
 
 class ActorTestEngine : public models::ActorEngine {
+  // First, so that it outlives the actors the layers still hold.
+  std::shared_ptr<physics::B2World> world_;
+
  public:
   using LayerPtr = std::shared_ptr<models::scene::Layer>;
 
@@ -114,7 +117,6 @@ class ActorTestEngine : public models::ActorEngine {
       }
   }
 
-  std::shared_ptr<physics::B2World> world_;
   runtime::ObjectPtr engineObject_ = std::make_shared<runtime::Object>();
   ActorEngine* previous_ = nullptr;
 };
