@@ -34,6 +34,13 @@ void fromPoint(const Dynamic& v, F&& store) {
   if (auto p = v.as<kit::Point>()) store(p->x, p->y);
 }
 
+// An object written by name: one of another class (or not an object)
+// stores null rather than failing.
+template <class T>
+void storeByClass(std::shared_ptr<T>& slot, const Dynamic& v) {
+  slot = v.isObject() ? std::dynamic_pointer_cast<T>(v.asObject()) : nullptr;
+}
+
 template <class Table>
 Dynamic contactKeys(const Table& table) {
   Dynamic out = Dynamic::intMap();
@@ -126,10 +133,13 @@ HELIX_DEFINE_CLASS(Actor, "com.quorvel.models.Actor", kit::Sprite) {
       .field("createTime", &A::createTime)
       .field("ID", &A::ID)
       .field("groupID", &A::groupID)
-      .field("cachedLayer", &A::cachedLayer)
-      .field("layer", &A::layer)
+      .property(
+          "cachedLayer", [](A& a) { return a.cachedLayer; }, [](A& a, const Dynamic& v) { storeByClass(a.cachedLayer, v); })
+      .property(
+          "layer", [](A& a) { return a.layer; }, [](A& a, const Dynamic& v) { storeByClass(a.layer, v); })
       .field("typeID", &A::typeID)
-      .field("type", &A::type)
+      .property(
+          "type", [](A& a) { return a.type; }, [](A& a, const Dynamic& v) { storeByClass(a.type, v); })
       .field("groupsToCollideWith", &A::groupsToCollideWith)
       .field("recycled", &A::recycled)
       .field("paused", &A::paused)
@@ -160,25 +170,30 @@ HELIX_DEFINE_CLASS(Actor, "com.quorvel.models.Actor", kit::Sprite) {
       .field("lastX", &A::lastX)
       .field("lastY", &A::lastY)
       .field("lastAngle", &A::lastAngle)
-      .field("lastScale", &A::lastScale)
+      .property(
+          "lastScale", [](A& a) { return a.lastScale; }, [](A& a, const Dynamic& v) { storeByClass(a.lastScale, v); })
       .field("colX", &A::colX)
       .field("colY", &A::colY)
       .field("xSpeed", &A::xSpeed)
       .field("ySpeed", &A::ySpeed)
       .field("rSpeed", &A::rSpeed)
       .field("continuousCollision", &A::continuousCollision)
-      .field("tweenLoc", &A::tweenLoc)
-      .field("tweenAngle", &A::tweenAngle)
+      .property(
+          "tweenLoc", [](A& a) { return a.tweenLoc; }, [](A& a, const Dynamic& v) { storeByClass(a.tweenLoc, v); })
+      .property(
+          "tweenAngle", [](A& a) { return a.tweenAngle; }, [](A& a, const Dynamic& v) { storeByClass(a.tweenAngle, v); })
       .field("activeAngleTweens", &A::activeAngleTweens)
       .field("activePositionTweens", &A::activePositionTweens)
       .field("cacheWidth", &A::cacheWidth)
       .field("cacheHeight", &A::cacheHeight)
-      .field("currAnimation", &A::currAnimation)
+      .property(
+          "currAnimation", [](A& a) { return a.currAnimation; }, [](A& a, const Dynamic& v) { storeByClass(a.currAnimation, v); })
       .field("currAnimationName", &A::currAnimationName)
       .property(
           "animationMap", [](A& a) { return mapOf(a.animationMap); },
           [](A& a, const Dynamic& v) { mapInto(v, a.animationMap); })
-      .field("sprite", &A::sprite)
+      .property(
+          "sprite", [](A& a) { return a.sprite; }, [](A& a, const Dynamic& v) { storeByClass(a.sprite, v); })
       .property(
           "shapeMap",
           [](A& a) {
@@ -194,7 +209,8 @@ HELIX_DEFINE_CLASS(Actor, "com.quorvel.models.Actor", kit::Sprite) {
       .property(
           "defaultAnim", [](A& a) { return a.defaultAnim.empty() ? Dynamic() : Dynamic(a.defaultAnim); },
           [](A& a, const Dynamic& v) { a.defaultAnim = runtime::Convert<std::string>::from(v); })
-      .field("currOrigin", &A::currOrigin)
+      .property(
+          "currOrigin", [](A& a) { return a.currOrigin; }, [](A& a, const Dynamic& v) { storeByClass(a.currOrigin, v); })
       .property(
           "currOffset", [](A& a) { return pointOf(a.currOffsetX, a.currOffsetY); },
           [](A& a, const Dynamic& v) {
@@ -203,13 +219,18 @@ HELIX_DEFINE_CLASS(Actor, "com.quorvel.models.Actor", kit::Sprite) {
               a.currOffsetY = y;
             });
           })
-      .field("cacheAnchor", &A::cacheAnchor)
+      .property(
+          "cacheAnchor", [](A& a) { return a.cacheAnchor; }, [](A& a, const Dynamic& v) { storeByClass(a.cacheAnchor, v); })
       .field("transformObj", &A::transformObj)
-      .field("transformPoint", &A::transformPoint)
-      .field("transformMatrix", &A::transformMatrix)
+      .property(
+          "transformPoint", [](A& a) { return a.transformPoint; }, [](A& a, const Dynamic& v) { storeByClass(a.transformPoint, v); })
+      .property(
+          "transformMatrix", [](A& a) { return a.transformMatrix; }, [](A& a, const Dynamic& v) { storeByClass(a.transformMatrix, v); })
       .field("updateMatrix", &A::updateMatrix)
-      .field("drawMatrix", &A::drawMatrix)
-      .field("label", &A::label)
+      .property(
+          "drawMatrix", [](A& a) { return a.drawMatrix; }, [](A& a, const Dynamic& v) { storeByClass(a.drawMatrix, v); })
+      .property(
+          "label", [](A& a) { return a.label; }, [](A& a, const Dynamic& v) { storeByClass(a.label, v); })
       .property(
           "attachedImages", [](A& a) { return arrayOf(a.attachedImages); },
           [](A& a, const Dynamic& v) { arrayInto(v, a.attachedImages); })
@@ -223,7 +244,8 @@ HELIX_DEFINE_CLASS(Actor, "com.quorvel.models.Actor", kit::Sprite) {
       .field("moveYDistance", &A::moveYDistance)
       .field("minMove", &A::minMove)
       .field("maxMove", &A::maxMove)
-      .field("behaviors", &A::behaviors)
+      .property(
+          "behaviors", [](A& a) { return a.behaviors; }, [](A& a, const Dynamic& v) { storeByClass(a.behaviors, v); })
       .field("registry", &A::registry)
       .field("allListeners", &A::allListeners)
       .field("allListenerReferences", &A::allListenerReferences)
@@ -240,8 +262,10 @@ HELIX_DEFINE_CLASS(Actor, "com.quorvel.models.Actor", kit::Sprite) {
       .field("lastScreenState", &A::lastScreenState)
       .field("lastSceneState", &A::lastSceneState)
       .field("isOnScreenCache", &A::isOnScreenCache)
-      .field("body", &A::body)
-      .field("bodyDef", &A::bodyDef)
+      .property(
+          "body", [](A& a) { return a.body; }, [](A& a, const Dynamic& v) { storeByClass(a.body, v); })
+      .property(
+          "bodyDef", [](A& a) { return a.bodyDef; }, [](A& a, const Dynamic& v) { storeByClass(a.bodyDef, v); })
       .property(
           "md",
           [](A& a) {
@@ -254,7 +278,8 @@ HELIX_DEFINE_CLASS(Actor, "com.quorvel.models.Actor", kit::Sprite) {
           [](A& a, const Dynamic& v) {
             if (v.isNull()) a.md.reset();
           })
-      .field("bodyScale", &A::bodyScale)
+      .property(
+          "bodyScale", [](A& a) { return a.bodyScale; }, [](A& a, const Dynamic& v) { storeByClass(a.bodyScale, v); })
       .field("handlesCollisions", &A::handlesCollisions)
       .property(
           "contacts", [](A& a) { return contactKeys(a.contacts); }, [](A&, const Dynamic&) {})
@@ -273,14 +298,18 @@ HELIX_DEFINE_CLASS(Actor, "com.quorvel.models.Actor", kit::Sprite) {
       .property(
           "shape", [](A& a) { return a._mask; },
           [](A& a, const Dynamic& v) { a.set_shape(v.as<collision::Mask>()); })
-      .field("HITBOX", &A::HITBOX)
-      .field("_mask", &A::_mask)
-      .field("colMask", &A::colMask)
+      .property(
+          "HITBOX", [](A& a) { return a.HITBOX; }, [](A& a, const Dynamic& v) { storeByClass(a.HITBOX, v); })
+      .property(
+          "_mask", [](A& a) { return a._mask; }, [](A& a, const Dynamic& v) { storeByClass(a._mask, v); })
+      .property(
+          "colMask", [](A& a) { return a.colMask; }, [](A& a, const Dynamic& v) { storeByClass(a.colMask, v); })
       .field("_x", &A::_x)
       .field("_y", &A::_y)
       .field("_moveX", &A::_moveX)
       .field("_moveY", &A::_moveY)
-      .field("_point", &A::_point)
+      .property(
+          "_point", [](A& a) { return a._point; }, [](A& a, const Dynamic& v) { storeByClass(a._point, v); })
       .property(
           "simpleCollisions", [](A& a) { return collisionTable(a.simpleCollisions); }, [](A&, const Dynamic&) {})
       .property(
@@ -288,8 +317,12 @@ HELIX_DEFINE_CLASS(Actor, "com.quorvel.models.Actor", kit::Sprite) {
           [](A& a, const Dynamic& v) { arrayInto(v, a.collidedList); })
       .field("listChecked", &A::listChecked);
 
-  c.staticField("lastCollided", &Actor::lastCollided)
-      .staticField("recycledAnimation", &Actor::recycledAnimation)
+  c.staticProperty(
+       "lastCollided", [] { return Actor::lastCollided; },
+       [](const Dynamic& v) { storeByClass(Actor::lastCollided, v); })
+      .staticProperty(
+          "recycledAnimation", [] { return Actor::recycledAnimation; },
+          [](const Dynamic& v) { storeByClass(Actor::recycledAnimation, v); })
       .staticProperty(
           "manifold", [] { return Dynamic(); }, [](const Dynamic&) { Actor::manifold = b2WorldManifold{}; })
       .staticMethod("resetStatics", &Actor::resetStatics);
