@@ -25,6 +25,7 @@
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/Joystick.h"
 #include "com/quorvel/models/SoundChannel.h"
+#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/collision/CollisionInfo.h"
 #include "com/quorvel/models/scene/TileLayer.h"
@@ -172,6 +173,8 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
          quorvel::models::SoundChannel::muted = true;
        },
        [] { return quorvel::models::SoundChannel::masterVolume == 1 && !quorvel::models::SoundChannel::muted; }},
+      {"com.quorvel.models.Actor", [] { quorvel::models::Actor::lastCollided = std::make_shared<quorvel::models::Actor>(); },
+       [] { return quorvel::models::Actor::lastCollided == nullptr; }},
       {"com.quorvel.models.actor.Animation", [] { quorvel::models::actor::Animation::unloadedImage(); },
        [] { return quorvel::models::actor::Animation::UNLOADED == nullptr; }},
       {"com.quorvel.utils.Utils",

@@ -1,89 +1,131 @@
 // The actor's behaviours, values and pausing.
-#include "com/quorvel/models/Actor.h"
-
 #include <string>
 
+#include "com/quorvel/behavior/Behavior.h"
+#include "com/quorvel/behavior/BehaviorManager.h"
+#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/ActorType.h"
+#include "com/quorvel/models/actor/Group.h"
+#include "com/quorvel/physics/B2Body.h"
+#include "kit/tween/Actuate.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 
 namespace quorvel::models {
 
 namespace {
-[[noreturn]] void notBuilt(const char* name) { runtime::throwText(std::string("Actor.") + name + " is not built yet"); }
+
+// Message arguments by name arrive as an array; anything else is none.
+runtime::Args argsOf(const runtime::Dynamic& args) {
+  if (!args.isArray()) return {};
+  const auto& items = args.asArray().items;
+  return runtime::Args(items.data(), items.size());
+}
+
 }  // namespace
 
-runtime::Dynamic Actor::hasActorValue([[maybe_unused]] const std::string& name) const {
-  notBuilt("hasActorValue");
+runtime::Dynamic Actor::hasActorValue(const std::string& name) const {
+  if (!registry.isStringMap()) return {};
+  const auto& items = registry.asStringMap().items;
+  auto found = items.find(name);
+  return runtime::Dynamic(found != items.end() && !found->second.isNull());
 }
 
-void Actor::addBehavior([[maybe_unused]] const std::shared_ptr<behavior::Behavior>& b) {
-  notBuilt("addBehavior");
+void Actor::addBehavior(const std::shared_ptr<behavior::Behavior>& b) {
+  if (behaviors) behaviors->add(b);
 }
 
-bool Actor::hasBehavior([[maybe_unused]] const std::string& name) const {
-  notBuilt("hasBehavior");
+bool Actor::hasBehavior(const std::string& name) const { return behaviors && behaviors->hasBehavior(name); }
+
+bool Actor::isBehaviorEnabled(const std::string& name) const {
+  return behaviors && behaviors->isBehaviorEnabled(name);
 }
 
-bool Actor::isBehaviorEnabled([[maybe_unused]] const std::string& name) const {
-  notBuilt("isBehaviorEnabled");
+void Actor::enableBehavior(const std::string& name) {
+  if (behaviors) behaviors->enableBehavior(name);
 }
 
-void Actor::enableBehavior([[maybe_unused]] const std::string& name) {
-  notBuilt("enableBehavior");
+runtime::Dynamic Actor::say(const std::string& behaviorName, const std::string& message, const runtime::Dynamic& args) {
+  if (!behaviors) return {};
+  // Held while the message runs: a script may replace the array.
+  const runtime::Dynamic held = args;
+  return behaviors->call2(behaviorName, message, argsOf(held));
 }
 
-runtime::Dynamic Actor::say([[maybe_unused]] const std::string& behaviorName, [[maybe_unused]] const std::string& message, [[maybe_unused]] const runtime::Dynamic& args) {
-  notBuilt("say");
+runtime::Dynamic Actor::getValue(const std::string& behaviorName, const std::string& attributeName) const {
+  if (!behaviors) return {};
+  return behaviors->getAttribute(behaviorName, attributeName);
 }
 
-runtime::Dynamic Actor::getValue([[maybe_unused]] const std::string& behaviorName, [[maybe_unused]] const std::string& attributeName) const {
-  notBuilt("getValue");
+void Actor::setValue(const std::string& behaviorName, const std::string& attributeName, const runtime::Dynamic& value) {
+  if (behaviors) behaviors->setAttribute(behaviorName, attributeName, value);
 }
 
-void Actor::setValue([[maybe_unused]] const std::string& behaviorName, [[maybe_unused]] const std::string& attributeName, [[maybe_unused]] const runtime::Dynamic& value) {
-  notBuilt("setValue");
+runtime::Dynamic Actor::shout(const std::string& message, const runtime::Dynamic& args) {
+  if (!behaviors) return {};
+  const runtime::Dynamic held = args;
+  return behaviors->call(message, argsOf(held));
 }
 
-runtime::Dynamic Actor::shout([[maybe_unused]] const std::string& message, [[maybe_unused]] const runtime::Dynamic& args) {
-  notBuilt("shout");
-}
-
-void Actor::disableBehavior([[maybe_unused]] const std::string& name) {
-  notBuilt("disableBehavior");
+void Actor::disableBehavior(const std::string& name) {
+  if (behaviors) behaviors->disableBehavior(name);
 }
 
 void Actor::enableAllBehaviors() {
-  notBuilt("enableAllBehaviors");
+  if (behaviors) behaviors->enableAll();
 }
 
-runtime::Dynamic Actor::getActorValue([[maybe_unused]] const std::string& name) const {
-  notBuilt("getActorValue");
+runtime::Dynamic Actor::getActorValue(const std::string& name) const {
+  if (!registry.isStringMap()) return {};
+  const auto& items = registry.asStringMap().items;
+  auto found = items.find(name);
+  return found == items.end() ? runtime::Dynamic() : found->second;
 }
 
-void Actor::setActorValue([[maybe_unused]] const std::string& name, [[maybe_unused]] const runtime::Dynamic& value) {
-  notBuilt("setActorValue");
+void Actor::setActorValue(const std::string& name, const runtime::Dynamic& value) {
+  if (registry.isStringMap()) registry.asStringMap().items[name] = value;
 }
 
 void Actor::pause() {
-  notBuilt("pause");
+  // An actor without a type (the camera, regions, terrain) is never paused.
+  if (!isPausable()) return;
+  kit::Actuate::pause(runtime::Dynamic(self()));
+  if (tweenAngle) kit::Actuate::pause(runtime::Dynamic(tweenAngle));
+  if (tweenLoc) kit::Actuate::pause(runtime::Dynamic(tweenLoc));
+  if (behaviors)
+    for (const auto& b : behaviors->behaviors)
+      if (b->script) kit::Actuate::pause(runtime::Dynamic(b->script));
+  paused = true;
+  if (physicsMode == NORMAL_PHYSICS && body) body->setPaused(true);
 }
 
-bool Actor::isAlive() const {
-  notBuilt("isAlive");
-}
+bool Actor::isAlive() const { return !dead && !dying && !recycled; }
 
-int32_t Actor::getID() const {
-  notBuilt("getID");
-}
+int32_t Actor::getID() const { return ID; }
 
-std::shared_ptr<actor::ActorType> Actor::getType() const {
-  notBuilt("getType");
-}
+std::shared_ptr<actor::ActorType> Actor::getType() const { return type; }
 
-ActorPtr Actor::getLastCollidedActor() const {
-  notBuilt("getLastCollidedActor");
-}
+ActorPtr Actor::getLastCollidedActor() const { return lastCollided; }
 
-void describeActorBehaviors([[maybe_unused]] runtime::ClassBuilder<Actor>& c) {}
+void describeActorBehaviors(runtime::ClassBuilder<Actor>& c) {
+  c.method("hasActorValue", &Actor::hasActorValue)
+      .method("addBehavior", &Actor::addBehavior)
+      .method("hasBehavior", &Actor::hasBehavior)
+      .method("isBehaviorEnabled", &Actor::isBehaviorEnabled)
+      .method("enableBehavior", &Actor::enableBehavior)
+      .method("say", &Actor::say)
+      .method("getValue", &Actor::getValue)
+      .method("setValue", &Actor::setValue)
+      .method("shout", &Actor::shout)
+      .method("disableBehavior", &Actor::disableBehavior)
+      .method("enableAllBehaviors", &Actor::enableAllBehaviors)
+      .method("getActorValue", &Actor::getActorValue)
+      .method("setActorValue", &Actor::setActorValue)
+      .method("pause", &Actor::pause)
+      .method("isAlive", &Actor::isAlive)
+      .method("getID", &Actor::getID)
+      .method("getType", &Actor::getType)
+      .method("getLastCollidedActor", &Actor::getLastCollidedActor);
+}
 
 }  // namespace quorvel::models
