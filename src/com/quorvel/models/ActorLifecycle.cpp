@@ -1,4 +1,7 @@
-// The actor's the per-step update, collisions, life cycle, listeners, screen and mouse state.
+// The actor's per-step update, collisions, life cycle, listeners, screen
+// and mouse state: declared and listed by name now; their bodies wait for
+// the actor update/collisions/life-cycle issue and are text errors until
+// then.
 #include "com/quorvel/models/Actor.h"
 
 #include <string>
@@ -141,9 +144,54 @@ void Actor::unpause() {
 }
 
 std::string Actor::toString() const {
-  notBuilt("toString");
+  if (name.empty()) return "Unknown Actor " + std::to_string(ID);
+  return "[Actor " + std::to_string(ID) + "," + name + "]";
 }
 
-void describeActorLifecycle([[maybe_unused]] runtime::ClassBuilder<Actor>& c) {}
+namespace {
+
+// Records and contacts do not travel by name yet.
+[[noreturn]] runtime::Dynamic notByName(const char* name) {
+  runtime::throwText(std::string("Actor.") + name + " is not built yet");
+}
+
+}  // namespace
+
+void describeActorLifecycle(runtime::ClassBuilder<Actor>& c) {
+  using A = Actor;
+  c.method("innerUpdate", &A::innerUpdate)
+      .method("update", &A::update)
+      .method("internalUpdate", &A::internalUpdate)
+      .method("handleCollisions", &A::handleCollisions)
+      .method("handleCollisionsSimple", &A::handleCollisionsSimple)
+      .rawMethod("addCollision", [](A&, runtime::Args) { return notByName("addCollision"); })
+      .rawMethod("addContact", [](A&, runtime::Args) { return notByName("addContact"); })
+      .rawMethod("removeContact", [](A&, runtime::Args) { return notByName("removeContact"); })
+      .method("alreadyCollided", &A::alreadyCollided)
+      .method("clearCollidedList", &A::clearCollidedList)
+      .method("clearCollisionInfoList", &A::clearCollisionInfoList)
+      .method("collide", &A::collide)
+      .method("collideInto", &A::collideInto)
+      .method("collideTypes", &A::collideTypes)
+      .method("fillCollisionInfo", &A::fillCollisionInfo)
+      .method("getAllCollisionInfo", &A::getAllCollisionInfo)
+      .method("initScripts", &A::initScripts)
+      .method("registerListener", &A::registerListener)
+      .method("removeAllListeners", &A::removeAllListeners)
+      .method("resetListeners", &A::resetListeners)
+      .method("die", &A::die)
+      .method("destroy", &A::destroy)
+      .method("checkScreenState", &A::checkScreenState)
+      .method("isInScene", &A::isInScene)
+      .method("isOnScreen", &A::isOnScreen)
+      .method("isMouseOver", &A::isMouseOver)
+      .method("isMouseDown", &A::isMouseDown)
+      .method("isMouseHover", &A::isMouseHover)
+      .method("isMousePressed", &A::isMousePressed)
+      .method("isMouseReleased", &A::isMouseReleased)
+      .method("follow", &A::follow)
+      .method("unpause", &A::unpause)
+      .method("toString", &A::toString);
+}
 
 }  // namespace quorvel::models
