@@ -36,7 +36,10 @@ Actor::Actor(Kind kind) : physics::ContactActor(kind) {
   ID = 0;
 }
 
-Actor::~Actor() = default;
+Actor::~Actor() {
+  // A mask kept by someone else must not point at a gone actor.
+  if (_mask && _mask->parent == this) _mask->assignTo(nullptr);
+}
 
 ActorPtr Actor::create(const ActorSetup& setup) {
   auto actor = std::make_shared<Actor>();

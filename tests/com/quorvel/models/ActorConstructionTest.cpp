@@ -232,3 +232,15 @@ TEST_F(ActorConstruction, TheActorJoinsItsLayerAndItsBehavioursAreAttachedUnstar
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ActorConstruction, AMaskOutlivingItsActorPointsAtNothing) {
+  auto s = setup(Actor::SIMPLE_PHYSICS);
+  auto mask = std::make_shared<quorvel::models::collision::Hitbox>(16, 8);
+  s.shape.mask = mask;
+  Actor::create(s);
+  EXPECT_EQ(mask->parent, nullptr);
+}
+
+}  // namespace
