@@ -40,7 +40,12 @@ class ActorTestEngine : public models::ActorEngine {
     previous_ = current();
     setCurrent(this);
   }
-  ~ActorTestEngine() override { setCurrent(previous_); }
+  // The actors on the layers hold their layer: let them go first.
+  ~ActorTestEngine() override {
+    for (auto& l : layers) l->actorContainer->removeChildren();
+    hud->actorContainer->removeChildren();
+    setCurrent(previous_);
+  }
   ActorTestEngine(const ActorTestEngine&) = delete;
   ActorTestEngine& operator=(const ActorTestEngine&) = delete;
 
