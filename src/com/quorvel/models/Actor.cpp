@@ -25,6 +25,7 @@
 #include "com/quorvel/physics/B2BodyDef.h"
 #include "com/quorvel/physics/B2FixtureDef.h"
 #include "com/quorvel/physics/B2World.h"
+#include "com/quorvel/utils/Utils.h"
 #include "kit/display/BitmapData.h"
 #include "runtime/Error.h"
 
@@ -76,7 +77,7 @@ void Actor::construct(ActorSetup setup) {
   // 3.
   dummy.SetZero();
   zero.SetZero();
-  _point = std::make_shared<kit::Point>();
+  _point = utils::Utils::point;  // the shared scratch point
   _moveX = _moveY = 0;
 
   // 4.

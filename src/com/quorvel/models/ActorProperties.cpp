@@ -19,6 +19,7 @@
 #include "com/quorvel/physics/B2BodyDef.h"
 #include "com/quorvel/physics/B2ContactListener.h"
 #include "com/quorvel/physics/B2World.h"
+#include "com/quorvel/utils/Utils.h"
 #include "kit/ColorMatrixFilter.h"
 #include "kit/display/BlendMode.h"
 #include "runtime/ClassBuilder.h"
@@ -290,8 +291,9 @@ void Actor::resetBlendMode() { blendMode = kit::BlendMode::Normal; }
 
 void Actor::removeAttachedImages() {
   for (const auto& image : attachedImages) {
-    // The shared zero anchor of the images' drawing waits for the drawing work.
-    if (image && image->parent() == this) removeChild(image);
+    if (!image) continue;
+    image->cacheParentAnchor = utils::Utils::zero;
+    if (image->parent() == this) removeChild(image);
   }
   attachedImages.clear();
 }

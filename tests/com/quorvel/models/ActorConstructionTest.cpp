@@ -16,6 +16,7 @@
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2BodyDef.h"
 #include "com/quorvel/physics/B2World.h"
+#include "com/quorvel/utils/Utils.h"
 #include "kit/display/Bitmap.h"
 #include "support/ActorTestEngine.h"
 #include "support/TraceCapture.h"
@@ -159,6 +160,7 @@ TEST_F(ActorConstruction, StartValuesForceAFirstDrawingUpdate) {
   EXPECT_TRUE(a->registry.isStringMap());
   EXPECT_TRUE(a->behaviors);
   EXPECT_EQ(a->_mask, a->HITBOX) << "the plain mask is the actor's own";
+  EXPECT_EQ(a->_point, quorvel::utils::Utils::point) << "direction arithmetic shares the scratch point";
 }
 
 TEST_F(ActorConstruction, TheGroupsToCollideWithComeFromTheGame) {

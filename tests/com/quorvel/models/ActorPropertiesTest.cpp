@@ -7,6 +7,8 @@
 #include "com/quorvel/GameDataFixture.h"
 #include "com/quorvel/behavior/Behavior.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
+#include "com/quorvel/graphics/BitmapWrapper.h"
+#include "com/quorvel/utils/Utils.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/physics/B2Body.h"
@@ -211,6 +213,22 @@ TEST_F(ActorProperties, FollowingWithAnOffsetPlacesTheBodyFromTheLeadersCentre) 
   EXPECT_NEAR(follower->body->body()->GetPosition().x, before.x + 1, 1e-6);
   EXPECT_NEAR(follower->body->body()->GetPosition().y, before.y, 1e-6);
   EXPECT_NEAR(leader->body->body()->GetWorldCenter().x, before.x, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ActorProperties, RemovedImagesLeaveTheActorAndForgetTheirAnchor) {
+  auto a = make(Actor::SIMPLE_PHYSICS);
+  auto image = std::make_shared<quorvel::graphics::BitmapWrapper>(std::make_shared<kit::Bitmap>());
+  image->cacheParentAnchor = std::make_shared<kit::Point>(3, 4);
+  a->addChild(image);
+  a->attachedImages.push_back(image);
+  a->removeAttachedImages();
+  EXPECT_FALSE(a->contains(image));
+  EXPECT_EQ(image->cacheParentAnchor, quorvel::utils::Utils::zero);
+  EXPECT_TRUE(a->attachedImages.empty());
 }
 
 }  // namespace
