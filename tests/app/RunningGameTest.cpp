@@ -25,6 +25,7 @@
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/Joystick.h"
 #include "com/quorvel/models/SoundChannel.h"
+#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/actor/Collision.h"
 #include "com/quorvel/physics/B2ContactListener.h"
@@ -184,6 +185,8 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
          using quorvel::models::actor::Collision;
          return Collision::recycledCollisions.empty() && Collision::collisionResponses.empty();
        }},
+      {"com.quorvel.models.Actor", [] { quorvel::models::Actor::lastCollided = std::make_shared<quorvel::models::Actor>(); },
+       [] { return quorvel::models::Actor::lastCollided == nullptr; }},
       {"com.quorvel.models.actor.Animation", [] { quorvel::models::actor::Animation::unloadedImage(); },
        [] { return quorvel::models::actor::Animation::UNLOADED == nullptr; }},
       {"com.quorvel.utils.Utils",

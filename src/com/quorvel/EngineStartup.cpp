@@ -19,6 +19,8 @@
 #include "com/quorvel/io/TilesetReader.h"
 #include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/io/vrk/Typedefs.h"
+#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/behavior/BehaviorManager.h"
 #include "com/quorvel/models/Atlas.h"
 #include "com/quorvel/models/Font.h"
 #include "com/quorvel/models/Joystick.h"
@@ -94,6 +96,9 @@ void startup() {
                            models::scene::Corners, io::ActorTypeReader, io::SpriteReader, models::actor::ActorType,
                            models::actor::Sprite, models::actor::Animation, models::collision::Mask,
                            models::collision::Hitbox, physics::B2BodyDef, physics::B2FixtureDef>();
+  // Actors and their behaviour managers.
+  runtime::registerClasses<models::Actor, behavior::BehaviorManager>();
+  runtime::registerRestart("com.quorvel.models.Actor", &models::Actor::resetStatics);
   // Tile layers and the autotile flags.
   runtime::registerClasses<models::scene::TileLayer, models::scene::Autotile>();
   // Scenes and their definitions.

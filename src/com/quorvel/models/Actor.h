@@ -1,0 +1,508 @@
+// Actor: the engine's game object — every creature, pickup, button, the
+// camera, each region and terrain body. A display-list sprite that carries
+// its identity and type, its position and motion, an optional physics body,
+// its frame animations, its contact and collision tables, its listeners,
+// its behaviours and a value store.
+//
+// The fields are declared in the order scripts list them by name. The
+// operations are spread over one source file per concern (see the section
+// comments); ActorClass.cpp lists them all by name.
+//
+// An actor is made in two stages: the C++ constructor gives every field its
+// zero value (the empty instance), and `construct` runs the construction
+// steps once the actor is held by a shared pointer, so that the layer move
+// and the behaviours can hold it and the virtual calls reach a subclass.
+// `Actor::create` does both.
+//
+// Depends on: the display kit, the physics wrappers, the masks, the model
+// classes, the behaviour manager, the engine seam (ActorEngine) and the
+// engine settings. Does not: include the engine.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <box2d/box2d.h>
+#include <tsl/ordered_map.h>
+
+#include "com/quorvel/models/collision/MaskParent.h"
+#include "com/quorvel/physics/ContactActor.h"
+#include "kit/display/Bitmap.h"
+#include "kit/geom/Matrix.h"
+#include "kit/geom/Point.h"
+#include "runtime/Object.h"
+
+namespace quorvel::physics {
+class B2Body;
+class B2BodyDef;
+class B2Fixture;
+}  // namespace quorvel::physics
+namespace quorvel::behavior {
+class Behavior;
+class BehaviorManager;
+}  // namespace quorvel::behavior
+namespace quorvel::graphics {
+class BitmapAnimation;
+class BitmapWrapper;
+class G;
+namespace fonts {
+class Label;
+}
+}  // namespace quorvel::graphics
+namespace quorvel::models::collision {
+class Mask;
+}
+namespace quorvel::models::scene {
+class Layer;
+}
+namespace quorvel::models::actor {
+class ActorType;
+class AngleHolder;
+class Animation;
+class Collision;
+class Group;
+class Sprite;
+}  // namespace quorvel::models::actor
+
+namespace quorvel::models {
+
+class ActorEngine;
+class Actor;
+using ActorPtr = std::shared_ptr<Actor>;
+
+using ShapePtr = std::shared_ptr<b2Shape>;
+using ShapeList = std::vector<ShapePtr>;
+
+// A collision shape as the constructor and the animations carry it: Box2D
+// shapes for a body, or a simple mask. Both empty means none.
+struct ActorShape {
+  ShapeList shapes;
+  std::shared_ptr<collision::Mask> mask;
+  bool empty() const { return shapes.empty() && !mask; }
+};
+
+// The construction arguments, in the order a call by name passes them.
+struct ActorSetup {
+  ActorEngine* engine = nullptr;
+  int32_t ID = 0;
+  int32_t groupID = 0;
+  double x = 0;
+  double y = 0;
+  int32_t layerID = -1;
+  double width = 32;
+  double height = 32;
+  std::shared_ptr<actor::Sprite> sprite;
+  runtime::Dynamic behaviorValues;  // int or string map of BehaviorInstance; null takes the type's
+  std::shared_ptr<actor::ActorType> actorType;
+  std::shared_ptr<physics::B2BodyDef> bodyDef;
+  bool isSensor = false;
+  bool isStationary = false;
+  bool isKinematic = false;
+  bool canRotate = false;
+  // Empty takes a box of width by height.
+  ActorShape shape;
+  bool autoScale = true;
+  bool ignoreGravity = false;
+  int32_t physicsMode = 0;
+};
+
+class Actor : public kit::Sprite, public physics::ContactActor, public collision::MaskParent {
+  HELIX_CLASS(Actor)
+ public:
+  static constexpr int32_t NORMAL_PHYSICS = 0;
+  static constexpr int32_t SIMPLE_PHYSICS = 1;
+  static constexpr int32_t MINIMAL_PHYSICS = 2;
+
+  // The empty instance: every field null, zero or false; no construction
+  // step runs. `kind` says whether a Region or Terrain is being made.
+  explicit Actor(Kind kind = Kind::Actor);
+  ~Actor() override;
+
+  // make_shared and construct in one.
+  static ActorPtr create(const ActorSetup& setup);
+  // The construction steps (Actor.cpp). Runs
+  // once, on an actor held by a shared pointer.
+  void construct(ActorSetup setup);
+
+  // ---- Fields, in declaration order --------------------------------------
+  // The fields the physics seam (ContactActor) and the mask seam
+  // (MaskParent) hold are the actor's own: ID, recycled, contacts,
+  // regionContacts, collisions, contactCount, collisionsCount (ContactActor);
+  // colX, colY, cacheWidth, cacheHeight, groupID and currOffset as
+  // currOffsetX/currOffsetY (MaskParent). They are listed here in order.
+
+  ActorEngine* engine = nullptr;                      // 1
+  double createTime = 0;                              // 2
+  // ID                                                  3 (ContactActor)
+  // groupID                                             4 (MaskParent)
+  std::shared_ptr<scene::Layer> cachedLayer;          // 5
+  std::shared_ptr<scene::Layer> layer;                // 6
+  int32_t typeID = 0;                                 // 7
+  std::shared_ptr<actor::ActorType> type;             // 8
+  runtime::Dynamic groupsToCollideWith;               // 9  array of Int, or null
+
+  // recycled                                            10 (ContactActor)
+  bool paused = false;                                // 11
+  // Named as the fields scripts read; they hide ContactActor's isRegion()
+  // and isTerrain() (the body's kind) inside Actor. isTerrain is the mask
+  // flag, isTerrainRegion the Terrain kind.
+  bool isRegion = false;                              // 12
+  bool isTerrainRegion = false;                       // 13
+  bool isTerrain = false;                             // 14
+  bool destroyed = false;                             // 15
+  bool drawActor = false;                             // 16
+  bool isHUD = false;                                 // 17
+  bool alwaysSimulate = false;                        // 18
+  bool isCamera = false;                              // 19
+  bool killLeaveScreen = false;                       // 20
+  int32_t physicsMode = 0;                            // 21
+  bool autoScale = false;                             // 22
+  bool dead = false;                                  // 23
+  bool dying = false;                                 // 24
+  bool fixedRotation = false;                         // 25
+  bool ignoreGravity = false;                         // 26
+  bool defaultGravity = false;                        // 27
+  bool collidable = false;                            // 28
+  bool solid = false;                                 // 29
+  bool resetOrigin = false;                           // 30
+
+  double realX = 0;                                   // 31
+  double realY = 0;                                   // 32
+  double realAngle = 0;                               // 33
+  double realScaleX = 0;                              // 34
+  double realScaleY = 0;                              // 35
+  double lastX = 0;                                   // 36
+  double lastY = 0;                                   // 37
+  double lastAngle = 0;                               // 38
+  std::shared_ptr<kit::Point> lastScale;              // 39
+  // colX, colY                                          40, 41 (MaskParent)
+  double xSpeed = 0;                                  // 42
+  double ySpeed = 0;                                  // 43
+  double rSpeed = 0;                                  // 44
+  bool continuousCollision = false;                   // 45
+  std::shared_ptr<kit::Point> tweenLoc;               // 46
+  std::shared_ptr<actor::AngleHolder> tweenAngle;     // 47
+  int32_t activeAngleTweens = 0;                      // 48
+  int32_t activePositionTweens = 0;                   // 49
+
+  // cacheWidth, cacheHeight                             50, 51 (MaskParent)
+  std::shared_ptr<graphics::BitmapAnimation> currAnimation;                            // 52
+  std::string currAnimationName;                                                       // 53
+  tsl::ordered_map<std::string, std::shared_ptr<graphics::BitmapAnimation>> animationMap;  // 54
+  std::shared_ptr<actor::Sprite> sprite;                                               // 55
+  // Animation name to its shapes: Box2D shapes in normal physics, a mask in
+  // simple physics (the body helper fills it).
+  tsl::ordered_map<std::string, ActorShape> shapeMap;                                  // 56
+  tsl::ordered_map<std::string, std::shared_ptr<kit::Point>> originMap;                // 57
+  // Empty while the sprite has no default animation.
+  std::string defaultAnim;                            // 58
+  std::shared_ptr<kit::Point> currOrigin;             // 59
+  // currOffset                                          60 (MaskParent's currOffsetX/currOffsetY)
+  std::shared_ptr<kit::Point> cacheAnchor;            // 61
+  runtime::Dynamic transformObj;                      // 62
+  std::shared_ptr<kit::Point> transformPoint;         // 63
+  std::shared_ptr<kit::Matrix> transformMatrix;       // 64
+  bool updateMatrix = false;                          // 65
+  std::shared_ptr<kit::Matrix> drawMatrix;            // 66
+  std::shared_ptr<graphics::fonts::Label> label;      // 67
+  std::vector<std::shared_ptr<graphics::BitmapWrapper>> attachedImages;  // 68
+  bool smoothMove = false;                            // 69
+  bool firstMove = false;                             // 70
+  bool snapOnSet = false;                             // 71
+  double drawX = 0;                                   // 72
+  double drawY = 0;                                   // 73
+  double moveMultiplier = 0;                          // 74
+  double moveXDistance = 0;                           // 75
+  double moveYDistance = 0;                           // 76
+  double minMove = 0;                                 // 77
+  double maxMove = 0;                                 // 78
+
+  std::shared_ptr<behavior::BehaviorManager> behaviors;  // 79
+  runtime::Dynamic registry;                          // 80  string map; null after destroy
+  runtime::Dynamic allListeners;                      // 81  int map
+  runtime::Dynamic allListenerReferences;             // 82  arrays
+  runtime::Dynamic whenCreatedListeners;              // 83
+  runtime::Dynamic whenUpdatedListeners;              // 84
+  runtime::Dynamic whenDrawingListeners;              // 85
+  runtime::Dynamic whenKilledListeners;               // 86
+  runtime::Dynamic mouseOverListeners;                // 87
+  runtime::Dynamic positionListeners;                 // 88
+  runtime::Dynamic collisionListeners;                // 89
+  int32_t positionListenerCount = 0;                  // 90
+  int32_t collisionListenerCount = 0;                 // 91
+  int32_t mouseState = 0;                             // 92
+  bool lastScreenState = false;                       // 93
+  bool lastSceneState = false;                        // 94
+  bool isOnScreenCache = false;                       // 95
+
+  std::shared_ptr<physics::B2Body> body;              // 96
+  std::shared_ptr<physics::B2BodyDef> bodyDef;        // 97
+  std::optional<b2MassData> md;                       // 98
+  std::shared_ptr<kit::Point> bodyScale;              // 99
+  bool handlesCollisions = false;                     // 100
+  // contacts, regionContacts, collisions                101-103 (ContactActor)
+  b2Vec2 dummy{0, 0};                                 // 104
+  b2Vec2 zero{0, 0};                                  // 105
+  // contactCount, collisionsCount                       106, 107 (ContactActor)
+
+  // shape                                               108 (property: _mask, set_shape)
+  std::shared_ptr<collision::Mask> HITBOX;            // 109
+  std::shared_ptr<collision::Mask> _mask;             // 110
+  std::shared_ptr<collision::Mask> colMask;           // 111
+  double _x = 0;                                      // 112
+  double _y = 0;                                      // 113
+  double _moveX = 0;                                  // 114
+  double _moveY = 0;                                  // 115
+  std::shared_ptr<kit::Point> _point;                 // 116
+  physics::CollisionTable simpleCollisions;           // 117
+  std::vector<ActorPtr> collidedList;                 // 118
+  int32_t listChecked = 0;                            // 119
+
+  // ---- Statics ---------------------------------------------------------
+  static inline b2WorldManifold manifold{};
+  static inline ActorPtr lastCollided;
+  static inline std::shared_ptr<actor::Animation> recycledAnimation;
+  static void resetStatics();
+
+  // ---- ActorProperties.cpp: identity, flags, physics properties, layers,
+  //      display node, current animation, simple collision helpers ------
+  std::string getName() const;
+  bool getIsRegion() const;
+  bool getIsTerrainRegion() const;
+  bool isDying() const;
+  bool isPaused() const;
+  // False for an actor without a type (camera, regions, terrain).
+  bool isPausable() const;
+  bool isAnchoredToScreen() const;
+  bool drawsImage() const;
+  bool alwaysSimulates() const;
+  std::shared_ptr<physics::B2Body> getBody() const;
+  void killSelfAfterLeavingScreen();
+  void enableSmoothMotion();
+  void makeAlwaysSimulate(bool alsoBody = true);
+  void makeSometimesSimulate(bool alsoBody = true);
+  double getBounciness() const;
+  void setBounciness(double value);
+  double getFriction() const;
+  void setFriction(double value);
+  double getMass() const;
+  void setMass(double value);
+  double getAngularMass() const;
+  void setAngularMass(double value);
+  double getLinearDamping() const;
+  void setLinearDamping(double value);
+  double getAngularDamping() const;
+  void setAngularDamping(double value);
+  physics::B2Fixture* getLastCreatedFixture() const;
+  bool ignoresGravity() const;
+  void initFromBody(const std::shared_ptr<physics::B2BodyDef>& def);
+  double getAngleInDegrees() const;
+  double getAngularVelocity() const;
+  void changeAngularVelocity(double change);
+  void applyTorque(double torque);
+  void disableRotation();
+  void enableRotation();
+  void accelerate(double direction, double magnitude);
+  void applyImpulseInDirection(double direction, double magnitude);
+  void pushInDirection(double direction, double magnitude);
+  void followWithOffset(const ActorPtr& leader, int32_t offsetX, int32_t offsetY);
+  // The layer queries are text errors naming the actor when it has no layer.
+  std::shared_ptr<scene::Layer> getLayer() const;
+  int32_t getLayerID() const;
+  std::string getLayerName() const;
+  int32_t getLayerOrder() const;
+  int32_t getZIndex();
+  void setZIndex(int32_t index);
+  void moveUp();
+  void moveDown();
+  void moveToTop();
+  void moveToBottom();
+  void setScreenX(double x);
+  void setScreenY(double y);
+  void clearFilters();
+  void setFilter(const runtime::Dynamic& filters);
+  void setBlendMode(const runtime::Dynamic& mode);
+  void resetBlendMode();
+  void removeAttachedImages();
+  int32_t getCurrentFrame() const;
+  int32_t getNumFrames() const;
+  bool isAnimationPlaying() const;
+  void addAnimation(const std::string& name, const std::shared_ptr<graphics::BitmapAnimation>& animation);
+  // A text error for a null other actor.
+  ActorPtr collideWith(const ActorPtr& other, double x, double y);
+  void moveCollideX(const std::shared_ptr<actor::Collision>& collision, double value);
+  void moveCollideY(const std::shared_ptr<actor::Collision>& collision, double value);
+  void addRegionContact(b2Contact* contact);
+  void removeRegionContact(b2Contact* contact);
+
+  // ---- ActorBehaviors.cpp: behaviours, values, pausing -------------------
+  // Null (not false) after destroy dropped the registry.
+  runtime::Dynamic hasActorValue(const std::string& name) const;
+  void addBehavior(const std::shared_ptr<behavior::Behavior>& b);
+  bool hasBehavior(const std::string& name) const;
+  bool isBehaviorEnabled(const std::string& name) const;
+  void enableBehavior(const std::string& name);
+  runtime::Dynamic say(const std::string& behaviorName, const std::string& message, const runtime::Dynamic& args);
+  runtime::Dynamic getValue(const std::string& behaviorName, const std::string& attributeName) const;
+  void setValue(const std::string& behaviorName, const std::string& attributeName, const runtime::Dynamic& value);
+  runtime::Dynamic shout(const std::string& message, const runtime::Dynamic& args);
+  void disableBehavior(const std::string& name);
+  void enableAllBehaviors();
+  runtime::Dynamic getActorValue(const std::string& name) const;
+  void setActorValue(const std::string& name, const runtime::Dynamic& value);
+  void pause();
+  bool isAlive() const;
+  int32_t getID() const;
+  std::shared_ptr<actor::ActorType> getType() const;
+  ActorPtr getLastCollidedActor() const;
+
+  // ---- Per-step update: waits for the actor update issue ---------------
+  virtual void innerUpdate(double elapsed, bool hudCheck);
+  void update(double elapsed);
+  void internalUpdate(double elapsed, bool hudCheck);
+  void handleCollisions();
+  void handleCollisionsSimple();
+
+  // ---- Collisions: wait for the actor collisions issue ------------------
+  void addCollision(const std::shared_ptr<actor::Collision>& collision);
+  void addContact(b2Contact* contact);
+  void removeContact(b2Contact* contact);
+  bool alreadyCollided(const runtime::Dynamic& a, const runtime::Dynamic& b);
+  void clearCollidedList();
+  void clearCollisionInfoList();
+  runtime::Dynamic collide(const runtime::Dynamic& types, double x, double y);
+  runtime::Dynamic collideInto(const runtime::Dynamic& types, double x, double y, const runtime::Dynamic& into);
+  runtime::Dynamic collideTypes(const runtime::Dynamic& types, double x, double y);
+  runtime::Dynamic fillCollisionInfo(const runtime::Dynamic& a, const runtime::Dynamic& b, const runtime::Dynamic& c,
+                                     const runtime::Dynamic& d);
+  runtime::Dynamic getAllCollisionInfo(const runtime::Dynamic& a, const runtime::Dynamic& b);
+
+  // ---- Life cycle, listeners, screen and mouse: wait for the actor
+  //      life-cycle issue ------------------------------------------------
+  void initScripts();
+  void registerListener(const runtime::Dynamic& list, const runtime::Dynamic& listener);
+  void removeAllListeners();
+  void resetListeners();
+  void die();
+  void destroy();
+  void checkScreenState();
+  bool isInScene();
+  bool isOnScreen();
+  virtual bool isMouseOver();
+  bool isMouseDown();
+  bool isMouseHover();
+  bool isMousePressed();
+  bool isMouseReleased();
+  virtual void follow(const ActorPtr& actor);
+  void unpause();
+  std::string toString() const override;
+
+  // ---- ActorBody.cpp: physics body and shapes ----------------------------
+  void initBody(int32_t groupID, bool isSensor, bool isStationary, bool isKinematic, bool canRotate,
+                const ShapeList& shapes);
+  physics::B2Fixture* createFixture(const ShapePtr& shape);
+  // A box of width by height pixels centred on the body.
+  static ShapePtr createBox(double width, double height);
+  static void scaleShape(b2Shape& shape, b2Vec2 centre, double factor);
+  void scaleBody(double scaleX, double scaleY);
+  void addRectangularShape(double x, double y, double w, double h);
+  void addCircularShape(double x, double y, double r);
+  void addPolygonalShape(const std::vector<b2Vec2>& vertices);
+  void addVertex(std::vector<b2Vec2>& vertices, double x, double y);
+  bool defaultShapeChanged();
+  void set_shape(const std::shared_ptr<collision::Mask>& mask);
+  std::shared_ptr<collision::Mask> get_shape() const { return _mask; }
+  std::shared_ptr<actor::Group> getGroup();
+  int32_t getGroupID() const;
+  void applyImpulse(double dirX, double dirY, double magnitude);
+  void push(double dirX, double dirY, double magnitude);
+  void accelerateX(double dv);
+  void accelerateY(double dv);
+  void setVelocity(double angle, double speed);
+  void setXVelocity(double v);
+  void setYVelocity(double v);
+  double getXVelocity() const;
+  double getYVelocity() const;
+  void setAngularVelocity(double w);
+  void setIgnoreGravity(bool value);
+  double getPhysicsWidth() const;
+  double getPhysicsHeight() const;
+
+  // ---- ActorMotion.cpp: position, motion, tweens, angles -----------------
+  double getX(bool rounded = true);
+  double getY(bool rounded = true);
+  double getXCenter();
+  double getYCenter();
+  double getScreenX();
+  double getScreenY();
+  void setX(double value, bool resetSpeed = false, bool noCollision = false);
+  void setY(double value, bool resetSpeed = false, bool noCollision = false);
+  void setXY(double x, double y, bool resetSpeed = false, bool noCollision = false);
+  void setXCenter(double value);
+  void setYCenter(double value);
+  virtual void setLocation(double x, double y);
+  void resetReal(double x, double y);
+  double adjustByWidth(bool towardsRight);
+  double adjustByHeight(bool towardsBottom);
+  void moveActorBy(double dx, double dy, const runtime::Dynamic& groups = {}, bool alwaysStep = false);
+  void moveActorTo(double x, double y, const runtime::Dynamic& groups = {}, bool alwaysStep = false);
+  void moveActorTowards(double x, double y, double distance, const runtime::Dynamic& groups = {},
+                        bool alwaysStep = false);
+  void moveBy(double dx, double dy, double duration = 1, const runtime::Dynamic& easing = {});
+  void moveTo(double x, double y, double duration = 1, const runtime::Dynamic& easing = {});
+  void spinTo(double angle, double duration = 1, const runtime::Dynamic& easing = {});
+  void spinBy(double angle, double duration = 1, const runtime::Dynamic& easing = {});
+  void growTo(double scaleX = 1, double scaleY = 1, double duration = 1, const runtime::Dynamic& easing = {});
+  void fadeTo(double alpha, double duration = 1, const runtime::Dynamic& easing = {});
+  void cancelTweens();
+  void updateTweenProperties();
+  void onTweenAngleComplete();
+  void onTweenPositionComplete();
+  void rotate(double angle, bool inRadians = true);
+  void setAngle(double angle, bool inRadians = true);
+  double getAngle() const;
+  static void actuateUnloadForTarget(const runtime::Dynamic& target);
+
+  // ---- ActorDrawing.cpp: animation and drawing, layer moves --------------
+  void addAnim(const std::shared_ptr<actor::Animation>& model);
+  void switchAnimation(const std::string& name, bool force = false);
+  void switchToDefaultAnimation();
+  void setAnimation(const std::string& name);
+  std::string getAnimation() const;
+  void setCurrentFrame(int32_t frame);
+  runtime::Dynamic getCurrentImage() const;
+  void reloadAnimationGraphics(int32_t animID);
+  void drawImage(graphics::G& g);
+  void enableActorDrawing();
+  void disableActorDrawing();
+  void setOriginPoint(int32_t x, int32_t y);
+  void updateDrawingMatrix(bool force = false);
+  void updateChildrenPositions();
+  virtual double getWidth();
+  virtual double getHeight();
+  void moveToLayer(const runtime::Dynamic& layer);
+  void bringForward();
+  void bringToFront();
+  void sendBackward();
+  void sendToBack();
+  void anchorToScreen();
+  void unanchorFromScreen();
+
+ protected:
+  // The layer the actor sits on, or a text error naming the actor.
+  scene::Layer& requireLayer(const char* operation) const;
+};
+
+// Each file of operations lists its own members by name; ActorClass.cpp
+// calls these in turn after the fields.
+void describeActorProperties(runtime::ClassBuilder<Actor>& c);
+void describeActorBehaviors(runtime::ClassBuilder<Actor>& c);
+void describeActorLifecycle(runtime::ClassBuilder<Actor>& c);
+void describeActorBody(runtime::ClassBuilder<Actor>& c);
+void describeActorMotion(runtime::ClassBuilder<Actor>& c);
+void describeActorDrawing(runtime::ClassBuilder<Actor>& c);
+
+}  // namespace quorvel::models

@@ -1,0 +1,76 @@
+// ActorEngine: what an actor needs of the engine it lives in — the physics
+// world, the layers and the drawing order across them, the HUD layer, the
+// run-time groups, the clock and the attachment of behaviours.
+//
+// Models never include Engine.h: the engine implements this seam (waits for
+// the engine's world issue), tests use a small implementation of their own.
+// Bodies are made in the world of the current engine (`current()`),
+// whatever engine the actor was given, as the rest of the engine expects.
+//
+// Depends on: nothing but declarations. Does not: own the actors.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "runtime/Dynamic.h"
+
+namespace quorvel::physics {
+class B2World;
+}
+namespace quorvel::behavior {
+class BehaviorManager;
+}
+namespace quorvel::models::scene {
+class Layer;
+}
+namespace quorvel::models::actor {
+class Group;
+}
+
+namespace quorvel::models {
+
+class Actor;
+
+class ActorEngine {
+ public:
+  virtual ~ActorEngine() = default;
+
+  // The engine actors are made in; null before one exists.
+  static ActorEngine* current() { return current_; }
+  static void setCurrent(ActorEngine* engine) { current_ = engine; }
+
+  // Null while the engine runs without physics.
+  virtual physics::B2World* world() = 0;
+
+  // The actor layer of that ID. An unknown ID is reported (when warn is
+  // set) and replaced by another layer, so the result is never null while
+  // the scene has a layer.
+  virtual std::shared_ptr<scene::Layer> getLayerById(int32_t id, bool warn = true) = 0;
+  virtual void moveActorToLayer(Actor& actor, const std::shared_ptr<scene::Layer>& layer) = 0;
+  virtual void removeActorFromLayer(Actor& actor, const std::shared_ptr<scene::Layer>& layer) = 0;
+  virtual void bringToFront(Actor& actor) = 0;
+  virtual void sendToBack(Actor& actor) = 0;
+  virtual void bringForward(Actor& actor) = 0;
+  virtual void sendBackward(Actor& actor) = 0;
+  virtual std::shared_ptr<scene::Layer> hudLayer() = 0;
+
+  // The run-time group of that ID; null when there is none.
+  virtual std::shared_ptr<actor::Group> getGroup(int32_t id, Actor* actor) = 0;
+
+  // Milliseconds since the engine started.
+  virtual double clock() const = 0;
+
+  // Attaches the behaviours listed in `values` (behaviour ID to instance) to
+  // `parent`; their scripts start only when `init` is set.
+  virtual void initBehaviors(behavior::BehaviorManager& manager, const runtime::Dynamic& values,
+                             Actor& parent, bool init) = 0;
+
+  // The engine object scripts see as the actor's `engine`; null when none.
+  virtual runtime::ObjectPtr engineObject() = 0;
+
+ private:
+  static inline ActorEngine* current_ = nullptr;
+};
+
+}  // namespace quorvel::models
