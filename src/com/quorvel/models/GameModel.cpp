@@ -8,6 +8,7 @@
 #include "com/quorvel/io/PolygonFit.h"
 #include "com/quorvel/io/ShapeReader.h"
 #include "com/quorvel/models/actor/ModelMaps.h"
+#include "com/quorvel/models/scene/ShapeValues.h"
 #include "com/quorvel/utils/ReadOnlyProperty.h"
 #include "kit/geom/Point.h"
 #include "runtime/ClassBuilder.h"
@@ -216,15 +217,6 @@ runtime::Dynamic intArray(const std::vector<int32_t>& values) {
   return out;
 }
 
-// A shape's outline as points in physics units.
-runtime::Dynamic outline(const b2PolygonShape& shape) {
-  auto out = runtime::Dynamic::array();
-  for (int32 i = 0; i < shape.m_count; ++i)
-    out.asArray().items.push_back(
-        runtime::Dynamic(std::make_shared<kit::Point>(shape.m_vertices[i].x, shape.m_vertices[i].y)));
-  return out;
-}
-
 }  // namespace
 
 HELIX_DEFINE_CLASS(GameModel, "com.quorvel.models.GameModel", runtime::Object) {
@@ -245,7 +237,7 @@ HELIX_DEFINE_CLASS(GameModel, "com.quorvel.models.GameModel", runtime::Object) {
   });
   readOnlyProperty(c, "shapes", [](GameModel& m) {
     auto out = runtime::Dynamic::intMap();
-    for (const auto& [id, shape] : m.shapes) out.asIntMap().items[id] = outline(shape);
+    for (const auto& [id, shape] : m.shapes) out.asIntMap().items[id] = scene::shapeValue(shape);
     return out;
   });
   c.staticProperty("collisionMap",

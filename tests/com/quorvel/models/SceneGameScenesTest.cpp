@@ -161,7 +161,9 @@ TEST_F(GameScenes, EverySceneLoadsWithWhatItsContentFileHolds) {
     EXPECT_TRUE(scene.animatedTiles->empty());
 
     const int32_t event = content.value("eventSnippetID", -1);
-    if (event > -1) EXPECT_FALSE(scene.behaviorValues.get(std::to_string(event)).isNull());
+    if (event > -1) {
+      EXPECT_FALSE(scene.behaviorValues.get(std::to_string(event)).isNull());
+    }
     EXPECT_EQ(scene.retainsAtlases, content.value("retainAtlases", false));
     // The game's one atlas is for all scenes: no scene asks for it.
     EXPECT_TRUE(scene.atlases.empty());

@@ -25,23 +25,26 @@ b2Vec2 vertex(const runtime::Dynamic& value) {
 }  // namespace
 
 runtime::Dynamic shapeValue(const std::shared_ptr<b2Shape>& shape) {
-  if (!shape) return {};
-  switch (shape->GetType()) {
+  return shape ? shapeValue(*shape) : runtime::Dynamic();
+}
+
+runtime::Dynamic shapeValue(const b2Shape& shape) {
+  switch (shape.GetType()) {
     case b2Shape::e_circle: {
       auto out = runtime::Dynamic::stringMap();
       auto& items = out.asStringMap().items;
-      const auto& circle = static_cast<const b2CircleShape&>(*shape);
+      const auto& circle = static_cast<const b2CircleShape&>(shape);
       items["radius"] = double(circle.m_radius);
       items["x"] = double(circle.m_p.x);
       items["y"] = double(circle.m_p.y);
       return out;
     }
     case b2Shape::e_edge: {
-      const auto& edge = static_cast<const b2EdgeShape&>(*shape);
+      const auto& edge = static_cast<const b2EdgeShape&>(shape);
       return runtime::Dynamic::array({point(edge.m_vertex1), point(edge.m_vertex2)});
     }
     case b2Shape::e_polygon: {
-      const auto& polygon = static_cast<const b2PolygonShape&>(*shape);
+      const auto& polygon = static_cast<const b2PolygonShape&>(shape);
       auto out = runtime::Dynamic::array();
       for (int32 i = 0; i < polygon.m_count; ++i) out.asArray().items.push_back(point(polygon.m_vertices[i]));
       return out;

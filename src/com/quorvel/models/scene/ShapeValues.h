@@ -20,6 +20,7 @@ namespace quorvel::models::scene {
 using ShapeList = std::vector<std::shared_ptr<b2Shape>>;
 
 runtime::Dynamic shapeValue(const std::shared_ptr<b2Shape>& shape);
+runtime::Dynamic shapeValue(const b2Shape& shape);
 runtime::Dynamic shapeValues(const ShapeList& shapes);
 // A value of another form is the text error "Invalid Cast"; null gives no shape.
 std::shared_ptr<b2Shape> shapeFromValue(const runtime::Dynamic& value);
