@@ -430,8 +430,13 @@ class Actor : public kit::Sprite, public physics::ContactActor, public collision
   void setIgnoreGravity(bool value);
   double getPhysicsWidth() const;
   double getPhysicsHeight() const;
+  // The animation switch asks whether the shapes of two animations differ
+  // (only then are the fixtures rebuilt) and has the body rebuilt for the new
+  // animation, whose frame centre lies (offX, offY) from its origin point.
+  bool shapesDiffer(const std::string& oldName, const std::string& newName) const;
+  void rebuildFixtures(const std::string& name, double offX, double offY, b2Vec2 origin);
 
-  // ---- ActorMotion.cpp: position, motion, tweens, angles -----------------
+  // ---- ActorMotion.cpp: position, motion, angles -------------------------
   double getX(bool rounded = true);
   double getY(bool rounded = true);
   double getXCenter();
@@ -451,6 +456,11 @@ class Actor : public kit::Sprite, public physics::ContactActor, public collision
   void moveActorTo(double x, double y, const runtime::Dynamic& groups = {}, bool alwaysStep = false);
   void moveActorTowards(double x, double y, double distance, const runtime::Dynamic& groups = {},
                         bool alwaysStep = false);
+  void rotate(double angle, bool inRadians = true);
+  void setAngle(double angle, bool inRadians = true);
+  double getAngle() const;
+
+  // ---- ActorTweens.cpp: tweens of position, angle, scale and alpha -----
   void moveBy(double dx, double dy, double duration = 1, const runtime::Dynamic& easing = {});
   void moveTo(double x, double y, double duration = 1, const runtime::Dynamic& easing = {});
   void spinTo(double angle, double duration = 1, const runtime::Dynamic& easing = {});
@@ -461,12 +471,9 @@ class Actor : public kit::Sprite, public physics::ContactActor, public collision
   void updateTweenProperties();
   void onTweenAngleComplete();
   void onTweenPositionComplete();
-  void rotate(double angle, bool inRadians = true);
-  void setAngle(double angle, bool inRadians = true);
-  double getAngle() const;
   static void actuateUnloadForTarget(const runtime::Dynamic& target);
 
-  // ---- ActorDrawing.cpp: animation and drawing, layer moves --------------
+  // ---- ActorDrawing.cpp: animations, origin point, display transform ----
   void addAnim(const std::shared_ptr<actor::Animation>& model);
   void switchAnimation(const std::string& name, bool force = false);
   void switchToDefaultAnimation();
@@ -475,7 +482,6 @@ class Actor : public kit::Sprite, public physics::ContactActor, public collision
   void setCurrentFrame(int32_t frame);
   runtime::Dynamic getCurrentImage() const;
   void reloadAnimationGraphics(int32_t animID);
-  void drawImage(graphics::G& g);
   void enableActorDrawing();
   void disableActorDrawing();
   void setOriginPoint(int32_t x, int32_t y);
@@ -483,6 +489,11 @@ class Actor : public kit::Sprite, public physics::ContactActor, public collision
   void updateChildrenPositions();
   virtual double getWidth();
   virtual double getHeight();
+
+  // ---- ActorDrawImage.cpp: drawing the current frame into a context ----
+  void drawImage(graphics::G& g);
+
+  // ---- ActorLayerMoves.cpp: moves between layers and to the HUD ---------
   void moveToLayer(const runtime::Dynamic& layer);
   void bringForward();
   void bringToFront();
@@ -503,6 +514,9 @@ void describeActorBehaviors(runtime::ClassBuilder<Actor>& c);
 void describeActorLifecycle(runtime::ClassBuilder<Actor>& c);
 void describeActorBody(runtime::ClassBuilder<Actor>& c);
 void describeActorMotion(runtime::ClassBuilder<Actor>& c);
+void describeActorTweens(runtime::ClassBuilder<Actor>& c);
 void describeActorDrawing(runtime::ClassBuilder<Actor>& c);
+void describeActorDrawImage(runtime::ClassBuilder<Actor>& c);
+void describeActorLayerMoves(runtime::ClassBuilder<Actor>& c);
 
 }  // namespace quorvel::models

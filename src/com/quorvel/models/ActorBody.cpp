@@ -160,6 +160,14 @@ double Actor::getPhysicsHeight() const {
   notBuilt("getPhysicsHeight");
 }
 
+bool Actor::shapesDiffer([[maybe_unused]] const std::string& oldName, [[maybe_unused]] const std::string& newName) const {
+  notBuilt("shapesDiffer");
+}
+
+void Actor::rebuildFixtures([[maybe_unused]] const std::string& name, [[maybe_unused]] double offX, [[maybe_unused]] double offY, [[maybe_unused]] b2Vec2 origin) {
+  notBuilt("rebuildFixtures");
+}
+
 // Lists this file's operations by name with their argument counts
 // (the physics body and shapes work fills it).
 void describeActorBody([[maybe_unused]] runtime::ClassBuilder<Actor>& c) {}

@@ -332,7 +332,10 @@ HELIX_DEFINE_CLASS(Actor, "com.quorvel.models.Actor", kit::Sprite) {
   describeActorLifecycle(c);
   describeActorBody(c);
   describeActorMotion(c);
+  describeActorTweens(c);
   describeActorDrawing(c);
+  describeActorDrawImage(c);
+  describeActorLayerMoves(c);
 }
 
 }  // namespace quorvel::models

@@ -1,4 +1,4 @@
-// Placeholder bodies: the animation and drawing work on actors fills this file.
+// Placeholder bodies: the animation and display transform work on actors fills this file.
 // Each body that cannot do its job yet is a text error, so that nothing
 // relies on it silently.
 #include "com/quorvel/models/Actor.h"
@@ -55,10 +55,6 @@ void Actor::reloadAnimationGraphics([[maybe_unused]] int32_t animID) {
   notBuilt("reloadAnimationGraphics");
 }
 
-void Actor::drawImage([[maybe_unused]] graphics::G& g) {
-  notBuilt("drawImage");
-}
-
 void Actor::enableActorDrawing() {
   notBuilt("enableActorDrawing");
 }
@@ -87,36 +83,8 @@ double Actor::getHeight() {
   notBuilt("getHeight");
 }
 
-void Actor::moveToLayer([[maybe_unused]] const runtime::Dynamic& layer) {
-  notBuilt("moveToLayer");
-}
-
-void Actor::bringForward() {
-  notBuilt("bringForward");
-}
-
-void Actor::bringToFront() {
-  notBuilt("bringToFront");
-}
-
-void Actor::sendBackward() {
-  notBuilt("sendBackward");
-}
-
-void Actor::sendToBack() {
-  notBuilt("sendToBack");
-}
-
-void Actor::anchorToScreen() {
-  notBuilt("anchorToScreen");
-}
-
-void Actor::unanchorFromScreen() {
-  notBuilt("unanchorFromScreen");
-}
-
 // Lists this file's operations by name with their argument counts
-// (the animation and drawing work fills it).
+// (the animation and display transform work fills it).
 void describeActorDrawing([[maybe_unused]] runtime::ClassBuilder<Actor>& c) {}
 
 }  // namespace quorvel::models

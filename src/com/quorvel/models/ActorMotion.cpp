@@ -1,4 +1,4 @@
-// Placeholder bodies: the position, motion and tweens work on actors fills this file.
+// Placeholder bodies: the position, motion and angles work on actors fills this file.
 // Each body that cannot do its job yet is a text error, so that nothing
 // relies on it silently.
 #include "com/quorvel/models/Actor.h"
@@ -86,46 +86,6 @@ void Actor::moveActorTowards([[maybe_unused]] double x, [[maybe_unused]] double 
   notBuilt("moveActorTowards");
 }
 
-void Actor::moveBy([[maybe_unused]] double dx, [[maybe_unused]] double dy, [[maybe_unused]] double duration, [[maybe_unused]] const runtime::Dynamic& easing) {
-  notBuilt("moveBy");
-}
-
-void Actor::moveTo([[maybe_unused]] double x, [[maybe_unused]] double y, [[maybe_unused]] double duration, [[maybe_unused]] const runtime::Dynamic& easing) {
-  notBuilt("moveTo");
-}
-
-void Actor::spinTo([[maybe_unused]] double angle, [[maybe_unused]] double duration, [[maybe_unused]] const runtime::Dynamic& easing) {
-  notBuilt("spinTo");
-}
-
-void Actor::spinBy([[maybe_unused]] double angle, [[maybe_unused]] double duration, [[maybe_unused]] const runtime::Dynamic& easing) {
-  notBuilt("spinBy");
-}
-
-void Actor::growTo([[maybe_unused]] double scaleX, [[maybe_unused]] double scaleY, [[maybe_unused]] double duration, [[maybe_unused]] const runtime::Dynamic& easing) {
-  notBuilt("growTo");
-}
-
-void Actor::fadeTo([[maybe_unused]] double alpha, [[maybe_unused]] double duration, [[maybe_unused]] const runtime::Dynamic& easing) {
-  notBuilt("fadeTo");
-}
-
-void Actor::cancelTweens() {
-  notBuilt("cancelTweens");
-}
-
-void Actor::updateTweenProperties() {
-  notBuilt("updateTweenProperties");
-}
-
-void Actor::onTweenAngleComplete() {
-  notBuilt("onTweenAngleComplete");
-}
-
-void Actor::onTweenPositionComplete() {
-  notBuilt("onTweenPositionComplete");
-}
-
 void Actor::rotate([[maybe_unused]] double angle, [[maybe_unused]] bool inRadians) {
   notBuilt("rotate");
 }
@@ -138,12 +98,8 @@ double Actor::getAngle() const {
   notBuilt("getAngle");
 }
 
-void Actor::actuateUnloadForTarget([[maybe_unused]] const runtime::Dynamic& target) {
-  notBuilt("actuateUnloadForTarget");
-}
-
 // Lists this file's operations by name with their argument counts
-// (the position, motion and tweens work fills it).
+// (the position, motion and angles work fills it).
 void describeActorMotion([[maybe_unused]] runtime::ClassBuilder<Actor>& c) {}
 
 }  // namespace quorvel::models
