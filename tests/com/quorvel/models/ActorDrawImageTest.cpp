@@ -25,6 +25,7 @@
 #include "kit/display/BitmapData.h"
 #include "kit/display/Graphics.h"
 #include "support/ActorTestEngine.h"
+#include "support/ErrorText.h"
 #include "support/TraceCapture.h"
 
 namespace {
@@ -38,6 +39,7 @@ using quorvel::models::Actor;
 using quorvel::models::ActorPtr;
 using quorvel::models::ActorSetup;
 using quorvel::models::actor::Animation;
+using testing_support::errorOf;
 
 constexpr double DEG = 0.01745329251994278;
 constexpr uint32_t RED = 0xFFFF0000, BLUE = 0xFF0000FF;
@@ -295,11 +297,17 @@ TEST_F(ActorDrawImage, NothingIsDrawnWithoutAFrameToShow) {
   Config::disposeImages = false;
 }
 
-TEST_F(ActorDrawImage, ByNameItNeedsADrawingContext) {
+TEST_F(ActorDrawImage, WithoutADrawingContextOrItsGraphicsTheCallIsATextError) {
   auto a = standing(50, 40, 0);
-  EXPECT_ANY_THROW(a->callMethod("drawImage", {}));
-  EXPECT_ANY_THROW(
-      a->callMethod("drawImage", std::vector<runtime::Dynamic>{runtime::Dynamic(std::make_shared<runtime::Object>())}));
+  using runtime::Dynamic;
+  EXPECT_EQ(errorOf([&] { a->callMethod("drawImage", {}); }), "Null Object Reference");
+  EXPECT_EQ(errorOf([&] {
+              a->callMethod("drawImage", std::vector<Dynamic>{Dynamic(std::make_shared<runtime::Object>())});
+            }),
+            "Bad Cast");
+  G noGraphics;
+  EXPECT_EQ(errorOf([&] { a->drawImage(noGraphics); }), "Null Object Reference");
+  EXPECT_TRUE(a->currAnimation->visible) << "nothing was changed on the way";
 }
 
 }  // namespace
