@@ -78,8 +78,8 @@ void Actor::drawImage(graphics::G& g) {
   // with undefined coordinates.
   if (!std::isfinite(angle)) return;
 
-  // 1. The offset that turns the frame about its centre instead of its
-  //    top-left corner.
+  // The offset that turns the frame about its centre instead of its
+  // top-left corner.
   double offsetX = 0, offsetY = 0;
   if (realAngle != 0 && transformMatrix) {
     if (!drawMatrix) drawMatrix = std::make_shared<kit::Matrix>();
@@ -92,18 +92,17 @@ void Actor::drawImage(graphics::G& g) {
     offsetY = transformMatrix->ty - drawMatrix->ty;
   }
 
-  // 2.
   ShownForDraw shown(*currAnimation);
 
-  // 3. Unreadable pictures, a missing frame or one of zero size: nothing to
-  //    fill with.
+  // Unreadable pictures, a missing frame or one of zero size: nothing to
+  // fill with.
   if (Config::disposeImages && currAnimation->model && !currAnimation->model->checkImageReadable()) return;
   const kit::BitmapDataPtr img = currAnimation->getCurrentImage();
   if (!img || img->width() < 1 || img->height() < 1) return;
   const int w = img->width(), h = img->height();
 
-  // 4. The offset is in screen pixels already: only a context scale that
-  //    differs from the engine's scales it further.
+  // The offset is in screen pixels already: only a context scale that
+  // differs from the engine's scales it further.
   const double rescaleX = scale > 0 ? g.scaleX / scale : g.scaleX;
   const double rescaleY = scale > 0 ? g.scaleY / scale : g.scaleY;
   offsetX *= rescaleX;
@@ -122,12 +121,11 @@ void Actor::drawImage(graphics::G& g) {
 
   const kit::BitmapDataPtr fill = g.alpha == 1 ? img : faded(*img, g.alpha);
   if (realAngle == 0) {
-    // 5.
     target.beginBitmapFill(fill, g.mtx.get());
     target.drawRect(g.point->x, g.point->y, w, h);
   } else {
-    // 6. The square stands where the unturned frame would, camera shift
-    //    included, so that it covers the frame turned about its centre.
+    // The square stands where the unturned frame would, camera shift
+    // included, so that it covers the frame turned about its centre.
     auto bordered = std::make_shared<kit::BitmapData>(w + 2, h + 2, true, 0);
     bordered->copyPixels(*fill, fill->rect(), kit::Point(1, 1));
     const double bw = bordered->width(), bh = bordered->height();
@@ -135,7 +133,6 @@ void Actor::drawImage(graphics::G& g) {
     target.beginBitmapFill(bordered, g.mtx.get(), false, Config::antialias);
     target.drawRect(originX - (diag - w) * 0.5, originY - (diag - h) * 0.5, diag, diag);
   }
-  // 7.
   target.endFill();
 }
 
