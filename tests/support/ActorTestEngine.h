@@ -19,6 +19,7 @@
 #include "com/quorvel/models/ActorEngine.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/models/scene/Layer.h"
+#include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2World.h"
 #include "runtime/Object.h"
 
@@ -31,12 +32,13 @@ class ActorTestEngine : public models::ActorEngine {
  public:
   using LayerPtr = std::shared_ptr<models::scene::Layer>;
 
-  // Layers 0, 1 and 2 from the bottom, and a HUD layer; no physics world
-  // when `withPhysics` is false.
+  // Layers 0, 1 and 2 from the bottom (orders 0, 1, 2), and a HUD layer as
+  // the engine makes it (ID -1, order -1, scroll factors 0); no physics
+  // world when `withPhysics` is false.
   explicit ActorTestEngine(bool withPhysics = true) {
     if (withPhysics) world_ = std::make_shared<physics::B2World>(0, 0);
     for (int32_t i = 0; i < 3; ++i) layers.push_back(makeLayer(i, "Layer " + std::to_string(i), i));
-    hud = makeLayer(-1, "HUD", 99);
+    hud = makeLayer(-1, "__hud__", -1, 0.0);
     previous_ = current();
     setCurrent(this);
   }
@@ -58,25 +60,57 @@ class ActorTestEngine : public models::ActorEngine {
     return layers.empty() ? nullptr : layers.back();
   }
 
-  void moveActorToLayer(models::Actor& actor, const LayerPtr& to) override {
-    if (!to) return;
-    if (actor.layer) removeActorFromLayer(actor, actor.layer);
+  // The engine's layer moves: the HUD bookkeeping, the transform flag when
+  // the scroll rate changes, and the actor as the last child of its new
+  // layer.
+  void moveActorToLayer(models::Actor& actor, const LayerPtr& target) override {
+    ++layerMoves;
+    // A copy: the target may be the actor's own cachedLayer, which leaving
+    // the HUD clears.
+    const LayerPtr to = target;
+    if (!to || actor.layer == to) return;
+    const LayerPtr from = actor.layer;
+    if (!from || from->scrollFactorX != to->scrollFactorX || from->scrollFactorY != to->scrollFactorY)
+      actor.updateMatrix = true;
+    if (to == hud) {
+      if (actor.physicsMode == models::Actor::NORMAL_PHYSICS && actor.body) actor.body->setAlwaysActive(true);
+      actor.isHUD = true;
+      actor.cachedLayer = from;
+    }
+    if (from) removeActorFromLayer(actor, from);
     to->actorContainer->addChild(actor.self<models::Actor>());
     actor.layer = to;
-    actor.isHUD = to == hud;
   }
 
   void removeActorFromLayer(models::Actor& actor, const LayerPtr& from) override {
-    if (!from) return;
+    if (!from || actor.layer != from) return;
+    if (from == hud) {
+      if (actor.physicsMode == models::Actor::NORMAL_PHYSICS && actor.body)
+        actor.body->setAlwaysActive(actor.alwaysSimulate);
+      actor.isHUD = false;
+      actor.cachedLayer = nullptr;
+    }
     auto self = actor.self<models::Actor>();
     if (from->actorContainer->contains(self)) from->actorContainer->removeChild(self);
-    if (actor.layer == from) actor.layer = nullptr;
+    actor.layer = nullptr;
   }
 
-  void bringToFront(models::Actor& actor) override { moveActorToLayer(actor, layers.back()); }
-  void sendToBack(models::Actor& actor) override { moveActorToLayer(actor, layers.front()); }
-  void bringForward(models::Actor& actor) override { step(actor, +1); }
-  void sendBackward(models::Actor& actor) override { step(actor, -1); }
+  void bringToFront(models::Actor& actor) override {
+    ++layerMoves;
+    if (actor.layer != hud) moveActorToLayer(actor, layers.back());
+  }
+  void sendToBack(models::Actor& actor) override {
+    ++layerMoves;
+    if (actor.layer != hud) moveActorToLayer(actor, layers.front());
+  }
+  void bringForward(models::Actor& actor) override {
+    ++layerMoves;
+    step(actor, +1);
+  }
+  void sendBackward(models::Actor& actor) override {
+    ++layerMoves;
+    step(actor, -1);
+  }
   LayerPtr hudLayer() override { return hud; }
 
   std::shared_ptr<models::actor::Group> getGroup(int32_t id, models::Actor*) override {
@@ -104,22 +138,25 @@ class ActorTestEngine : public models::ActorEngine {
   tsl::ordered_map<int32_t, std::shared_ptr<models::actor::Group>> groups;
   double now = 0;
   std::vector<std::string> warnings;
+  // Calls of the layer moves (moveActorToLayer, bringToFront, sendToBack,
+  // bringForward, sendBackward), those that move nothing included.
+  int layerMoves = 0;
   int initBehaviorCalls = 0;
   bool lastInit = true;
   runtime::Dynamic lastValues;
 
  private:
-  static LayerPtr makeLayer(int32_t id, std::string name, int32_t order) {
-    return std::make_shared<models::scene::Layer>(id, std::move(name), order, 1.0, 1.0, 1.0, kit::BlendMode::Normal,
-                                                  nullptr);
+  static LayerPtr makeLayer(int32_t id, std::string name, int32_t order, double scroll = 1.0) {
+    return std::make_shared<models::scene::Layer>(id, std::move(name), order, scroll, scroll, 1.0,
+                                                  kit::BlendMode::Normal, nullptr);
   }
+  // The layer of the next order above (below) the actor's, when there is
+  // one; every layer here holds actors, so none is passed over. The HUD
+  // and an actor on no layer stay.
   void step(models::Actor& actor, int by) {
-    for (size_t i = 0; i < layers.size(); ++i)
-      if (layers[i] == actor.layer) {
-        const auto next = static_cast<long>(i) + by;
-        if (next >= 0 && next < static_cast<long>(layers.size())) moveActorToLayer(actor, layers[size_t(next)]);
-        return;
-      }
+    if (!actor.layer || actor.layer == hud) return;
+    for (auto& l : layers)
+      if (l->order == actor.layer->order + by) return moveActorToLayer(actor, l);
   }
 
   runtime::ObjectPtr engineObject_ = std::make_shared<runtime::Object>();

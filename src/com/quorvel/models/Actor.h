@@ -491,9 +491,16 @@ class Actor : public kit::Sprite, public physics::ContactActor, public collision
   virtual double getHeight();
 
   // ---- ActorDrawImage.cpp: drawing the current frame into a context ----
+  // Fills the current frame into g's graphics at g's origin, with g's
+  // opacity, turned by the actor's angle about the frame's centre, shifted
+  // by the camera when g draws in the world. Nothing without a frame with
+  // pixels; a text error when g has no graphics.
   void drawImage(graphics::G& g);
 
   // ---- ActorLayerMoves.cpp: moves between layers and to the HUD ---------
+  // Each is the engine's move (the actor's engine, else the current one; a
+  // text error without either). An actor on the HUD refuses all but
+  // unanchorFromScreen; moveToLayer passes over anything but an actor layer.
   void moveToLayer(const runtime::Dynamic& layer);
   void bringForward();
   void bringToFront();

@@ -1,49 +1,95 @@
-// Placeholder bodies: the layer moves work on actors fills this file.
-// Each body that cannot do its job yet is a text error, so that nothing
-// relies on it silently.
+// Actor layer moves: to a given actor layer, one actor layer forward or
+// backward, to the front or back of the stack, onto the heads-up layer and
+// back. Every move is the engine's (through the engine seam): the engine
+// knows the stack, keeps the HUD bookkeeping (isHUD, cachedLayer, the body's
+// always-active mark) and raises updateMatrix when the scroll factors change.
+//
+// An actor on the heads-up layer stays there through every move but
+// unanchorFromScreen: the HUD is not part of the scene's stack, so "forward"
+// or "to the back" mean nothing for it, and leaving it must restore the
+// layer it came from.
+//
+// Depends on: the engine seam, Layer. Does not: reorder actors inside a
+// layer (ActorProperties.cpp does).
 #include "com/quorvel/models/Actor.h"
 
 #include <string>
 
+#include "com/quorvel/models/ActorEngine.h"
+#include "com/quorvel/models/scene/Layer.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 
 namespace quorvel::models {
 
 namespace {
-[[noreturn]] void notBuilt(const char* name) { runtime::throwText(std::string("Actor.") + name + " is not built yet"); }
+
+// The engine that moves the actor: its own, else the current one. Without
+// either the move cannot happen, which is a text error naming the actor.
+ActorEngine& movingEngine(const Actor& actor, const char* operation) {
+  ActorEngine* e = actor.engine ? actor.engine : ActorEngine::current();
+  if (!e)
+    runtime::throwText("Actor " + actor.name + " (" + std::to_string(actor.ID) + ")." + operation +
+                       ": no engine to move the actor in");
+  return *e;
+}
+
 }  // namespace
 
-void Actor::moveToLayer([[maybe_unused]] const runtime::Dynamic& layer) {
-  notBuilt("moveToLayer");
+void Actor::moveToLayer(const runtime::Dynamic& target) {
+  if (isHUD) return;
+  // Only an actor layer can hold actors; a background layer, another
+  // object or a plain value is passed over without a word.
+  if (!target.isObject()) return;
+  auto to = std::dynamic_pointer_cast<scene::Layer>(target.asObject());
+  if (!to) return;
+  movingEngine(*this, "moveToLayer").moveActorToLayer(*this, to);
 }
 
 void Actor::bringForward() {
-  notBuilt("bringForward");
+  if (isHUD) return;
+  movingEngine(*this, "bringForward").bringForward(*this);
 }
 
 void Actor::bringToFront() {
-  notBuilt("bringToFront");
+  if (isHUD) return;
+  movingEngine(*this, "bringToFront").bringToFront(*this);
 }
 
 void Actor::sendBackward() {
-  notBuilt("sendBackward");
+  if (isHUD) return;
+  movingEngine(*this, "sendBackward").sendBackward(*this);
 }
 
 void Actor::sendToBack() {
-  notBuilt("sendToBack");
+  if (isHUD) return;
+  movingEngine(*this, "sendToBack").sendToBack(*this);
 }
 
 void Actor::anchorToScreen() {
-  notBuilt("anchorToScreen");
+  if (isHUD) return;
+  ActorEngine& e = movingEngine(*this, "anchorToScreen");
+  e.moveActorToLayer(*this, e.hudLayer());
 }
 
 void Actor::unanchorFromScreen() {
-  notBuilt("unanchorFromScreen");
+  if (!isHUD) return;
+  // The engine remembered the layer when the actor went onto the HUD; a
+  // null one (the actor was on no layer) leaves the actor where it is. The
+  // engine gets a copy: leaving the HUD clears cachedLayer during the move.
+  const std::shared_ptr<scene::Layer> back = cachedLayer;
+  movingEngine(*this, "unanchorFromScreen").moveActorToLayer(*this, back);
 }
 
-// Lists this file's operations by name with their argument counts
-// (the layer moves work fills it).
-void describeActorLayerMoves([[maybe_unused]] runtime::ClassBuilder<Actor>& c) {}
+void describeActorLayerMoves(runtime::ClassBuilder<Actor>& c) {
+  using A = Actor;
+  c.method("moveToLayer", &A::moveToLayer)
+      .method("bringForward", &A::bringForward)
+      .method("bringToFront", &A::bringToFront)
+      .method("sendBackward", &A::sendBackward)
+      .method("sendToBack", &A::sendToBack)
+      .method("anchorToScreen", &A::anchorToScreen)
+      .method("unanchorFromScreen", &A::unanchorFromScreen);
+}
 
 }  // namespace quorvel::models
