@@ -437,6 +437,13 @@ class Actor : public kit::Sprite, public physics::ContactActor, public collision
   void rebuildFixtures(const std::string& name, double offX, double offY, b2Vec2 origin);
 
   // ---- ActorMotion.cpp: position, motion, angles -------------------------
+  // No position set here lies beyond MAX_COORDINATE pixels of the scene's
+  // origin and no move covers more than MAX_MOVE pixels on an axis: a
+  // non-finite or larger value is a text error naming the actor, and the
+  // actor stays where it was. The step-by-step move takes one step per
+  // pixel, so it ends after at most MAX_MOVE steps per axis.
+  static constexpr double MAX_COORDINATE = 1e7;
+  static constexpr double MAX_MOVE = 1e7;
   double getX(bool rounded = true);
   double getY(bool rounded = true);
   double getXCenter();
@@ -459,6 +466,25 @@ class Actor : public kit::Sprite, public physics::ContactActor, public collision
   void rotate(double angle, bool inRadians = true);
   void setAngle(double angle, bool inRadians = true);
   double getAngle() const;
+
+ private:
+  // The collision tests of a simple move. Each waits for the actor
+  // collisions issue, which makes them call collideTypes, collide and
+  // getAllCollisionInfo; until then nothing is ever met. Virtual so that a
+  // test can stand in for the actors a move meets.
+  // Whether an actor of `groups` overlaps this actor placed at (x, y).
+  virtual bool blockedAt(const runtime::Dynamic& groups, double x, double y);
+  // Lets a region overlapping this actor placed at (x, y) take it in.
+  virtual void enterRegionAt(double x, double y);
+  // The last solid record made from the actors met so far, or null.
+  virtual std::shared_ptr<actor::Collision> solidCollisionFound(double xDir, double yDir);
+  // Forgets the records and the actors met by the previous move.
+  void forgetMoveCollisions();
+  // Moves realX (horizontal) or realY by `distance` one pixel at a time,
+  // stopping at the first solid collision.
+  void stepAlong(bool horizontal, double distance, const runtime::Dynamic& groups);
+
+ public:
 
   // ---- ActorTweens.cpp: tweens of position, angle, scale and alpha -----
   void moveBy(double dx, double dy, double duration = 1, const runtime::Dynamic& easing = {});

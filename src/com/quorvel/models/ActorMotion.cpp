@@ -1,105 +1,439 @@
-// Placeholder bodies: the position, motion and angles work on actors fills this file.
-// Each body that cannot do its job yet is a text error, so that nothing
-// relies on it silently.
-#include "com/quorvel/models/Actor.h"
-
+// Where an actor is and how it is moved by hand: the left-top position
+// scripts read and write in each physics mode, the reference point and
+// collision box (resetReal), the simple-physics move that walks pixel by
+// pixel through the groups it collides with, and angle reads and writes.
+//
+// Two positions exist. realX, realY is the reference point in pixels; in
+// normal physics the body is the reference and realX, realY follow it in
+// the per-step update. Scripts see the left-top corner: the reference minus
+// the floored half frame size and the origin offset. Regions and terrain
+// regions see the body's centre minus exactly half their size.
+//
+// Depends on: the engine settings and screen values, the physics body
+// wrapper, the collision record. Does not: run tweens (ActorTweens.cpp) or
+// find the actors a move meets (the collision tests below wait for the
+// actor collisions issue).
+#include <cmath>
 #include <string>
 
+#include <box2d/box2d.h>
+
+#include "com/quorvel/EngineScreen.h"
+#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Collision.h"
+#include "com/quorvel/models/collision/Hitbox.h"
+#include "com/quorvel/models/collision/Mask.h"
+#include "com/quorvel/physics/B2Body.h"
+#include "kit/geom/Point.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 
 namespace quorvel::models {
 
 namespace {
-[[noreturn]] void notBuilt(const char* name) { runtime::throwText(std::string("Actor.") + name + " is not built yet"); }
-}  // namespace
 
-double Actor::getX([[maybe_unused]] bool rounded) {
-  notBuilt("getX");
+// Not exact pi/180 and 180/pi: the values games made with the engine were
+// tuned against.
+constexpr double RADIANS = 0.01745329251994278;
+constexpr double DEGREES = 57.29577951308402;
+
+std::string who(const Actor& a) { return "Actor " + a.name + " (" + std::to_string(a.ID) + ")"; }
+
+std::string text(double v) { return runtime::floatToString(v); }
+
+void requirePosition(const Actor& a, const char* operation, double v) {
+  if (!std::isfinite(v))
+    runtime::throwText(who(a) + "." + operation + ": the position " + text(v) + " is not a finite number of pixels");
+  if (std::fabs(v) > Actor::MAX_COORDINATE)
+    runtime::throwText(who(a) + "." + operation + ": the position " + text(v) + " lies more than " +
+                       text(Actor::MAX_COORDINATE) + " pixels from the scene's origin");
 }
 
-double Actor::getY([[maybe_unused]] bool rounded) {
-  notBuilt("getY");
+void requireMove(const Actor& a, const char* operation, double dx, double dy) {
+  const std::string pair = "(" + text(dx) + ", " + text(dy) + ")";
+  if (!std::isfinite(dx) || !std::isfinite(dy))
+    runtime::throwText(who(a) + "." + operation + ": the move " + pair + " is not a finite number of pixels");
+  if (std::fabs(dx) > Actor::MAX_MOVE || std::fabs(dy) > Actor::MAX_MOVE)
+    runtime::throwText(who(a) + "." + operation + ": the move " + pair + " covers more than " +
+                       text(Actor::MAX_MOVE) + " pixels on an axis");
+}
+
+// int(floor(v)) and int(ceil(v)), guarded: NaN gives 0 and values beyond
+// the integer range saturate instead of being undefined.
+double floorInt(double v) { return runtime::floorToInt(v); }
+double ceilInt(double v) { return runtime::truncToInt(std::ceil(v)); }
+
+// Half the frame size as the left-top position takes it off: floored.
+double halfWidth(const Actor& a) { return floorInt(a.cacheWidth * 0.5); }
+double halfHeight(const Actor& a) { return floorInt(a.cacheHeight * 0.5); }
+
+// The library body of a normal-physics actor, or null: an actor built on a
+// mask (tile-layer terrain) has none in any mode, and a body whose creation
+// waits for the end of a world step has none yet. Without one the actor is
+// placed by its reference point, as in minimal physics.
+b2Body* liveBody(const Actor& a) {
+  if (EngineSettings::s.NO_PHYSICS || a.physicsMode != Actor::NORMAL_PHYSICS || !a.body) return nullptr;
+  return a.body->body();
+}
+
+}  // namespace
+
+double Actor::getX(bool rounded) {
+  double v;
+  b2Body* b = liveBody(*this);
+  if (!b)
+    v = realX - halfWidth(*this) - currOffsetX;
+  else if (isRegion || isTerrainRegion)
+    v = EngineSettings::toPixelUnits(b->GetPosition().x) - cacheWidth * 0.5;
+  else
+    v = b->GetPosition().x * EngineSettings::s.physicsScale - halfWidth(*this) - currOffsetX;
+  return rounded ? floorInt(v + 0.5) : v;
+}
+
+double Actor::getY(bool rounded) {
+  double v;
+  b2Body* b = liveBody(*this);
+  if (!b)
+    v = realY - halfHeight(*this) - currOffsetY;
+  else if (isRegion || isTerrainRegion)
+    v = EngineSettings::toPixelUnits(b->GetPosition().y) - cacheHeight * 0.5;
+  else
+    v = b->GetPosition().y * EngineSettings::s.physicsScale - halfHeight(*this) - currOffsetY;
+  return rounded ? floorInt(v + 0.5) : v;
 }
 
 double Actor::getXCenter() {
-  notBuilt("getXCenter");
+  b2Body* b = liveBody(*this);
+  if (!b) return realX - currOffsetX;
+  return floorInt(EngineSettings::toPixelUnits(b->GetWorldCenter().x) - currOffsetX + 0.5);
 }
 
 double Actor::getYCenter() {
-  notBuilt("getYCenter");
+  b2Body* b = liveBody(*this);
+  if (!b) return realY - currOffsetY;
+  return floorInt(EngineSettings::toPixelUnits(b->GetWorldCenter().y) - currOffsetY + 0.5);
 }
 
 double Actor::getScreenX() {
-  notBuilt("getScreenX");
+  const double x = getX(true);
+  return isHUD ? x : x - EngineScreen::cameraX / EngineSettings::s.SCALE;
 }
 
 double Actor::getScreenY() {
-  notBuilt("getScreenY");
+  const double y = getY(true);
+  return isHUD ? y : y - EngineScreen::cameraY / EngineSettings::s.SCALE;
 }
 
-void Actor::setX([[maybe_unused]] double value, [[maybe_unused]] bool resetSpeed, [[maybe_unused]] bool noCollision) {
-  notBuilt("setX");
+void Actor::setX(double value, bool resetSpeed, bool noCollision) {
+  requirePosition(*this, "setX", value);
+  const double reference = halfWidth(*this) + value + currOffsetX;
+  b2Body* b = liveBody(*this);
+  if (physicsMode == SIMPLE_PHYSICS) {
+    // Only an actor that asks for continuous collision walks into others.
+    const runtime::Dynamic groups = !noCollision && continuousCollision ? groupsToCollideWith : runtime::Dynamic();
+    requireMove(*this, "setX", reference - realX, 0);
+    moveActorBy(reference - realX, 0, groups, false);
+  } else if (!b) {
+    resetReal(reference, realY);
+  } else {
+    const double x = isRegion || isTerrainRegion ? value : reference;
+    dummy.Set(static_cast<float>(EngineSettings::toPhysicalUnits(x)), b->GetPosition().y);
+    body->setTransform(dummy.x, dummy.y, b->GetAngle());
+    if (resetSpeed) body->setLinearVelocity(zero.x, zero.y);
+  }
+  updateMatrix = true;
+  if (snapOnSet) {
+    drawX = realX;
+    drawY = realY;
+  }
 }
 
-void Actor::setY([[maybe_unused]] double value, [[maybe_unused]] bool resetSpeed, [[maybe_unused]] bool noCollision) {
-  notBuilt("setY");
+void Actor::setY(double value, bool resetSpeed, bool noCollision) {
+  requirePosition(*this, "setY", value);
+  const double reference = halfHeight(*this) + value + currOffsetY;
+  b2Body* b = liveBody(*this);
+  if (physicsMode == SIMPLE_PHYSICS) {
+    const runtime::Dynamic groups = !noCollision && continuousCollision ? groupsToCollideWith : runtime::Dynamic();
+    requireMove(*this, "setY", 0, reference - realY);
+    moveActorBy(0, reference - realY, groups, false);
+  } else if (!b) {
+    resetReal(realX, reference);
+  } else {
+    const double y = isRegion || isTerrainRegion ? value : reference;
+    dummy.Set(b->GetPosition().x, static_cast<float>(EngineSettings::toPhysicalUnits(y)));
+    body->setTransform(dummy.x, dummy.y, b->GetAngle());
+    if (resetSpeed) body->setLinearVelocity(zero.x, zero.y);
+  }
+  updateMatrix = true;
+  if (snapOnSet) {
+    drawX = realX;
+    drawY = realY;
+  }
 }
 
-void Actor::setXY([[maybe_unused]] double x, [[maybe_unused]] double y, [[maybe_unused]] bool resetSpeed, [[maybe_unused]] bool noCollision) {
-  notBuilt("setXY");
+void Actor::setXY(double x, double y, bool resetSpeed, bool noCollision) {
+  requirePosition(*this, "setXY", x);
+  requirePosition(*this, "setXY", y);
+  const double referenceX = halfWidth(*this) + x + currOffsetX;
+  const double referenceY = halfHeight(*this) + y + currOffsetY;
+  b2Body* b = liveBody(*this);
+  if (physicsMode == SIMPLE_PHYSICS) {
+    const runtime::Dynamic groups = !noCollision && continuousCollision ? groupsToCollideWith : runtime::Dynamic();
+    requireMove(*this, "setXY", referenceX - realX, referenceY - realY);
+    moveActorBy(referenceX - realX, referenceY - realY, groups, false);
+  } else if (!b) {
+    resetReal(referenceX, referenceY);
+  } else {
+    const bool centred = isRegion || isTerrainRegion;
+    dummy.Set(static_cast<float>(EngineSettings::toPhysicalUnits(centred ? x : referenceX)),
+              static_cast<float>(EngineSettings::toPhysicalUnits(centred ? y : referenceY)));
+    body->setTransform(dummy.x, dummy.y, b->GetAngle());
+    if (resetSpeed) body->setLinearVelocity(zero.x, zero.y);
+  }
+  updateMatrix = true;
+  if (snapOnSet) {
+    drawX = realX;
+    drawY = realY;
+  }
 }
 
-void Actor::setXCenter([[maybe_unused]] double value) {
-  notBuilt("setXCenter");
+void Actor::setXCenter(double value) {
+  requirePosition(*this, "setXCenter", value);
+  setX(value - getWidth() * 0.5);
 }
 
-void Actor::setYCenter([[maybe_unused]] double value) {
-  notBuilt("setYCenter");
+void Actor::setYCenter(double value) {
+  requirePosition(*this, "setYCenter", value);
+  setY(value - getHeight() * 0.5);
 }
 
-void Actor::setLocation([[maybe_unused]] double x, [[maybe_unused]] double y) {
-  notBuilt("setLocation");
+void Actor::setLocation(double x, double y) {
+  requirePosition(*this, "setLocation", x);
+  requirePosition(*this, "setLocation", y);
+  realX = x;
+  realY = y;
+  setXY(x, y, false, true);
 }
 
-void Actor::resetReal([[maybe_unused]] double x, [[maybe_unused]] double y) {
-  notBuilt("resetReal");
+void Actor::resetReal(double x, double y) {
+  realX = x;
+  realY = y;
+  colX = x - halfWidth(*this) - currOffsetX;
+  colY = y - halfHeight(*this) - currOffsetY;
 }
 
-double Actor::adjustByWidth([[maybe_unused]] bool towardsRight) {
-  notBuilt("adjustByWidth");
+namespace {
+
+// The hitbox of the actor's mask that the last overlap test tried, if it
+// was one.
+const collision::Hitbox* lastTestedHitbox(const std::shared_ptr<collision::Mask>& shape) {
+  if (!shape) return nullptr;
+  auto tested = shape->lastCheckedMask.lock();
+  return dynamic_cast<const collision::Hitbox*>(tested.get());
 }
 
-double Actor::adjustByHeight([[maybe_unused]] bool towardsBottom) {
-  notBuilt("adjustByHeight");
+}  // namespace
+
+double Actor::adjustByWidth(bool towardsRight) {
+  const collision::Hitbox* m = lastTestedHitbox(_mask);
+  const double w = cacheWidth;
+  if (!m) return w * 0.5;
+  return towardsRight ? w * 0.5 - (w - (m->_x + m->_width)) : w * 0.5 - m->_x;
 }
 
-void Actor::moveActorBy([[maybe_unused]] double dx, [[maybe_unused]] double dy, [[maybe_unused]] const runtime::Dynamic& groups, [[maybe_unused]] bool alwaysStep) {
-  notBuilt("moveActorBy");
+double Actor::adjustByHeight(bool towardsBottom) {
+  const collision::Hitbox* m = lastTestedHitbox(_mask);
+  const double h = cacheHeight;
+  if (!m) return h * 0.5;
+  return towardsBottom ? h * 0.5 - (h - (m->_y + m->_height)) : h * 0.5 - m->_y;
 }
 
-void Actor::moveActorTo([[maybe_unused]] double x, [[maybe_unused]] double y, [[maybe_unused]] const runtime::Dynamic& groups, [[maybe_unused]] bool alwaysStep) {
-  notBuilt("moveActorTo");
+void Actor::moveActorBy(double dx, double dy, const runtime::Dynamic& groups, bool alwaysStep) {
+  requireMove(*this, "moveActorBy", dx, dy);
+  if (dx == 0 && dy == 0) return;
+  forgetMoveCollisions();
+  if (groups.isNull()) {
+    realX += dx;
+    realY += dy;
+  } else {
+    if (dx != 0) {
+      const double target = dx > 0 ? ceilInt(realX + dx) : floorInt(realX + dx);
+      if (!collidable || (!alwaysStep && !blockedAt(groups, target, realY)))
+        realX += dx;
+      else
+        stepAlong(true, dx, groups);
+    }
+    if (dy != 0) {
+      const double target = dy > 0 ? ceilInt(realY + dy) : floorInt(realY + dy);
+      if (!collidable || (!alwaysStep && !blockedAt(groups, realX, target)))
+        realY += dy;
+      else
+        stepAlong(false, dy, groups);
+    }
+  }
+  resetReal(realX, realY);
 }
 
-void Actor::moveActorTowards([[maybe_unused]] double x, [[maybe_unused]] double y, [[maybe_unused]] double distance, [[maybe_unused]] const runtime::Dynamic& groups, [[maybe_unused]] bool alwaysStep) {
-  notBuilt("moveActorTowards");
+void Actor::stepAlong(bool horizontal, double distance, const runtime::Dynamic& groups) {
+  double& real = horizontal ? realX : realY;
+  // Each step but the last is a whole pixel and the last takes the rest
+  // exactly, so the walk ends after ceil(|distance|) steps; the count is
+  // a second guard.
+  const auto most = static_cast<int64_t>(std::ceil(MAX_MOVE));
+  for (int64_t n = 0; distance != 0 && n < most; ++n) {
+    double step = std::fabs(distance) >= 1 ? 1 : std::fabs(distance);
+    if (distance <= 0) step = -step;
+    const double t = step > 0 ? ceilInt(real + step) : floorInt(real + step);
+    const double atX = horizontal ? t : realX;
+    const double atY = horizontal ? realY : t;
+    enterRegionAt(atX, atY);
+    if (blockedAt(groups, atX, atY)) {
+      if (auto hit = horizontal ? solidCollisionFound(step, 0) : solidCollisionFound(0, step)) {
+        (horizontal ? xSpeed : ySpeed) = 0;
+        if (hit->useBounds && hit->bounds) {
+          const kit::Rectangle& r = *hit->bounds;
+          if (horizontal)
+            real = step > 0 ? r.x - ceilInt(adjustByWidth(true)) : r.x + r.width + floorInt(adjustByWidth(false));
+          else
+            real = step > 0 ? r.y - ceilInt(adjustByHeight(true)) : r.y + r.height + floorInt(adjustByHeight(false));
+        }
+        return;
+      }
+    }
+    real += step;
+    distance -= step;
+  }
 }
 
-void Actor::rotate([[maybe_unused]] double angle, [[maybe_unused]] bool inRadians) {
-  notBuilt("rotate");
+bool Actor::blockedAt([[maybe_unused]] const runtime::Dynamic& groups, [[maybe_unused]] double x,
+                      [[maybe_unused]] double y) {
+  // Waits for the actor collisions issue: !collideTypes(groups, x, y).isNull().
+  return false;
 }
 
-void Actor::setAngle([[maybe_unused]] double angle, [[maybe_unused]] bool inRadians) {
-  notBuilt("setAngle");
+void Actor::enterRegionAt([[maybe_unused]] double x, [[maybe_unused]] double y) {
+  // Waits for the actor collisions issue: the region collide(-2, x, y) finds
+  // takes this actor in (Region.addActor).
+}
+
+std::shared_ptr<actor::Collision> Actor::solidCollisionFound([[maybe_unused]] double xDir,
+                                                             [[maybe_unused]] double yDir) {
+  // Waits for the actor collisions issue: the record getAllCollisionInfo(xDir, yDir) gives.
+  return nullptr;
+}
+
+void Actor::forgetMoveCollisions() {
+  // Waits for the actor collisions issue, whose clearCollisionInfoList and
+  // clearCollidedList do this: the records of the last move stay in the
+  // table but are no longer delivered, and the actors it met are forgotten.
+  if (collisionsCount > 0) {
+    for (auto& [key, value] : simpleCollisions) {
+      auto record = std::dynamic_pointer_cast<actor::Collision>(value);
+      if (!record) continue;
+      record->remove = true;
+      if (auto linked = record->linkedCollision.lock()) linked->remove = true;
+    }
+  }
+  collidedList.clear();
+  listChecked = 0;
+}
+
+void Actor::moveActorTo(double x, double y, const runtime::Dynamic& groups, bool alwaysStep) {
+  requirePosition(*this, "moveActorTo", x);
+  requirePosition(*this, "moveActorTo", y);
+  requireMove(*this, "moveActorTo", x - realX, y - realY);
+  moveActorBy(x - realX, y - realY, groups, alwaysStep);
+}
+
+void Actor::moveActorTowards(double x, double y, double distance, const runtime::Dynamic& groups, bool alwaysStep) {
+  requirePosition(*this, "moveActorTowards", x);
+  requirePosition(*this, "moveActorTowards", y);
+  requireMove(*this, "moveActorTowards", distance, 0);
+  kit::Point spare;
+  kit::Point& p = _point ? *_point : spare;
+  p.x = x - realX;
+  p.y = y - realY;
+  // Scaled to the length asked for; a zero direction stays zero.
+  if (p.x != 0 || p.y != 0) {
+    const double norm = distance / std::sqrt(p.x * p.x + p.y * p.y);
+    p.x *= norm;
+    p.y *= norm;
+  }
+  moveActorBy(p.x, p.y, groups, alwaysStep);
+}
+
+void Actor::rotate(double angle, bool inRadians) {
+  const double radians = inRadians ? angle : angle * RADIANS;
+  const double degrees = inRadians ? angle * DEGREES : angle;
+  if (b2Body* b = liveBody(*this))
+    body->setTransform(b->GetPosition().x, b->GetPosition().y, b->GetAngle() + radians);
+  else
+    realAngle += degrees;
+}
+
+void Actor::setAngle(double angle, bool inRadians) {
+  const double radians = inRadians ? angle : angle * RADIANS;
+  const double degrees = inRadians ? angle * DEGREES : angle;
+  if (b2Body* b = liveBody(*this))
+    body->setTransform(b->GetPosition().x, b->GetPosition().y, radians);
+  else
+    realAngle = degrees;
+  updateMatrix = true;
 }
 
 double Actor::getAngle() const {
-  notBuilt("getAngle");
+  if (b2Body* b = liveBody(*this)) return b->GetAngle();
+  return realAngle * RADIANS;
 }
 
-// Lists this file's operations by name with their argument counts
-// (the position, motion and angles work fills it).
-void describeActorMotion([[maybe_unused]] runtime::ClassBuilder<Actor>& c) {}
+namespace {
+
+// An optional flag of a call by name: absent or null takes the default.
+bool flagAt(runtime::Args args, size_t i, bool absent) {
+  return args.size() <= i || args[i].isNull() ? absent : args[i].toBool();
+}
+
+double numberAt(runtime::Args args, size_t i) { return args.size() <= i ? 0.0 : args[i].toFloat(); }
+
+}  // namespace
+
+void describeActorMotion(runtime::ClassBuilder<Actor>& c) {
+  using A = Actor;
+  using runtime::Args;
+  using runtime::Dynamic;
+  // Position reads round unless told not to; angles are in radians unless
+  // told otherwise. The other optional arguments default to false or null,
+  // which is what a missing argument reads as.
+  c.rawMethod("getX", [](A& a, Args args) { return Dynamic(a.getX(flagAt(args, 0, true))); })
+      .rawMethod("getY", [](A& a, Args args) { return Dynamic(a.getY(flagAt(args, 0, true))); })
+      .method("getXCenter", &A::getXCenter)
+      .method("getYCenter", &A::getYCenter)
+      .method("getScreenX", &A::getScreenX)
+      .method("getScreenY", &A::getScreenY)
+      .method("setX", &A::setX)
+      .method("setY", &A::setY)
+      .method("setXY", &A::setXY)
+      .method("setXCenter", &A::setXCenter)
+      .method("setYCenter", &A::setYCenter)
+      .method("setLocation", &A::setLocation)
+      .method("resetReal", &A::resetReal)
+      .method("adjustByWidth", &A::adjustByWidth)
+      .method("adjustByHeight", &A::adjustByHeight)
+      .method("moveActorBy", &A::moveActorBy)
+      .method("moveActorTo", &A::moveActorTo)
+      .method("moveActorTowards", &A::moveActorTowards)
+      .rawMethod("rotate",
+                 [](A& a, Args args) {
+                   a.rotate(numberAt(args, 0), flagAt(args, 1, true));
+                   return Dynamic();
+                 })
+      .rawMethod("setAngle",
+                 [](A& a, Args args) {
+                   a.setAngle(numberAt(args, 0), flagAt(args, 1, true));
+                   return Dynamic();
+                 })
+      .method("getAngle", &A::getAngle);
+}
 
 }  // namespace quorvel::models
