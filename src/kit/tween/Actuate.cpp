@@ -117,17 +117,38 @@ TweenPtr Actuate::tween(const Dynamic& target, double duration, const Dynamic& p
     }
   }
   if (overwrite) {
-    auto& tweens = active();
-    for (const auto& other : tweens) {
-      if (!sameTarget(other->target_, target)) continue;
-      for (const auto& p : tween->properties_) other->removeProperty(p.name);
-    }
-    std::erase_if(tweens, [&](const TweenPtr& other) {
-      return sameTarget(other->target_, target) && other->properties_.empty();
-    });
+    std::vector<std::string> names;
+    for (const auto& p : tween->properties_) names.push_back(p.name);
+    release(target, names);
   }
   active().push_back(tween);
   return tween;
+}
+
+void Actuate::release(const Dynamic& target, const std::vector<std::string>& names) {
+  auto& tweens = active();
+  for (const auto& other : tweens) {
+    if (!sameTarget(other->target_, target)) continue;
+    for (const auto& name : names) other->removeProperty(name);
+  }
+  std::erase_if(tweens, [&](const TweenPtr& other) {
+    return sameTarget(other->target_, target) && other->properties_.empty();
+  });
+}
+
+void Actuate::apply(const Dynamic& target, const Dynamic& properties) {
+  if (target.isNull()) runtime::throwNullReference();
+  if (!properties.isStringMap()) return;
+  std::vector<std::pair<std::string, double>> ends;
+  for (const auto& [name, end] : properties.asStringMap().items) {
+    Dynamic current = readProperty(target, name);
+    if (!current.isNumber() && !current.isNull()) continue;  // as a tween skips it
+    ends.emplace_back(name, end.toFloat());
+  }
+  std::vector<std::string> names;
+  for (const auto& [name, end] : ends) names.push_back(name);
+  release(target, names);
+  for (const auto& [name, end] : ends) writeProperty(target, name, end);
 }
 
 void Actuate::finish(const TweenPtr& tween, bool writeEnd, bool sendEvent) {

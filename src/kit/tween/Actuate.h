@@ -77,6 +77,10 @@ class Actuate {
   // `properties` is a string map of property names to end values.
   static TweenPtr tween(const runtime::Dynamic& target, double duration, const runtime::Dynamic& properties,
                         bool overwrite = true);
+  // Sets the properties to their end values now, as a tween that is over at
+  // once: the running tweens of the target give these properties up, as
+  // they do to an overwriting tween, and no completion is called.
+  static void apply(const runtime::Dynamic& target, const runtime::Dynamic& properties);
 
   // Stops the target's tweens, or only the named properties of them
   // (`properties`: null for all, a name, an array of names or a map whose
@@ -106,6 +110,9 @@ class Actuate {
 
  private:
   static std::vector<TweenPtr>& active();
+  // Takes the named properties away from the target's running tweens and
+  // drops the tweens left with none, without completing them.
+  static void release(const runtime::Dynamic& target, const std::vector<std::string>& names);
   static void finish(const TweenPtr& tween, bool writeEnd, bool sendEvent);
 };
 

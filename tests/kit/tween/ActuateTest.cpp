@@ -116,6 +116,26 @@ TEST_F(ActuateTest, StopWithAndWithoutCompletion) {
   EXPECT_EQ(Actuate::activeCount(), 0u);
 }
 
+TEST_F(ActuateTest, ApplySetsAtOnceAndTakesThePropertiesFromRunningTweens) {
+  auto sprite = std::make_shared<Sprite>();
+  int done = 0;
+  auto count = Dynamic::function([&](runtime::Args) { return ++done; });
+  Actuate::tween(sprite, 1.0, props({{"x", 10}, {"alpha", 0}}))->onComplete(count)->ease(kit::Linear::easeNone());
+  Actuate::tween(sprite, 1.0, props({{"frame", 8}}))->onComplete(count);
+  Actuate::apply(sprite, props({{"x", -5}}));
+  EXPECT_DOUBLE_EQ(sprite->x, -5) << "written before any update";
+  advance(0.5);
+  EXPECT_DOUBLE_EQ(sprite->x, -5) << "the running tween gave x up";
+  EXPECT_DOUBLE_EQ(sprite->alpha, 0.5) << "and kept its other property";
+
+  Actuate::apply(sprite, props({{"alpha", 1}}));
+  advance(1);
+  EXPECT_DOUBLE_EQ(sprite->alpha, 1);
+  EXPECT_EQ(sprite->frame, 8);
+  EXPECT_EQ(done, 1) << "a tween left with nothing to move is dropped without completing";
+  EXPECT_EQ(Actuate::activeCount(), 0u);
+}
+
 TEST_F(ActuateTest, HandlersMayStartAndStopTweensWhileUpdating) {
   auto sprite = std::make_shared<Sprite>();
   auto other = std::make_shared<Sprite>();

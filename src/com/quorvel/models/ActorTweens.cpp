@@ -1,65 +1,246 @@
-// Placeholder bodies: the tweens work on actors fills this file.
-// Each body that cannot do its job yet is a text error, so that nothing
-// relies on it silently.
-#include "com/quorvel/models/Actor.h"
-
+// The actor's tweens: position (moveTo, moveBy), angle (spinTo, spinBy),
+// drawing scale (growTo) and alpha (fadeTo), all run by the tween kit, and
+// the per-step hand-over of running position and angle tweens to the actor.
+//
+// A position tween moves the point `tweenLoc` and an angle tween the holder
+// `tweenAngle`; neither touches the actor itself. updateTweenProperties
+// carries their values onto the actor through the moves of its physics
+// mode, and the completion handlers do it one last time and end the count.
+// Scale and alpha are tweened on the actor by field name.
+//
+// Depends on: the tween kit, the actor's motion operations (getX, setX,
+// moveActorBy, setAngle, resetReal) and scaleBody. Does not: advance the
+// tween kit (the engine's fixed step does).
+#include <cmath>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
+#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Group.h"
+#include "com/quorvel/physics/B2Body.h"
+#include "kit/tween/Actuate.h"
+#include "kit/tween/Easing.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 
 namespace quorvel::models {
 
 namespace {
-[[noreturn]] void notBuilt(const char* name) { runtime::throwText(std::string("Actor.") + name + " is not built yet"); }
+
+using runtime::Dynamic;
+using kit::Actuate;
+
+constexpr double DEGREES_TO_RADIANS = 0.01745329251994278;
+
+// No easing is a linear one; anything else that is not an easing is a text
+// error before the call changes anything.
+kit::EasingPtr easingOf(const Dynamic& easing, const char* operation) {
+  if (easing.isNull()) return kit::Linear::easeNone();
+  if (easing.isObject())
+    if (auto e = std::dynamic_pointer_cast<kit::Easing>(easing.asObject())) return e;
+  runtime::throwText(std::string("Actor.") + operation + ": not an easing: " + easing.toString());
+}
+
+Dynamic endValues(std::initializer_list<std::pair<const char*, double>> values) {
+  Dynamic map = Dynamic::stringMap();
+  for (const auto& [name, value] : values) map.asStringMap().items[name] = Dynamic(value);
+  return map;
+}
+
+// The actor's handler, called by the kit only while the actor lives: a
+// finished tween must not keep its actor alive.
+Dynamic handlerOf(Actor& actor, void (Actor::*handler)()) {
+  std::weak_ptr<Actor> weak = actor.self<Actor>();
+  return Dynamic::function([weak, handler](runtime::Args) {
+    if (auto a = weak.lock()) ((*a).*handler)();
+    return Dynamic();
+  });
+}
+
+// Tweens the target to the end values, or sets them at once when the
+// duration is not positive (NaN included); the handler, when given, runs
+// when the values are reached either way.
+void tweenOrSet(const Dynamic& target, double duration, const Dynamic& ends, const kit::EasingPtr& easing,
+                const Dynamic& handler) {
+  if (duration > 0) {
+    auto tween = Actuate::tween(target, duration, ends)->ease(easing);
+    if (!handler.isNull()) tween->onComplete(handler);
+    return;
+  }
+  Actuate::apply(target, ends);
+  if (!handler.isNull()) handler.call({});
+}
+
+double numberAt(runtime::Args args, size_t i, double absent) {
+  return i < args.size() && !args[i].isNull() ? args[i].toFloat() : absent;
+}
+
+Dynamic valueAt(runtime::Args args, size_t i) { return i < args.size() ? args[i] : Dynamic(); }
+
 }  // namespace
 
-void Actor::moveBy([[maybe_unused]] double dx, [[maybe_unused]] double dy, [[maybe_unused]] double duration, [[maybe_unused]] const runtime::Dynamic& easing) {
-  notBuilt("moveBy");
+void Actor::moveBy(double dx, double dy, double duration, const Dynamic& easing) {
+  moveTo(getX(false) + dx, getY(false) + dy, duration, easing);
 }
 
-void Actor::moveTo([[maybe_unused]] double x, [[maybe_unused]] double y, [[maybe_unused]] double duration, [[maybe_unused]] const runtime::Dynamic& easing) {
-  notBuilt("moveTo");
+void Actor::moveTo(double x, double y, double duration, const Dynamic& easing) {
+  const auto ease = easingOf(easing, "moveTo");
+  // A point of its own, so a tween still running keeps its own target and
+  // ends (and counts down) by itself.
+  tweenLoc = std::make_shared<kit::Point>(getX(false), getY(false));
+  std::erase_if(positionTweenPoints_, [](const std::weak_ptr<kit::Point>& p) { return p.expired(); });
+  positionTweenPoints_.push_back(tweenLoc);
+  activePositionTweens += 1;
+  tweenOrSet(Dynamic(tweenLoc), duration, endValues({{"x", x}, {"y", y}}), ease,
+             handlerOf(*this, &Actor::onTweenPositionComplete));
 }
 
-void Actor::spinTo([[maybe_unused]] double angle, [[maybe_unused]] double duration, [[maybe_unused]] const runtime::Dynamic& easing) {
-  notBuilt("spinTo");
+void Actor::spinTo(double angle, double duration, const Dynamic& easing) {
+  const auto ease = easingOf(easing, "spinTo");
+  if (!tweenAngle) runtime::throwNullReference();
+  tweenAngle->angle = realAngle;
+  activeAngleTweens += 1;
+  tweenOrSet(Dynamic(tweenAngle), duration, endValues({{"angle", angle}}), ease,
+             handlerOf(*this, &Actor::onTweenAngleComplete));
 }
 
-void Actor::spinBy([[maybe_unused]] double angle, [[maybe_unused]] double duration, [[maybe_unused]] const runtime::Dynamic& easing) {
-  notBuilt("spinBy");
+void Actor::spinBy(double angle, double duration, const Dynamic& easing) {
+  spinTo(realAngle + angle, duration, easing);
 }
 
-void Actor::growTo([[maybe_unused]] double scaleX, [[maybe_unused]] double scaleY, [[maybe_unused]] double duration, [[maybe_unused]] const runtime::Dynamic& easing) {
-  notBuilt("growTo");
+void Actor::growTo(double scaleX, double scaleY, double duration, const Dynamic& easing) {
+  const auto ease = easingOf(easing, "growTo");
+  tweenOrSet(Dynamic(self()), duration, endValues({{"realScaleX", scaleX}, {"realScaleY", scaleY}}), ease, {});
 }
 
-void Actor::fadeTo([[maybe_unused]] double alpha, [[maybe_unused]] double duration, [[maybe_unused]] const runtime::Dynamic& easing) {
-  notBuilt("fadeTo");
+void Actor::fadeTo(double value, double duration, const Dynamic& easing) {
+  const auto ease = easingOf(easing, "fadeTo");
+  tweenOrSet(Dynamic(self()), duration, endValues({{"alpha", value}}), ease, {});
 }
 
 void Actor::cancelTweens() {
-  notBuilt("cancelTweens");
+  const Dynamic me(self());
+  Dynamic own = Dynamic::array();
+  for (const char* name : {"alpha", "realScaleX", "realScaleY"}) own.asArray().items.emplace_back(name);
+  Actuate::stop(me, own, false, false);
+
+  std::vector<Dynamic> holders;
+  if (tweenAngle) holders.emplace_back(tweenAngle);
+  if (tweenLoc) holders.emplace_back(tweenLoc);
+  for (const auto& point : positionTweenPoints_)
+    if (auto p = point.lock(); p && p != tweenLoc) holders.emplace_back(p);
+  positionTweenPoints_.clear();
+  for (const auto& holder : holders) Actuate::stop(holder, {}, false, false);
+
+  activeAngleTweens = activePositionTweens = 0;
+
+  actuateUnloadForTarget(me);
+  for (const auto& holder : holders) actuateUnloadForTarget(holder);
 }
 
 void Actor::updateTweenProperties() {
-  notBuilt("updateTweenProperties");
+  // 1. Auto-scale: the body follows the drawing scale. Shapes are scaled
+  //    from the scale they were built for, so a body without one (no
+  //    fixtures built yet) waits; a scale that is not finite never reaches
+  //    the shapes.
+  b2Body* raw = body ? body->body() : nullptr;
+  if (autoScale && physicsMode == NORMAL_PHYSICS && raw && raw->GetType() != b2_staticBody && bodyScale &&
+      realScaleX != 0 && realScaleY != 0 && std::isfinite(realScaleX) && std::isfinite(realScaleY) &&
+      (bodyScale->x != realScaleX || bodyScale->y != realScaleY)) {
+    scaleBody(realScaleX, realScaleY);
+  }
+
+  const bool position = activePositionTweens > 0;
+  const bool angle = activeAngleTweens > 0;
+  // Scripts can write null into either holder by name.
+  if ((position && !tweenLoc) || (angle && !tweenAngle)) runtime::throwNullReference();
+  const bool movesItself = physicsMode != NORMAL_PHYSICS;
+
+  if (position && angle) {
+    if (movesItself) {
+      moveActorBy(tweenLoc->x - getX(false), tweenLoc->y - getY(false), groupsToCollideWith);
+      setAngle(tweenAngle->angle, false);
+    } else {
+      realX = tweenLoc->x;
+      realY = tweenLoc->y;
+      realAngle = tweenAngle->angle;
+      // The body sits at the frame's centre, the tweened point is its
+      // left-top corner.
+      if (body) {
+        body->setTransform(EngineSettings::toPhysicalUnits(realX + std::floor(cacheWidth * 0.5) + currOffsetX),
+                           EngineSettings::toPhysicalUnits(realY + std::floor(cacheHeight * 0.5) + currOffsetY),
+                           realAngle * DEGREES_TO_RADIANS);
+      }
+    }
+    updateMatrix = true;
+  } else if (position) {
+    if (movesItself) {
+      moveActorBy(tweenLoc->x - getX(false), tweenLoc->y - getY(false), groupsToCollideWith);
+      updateMatrix = true;
+    } else {
+      setX(tweenLoc->x);
+      setY(tweenLoc->y);
+    }
+  } else if (angle) {
+    setAngle(tweenAngle->angle, false);
+  }
 }
 
 void Actor::onTweenAngleComplete() {
-  notBuilt("onTweenAngleComplete");
+  updateTweenProperties();
+  activeAngleTweens = 0;
 }
 
 void Actor::onTweenPositionComplete() {
-  notBuilt("onTweenPositionComplete");
+  updateTweenProperties();
+  activePositionTweens = 0;
+  resetReal(realX, realY);
 }
 
-void Actor::actuateUnloadForTarget([[maybe_unused]] const runtime::Dynamic& target) {
-  notBuilt("actuateUnloadForTarget");
-}
+void Actor::actuateUnloadForTarget(const Dynamic& target) { Actuate::unload(target); }
 
-// Lists this file's operations by name with their argument counts
-// (the tweens work fills it).
-void describeActorTweens([[maybe_unused]] runtime::ClassBuilder<Actor>& c) {}
+void describeActorTweens(runtime::ClassBuilder<Actor>& c) {
+  using A = Actor;
+  using runtime::Args;
+  // Absent or null durations are 1 second and absent easings linear; the
+  // growth factors default to 1.
+  c.rawMethod("moveTo",
+              [](A& a, Args args) {
+                a.moveTo(numberAt(args, 0, 0), numberAt(args, 1, 0), numberAt(args, 2, 1), valueAt(args, 3));
+                return Dynamic();
+              })
+      .rawMethod("moveBy",
+                 [](A& a, Args args) {
+                   a.moveBy(numberAt(args, 0, 0), numberAt(args, 1, 0), numberAt(args, 2, 1), valueAt(args, 3));
+                   return Dynamic();
+                 })
+      .rawMethod("spinTo",
+                 [](A& a, Args args) {
+                   a.spinTo(numberAt(args, 0, 0), numberAt(args, 1, 1), valueAt(args, 2));
+                   return Dynamic();
+                 })
+      .rawMethod("spinBy",
+                 [](A& a, Args args) {
+                   a.spinBy(numberAt(args, 0, 0), numberAt(args, 1, 1), valueAt(args, 2));
+                   return Dynamic();
+                 })
+      .rawMethod("growTo",
+                 [](A& a, Args args) {
+                   a.growTo(numberAt(args, 0, 1), numberAt(args, 1, 1), numberAt(args, 2, 1), valueAt(args, 3));
+                   return Dynamic();
+                 })
+      .rawMethod("fadeTo",
+                 [](A& a, Args args) {
+                   a.fadeTo(numberAt(args, 0, 0), numberAt(args, 1, 1), valueAt(args, 2));
+                   return Dynamic();
+                 })
+      .method("cancelTweens", &A::cancelTweens)
+      .method("updateTweenProperties", &A::updateTweenProperties)
+      .method("onTweenAngleComplete", &A::onTweenAngleComplete)
+      .method("onTweenPositionComplete", &A::onTweenPositionComplete)
+      .staticMethod("actuateUnloadForTarget", &A::actuateUnloadForTarget);
+}
 
 }  // namespace quorvel::models

@@ -1,0 +1,409 @@
+#include <gtest/gtest.h>
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Group.h"
+#include "com/quorvel/physics/B2Body.h"
+#include "kit/tween/Actuate.h"
+#include "kit/tween/Easing.h"
+#include "runtime/Class.h"
+#include "support/ActorTestEngine.h"
+#include "support/ErrorText.h"
+#include "support/TraceCapture.h"
+
+namespace {
+
+using kit::Actuate;
+using quorvel::models::Actor;
+using quorvel::models::ActorPtr;
+using quorvel::models::ActorSetup;
+using runtime::Dynamic;
+using testing_support::errorOf;
+
+// False while `probe` reaches an operation that another file of the actor
+// still holds as a placeholder; the test that needs it is skipped until then.
+bool built(const std::function<void()>& probe) {
+  return errorOf(probe).find("is not built yet") == std::string::npos;
+}
+
+#define SKIP_UNTIL_BUILT(operation, probe) \
+  if (!built([&] { probe; })) GTEST_SKIP() << "waits for Actor." operation
+
+class ActorTweens : public testing_support::GameDataTest {
+ protected:
+  void SetUp() override {
+    GameDataTest::SetUp();
+    Actuate::resetStatics();
+    kit::SimpleActuator::getTime = [this] { return clock; };
+  }
+  void TearDown() override {
+    Actuate::resetStatics();
+    GameDataTest::TearDown();
+  }
+
+  // A 32 by 32 actor whose reference point is its frame centre, so that its
+  // left-top corner starts at (0, 0).
+  ActorPtr make(int32_t mode, bool stationary = false) {
+    ActorSetup s;
+    s.engine = &engine;
+    s.ID = 5;
+    s.groupID = 3;
+    s.physicsMode = mode;
+    s.isStationary = stationary;
+    auto a = Actor::create(s);
+    a->cacheWidth = a->cacheHeight = 32;
+    a->realX = a->realY = 16;
+    // Simple moves meet nobody: collision tests are not what is tested here.
+    a->groupsToCollideWith = Dynamic();
+    return a;
+  }
+
+  // The tween kit's clock moves on and every tween takes one tick.
+  void advance(double seconds) {
+    clock += seconds;
+    Actuate::update();
+  }
+
+  static Dynamic call(const ActorPtr& a, const char* name, std::vector<Dynamic> args) {
+    return a->callMethod(name, args);
+  }
+
+  double clock = 50;
+  testing_support::TraceCapture traces;
+  quorvel::test::ActorTestEngine engine;
+};
+
+TEST_F(ActorTweens, GrowAndFadeRunSideBySideToTheirGoals) {
+  auto a = make(Actor::SIMPLE_PHYSICS);
+  a->alpha = 1;
+  call(a, "growTo", {Dynamic(2), Dynamic(0.5)});  // one second by default
+  call(a, "fadeTo", {Dynamic(0.0)});
+  advance(0.5);
+  EXPECT_DOUBLE_EQ(a->realScaleX, 1.5);
+  EXPECT_DOUBLE_EQ(a->realScaleY, 0.75);
+  EXPECT_DOUBLE_EQ(a->alpha, 0.5) << "the fade does not take the growth away, nor the growth the fade";
+  advance(0.5);
+  EXPECT_DOUBLE_EQ(a->realScaleX, 2);
+  EXPECT_DOUBLE_EQ(a->realScaleY, 0.5);
+  EXPECT_DOUBLE_EQ(a->alpha, 0);
+  EXPECT_EQ(Actuate::activeCount(), 0u);
+
+  call(a, "growTo", {});
+  advance(1);
+  EXPECT_DOUBLE_EQ(a->realScaleX, 1) << "growTo without arguments grows back to 1 by 1";
+  EXPECT_DOUBLE_EQ(a->realScaleY, 1);
+}
+
+TEST_F(ActorTweens, TheEasingIsLinearUnlessOneIsGiven) {
+  struct Case {
+    const char* what;
+    std::vector<Dynamic> args;
+    double halfway;
+  };
+  const std::vector<Case> cases = {
+      {"absent", {Dynamic(0.0)}, 0.5},
+      {"null", {Dynamic(0.0), Dynamic(), Dynamic()}, 0.5},
+      {"quadratic in", {Dynamic(0.0), Dynamic(2), Dynamic(kit::Quad::easeIn())}, 0.75},
+  };
+  for (const auto& c : cases) {
+    Actuate::resetStatics();
+    kit::SimpleActuator::getTime = [this] { return clock; };
+    auto a = make(Actor::SIMPLE_PHYSICS);
+    a->alpha = 1;
+    call(a, "fadeTo", c.args);
+    const double duration = c.args.size() > 1 && !c.args[1].isNull() ? c.args[1].toFloat() : 1;
+    advance(duration / 2);
+    EXPECT_DOUBLE_EQ(a->alpha, c.halfway) << c.what;
+  }
+}
+
+TEST_F(ActorTweens, AValueThatIsNoEasingIsATextErrorAndStartsNothing) {
+  auto a = make(Actor::SIMPLE_PHYSICS);
+  EXPECT_NE(errorOf([&] { call(a, "spinTo", {Dynamic(90), Dynamic(1), Dynamic("fast")}); }).find("not an easing"),
+            std::string::npos);
+  EXPECT_EQ(a->activeAngleTweens, 0);
+  EXPECT_NE(errorOf([&] { a->growTo(2, 2, 1, Dynamic(3)); }), "");
+  EXPECT_EQ(Actuate::activeCount(), 0u);
+}
+
+TEST_F(ActorTweens, NoPositiveDurationSetsTheValuesAtOnceAndStopsTheRunningTween) {
+  auto a = make(Actor::SIMPLE_PHYSICS);
+  a->growTo(3, 3, 1);
+  advance(0.5);
+  a->growTo(0.666, 0.666, 0, Dynamic(kit::Linear::easeNone()));
+  EXPECT_DOUBLE_EQ(a->realScaleX, 0.666) << "before the kit's next tick";
+  EXPECT_DOUBLE_EQ(a->realScaleY, 0.666);
+  a->fadeTo(0.25, -1);
+  EXPECT_DOUBLE_EQ(a->alpha, 0.25);
+  a->fadeTo(0.75, std::numeric_limits<double>::quiet_NaN());
+  EXPECT_DOUBLE_EQ(a->alpha, 0.75);
+  advance(1);
+  EXPECT_DOUBLE_EQ(a->realScaleX, 0.666) << "the earlier growth does not come back";
+  EXPECT_EQ(Actuate::activeCount(), 0u);
+}
+
+TEST_F(ActorTweens, SpinByStartsFromTheActorsAngle) {
+  auto a = make(Actor::SIMPLE_PHYSICS);
+  a->realAngle = 30;
+  call(a, "spinBy", {Dynamic(90)});
+  EXPECT_EQ(a->activeAngleTweens, 1);
+  advance(0.5);
+  EXPECT_DOUBLE_EQ(a->tweenAngle->angle, 75);
+  EXPECT_DOUBLE_EQ(a->realAngle, 30) << "the tween moves the holder; the step hands it to the actor";
+}
+
+TEST_F(ActorTweens, ASecondSpinByStartsFromTheAngleReachedSoFar) {
+  auto a = make(Actor::SIMPLE_PHYSICS);
+  SKIP_UNTIL_BUILT("setAngle", make(Actor::SIMPLE_PHYSICS)->setAngle(0, false));
+  a->spinBy(90, 1);
+  advance(0.5);
+  a->updateTweenProperties();  // as the per-step update does
+  EXPECT_DOUBLE_EQ(a->realAngle, 45);
+  a->spinBy(90, 1);
+  EXPECT_DOUBLE_EQ(a->tweenAngle->angle, 45);
+  advance(0.5);
+  EXPECT_DOUBLE_EQ(a->tweenAngle->angle, 90) << "from 45 towards 135, not from the first goal 90";
+  EXPECT_EQ(a->activeAngleTweens, 2) << "the first spin was replaced, so it never completes";
+  advance(0.5);
+  EXPECT_DOUBLE_EQ(a->tweenAngle->angle, 135);
+  EXPECT_DOUBLE_EQ(a->realAngle, 135) << "the completion hands the goal to the actor";
+  EXPECT_EQ(a->activeAngleTweens, 0);
+}
+
+TEST_F(ActorTweens, TheFirstOfTwoOverlappingMovesEndsTheCountWhileTheSecondRunsOn) {
+  auto a = make(Actor::SIMPLE_PHYSICS);
+  SKIP_UNTIL_BUILT("getX", make(Actor::SIMPLE_PHYSICS)->getX(false));
+  SKIP_UNTIL_BUILT("moveActorBy", make(Actor::SIMPLE_PHYSICS)->moveActorBy(1, 1));
+  SKIP_UNTIL_BUILT("resetReal", make(Actor::SIMPLE_PHYSICS)->resetReal(16, 16));
+  a->moveTo(100, 0, 1);
+  const auto first = a->tweenLoc;
+  advance(0.5);
+  a->updateTweenProperties();  // as the per-step update does
+  a->moveTo(0, 200, 2);
+  const auto second = a->tweenLoc;
+  ASSERT_NE(first, second) << "each move tweens a point of its own";
+  EXPECT_EQ(a->activePositionTweens, 2);
+  EXPECT_DOUBLE_EQ(second->x, 50) << "the second starts where the first had got to";
+
+  advance(0.5);
+  EXPECT_DOUBLE_EQ(first->x, 100);
+  EXPECT_EQ(a->activePositionTweens, 0) << "the first completion ends the count";
+  EXPECT_TRUE(Actuate::isActive(Dynamic(second)));
+  EXPECT_DOUBLE_EQ(second->y, 50);
+  const double x = a->realX, y = a->realY;
+  a->updateTweenProperties();
+  EXPECT_DOUBLE_EQ(a->realX, x) << "with the count at 0 the step no longer follows the second tween";
+  EXPECT_DOUBLE_EQ(a->realY, y);
+
+  advance(1.5);
+  EXPECT_DOUBLE_EQ(second->x, 0);
+  EXPECT_DOUBLE_EQ(second->y, 200);
+  EXPECT_EQ(a->activePositionTweens, 0);
+  EXPECT_DOUBLE_EQ(a->realY, y) << "nor does its own completion";
+}
+
+TEST_F(ActorTweens, AMoveWithoutDurationLandsAtOnce) {
+  auto a = make(Actor::SIMPLE_PHYSICS);
+  SKIP_UNTIL_BUILT("getX", make(Actor::SIMPLE_PHYSICS)->getX(false));
+  SKIP_UNTIL_BUILT("moveActorBy", make(Actor::SIMPLE_PHYSICS)->moveActorBy(1, 1));
+  SKIP_UNTIL_BUILT("resetReal", make(Actor::SIMPLE_PHYSICS)->resetReal(16, 16));
+  a->moveTo(40, 60, 0);
+  EXPECT_DOUBLE_EQ(a->realX, 56);
+  EXPECT_DOUBLE_EQ(a->realY, 76);
+  EXPECT_EQ(a->activePositionTweens, 0) << "a move that is over holds nothing in place";
+  a->moveBy(-10, 5, 0);
+  EXPECT_DOUBLE_EQ(a->tweenLoc->x, 30);
+  EXPECT_DOUBLE_EQ(a->tweenLoc->y, 65);
+}
+
+TEST_F(ActorTweens, CancelStopsEveryTweenWithoutCompletingAndEmptiesTheCounts) {
+  auto a = make(Actor::SIMPLE_PHYSICS);
+  a->alpha = 1;
+  a->growTo(2, 2, 1);
+  a->fadeTo(0, 1);
+  a->spinTo(90, 1);
+  // A position tween as moveTo starts it, without going through getX.
+  int completions = 0;
+  a->activePositionTweens = 1;
+  auto ends = Dynamic::stringMap();
+  ends.set("x", Dynamic(50));
+  Actuate::tween(Dynamic(a->tweenLoc), 1, ends)
+      ->ease(kit::Linear::easeNone())
+      ->onComplete(Dynamic::function([&](runtime::Args) { return Dynamic(++completions); }));
+  // Someone else's tween of the actor goes too: the actor leaves the kit.
+  auto rotation = Dynamic::stringMap();
+  rotation.set("rotation", Dynamic(180));
+  Actuate::tween(Dynamic(a), 1, rotation);
+
+  advance(0.5);
+  call(a, "cancelTweens", {});
+  EXPECT_EQ(a->activeAngleTweens, 0);
+  EXPECT_EQ(a->activePositionTweens, 0);
+  EXPECT_FALSE(Actuate::isActive(Dynamic(a)));
+  EXPECT_FALSE(Actuate::isActive(Dynamic(a->tweenAngle)));
+  EXPECT_FALSE(Actuate::isActive(Dynamic(a->tweenLoc)));
+  EXPECT_EQ(Actuate::activeCount(), 0u);
+
+  advance(2);
+  EXPECT_DOUBLE_EQ(a->realScaleX, 1.5) << "stopped where they were, not completed";
+  EXPECT_DOUBLE_EQ(a->alpha, 0.5);
+  EXPECT_DOUBLE_EQ(a->tweenAngle->angle, 45);
+  EXPECT_DOUBLE_EQ(a->tweenLoc->x, 25);
+  EXPECT_EQ(completions, 0);
+}
+
+TEST_F(ActorTweens, CancelAlsoStopsAnEarlierMoveStillRunning) {
+  auto a = make(Actor::SIMPLE_PHYSICS);
+  SKIP_UNTIL_BUILT("getX", make(Actor::SIMPLE_PHYSICS)->getX(false));
+  a->moveTo(100, 0, 1);
+  const auto first = a->tweenLoc;
+  a->moveTo(0, 100, 1);
+  advance(0.5);
+  a->cancelTweens();
+  EXPECT_FALSE(Actuate::isActive(Dynamic(first)));
+  EXPECT_EQ(Actuate::activeCount(), 0u);
+  const double x = a->realX;
+  advance(1);
+  EXPECT_DOUBLE_EQ(first->x, 50) << "its completion would have moved the actor";
+  EXPECT_DOUBLE_EQ(a->realX, x);
+  EXPECT_EQ(a->activePositionTweens, 0);
+}
+
+TEST_F(ActorTweens, UnloadingOneTargetLeavesTheOthersRunning) {
+  auto a = make(Actor::SIMPLE_PHYSICS);
+  auto b = make(Actor::SIMPLE_PHYSICS);
+  a->alpha = b->alpha = 1;
+  a->fadeTo(0, 1);
+  b->fadeTo(0, 1);
+  a->spinTo(90, 1);
+  advance(0.5);
+  const std::vector<Dynamic> target = {Dynamic(a)};
+  Actor::staticClass().callStatic("actuateUnloadForTarget", target);
+  Actor::actuateUnloadForTarget(Dynamic(a->tweenAngle));
+  Actor::actuateUnloadForTarget(Dynamic());
+  advance(1);
+  EXPECT_DOUBLE_EQ(a->alpha, 0.5) << "forgotten: neither moved on nor completed";
+  EXPECT_DOUBLE_EQ(a->tweenAngle->angle, 45);
+  EXPECT_EQ(a->activeAngleTweens, 1) << "unloading leaves the actor's counts alone";
+  EXPECT_DOUBLE_EQ(b->alpha, 0);
+}
+
+TEST_F(ActorTweens, BothTweensPlaceANormalBodyAtTheFrameCentreInOneCall) {
+  auto a = make(Actor::NORMAL_PHYSICS);
+  ASSERT_TRUE(a->body);
+  a->cacheWidth = 31;
+  a->cacheHeight = 20;
+  a->currOffsetX = 2;
+  a->currOffsetY = -3;
+  a->tweenLoc->setTo(100, 50);
+  a->tweenAngle->angle = 90;
+  a->activePositionTweens = a->activeAngleTweens = 1;
+  a->updateMatrix = false;
+  a->updateTweenProperties();
+  EXPECT_DOUBLE_EQ(a->realX, 100);
+  EXPECT_DOUBLE_EQ(a->realY, 50);
+  EXPECT_DOUBLE_EQ(a->realAngle, 90);
+  const b2Body* body = a->body->body();
+  EXPECT_NEAR(body->GetPosition().x, (100 + 15 + 2) / 10.0, 1e-5);
+  EXPECT_NEAR(body->GetPosition().y, (50 + 10 - 3) / 10.0, 1e-5);
+  EXPECT_NEAR(body->GetAngle(), 1.5707963267948502, 1e-6);
+  EXPECT_TRUE(a->updateMatrix);
+}
+
+TEST_F(ActorTweens, APositionTweenMovesASimpleActorByWhatIsLeft) {
+  auto a = make(Actor::SIMPLE_PHYSICS);
+  SKIP_UNTIL_BUILT("getX", make(Actor::SIMPLE_PHYSICS)->getX(false));
+  SKIP_UNTIL_BUILT("moveActorBy", make(Actor::SIMPLE_PHYSICS)->moveActorBy(1, 1));
+  SKIP_UNTIL_BUILT("setAngle", make(Actor::SIMPLE_PHYSICS)->setAngle(0, false));
+  a->tweenLoc->setTo(10, -4);
+  a->activePositionTweens = 1;
+  a->updateMatrix = false;
+  a->updateTweenProperties();
+  EXPECT_DOUBLE_EQ(a->realX, 26);
+  EXPECT_DOUBLE_EQ(a->realY, 12);
+  EXPECT_DOUBLE_EQ(a->realAngle, 0) << "no angle tween, no turn";
+  EXPECT_TRUE(a->updateMatrix);
+
+  a->tweenAngle->angle = 30;
+  a->activeAngleTweens = 1;
+  a->updateTweenProperties();
+  EXPECT_DOUBLE_EQ(a->realX, 26) << "already there";
+  EXPECT_DOUBLE_EQ(a->realAngle, 30);
+
+  a->activePositionTweens = 0;
+  a->tweenLoc->setTo(90, 90);
+  a->tweenAngle->angle = 60;
+  a->updateTweenProperties();
+  EXPECT_DOUBLE_EQ(a->realX, 26) << "only the angle tween is applied";
+  EXPECT_DOUBLE_EQ(a->realAngle, 60);
+}
+
+TEST_F(ActorTweens, APositionTweenSetsANormalActorsLeftTopCorner) {
+  auto a = make(Actor::NORMAL_PHYSICS);
+  SKIP_UNTIL_BUILT("setX", make(Actor::NORMAL_PHYSICS)->setX(0));
+  SKIP_UNTIL_BUILT("getX", make(Actor::NORMAL_PHYSICS)->getX(false));
+  a->tweenLoc->setTo(40, 70);
+  a->activePositionTweens = 1;
+  a->updateTweenProperties();
+  EXPECT_DOUBLE_EQ(a->getX(false), 40);
+  EXPECT_DOUBLE_EQ(a->getY(false), 70);
+}
+
+TEST_F(ActorTweens, AutoScaleRescalesTheBodyOnlyWhenItApplies) {
+  struct Case {
+    const char* what;
+    std::function<void(Actor&)> arrange;
+  };
+  const std::vector<Case> unscaled = {
+      {"auto-scale off", [](Actor& a) { a.autoScale = false; }},
+      {"a scale of 0", [](Actor& a) { a.realScaleX = 0; }},
+      {"a scale that is not a number", [](Actor& a) { a.realScaleY = std::nan(""); }},
+      {"the scale the body has", [](Actor& a) { a.realScaleX = a.realScaleY = 1; }},
+      {"no scale built for yet", [](Actor& a) { a.bodyScale = nullptr; }},
+  };
+  for (const auto& c : unscaled) {
+    auto a = make(Actor::NORMAL_PHYSICS);
+    a->autoScale = true;
+    a->bodyScale = std::make_shared<kit::Point>(1, 1);
+    a->realScaleX = a->realScaleY = 2;
+    c.arrange(*a);
+    EXPECT_EQ(errorOf([&] { a->updateTweenProperties(); }), "") << c.what;
+    if (a->bodyScale) EXPECT_DOUBLE_EQ(a->bodyScale->x, 1) << c.what;
+  }
+  auto still = make(Actor::NORMAL_PHYSICS, true);
+  still->bodyScale = std::make_shared<kit::Point>(1, 1);
+  still->realScaleX = 2;
+  EXPECT_EQ(errorOf([&] { still->updateTweenProperties(); }), "") << "a static body keeps its shapes";
+  EXPECT_DOUBLE_EQ(still->bodyScale->x, 1);
+}
+
+TEST_F(ActorTweens, AutoScaleFollowsAGrowingActor) {
+  auto a = make(Actor::NORMAL_PHYSICS);
+  SKIP_UNTIL_BUILT("scaleBody", make(Actor::NORMAL_PHYSICS)->scaleBody(1, 1));
+  a->autoScale = true;
+  a->bodyScale = std::make_shared<kit::Point>(1, 1);
+  a->growTo(3, 2, 1);
+  advance(0.5);
+  a->updateTweenProperties();
+  EXPECT_DOUBLE_EQ(a->bodyScale->x, 2);
+  EXPECT_DOUBLE_EQ(a->bodyScale->y, 1.5);
+}
+
+TEST_F(ActorTweens, AHolderWrittenNullByNameIsATextErrorNotACrash) {
+  auto a = make(Actor::SIMPLE_PHYSICS);
+  a->setField("tweenAngle", Dynamic());
+  EXPECT_NE(errorOf([&] { a->spinTo(10); }), "");
+  a->setField("tweenLoc", Dynamic());
+  a->activePositionTweens = 1;
+  EXPECT_NE(errorOf([&] { a->updateTweenProperties(); }), "");
+}
+
+}  // namespace
