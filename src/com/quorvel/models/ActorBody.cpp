@@ -673,9 +673,11 @@ void Actor::rebuildFixtures(const std::string& name, double offX, double offY, b
   contactCount = 0;
   collisionsCount = 0;
 
-  // 3.
+  // 3. Those the library has: a creation still queued was asked for after
+  // this rebuild, which the queue runs first.
   std::vector<physics::B2Fixture*> old;
-  for (const auto& f : body->fixtures()) old.push_back(f.get());
+  for (const auto& f : body->fixtures())
+    if (f->fixture) old.push_back(f.get());
   for (physics::B2Fixture* f : old) world.destroyFixture(*f);
 
   // 4. The new animation's shapes, moved from its frame centre to the body.
