@@ -16,6 +16,7 @@
 
 #include "com/quorvel/GameDataFixture.h"
 #include "com/quorvel/models/actor/Animation.h"
+#include "com/quorvel/models/actor/Sprite.h"
 #include "com/quorvel/models/collision/Hitbox.h"
 #include "com/quorvel/models/collision/Masklist.h"
 #include "com/quorvel/physics/B2Body.h"
@@ -352,6 +353,38 @@ TEST_F(ActorBodyShapes, TheDefaultShapeHasChangedUnlessTheFirstFixtureIsTheDefau
 }
 
 // ---- animation shapes by physics mode -----------------------------------
+
+TEST_F(ActorBodyShapes, AnActorOfASpriteFilesEachAnimationsShapesAndStartsWithTheDefaultOnes) {
+  GTEST_SKIP() << "waits for addAnim to file shapes through addAnimShapes, and for switchAnimation and setLocation";
+  auto sprite = std::make_shared<quorvel::models::actor::Sprite>(14, 0, "Phage", 2, false);
+  Animation::Fixtures walk, stand;
+  walk[0] = fixture(box(0.5f, 0.5f));
+  stand[0] = fixture(circle(0.5f), 1, false, 3);
+  // 40 by 20 pixel frames with their origin at (10, 5): the centre lies (10, 5) past it.
+  sprite->animations[1] =
+      std::make_shared<Animation>(1, "walk", sprite, Animation::Hitboxes{}, walk, false, false, 40, 20, 10, 5,
+                                  std::vector<int32_t>{10}, 1, 1, 1);
+  sprite->animations[2] =
+      std::make_shared<Animation>(2, "stand", sprite, Animation::Hitboxes{}, stand, false, false, 40, 20, 10, 5,
+                                  std::vector<int32_t>{10}, 1, 1, 1);
+  def = std::make_shared<B2BodyDef>();
+  def->def.type = b2_dynamicBody;
+  def->mass = 4;
+  auto s = setup();
+  s.bodyDef = def;
+  s.sprite = sprite;
+  auto a = Actor::create(s);
+  ASSERT_TRUE(a->shapeMap.count("walk"));
+  ASSERT_TRUE(a->shapeMap.count("stand"));
+  EXPECT_EQ(a->shapeMap.at("walk").fixtures, FixtureList{walk[0]});
+  auto fixtures = fixturesOf(*a);
+  ASSERT_EQ(fixtures.size(), 1u) << "the default animation's circle took the placeholder's place";
+  auto* c = dynamic_cast<b2CircleShape*>(fixtures[0]->GetShape());
+  ASSERT_TRUE(c);
+  EXPECT_NEAR(c->m_p.x, 1, 1e-6);
+  EXPECT_NEAR(c->m_p.y, 0.5, 1e-6);
+  EXPECT_NEAR(a->body->body()->GetMass(), 4, 1e-5);
+}
 
 TEST_F(ActorBodyShapes, SimpleActorsFileCopiesOfTheHitboxesAndMinimalOnesAnEmptyList) {
   auto hitbox = std::make_shared<quorvel::models::collision::Hitbox>(8, 6, 1, 2, true, 3);

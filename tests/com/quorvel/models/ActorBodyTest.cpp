@@ -293,6 +293,25 @@ bool hasPoint(const Dynamic& outline, double x, double y) {
   return false;
 }
 
+TEST_F(ActorBody, EveryBodyOperationCanBeCalledByName) {
+  const auto& cls = Actor::staticClass();
+  for (const char* name :
+       {"initBody", "createFixture", "scaleBody", "addRectangularShape", "addCircularShape", "addPolygonalShape",
+        "addVertex", "defaultShapeChanged", "set_shape", "get_shape", "getGroup", "getGroupID", "applyImpulse",
+        "push", "accelerateX", "accelerateY", "setVelocity", "setXVelocity", "setYVelocity", "getXVelocity",
+        "getYVelocity", "setAngularVelocity", "setIgnoreGravity", "getPhysicsWidth", "getPhysicsHeight"})
+    EXPECT_TRUE(cls.findMethod(name)) << name;
+  for (const char* name : {"createBox", "scaleShape"}) EXPECT_TRUE(cls.findStaticMethod(name)) << name;
+
+  // And the calls reach the operations, arguments in order.
+  auto own = simple();
+  own->callMethod("applyImpulse", std::vector<Dynamic>{Dynamic(0), Dynamic(2), Dynamic(5)});
+  EXPECT_DOUBLE_EQ(own->ySpeed, 5);
+  own->callMethod("setVelocity", std::vector<Dynamic>{Dynamic(0), Dynamic(3)});
+  EXPECT_DOUBLE_EQ(own->callMethod("getXVelocity", {}).toFloat(), 3);
+  EXPECT_EQ(own->callMethod("getGroupID", {}).toFloat(), 3);
+}
+
 TEST_F(ActorBody, ShapesTravelByNameAsValues) {
   const Dynamic box = Actor::staticClass().callStatic("createBox", std::vector<Dynamic>{Dynamic(20), Dynamic(10)});
   ASSERT_TRUE(box.isArray());
