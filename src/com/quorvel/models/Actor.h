@@ -39,6 +39,7 @@ namespace quorvel::physics {
 class B2Body;
 class B2BodyDef;
 class B2Fixture;
+class B2FixtureDef;
 }  // namespace quorvel::physics
 namespace quorvel::behavior {
 class Behavior;
@@ -78,9 +79,13 @@ using ShapeList = std::vector<ShapePtr>;
 
 // A collision shape as the constructor and the animations carry it: Box2D
 // shapes for a body, or a simple mask. Both empty means none.
+// An animation's entry in shapeMap holds, in normal physics, its fixture
+// definitions (shape, density, sensor flag, group) in `fixtures`, in simple
+// physics its mask list in `mask`.
 struct ActorShape {
   ShapeList shapes;
   std::shared_ptr<collision::Mask> mask;
+  std::vector<std::shared_ptr<physics::B2FixtureDef>> fixtures{};
   bool empty() const { return shapes.empty() && !mask; }
 };
 
@@ -401,12 +406,27 @@ class Actor : public kit::Sprite, public physics::ContactActor, public collision
   std::string toString() const override;
 
   // ---- ActorBody.cpp: physics body and shapes ----------------------------
+  // Shapes Box2D cannot build (too few, collinear or too many points, no
+  // area, a size or radius that is zero, negative or not finite) never
+  // reach it: polygons are split where they can be, the rest is left out
+  // with a trace. Changes made while the world is locked are queued by the
+  // world and run right after its step.
+  //
+  // The shapes of an animation into shapeMap, as addAnim files them: its
+  // fixture definitions in normal physics, a mask list over copies of its
+  // hitboxes in simple physics, an empty mask list in minimal physics.
+  void addAnimShapes(const actor::Animation& model);
   void initBody(int32_t groupID, bool isSensor, bool isStationary, bool isKinematic, bool canRotate,
                 const ShapeList& shapes);
+  // Null when the shape is left out. A text error without a body.
   physics::B2Fixture* createFixture(const ShapePtr& shape);
-  // A box of width by height pixels centred on the body.
+  // A box of width by height pixels centred on the body; null (traced) for
+  // a box Box2D cannot build.
   static ShapePtr createBox(double width, double height);
+  // A result Box2D could not build leaves the shape as it was (traced).
   static void scaleShape(b2Shape& shape, b2Vec2 centre, double factor);
+  // A scale of 0 or not finite on an axis, or one that would leave a
+  // polygon without area, changes nothing (traced).
   void scaleBody(double scaleX, double scaleY);
   void addRectangularShape(double x, double y, double w, double h);
   void addCircularShape(double x, double y, double r);
@@ -434,6 +454,7 @@ class Actor : public kit::Sprite, public physics::ContactActor, public collision
   // (only then are the fixtures rebuilt) and has the body rebuilt for the new
   // animation, whose frame centre lies (offX, offY) from its origin point.
   bool shapesDiffer(const std::string& oldName, const std::string& newName) const;
+  // Also gives the body's screen box the new frame's size, 2 * (off + origin).
   void rebuildFixtures(const std::string& name, double offX, double offY, b2Vec2 origin);
 
   // ---- ActorMotion.cpp: position, motion, angles -------------------------
