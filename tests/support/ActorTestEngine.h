@@ -133,8 +133,12 @@ class ActorTestEngine : public models::ActorEngine {
 
   runtime::ObjectPtr engineObject() override { return engineObject_; }
 
+  // The test puts the actors it wants walked into `actors`.
+  std::vector<std::shared_ptr<models::Actor>> allActors() override { return actors; }
+
   std::vector<LayerPtr> layers;
   LayerPtr hud;
+  std::vector<std::shared_ptr<models::Actor>> actors;
   tsl::ordered_map<int32_t, std::shared_ptr<models::actor::Group>> groups;
   double now = 0;
   std::vector<std::string> warnings;

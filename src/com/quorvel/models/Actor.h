@@ -85,6 +85,9 @@ using ShapeList = std::vector<ShapePtr>;
 struct ActorShape {
   ShapeList shapes;
   std::shared_ptr<collision::Mask> mask;
+  // An animation's shapes in normal physics: the fixture definitions they
+  // come from (density, sensor flag, group), one per entry of `shapes`, in
+  // the same order. Empty for the constructor's shapes.
   std::vector<std::shared_ptr<physics::B2FixtureDef>> fixtures{};
   bool empty() const { return shapes.empty() && !mask; }
 };

@@ -1,6 +1,7 @@
 // ActorEngine: what an actor needs of the engine it lives in — the physics
 // world, the layers and the drawing order across them, the HUD layer, the
-// run-time groups, the clock and the attachment of behaviours.
+// run-time groups, the clock, the attachment of behaviours and the table
+// of all actors.
 //
 // Models never include Engine.h: the engine implements this seam (waits for
 // the engine's world issue), tests use a small implementation of their own.
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "runtime/Dynamic.h"
 
@@ -68,6 +70,11 @@ class ActorEngine {
 
   // The engine object scripts see as the actor's `engine`; null when none.
   virtual runtime::ObjectPtr engineObject() = 0;
+
+  // A copy of the engine's table of all actors, in table order; entries may
+  // be null. A copy, so that callers may let actors come and go while they
+  // walk it. Empty until the engine fills it in (the engine's world issue).
+  virtual std::vector<std::shared_ptr<Actor>> allActors() { return {}; }
 
  private:
   static inline ActorEngine* current_ = nullptr;

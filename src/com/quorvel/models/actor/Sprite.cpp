@@ -1,5 +1,9 @@
 #include "com/quorvel/models/actor/Sprite.h"
 
+#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/ActorEngine.h"
+#include "com/quorvel/models/actor/ActorType.h"
+
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 
@@ -27,11 +31,16 @@ void Sprite::reloadGraphics(int32_t animID) {
     animation->unloadGraphics();
     animation->loadGraphics();
   }
-  // Seam: live actors showing this sprite must then refresh their frame
-  // animations from the reloaded images. Once the engine keeps its table of
-  // all actors (Engine::allActors), walk it here: skip empty entries and
-  // dead or recycled actors, and call reloadAnimationGraphics(animID) on each
-  // actor whose type's spriteID is this sprite's ID.
+  // Live actors showing this sprite refresh their frame animations from the
+  // reloaded images. The walk is over the engine's copy of its table, so an
+  // actor that goes meanwhile does no harm.
+  ActorEngine* engine = ActorEngine::current();
+  if (!engine) return;
+  for (const auto& actor : engine->allActors()) {
+    if (!actor || actor->dead || actor->recycled) continue;
+    if (!actor->type || actor->type->spriteID != ID) continue;
+    actor->reloadAnimationGraphics(animID);
+  }
 }
 
 int32_t Sprite::get_width() const {

@@ -1,9 +1,11 @@
 // The graphics resource of an actor type: its animations keyed by
 // animation identifier, one of which is the default that gives the sprite
 // its size. Loading, unloading and reloading the sprite's graphics passes
-// to every animation.
+// to every animation; a reload also refreshes the live actors whose type
+// uses the sprite.
 //
-// Depends on: the resource base, Animation. Does not: hold pictures itself
+// Depends on: the resource base, Animation, the actor engine seam (its table
+// of all actors). Does not: hold pictures itself
 // (each animation does).
 #pragma once
 
@@ -25,7 +27,9 @@ class Sprite : public Resource {
   void loadGraphics() override;
   void unloadGraphics() override;
   // -1 reloads every animation, another identifier that animation only
-  // (nothing when the sprite has no such animation).
+  // (nothing when the sprite has no such animation); then every live actor
+  // (not dead, not recycled) whose type's sprite this is reloads its frame
+  // animations for that identifier.
   void reloadGraphics(int32_t animID) override;
 
   // The default animation's frame size; 0 when there is no such animation.
