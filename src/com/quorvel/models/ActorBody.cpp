@@ -258,8 +258,16 @@ void Actor::addAnimShapes(const actor::Animation& model) {
   if (none && !model.getParent()) return;
   ActorShape entry;
   if (physicsMode == NORMAL_PHYSICS) {
-    for (const auto& [id, fixture] : model.physicsShapes)
-      if (fixture) entry.fixtures.push_back(fixture);
+    for (const auto& [shapeID, fixture] : model.physicsShapes) {
+      // A definition without geometry cannot become a fixture.
+      if (!fixture || !fixture->shape()) {
+        runtime::trace("Actor " + name + ": animation \"" + model.animName + "\" has shape " +
+                       std::to_string(shapeID) + " without geometry; it is left out");
+        continue;
+      }
+      entry.fixtures.push_back(fixture);
+      entry.shapes.push_back(fixture->shape());
+    }
   } else {
     std::vector<std::shared_ptr<collision::Mask>> masks;
     if (physicsMode == SIMPLE_PHYSICS) {

@@ -67,39 +67,11 @@ double smoothAxis(double drawn, double real, double& distance, double k, double 
 void Actor::addAnim(const std::shared_ptr<actor::Animation>& model) {
   if (!model) return;
   const std::string& animName = model->animName;
-  // An animation of a sprite always carries shape maps (perhaps empty); the
-  // actor's own parent-less placeholder carries none, so switching to it
-  // keeps the shapes the actor has.
-  const bool ownsShapes = model->getParent() != nullptr;
-  if (physicsMode == NORMAL_PHYSICS) {
-    if (ownsShapes || !model->physicsShapes.empty()) {
-      ActorShape entry;
-      for (const auto& [shapeID, def] : model->physicsShapes) {
-        // A definition without geometry cannot become a fixture.
-        if (!def || !def->shape()) {
-          runtime::trace("Actor " + name + ": animation \"" + animName + "\" has shape " + std::to_string(shapeID) +
-                         " without geometry; it is left out");
-          continue;
-        }
-        entry.fixtures.push_back(def);
-        entry.shapes.push_back(def->shape());
-      }
-      shapeMap[animName] = std::move(entry);
-    }
-  } else if (ownsShapes || !model->simpleShapes.empty()) {
-    // Simple physics tests with copies of the hitboxes that belong to this
-    // actor; minimal physics tests nothing, so its list stays empty.
-    std::vector<std::shared_ptr<collision::Mask>> masks;
-    if (physicsMode == SIMPLE_PHYSICS) {
-      for (const auto& [shapeID, hitbox] : model->simpleShapes) {
-        if (!hitbox) continue;
-        auto copy = hitbox->clone();
-        copy->assignTo(this);
-        masks.push_back(copy);
-      }
-    }
-    shapeMap[animName] = ActorShape{{}, std::make_shared<collision::Masklist>(masks, this), {}};
-  }
+  // The body work files the shapes: fixture definitions in normal physics,
+  // the actor's own hitbox copies in simple physics, nothing to test in
+  // minimal physics; the actor's parent-less placeholder files none, so
+  // switching to it keeps the shapes the actor has.
+  addAnimShapes(*model);
   animationMap[animName] = std::make_shared<graphics::BitmapAnimation>(model);
   originMap[animName] = std::make_shared<kit::Point>(model->originX, model->originY);
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "com/quorvel/EngineSettings.h"
 #include "com/quorvel/GameDataFixture.h"
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/actor/Sprite.h"
@@ -23,6 +24,7 @@
 #include "com/quorvel/physics/B2BodyDef.h"
 #include "com/quorvel/physics/B2FixtureDef.h"
 #include "com/quorvel/physics/B2World.h"
+#include "kit/display/BitmapData.h"
 #include "kit/geom/Point.h"
 #include "support/ActorTestEngine.h"
 #include "support/TraceCapture.h"
@@ -355,7 +357,6 @@ TEST_F(ActorBodyShapes, TheDefaultShapeHasChangedUnlessTheFirstFixtureIsTheDefau
 // ---- animation shapes by physics mode -----------------------------------
 
 TEST_F(ActorBodyShapes, AnActorOfASpriteFilesEachAnimationsShapesAndStartsWithTheDefaultOnes) {
-  GTEST_SKIP() << "waits for addAnim to file shapes through addAnimShapes, and for switchAnimation and setLocation";
   auto sprite = std::make_shared<quorvel::models::actor::Sprite>(14, 0, "Phage", 2, false);
   Animation::Fixtures walk, stand;
   walk[0] = fixture(box(0.5f, 0.5f));
@@ -367,6 +368,12 @@ TEST_F(ActorBodyShapes, AnActorOfASpriteFilesEachAnimationsShapesAndStartsWithTh
   sprite->animations[2] =
       std::make_shared<Animation>(2, "stand", sprite, Animation::Hitboxes{}, stand, false, false, 40, 20, 10, 5,
                                   std::vector<int32_t>{10}, 1, 1, 1);
+  // Blank frames of the frame size stand in for the sheet's images, so the
+  // frame animations have their real size.
+  for (const auto& [id, model] : sprite->animations)
+    for (auto& frame : model->frames)
+      frame = std::make_shared<kit::BitmapData>(int(40 * quorvel::EngineSettings::s.SCALE), int(20 * quorvel::EngineSettings::s.SCALE),
+                                                true, 0);
   def = std::make_shared<B2BodyDef>();
   def->def.type = b2_dynamicBody;
   def->mass = 4;

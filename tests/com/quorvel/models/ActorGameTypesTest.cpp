@@ -141,18 +141,14 @@ class GameActorTypes : public testing::Test {
 };
 
 TEST_F(GameActorTypes, EverySimpleAndMinimalTypeShowsItsDefaultAnimation) {
-  GTEST_SKIP() << "waits for Actor.setLocation (the position work): construction places an actor with a sprite";
   everyTypeOf({Actor::SIMPLE_PHYSICS, Actor::MINIMAL_PHYSICS});
 }
 
 TEST_F(GameActorTypes, EveryNormalTypeShowsItsDefaultAnimation) {
-  GTEST_SKIP() << "waits for Actor.setLocation, getX, getY (the position work), updateTweenProperties (the tweens), "
-                  "defaultShapeChanged, shapesDiffer and rebuildFixtures (the body work)";
   everyTypeOf({Actor::NORMAL_PHYSICS});
 }
 
 TEST_F(GameActorTypes, OfTwoAnimationsWithTheDefaultIDTheLaterNamesTheDefault) {
-  GTEST_SKIP() << "waits for Actor.setLocation (the position work): construction places an actor with a sprite";
   GameModel::get();
   auto sprite = std::make_shared<Sprite>(500, 987654, "Twins", 4, true);
   auto animation = [&](const std::string& name, int32_t width) {
