@@ -28,15 +28,6 @@ using quorvel::models::ActorSetup;
 using runtime::Dynamic;
 using testing_support::errorOf;
 
-// False while `probe` reaches an operation that another file of the actor
-// still holds as a placeholder; the test that needs it is skipped until then.
-bool built(const std::function<void()>& probe) {
-  return errorOf(probe).find("is not built yet") == std::string::npos;
-}
-
-#define SKIP_UNTIL_BUILT(operation, probe) \
-  if (!built([&] { probe; })) GTEST_SKIP() << "waits for Actor." operation
-
 class ActorTweens : public testing_support::GameDataTest {
  protected:
   void SetUp() override {
@@ -162,7 +153,6 @@ TEST_F(ActorTweens, SpinByStartsFromTheActorsAngle) {
 
 TEST_F(ActorTweens, ASecondSpinByStartsFromTheAngleReachedSoFar) {
   auto a = make(Actor::SIMPLE_PHYSICS);
-  SKIP_UNTIL_BUILT("setAngle", make(Actor::SIMPLE_PHYSICS)->setAngle(0, false));
   a->spinBy(90, 1);
   advance(0.5);
   a->updateTweenProperties();  // as the per-step update does
@@ -180,9 +170,6 @@ TEST_F(ActorTweens, ASecondSpinByStartsFromTheAngleReachedSoFar) {
 
 TEST_F(ActorTweens, TheFirstOfTwoOverlappingMovesEndsTheCountWhileTheSecondRunsOn) {
   auto a = make(Actor::SIMPLE_PHYSICS);
-  SKIP_UNTIL_BUILT("getX", make(Actor::SIMPLE_PHYSICS)->getX(false));
-  SKIP_UNTIL_BUILT("moveActorBy", make(Actor::SIMPLE_PHYSICS)->moveActorBy(1, 1));
-  SKIP_UNTIL_BUILT("resetReal", make(Actor::SIMPLE_PHYSICS)->resetReal(16, 16));
   a->moveTo(100, 0, 1);
   const auto first = a->tweenLoc;
   advance(0.5);
@@ -212,9 +199,6 @@ TEST_F(ActorTweens, TheFirstOfTwoOverlappingMovesEndsTheCountWhileTheSecondRunsO
 
 TEST_F(ActorTweens, AMoveWithoutDurationLandsAtOnce) {
   auto a = make(Actor::SIMPLE_PHYSICS);
-  SKIP_UNTIL_BUILT("getX", make(Actor::SIMPLE_PHYSICS)->getX(false));
-  SKIP_UNTIL_BUILT("moveActorBy", make(Actor::SIMPLE_PHYSICS)->moveActorBy(1, 1));
-  SKIP_UNTIL_BUILT("resetReal", make(Actor::SIMPLE_PHYSICS)->resetReal(16, 16));
   a->moveTo(40, 60, 0);
   EXPECT_DOUBLE_EQ(a->realX, 56);
   EXPECT_DOUBLE_EQ(a->realY, 76);
@@ -262,7 +246,6 @@ TEST_F(ActorTweens, CancelStopsEveryTweenWithoutCompletingAndEmptiesTheCounts) {
 
 TEST_F(ActorTweens, CancelAlsoStopsAnEarlierMoveStillRunning) {
   auto a = make(Actor::SIMPLE_PHYSICS);
-  SKIP_UNTIL_BUILT("getX", make(Actor::SIMPLE_PHYSICS)->getX(false));
   a->moveTo(100, 0, 1);
   const auto first = a->tweenLoc;
   a->moveTo(0, 100, 1);
@@ -320,9 +303,6 @@ TEST_F(ActorTweens, BothTweensPlaceANormalBodyAtTheFrameCentreInOneCall) {
 
 TEST_F(ActorTweens, APositionTweenMovesASimpleActorByWhatIsLeft) {
   auto a = make(Actor::SIMPLE_PHYSICS);
-  SKIP_UNTIL_BUILT("getX", make(Actor::SIMPLE_PHYSICS)->getX(false));
-  SKIP_UNTIL_BUILT("moveActorBy", make(Actor::SIMPLE_PHYSICS)->moveActorBy(1, 1));
-  SKIP_UNTIL_BUILT("setAngle", make(Actor::SIMPLE_PHYSICS)->setAngle(0, false));
   a->tweenLoc->setTo(10, -4);
   a->activePositionTweens = 1;
   a->updateMatrix = false;
@@ -348,13 +328,12 @@ TEST_F(ActorTweens, APositionTweenMovesASimpleActorByWhatIsLeft) {
 
 TEST_F(ActorTweens, APositionTweenSetsANormalActorsLeftTopCorner) {
   auto a = make(Actor::NORMAL_PHYSICS);
-  SKIP_UNTIL_BUILT("setX", make(Actor::NORMAL_PHYSICS)->setX(0));
-  SKIP_UNTIL_BUILT("getX", make(Actor::NORMAL_PHYSICS)->getX(false));
   a->tweenLoc->setTo(40, 70);
   a->activePositionTweens = 1;
   a->updateTweenProperties();
-  EXPECT_DOUBLE_EQ(a->getX(false), 40);
-  EXPECT_DOUBLE_EQ(a->getY(false), 70);
+  // The body holds single-precision metres.
+  EXPECT_NEAR(a->getX(false), 40, 1e-4);
+  EXPECT_NEAR(a->getY(false), 70, 1e-4);
 }
 
 TEST_F(ActorTweens, AutoScaleRescalesTheBodyOnlyWhenItApplies) {
@@ -387,7 +366,6 @@ TEST_F(ActorTweens, AutoScaleRescalesTheBodyOnlyWhenItApplies) {
 
 TEST_F(ActorTweens, AutoScaleFollowsAGrowingActor) {
   auto a = make(Actor::NORMAL_PHYSICS);
-  SKIP_UNTIL_BUILT("scaleBody", make(Actor::NORMAL_PHYSICS)->scaleBody(1, 1));
   a->autoScale = true;
   a->bodyScale = std::make_shared<kit::Point>(1, 1);
   a->growTo(3, 2, 1);
