@@ -51,8 +51,12 @@ const Class::StaticMethod* Class::findStaticMethod(std::string_view name) const 
 }
 
 std::vector<std::string> Class::fieldNames() const {
-  std::vector<std::string> names = parent_ ? parent_->fieldNames() : std::vector<std::string>{};
-  for (const auto& n : fieldOrder_) names.push_back(n);
+  std::vector<std::string> inherited = parent_ ? parent_->fieldNames() : std::vector<std::string>{};
+  std::vector<std::string> names;
+  names.reserve(inherited.size() + fieldOrder_.size());
+  if (!ownFieldsFirst_) names.insert(names.end(), inherited.begin(), inherited.end());
+  names.insert(names.end(), fieldOrder_.begin(), fieldOrder_.end());
+  if (ownFieldsFirst_) names.insert(names.end(), inherited.begin(), inherited.end());
   return names;
 }
 

@@ -148,8 +148,12 @@ class Class {
   const Method* findMethod(std::string_view name) const;
   const StaticField* findStaticField(std::string_view name) const;
   const StaticMethod* findStaticMethod(std::string_view name) const;
-  // Instance field names of this class and its parents, parents first.
+  // Instance field names of this class and its parents, parents first
+  // unless the class lists its own first.
   std::vector<std::string> fieldNames() const;
+  // For classes whose scripts expect their own fields ahead of the
+  // inherited ones.
+  void listOwnFieldsFirst() { ownFieldsFirst_ = true; }
 
   bool canCreate() const { return static_cast<bool>(factory_); }
   // A new instance; a text error when the class has no factory.
@@ -177,6 +181,7 @@ class Class {
   std::map<std::string, StaticField, std::less<>> staticFields_;
   std::map<std::string, StaticMethod, std::less<>> staticMethods_;
   std::vector<std::string> fieldOrder_;
+  bool ownFieldsFirst_ = false;
 };
 
 // The registry of classes by dotted name, filled by the layers' start-up.

@@ -44,6 +44,11 @@ class ClassBuilder {
     return *this;
   }
 
+  ClassBuilder& ownFieldsFirst() {
+    cls_.listOwnFieldsFirst();
+    return *this;
+  }
+
   template <class T, class C>
   ClassBuilder& field(std::string name, T C::*member) {
     static_assert(std::is_base_of_v<C, Self>);

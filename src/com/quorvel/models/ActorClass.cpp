@@ -122,6 +122,8 @@ ActorSetup setupFrom(runtime::Args args) {
 
 HELIX_DEFINE_CLASS(Actor, "com.quorvel.models.Actor", kit::Sprite) {
   using A = Actor;
+  // Scripts list an actor's own fields ahead of the sprite's.
+  c.ownFieldsFirst();
   c.factory([](runtime::Args args) -> runtime::ObjectPtr {
     // An empty argument array makes the empty instance.
     if (args.empty()) return std::make_shared<Actor>();

@@ -33,7 +33,7 @@ class ActorMembers : public testing_support::GameDataTest {
   quorvel::test::ActorTestEngine engine;
 };
 
-TEST_F(ActorMembers, TheFieldsAreListedInDeclarationOrderAfterTheSpritesOwn) {
+TEST_F(ActorMembers, TheFieldsAreListedInDeclarationOrderBeforeTheSpritesOwn) {
   const std::vector<std::string> own = {
     "engine", "createTime", "ID", "groupID", "cachedLayer", "layer", "typeID", "type", "groupsToCollideWith",
     "recycled", "paused", "isRegion", "isTerrainRegion", "isTerrain", "destroyed", "drawActor", "isHUD",
@@ -57,9 +57,9 @@ TEST_F(ActorMembers, TheFieldsAreListedInDeclarationOrderAfterTheSpritesOwn) {
   const auto names = Actor::staticClass().fieldNames();
   const auto sprite = kit::Sprite::staticClass().fieldNames();
   ASSERT_EQ(names.size(), sprite.size() + own.size());
-  // Inherited fields come first, as for every class listed by name.
-  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + long(sprite.size())), sprite);
-  EXPECT_EQ(std::vector<std::string>(names.begin() + long(sprite.size()), names.end()), own);
+  // The actor's own fields come first, then the sprite's.
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + long(own.size())), own);
+  EXPECT_EQ(std::vector<std::string>(names.begin() + long(own.size()), names.end()), sprite);
 }
 
 TEST_F(ActorMembers, AWriteByNameConvertsToTheFieldsType) {
@@ -127,3 +127,79 @@ TEST_F(ActorMembers, TheEmptyInstanceRunsNoConstructionStep) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every operation scripts may call on an actor, as the game's scripts and
+// behaviours name them; statics are marked.
+struct Operation {
+  const char* name;
+  bool isStatic;
+};
+
+const Operation kOperations[] = {
+  {"resetStatics", true}, {"getName", false}, {"getIsRegion", false}, {"getIsTerrainRegion", false},
+  {"isDying", false}, {"isPaused", false}, {"isPausable", false}, {"isAnchoredToScreen", false},
+  {"drawsImage", false}, {"alwaysSimulates", false}, {"getBody", false}, {"killSelfAfterLeavingScreen", false},
+  {"enableSmoothMotion", false}, {"makeAlwaysSimulate", false}, {"makeSometimesSimulate", false},
+  {"getBounciness", false}, {"setBounciness", false}, {"getFriction", false}, {"setFriction", false},
+  {"getMass", false}, {"setMass", false}, {"getAngularMass", false}, {"setAngularMass", false},
+  {"getLinearDamping", false}, {"setLinearDamping", false}, {"getAngularDamping", false},
+  {"setAngularDamping", false}, {"getLastCreatedFixture", false}, {"ignoresGravity", false},
+  {"initFromBody", false}, {"getAngleInDegrees", false}, {"getAngularVelocity", false},
+  {"changeAngularVelocity", false}, {"applyTorque", false}, {"disableRotation", false}, {"enableRotation", false},
+  {"accelerate", false}, {"applyImpulseInDirection", false}, {"pushInDirection", false},
+  {"followWithOffset", false}, {"getLayer", false}, {"getLayerID", false}, {"getLayerName", false},
+  {"getLayerOrder", false}, {"getZIndex", false}, {"setZIndex", false}, {"moveUp", false}, {"moveDown", false},
+  {"moveToTop", false}, {"moveToBottom", false}, {"setScreenX", false}, {"setScreenY", false},
+  {"clearFilters", false}, {"setFilter", false}, {"setBlendMode", false}, {"resetBlendMode", false},
+  {"removeAttachedImages", false}, {"getCurrentFrame", false}, {"getNumFrames", false},
+  {"isAnimationPlaying", false}, {"addAnimation", false}, {"collideWith", false}, {"moveCollideX", false},
+  {"moveCollideY", false}, {"addRegionContact", false}, {"removeRegionContact", false},
+  {"hasActorValue", false}, {"addBehavior", false}, {"hasBehavior", false}, {"isBehaviorEnabled", false},
+  {"enableBehavior", false}, {"say", false}, {"getValue", false}, {"setValue", false}, {"shout", false},
+  {"disableBehavior", false}, {"enableAllBehaviors", false}, {"getActorValue", false}, {"setActorValue", false},
+  {"pause", false}, {"isAlive", false}, {"getID", false}, {"getType", false}, {"getLastCollidedActor", false},
+  {"innerUpdate", false}, {"update", false}, {"internalUpdate", false}, {"handleCollisions", false},
+  {"handleCollisionsSimple", false}, {"addCollision", false}, {"addContact", false}, {"removeContact", false},
+  {"alreadyCollided", false}, {"clearCollidedList", false}, {"clearCollisionInfoList", false},
+  {"collide", false}, {"collideInto", false}, {"collideTypes", false}, {"fillCollisionInfo", false},
+  {"getAllCollisionInfo", false}, {"initScripts", false}, {"registerListener", false},
+  {"removeAllListeners", false}, {"resetListeners", false}, {"die", false}, {"destroy", false},
+  {"checkScreenState", false}, {"isInScene", false}, {"isOnScreen", false}, {"isMouseOver", false},
+  {"isMouseDown", false}, {"isMouseHover", false}, {"isMousePressed", false}, {"isMouseReleased", false},
+  {"follow", false}, {"unpause", false}, {"toString", false}, {"initBody", false}, {"createFixture", false},
+  {"createBox", true}, {"scaleShape", true}, {"scaleBody", false}, {"addRectangularShape", false},
+  {"addCircularShape", false}, {"addPolygonalShape", false}, {"addVertex", false},
+  {"defaultShapeChanged", false}, {"set_shape", false}, {"get_shape", false}, {"getGroup", false},
+  {"getGroupID", false}, {"applyImpulse", false}, {"push", false}, {"accelerateX", false},
+  {"accelerateY", false}, {"setVelocity", false}, {"setXVelocity", false}, {"setYVelocity", false},
+  {"getXVelocity", false}, {"getYVelocity", false}, {"setAngularVelocity", false}, {"setIgnoreGravity", false},
+  {"getPhysicsWidth", false}, {"getPhysicsHeight", false}, {"getX", false}, {"getY", false},
+  {"getXCenter", false}, {"getYCenter", false}, {"getScreenX", false}, {"getScreenY", false}, {"setX", false},
+  {"setY", false}, {"setXY", false}, {"setXCenter", false}, {"setYCenter", false}, {"setLocation", false},
+  {"resetReal", false}, {"adjustByWidth", false}, {"adjustByHeight", false}, {"moveActorBy", false},
+  {"moveActorTo", false}, {"moveActorTowards", false}, {"moveBy", false}, {"moveTo", false},
+  {"spinTo", false}, {"spinBy", false}, {"growTo", false}, {"fadeTo", false}, {"cancelTweens", false},
+  {"updateTweenProperties", false}, {"onTweenAngleComplete", false}, {"onTweenPositionComplete", false},
+  {"rotate", false}, {"setAngle", false}, {"getAngle", false}, {"actuateUnloadForTarget", true},
+  {"addAnim", false}, {"switchAnimation", false}, {"switchToDefaultAnimation", false}, {"setAnimation", false},
+  {"getAnimation", false}, {"setCurrentFrame", false}, {"getCurrentImage", false},
+  {"reloadAnimationGraphics", false}, {"drawImage", false}, {"enableActorDrawing", false},
+  {"disableActorDrawing", false}, {"setOriginPoint", false}, {"updateDrawingMatrix", false},
+  {"updateChildrenPositions", false}, {"getWidth", false}, {"getHeight", false}, {"moveToLayer", false},
+  {"bringForward", false}, {"bringToFront", false}, {"sendBackward", false}, {"sendToBack", false},
+  {"anchorToScreen", false}, {"unanchorFromScreen", false},
+};
+
+}  // namespace
+
+TEST_F(ActorMembers, EveryOperationOfTheActorIsReachableByName) {
+  const auto& cls = Actor::staticClass();
+  std::vector<std::string> missing;
+  for (const auto& op : kOperations) {
+    const bool found = op.isStatic ? cls.findStaticMethod(op.name) != nullptr : cls.findMethod(op.name) != nullptr;
+    if (!found) missing.push_back(op.name);
+  }
+  EXPECT_EQ(missing, std::vector<std::string>{});
+}
