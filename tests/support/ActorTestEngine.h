@@ -6,8 +6,10 @@
 // engine's tests include this.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <tsl/ordered_map.h>
@@ -135,7 +137,35 @@ class ActorTestEngine : public models::ActorEngine {
 
   // The test puts the actors it wants walked into `actors`.
   std::vector<std::shared_ptr<models::Actor>> allActors() override { return actors; }
+  double gravityX() const override { return gravity[0]; }
+  double gravityY() const override { return gravity[1]; }
+  // Listener lists by table name, then by key (an Int, or an object's
+  // identity for the object-keyed tables).
+  runtime::Dynamic typeGroupListeners(const std::string& table, const runtime::Dynamic& key) override {
+    auto t = listenerTables.find(table);
+    if (t == listenerTables.end()) return {};
+    for (const auto& [k, list] : t->second)
+      if (sameKey(k, key)) return list;
+    return {};
+  }
+  // Records every delivery, in order.
+  void handleCollision(models::Actor& actor, const std::shared_ptr<models::actor::Collision>& collision) override {
+    handled.push_back({&actor, collision});
+  }
+  std::shared_ptr<models::Actor> getActor(int32_t id) override {
+    for (const auto& a : actors)
+      if (a && a->ID == id) return a;
+    return nullptr;
+  }
 
+  double gravity[2] = {0, 0};
+  // Table name to (key, listener list) pairs.
+  std::map<std::string, std::vector<std::pair<runtime::Dynamic, runtime::Dynamic>>> listenerTables;
+  struct Handled {
+    models::Actor* actor;
+    std::shared_ptr<models::actor::Collision> collision;
+  };
+  std::vector<Handled> handled;
   std::vector<LayerPtr> layers;
   LayerPtr hud;
   std::vector<std::shared_ptr<models::Actor>> actors;
@@ -150,6 +180,10 @@ class ActorTestEngine : public models::ActorEngine {
   runtime::Dynamic lastValues;
 
  private:
+  static bool sameKey(const runtime::Dynamic& a, const runtime::Dynamic& b) {
+    if (a.isObject() || b.isObject()) return a.isObject() && b.isObject() && a.asObject() == b.asObject();
+    return a == b;
+  }
   static LayerPtr makeLayer(int32_t id, std::string name, int32_t order, double scroll = 1.0) {
     return std::make_shared<models::scene::Layer>(id, std::move(name), order, scroll, scroll, 1.0,
                                                   kit::BlendMode::Normal, nullptr);

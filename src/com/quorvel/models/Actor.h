@@ -367,14 +367,22 @@ class Actor : public kit::Sprite, public physics::ContactActor, public collision
   std::shared_ptr<actor::ActorType> getType() const;
   ActorPtr getLastCollidedActor() const;
 
-  // ---- Per-step update: waits for the actor update issue ---------------
+  // ---- ActorUpdate.cpp: per-step update, screen and mouse state ----------
   virtual void innerUpdate(double elapsed, bool hudCheck);
   void update(double elapsed);
   void internalUpdate(double elapsed, bool hudCheck);
+  void checkScreenState();
+  bool isInScene();
+  bool isOnScreen();
+  virtual bool isMouseOver();
+  bool isMouseDown();
+  bool isMouseHover();
+  bool isMousePressed();
+  bool isMouseReleased();
+
+  // ---- ActorCollisions.cpp: contacts, collision records, overlap tests ---
   void handleCollisions();
   void handleCollisionsSimple();
-
-  // ---- Collisions: wait for the actor collisions issue ------------------
   void addCollision(const std::shared_ptr<actor::Collision>& collision);
   void addContact(b2Contact* contact);
   void removeContact(b2Contact* contact);
@@ -388,22 +396,13 @@ class Actor : public kit::Sprite, public physics::ContactActor, public collision
                                      const runtime::Dynamic& d);
   runtime::Dynamic getAllCollisionInfo(const runtime::Dynamic& a, const runtime::Dynamic& b);
 
-  // ---- Life cycle, listeners, screen and mouse: wait for the actor
-  //      life-cycle issue ------------------------------------------------
+  // ---- ActorLifecycle.cpp: scripts, listeners, death and destruction -----
   void initScripts();
   void registerListener(const runtime::Dynamic& list, const runtime::Dynamic& listener);
   void removeAllListeners();
   void resetListeners();
   void die();
   void destroy();
-  void checkScreenState();
-  bool isInScene();
-  bool isOnScreen();
-  virtual bool isMouseOver();
-  bool isMouseDown();
-  bool isMouseHover();
-  bool isMousePressed();
-  bool isMouseReleased();
   virtual void follow(const ActorPtr& actor);
   void unpause();
   std::string toString() const override;
@@ -577,6 +576,8 @@ class Actor : public kit::Sprite, public physics::ContactActor, public collision
 // calls these in turn after the fields.
 void describeActorProperties(runtime::ClassBuilder<Actor>& c);
 void describeActorBehaviors(runtime::ClassBuilder<Actor>& c);
+void describeActorUpdate(runtime::ClassBuilder<Actor>& c);
+void describeActorCollisions(runtime::ClassBuilder<Actor>& c);
 void describeActorLifecycle(runtime::ClassBuilder<Actor>& c);
 void describeActorBody(runtime::ClassBuilder<Actor>& c);
 void describeActorMotion(runtime::ClassBuilder<Actor>& c);

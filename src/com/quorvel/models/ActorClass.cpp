@@ -331,6 +331,8 @@ HELIX_DEFINE_CLASS(Actor, "com.quorvel.models.Actor", kit::Sprite) {
 
   describeActorProperties(c);
   describeActorBehaviors(c);
+  describeActorUpdate(c);
+  describeActorCollisions(c);
   describeActorLifecycle(c);
   describeActorBody(c);
   describeActorMotion(c);

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "runtime/Dynamic.h"
@@ -27,6 +28,7 @@ namespace quorvel::models::scene {
 class Layer;
 }
 namespace quorvel::models::actor {
+class Collision;
 class Group;
 }
 
@@ -75,6 +77,37 @@ class ActorEngine {
   // be null. A copy, so that callers may let actors come and go while they
   // walk it. Empty until the engine fills it in (the engine's world issue).
   virtual std::vector<std::shared_ptr<Actor>> allActors() { return {}; }
+
+  // What the per-step update, the collisions and the life cycle need of the
+  // engine. The defaults stand for an engine without a scene; the engine
+  // fills them in (the engine's world issue).
+
+  // The scene's gravity, in physics units per second squared.
+  virtual double gravityX() const { return 0; }
+  virtual double gravityY() const { return 0; }
+
+  // The listener list the engine keeps in one of its type and group tables
+  // ("collisionListeners", "typeGroupPositionListeners" keyed by a type ID or
+  // a group ID + 1000000; "whenTypeGroupDiesListeners" keyed by the type or
+  // Group object) under `key`; null when there is none.
+  virtual runtime::Dynamic typeGroupListeners(const std::string& table, const runtime::Dynamic& key) {
+    (void)table;
+    (void)key;
+    return {};
+  }
+
+  // Runs the engine's type and group collision listeners for a record the
+  // actor delivers.
+  virtual void handleCollision(Actor& actor, const std::shared_ptr<actor::Collision>& collision) {
+    (void)actor;
+    (void)collision;
+  }
+
+  // The live actor of that ID; null when there is none.
+  virtual std::shared_ptr<Actor> getActor(int32_t id) {
+    (void)id;
+    return nullptr;
+  }
 
  private:
   static inline ActorEngine* current_ = nullptr;
