@@ -84,4 +84,11 @@ Bare<T> argAt(Args args, size_t i) {
   return Convert<Bare<T>>::from(i < args.size() ? args[i] : Dynamic());
 }
 
+// The argument at index i converted to T, or `absent` when it is missing or null.
+template <class T>
+Bare<T> argOr(Args args, size_t i, Bare<T> absent) {
+  if (i >= args.size() || args[i].isNull()) return absent;
+  return Convert<Bare<T>>::from(args[i]);
+}
+
 }  // namespace runtime

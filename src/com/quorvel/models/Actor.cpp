@@ -53,6 +53,18 @@ void Actor::resetStatics() {
   manifold = b2WorldManifold{};
 }
 
+void Actor::resetContactTables() {
+  collisions = {};
+  simpleCollisions = {};
+  contacts = {};
+  regionContacts = {};
+  collisions.reserve(16);
+  simpleCollisions.reserve(16);
+  contacts.reserve(16);
+  regionContacts.reserve(16);
+  contactCount = collisionsCount = 0;
+}
+
 void Actor::construct(ActorSetup setup) {
   const bool region = kind() == Kind::Region;
   const bool terrainRegion = kind() == Kind::Terrain;
@@ -166,15 +178,7 @@ void Actor::construct(ActorSetup setup) {
 
   // 13.
   collidedList.clear();
-  collisions = {};
-  simpleCollisions = {};
-  contacts = {};
-  regionContacts = {};
-  collisions.reserve(16);
-  simpleCollisions.reserve(16);
-  contacts.reserve(16);
-  regionContacts.reserve(16);
-  contactCount = collisionsCount = 0;
+  resetContactTables();
   handlesCollisions = true;
 
   // 14.

@@ -570,6 +570,10 @@ class Actor : public kit::Sprite, public physics::ContactActor, public collision
  protected:
   // The layer the actor sits on, or a text error naming the actor.
   scene::Layer& requireLayer(const char* operation) const;
+  // Fresh, empty contact and collision tables (with room for a few
+  // entries) and their counts at 0: at construction and when an animation
+  // switch rebuilds the fixtures.
+  void resetContactTables();
 };
 
 // Each file of operations lists its own members by name; ActorClass.cpp

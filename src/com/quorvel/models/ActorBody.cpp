@@ -37,6 +37,7 @@
 #include "com/quorvel/physics/B2World.h"
 #include "kit/geom/Point.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 #include "runtime/Error.h"
 #include "runtime/Trace.h"
 
@@ -247,8 +248,6 @@ void writeBack(const b2Shape& shape, Dynamic& value) {
     value.asArray().items = scene::shapeValue(shape).asArray().items;
   }
 }
-
-double numberArg(runtime::Args args, size_t i) { return i < args.size() && !args[i].isNull() ? args[i].toFloat() : 0; }
 
 }  // namespace
 
@@ -670,16 +669,7 @@ void Actor::rebuildFixtures(const std::string& name, double offX, double offY, b
   for (b2Contact* contact : ending) world.listener().EndContact(contact);
 
   // 2. No contact or collision of the old fixtures stays.
-  collisions = {};
-  simpleCollisions = {};
-  contacts = {};
-  regionContacts = {};
-  collisions.reserve(16);
-  simpleCollisions.reserve(16);
-  contacts.reserve(16);
-  regionContacts.reserve(16);
-  contactCount = 0;
-  collisionsCount = 0;
+  resetContactTables();
 
   // 3. Those the library has: a creation still queued was asked for after
   // this rebuild, which the queue runs first.
@@ -732,8 +722,8 @@ void describeActorBody(runtime::ClassBuilder<Actor>& c) {
   using A = Actor;
   c.rawMethod("initBody",
               [](A& a, runtime::Args args) {
-                auto flag = [&](size_t i) { return i < args.size() && args[i].toBool(); };
-                a.initBody(runtime::truncToInt(numberArg(args, 0)), flag(1), flag(2), flag(3), flag(4),
+                auto flag = [&](size_t i) { return runtime::argOr<bool>(args, i, false); };
+                a.initBody(runtime::truncToInt(runtime::argOr<double>(args, 0, 0)), flag(1), flag(2), flag(3), flag(4),
                            shapesFrom(args.size() > 5 ? args[5] : Dynamic()));
                 return Dynamic();
               })
@@ -758,7 +748,7 @@ void describeActorBody(runtime::ClassBuilder<Actor>& c) {
                    if (list.isNull()) runtime::throwText("Null Object Reference");
                    if (!list.isArray()) runtime::throwText("Invalid Cast");
                    std::vector<b2Vec2> one;
-                   a.addVertex(one, numberArg(args, 1), numberArg(args, 2));
+                   a.addVertex(one, runtime::argOr<double>(args, 1, 0), runtime::argOr<double>(args, 2, 0));
                    list.asArray().items.emplace_back(std::make_shared<kit::Point>(one[0].x, one[0].y));
                    return Dynamic();
                  })

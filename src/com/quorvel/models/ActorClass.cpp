@@ -83,38 +83,32 @@ void mapInto(const Dynamic& v, tsl::ordered_map<std::string, std::shared_ptr<T>>
   for (const auto& [key, value] : v.asStringMap().items) map[key] = value.template as<T>();
 }
 
-template <class T>
-T argOr(runtime::Args args, size_t i, T fallback) {
-  if (i >= args.size() || args[i].isNull()) return fallback;
-  return runtime::Convert<T>::from(args[i]);
-}
-
 // The constructor's arguments from an argument array, in order; a missing
 // element is absent.
 ActorSetup setupFrom(runtime::Args args) {
   ActorSetup s;
   auto at = [&](size_t i) -> Dynamic { return i < args.size() ? args[i] : Dynamic(); };
   if (auto e = at(0); e.isObject()) s.engine = dynamic_cast<ActorEngine*>(e.asObject().get());
-  s.ID = argOr<int32_t>(args, 1, 0);
-  s.groupID = argOr<int32_t>(args, 2, 0);
-  s.x = argOr<double>(args, 3, 0);
-  s.y = argOr<double>(args, 4, 0);
-  s.layerID = argOr<int32_t>(args, 5, -1);
-  s.width = argOr<double>(args, 6, 32);
-  s.height = argOr<double>(args, 7, 32);
+  s.ID = runtime::argOr<int32_t>(args, 1, 0);
+  s.groupID = runtime::argOr<int32_t>(args, 2, 0);
+  s.x = runtime::argOr<double>(args, 3, 0);
+  s.y = runtime::argOr<double>(args, 4, 0);
+  s.layerID = runtime::argOr<int32_t>(args, 5, -1);
+  s.width = runtime::argOr<double>(args, 6, 32);
+  s.height = runtime::argOr<double>(args, 7, 32);
   s.sprite = at(8).as<actor::Sprite>();
   s.behaviorValues = at(9);
   s.actorType = at(10).as<actor::ActorType>();
   s.bodyDef = at(11).as<physics::B2BodyDef>();
-  s.isSensor = argOr<bool>(args, 12, false);
-  s.isStationary = argOr<bool>(args, 13, false);
-  s.isKinematic = argOr<bool>(args, 14, false);
-  s.canRotate = argOr<bool>(args, 15, false);
+  s.isSensor = runtime::argOr<bool>(args, 12, false);
+  s.isStationary = runtime::argOr<bool>(args, 13, false);
+  s.isKinematic = runtime::argOr<bool>(args, 14, false);
+  s.canRotate = runtime::argOr<bool>(args, 15, false);
   // Box2D shapes do not travel through dynamic values; a mask does.
   s.shape.mask = at(16).as<collision::Mask>();
-  s.autoScale = argOr<bool>(args, 17, true);
-  s.ignoreGravity = argOr<bool>(args, 18, false);
-  s.physicsMode = argOr<int32_t>(args, 19, 0);
+  s.autoScale = runtime::argOr<bool>(args, 17, true);
+  s.ignoreGravity = runtime::argOr<bool>(args, 18, false);
+  s.physicsMode = runtime::argOr<int32_t>(args, 19, 0);
   return s;
 }
 

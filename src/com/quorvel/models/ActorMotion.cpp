@@ -27,6 +27,7 @@
 #include "com/quorvel/physics/B2Body.h"
 #include "kit/geom/Point.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 #include "runtime/Error.h"
 
 namespace quorvel::models {
@@ -390,12 +391,6 @@ double Actor::getAngle() const {
 namespace {
 
 // An optional flag of a call by name: absent or null takes the default.
-bool flagAt(runtime::Args args, size_t i, bool absent) {
-  return args.size() <= i || args[i].isNull() ? absent : args[i].toBool();
-}
-
-double numberAt(runtime::Args args, size_t i) { return args.size() <= i ? 0.0 : args[i].toFloat(); }
-
 }  // namespace
 
 void describeActorMotion(runtime::ClassBuilder<Actor>& c) {
@@ -405,8 +400,8 @@ void describeActorMotion(runtime::ClassBuilder<Actor>& c) {
   // Position reads round unless told not to; angles are in radians unless
   // told otherwise. The other optional arguments default to false or null,
   // which is what a missing argument reads as.
-  c.rawMethod("getX", [](A& a, Args args) { return Dynamic(a.getX(flagAt(args, 0, true))); })
-      .rawMethod("getY", [](A& a, Args args) { return Dynamic(a.getY(flagAt(args, 0, true))); })
+  c.rawMethod("getX", [](A& a, Args args) { return Dynamic(a.getX(runtime::argOr<bool>(args, 0, true))); })
+      .rawMethod("getY", [](A& a, Args args) { return Dynamic(a.getY(runtime::argOr<bool>(args, 0, true))); })
       .method("getXCenter", &A::getXCenter)
       .method("getYCenter", &A::getYCenter)
       .method("getScreenX", &A::getScreenX)
@@ -425,12 +420,12 @@ void describeActorMotion(runtime::ClassBuilder<Actor>& c) {
       .method("moveActorTowards", &A::moveActorTowards)
       .rawMethod("rotate",
                  [](A& a, Args args) {
-                   a.rotate(numberAt(args, 0), flagAt(args, 1, true));
+                   a.rotate(runtime::argOr<double>(args, 0, 0), runtime::argOr<bool>(args, 1, true));
                    return Dynamic();
                  })
       .rawMethod("setAngle",
                  [](A& a, Args args) {
-                   a.setAngle(numberAt(args, 0), flagAt(args, 1, true));
+                   a.setAngle(runtime::argOr<double>(args, 0, 0), runtime::argOr<bool>(args, 1, true));
                    return Dynamic();
                  })
       .method("getAngle", &A::getAngle);

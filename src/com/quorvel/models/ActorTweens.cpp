@@ -23,6 +23,7 @@
 #include "kit/tween/Actuate.h"
 #include "kit/tween/Easing.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 #include "runtime/Error.h"
 
 namespace quorvel::models {
@@ -72,12 +73,6 @@ void tweenOrSet(const Dynamic& target, double duration, const Dynamic& ends, con
   Actuate::apply(target, ends);
   if (!handler.isNull()) handler.call({});
 }
-
-double numberAt(runtime::Args args, size_t i, double absent) {
-  return i < args.size() && !args[i].isNull() ? args[i].toFloat() : absent;
-}
-
-Dynamic valueAt(runtime::Args args, size_t i) { return i < args.size() ? args[i] : Dynamic(); }
 
 }  // namespace
 
@@ -208,32 +203,32 @@ void describeActorTweens(runtime::ClassBuilder<Actor>& c) {
   // growth factors default to 1.
   c.rawMethod("moveTo",
               [](A& a, Args args) {
-                a.moveTo(numberAt(args, 0, 0), numberAt(args, 1, 0), numberAt(args, 2, 1), valueAt(args, 3));
+                a.moveTo(runtime::argOr<double>(args, 0, 0), runtime::argOr<double>(args, 1, 0), runtime::argOr<double>(args, 2, 1), runtime::argAt<Dynamic>(args, 3));
                 return Dynamic();
               })
       .rawMethod("moveBy",
                  [](A& a, Args args) {
-                   a.moveBy(numberAt(args, 0, 0), numberAt(args, 1, 0), numberAt(args, 2, 1), valueAt(args, 3));
+                   a.moveBy(runtime::argOr<double>(args, 0, 0), runtime::argOr<double>(args, 1, 0), runtime::argOr<double>(args, 2, 1), runtime::argAt<Dynamic>(args, 3));
                    return Dynamic();
                  })
       .rawMethod("spinTo",
                  [](A& a, Args args) {
-                   a.spinTo(numberAt(args, 0, 0), numberAt(args, 1, 1), valueAt(args, 2));
+                   a.spinTo(runtime::argOr<double>(args, 0, 0), runtime::argOr<double>(args, 1, 1), runtime::argAt<Dynamic>(args, 2));
                    return Dynamic();
                  })
       .rawMethod("spinBy",
                  [](A& a, Args args) {
-                   a.spinBy(numberAt(args, 0, 0), numberAt(args, 1, 1), valueAt(args, 2));
+                   a.spinBy(runtime::argOr<double>(args, 0, 0), runtime::argOr<double>(args, 1, 1), runtime::argAt<Dynamic>(args, 2));
                    return Dynamic();
                  })
       .rawMethod("growTo",
                  [](A& a, Args args) {
-                   a.growTo(numberAt(args, 0, 1), numberAt(args, 1, 1), numberAt(args, 2, 1), valueAt(args, 3));
+                   a.growTo(runtime::argOr<double>(args, 0, 1), runtime::argOr<double>(args, 1, 1), runtime::argOr<double>(args, 2, 1), runtime::argAt<Dynamic>(args, 3));
                    return Dynamic();
                  })
       .rawMethod("fadeTo",
                  [](A& a, Args args) {
-                   a.fadeTo(numberAt(args, 0, 0), numberAt(args, 1, 1), valueAt(args, 2));
+                   a.fadeTo(runtime::argOr<double>(args, 0, 0), runtime::argOr<double>(args, 1, 1), runtime::argAt<Dynamic>(args, 2));
                    return Dynamic();
                  })
       .method("cancelTweens", &A::cancelTweens)

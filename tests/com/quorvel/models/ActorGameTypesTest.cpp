@@ -12,15 +12,14 @@
 #include <map>
 
 #include "com/quorvel/Data.h"
+#include "com/quorvel/models/BuiltGameFixture.h"
 #include "com/quorvel/EngineSettings.h"
 #include "com/quorvel/graphics/BitmapAnimation.h"
-#include "com/quorvel/io/vrk/Typedefs.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/actor/Sprite.h"
-#include "kit/assets/AssetLibrary.h"
 #include "support/ActorTestEngine.h"
 #include "support/TraceCapture.h"
 
@@ -43,30 +42,11 @@ struct Shown {
   int height = 0;
 };
 
-class GameActorTypes : public testing::Test {
+class GameActorTypes : public testing_support::BuiltGameTest {
  protected:
   void SetUp() override {
-    quorvel::io::vrk::Typedefs::get();
-    forget();
-    saved_ = Data::fileSource;
-    Data::fileSource = [](const std::string& file) {
-      std::ifstream in(std::string(HELIX_GAME_DIR) + "/" + file, std::ios::binary);
-      return Data::Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    };
-    const std::string game = std::string(HELIX_GAME_DIR) + "/";
-    kit::Assets::registerLibrary("default", kit::AssetLibrary::fromManifest(game + "manifest/default.json", game));
-    EngineSettings::s.IMG_BASE = "1x";
+    BuiltGameTest::SetUp();
     EngineSettings::s.NO_PHYSICS = false;
-  }
-  void TearDown() override {
-    forget();
-    kit::Assets::reset();
-    Data::fileSource = saved_;
-    EngineSettings::resetStatics();
-  }
-  static void forget() {
-    GameModel::resetStatics();
-    Data::resetStatics();
   }
 
   // Sprite ID to its default animation in the content file; of two
@@ -135,9 +115,6 @@ class GameActorTypes : public testing::Test {
 
   testing_support::TraceCapture traces;
   quorvel::test::ActorTestEngine engine;
-
- private:
-  std::function<Data::Bytes(const std::string&)> saved_;
 };
 
 TEST_F(GameActorTypes, EverySimpleAndMinimalTypeShowsItsDefaultAnimation) {

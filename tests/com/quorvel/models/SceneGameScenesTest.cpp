@@ -12,6 +12,7 @@
 #include <set>
 
 #include "com/quorvel/Data.h"
+#include "com/quorvel/models/BuiltGameFixture.h"
 #include "com/quorvel/EngineSettings.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/Scene.h"
@@ -22,8 +23,6 @@
 #include "com/quorvel/models/scene/TileLayer.h"
 #include "com/quorvel/models/scene/layers/BackgroundLayer.h"
 #include "com/quorvel/models/actor/ActorType.h"
-#include "com/quorvel/io/vrk/Typedefs.h"
-#include "kit/assets/AssetLibrary.h"
 #include "support/TraceCapture.h"
 
 namespace {
@@ -34,36 +33,11 @@ using quorvel::models::GameModel;
 using quorvel::models::Scene;
 using Json = nlohmann::json;
 
-class GameScenes : public testing::Test {
+class GameScenes : public testing_support::BuiltGameTest {
  protected:
-  void SetUp() override {
-    quorvel::io::vrk::Typedefs::get();
-    forget();
-    saved_ = Data::fileSource;
-    Data::fileSource = [](const std::string& name) {
-      std::ifstream in(std::string(HELIX_GAME_DIR) + "/" + name, std::ios::binary);
-      return Data::Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    };
-    const std::string game = std::string(HELIX_GAME_DIR) + "/";
-    kit::Assets::registerLibrary("default", kit::AssetLibrary::fromManifest(game + "manifest/default.json", game));
-    EngineSettings::s.IMG_BASE = "1x";
-  }
-  void TearDown() override {
-    forget();
-    kit::Assets::reset();
-    Data::fileSource = saved_;
-    EngineSettings::resetStatics();
-  }
-  static void forget() {
-    GameModel::resetStatics();
-    Data::resetStatics();
-  }
   static int32_t colour(const Json& text) { return int32_t(std::stoul(text.get<std::string>().substr(1), nullptr, 16)); }
 
   testing_support::TraceCapture traces;
-
- private:
-  std::function<Data::Bytes(const std::string&)> saved_;
 };
 
 TEST_F(GameScenes, EverySceneLoadsWithWhatItsContentFileHolds) {
