@@ -113,10 +113,9 @@ void Actor::innerUpdate(double elapsed, bool hudCheck) {
 
 void Actor::update(double elapsed) { innerUpdate(elapsed, true); }
 
-void Actor::internalUpdate(double elapsed, bool hudCheck) {
-  // `hudCheck` is the animation flag here: false when the engine places a
-  // new actor before its first step.
-  const bool animate = hudCheck;
+// `animate` is false when the engine places a new actor before its first
+// step: the actor takes its body's position without its animation moving on.
+void Actor::internalUpdate(double elapsed, bool animate) {
   if (paused) return;
 
   if (physicsMode == NORMAL_PHYSICS) {
