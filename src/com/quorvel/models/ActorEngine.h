@@ -103,6 +103,10 @@ class ActorEngine {
     (void)collision;
   }
 
+  // The engine's zoom of the heads-up display: whether it zooms with the
+  // world and by how much (heads-up pointer tests divide by it).
+  virtual bool isHUDZoomable() const { return false; }
+  virtual double zoomMultiplier() const { return 1; }
   // The live actor of that ID; null when there is none.
   virtual std::shared_ptr<Actor> getActor(int32_t id) {
     (void)id;

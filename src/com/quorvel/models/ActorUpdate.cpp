@@ -1,62 +1,252 @@
-// Placeholder bodies: the per-step update, screen and mouse state work on actors fills this file.
-// Each body that cannot do its job yet is a text error, so that nothing
-// relies on it silently.
+// The actor's per-step update: pointer input into mouse-over events, the
+// contacts into collision events, the body (or the simple motion) into the
+// logical position, the animation advanced and the when-updated and
+// position listeners told. Also whether the actor is on screen, in the
+// scene and under the pointer.
+#include <cmath>
+#include <initializer_list>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "com/quorvel/EngineLoop.h"
+#include "com/quorvel/EngineScreen.h"
+#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/Input.h"
+#include "com/quorvel/graphics/BitmapAnimation.h"
+#include "com/quorvel/graphics/fonts/Label.h"
 #include "com/quorvel/models/Actor.h"
-
-#include <string>
-
+#include "com/quorvel/models/ActorEngine.h"
+#include "com/quorvel/models/scene/Layer.h"
+#include "com/quorvel/physics/B2Body.h"
+#include "kit/geom/Point.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 
 namespace quorvel::models {
 
 namespace {
-[[noreturn]] void notBuilt(const char* name) { runtime::throwText(std::string("Actor.") + name + " is not built yet"); }
+
+constexpr int32_t GROUP_KEY_OFFSET = 1000000;
+
+// Calls every listener of the list with `values` and then the list itself,
+// by index with the length read again before each call, stepping back when
+// the called function removed itself, so that the next one is not skipped
+// (the engine's rule for every listener list). Nothing is caught: what a
+// listener throws passes to the caller.
+void callEach(const runtime::Dynamic& listeners, std::initializer_list<runtime::Dynamic> values) {
+  if (listeners.isNull()) return;
+  auto list = listeners.arrayPtr();
+  std::vector<runtime::Dynamic> args(values);
+  args.push_back(listeners);
+  for (int i = 0; i < static_cast<int>(list->items.size()); ++i) {
+    const runtime::Dynamic f = list->items[i];
+    f.call(args);
+    if (runtime::indexOf(list->items, f) < 0) --i;
+  }
+}
+
+bool hasListeners(const runtime::Dynamic& list) { return !list.isNull() && !list.asArray().items.empty(); }
+
+ActorEngine* engineOf(const Actor& a) { return a.engine ? a.engine : ActorEngine::current(); }
+
+runtime::Dynamic engineList(const Actor& a, const char* table, int32_t key) {
+  ActorEngine* e = engineOf(a);
+  return e ? e->typeGroupListeners(table, runtime::Dynamic(key)) : runtime::Dynamic();
+}
+
+// Whether the engine keeps listeners of that table for the actor's type or
+// group.
+bool engineListens(const Actor& a, const char* table) {
+  return !engineList(a, table, a.typeID).isNull() || !engineList(a, table, a.groupID + GROUP_KEY_OFFSET).isNull();
+}
+
+b2Body* liveBody(const Actor& a) {
+  if (EngineSettings::s.NO_PHYSICS || a.physicsMode != Actor::NORMAL_PHYSICS || !a.body) return nullptr;
+  return a.body->body();
+}
+
+// Under normal physics an actor whose body is switched off is nowhere.
+bool bodyOff(const Actor& a) {
+  b2Body* b = liveBody(a);
+  return b && !b->IsEnabled();
+}
+
 }  // namespace
 
-void Actor::innerUpdate([[maybe_unused]] double elapsed, [[maybe_unused]] bool hudCheck) {
-  notBuilt("innerUpdate");
+void Actor::innerUpdate(double elapsed, bool hudCheck) {
+  if (paused || isCamera || dying || dead || destroyed) return;
+  if (hudCheck && (isHUD || alwaysSimulate)) return;
+
+  if (hasListeners(mouseOverListeners)) {
+    const bool over = isMouseOver();
+    if (mouseState <= 0 && over) {
+      mouseState = 1;
+    } else if (mouseState >= 1 && over) {
+      mouseState = 2;
+      if (Input::mousePressed)
+        mouseState = 3;
+      else if (Input::mouseDown)
+        mouseState = 4;
+      if (Input::mouseReleased) mouseState = 5;
+    } else if (mouseState > 0 && !over) {
+      mouseState = -1;
+    } else if (mouseState == -1 && !over) {
+      mouseState = 0;
+    }
+    callEach(mouseOverListeners, {runtime::Dynamic(mouseState)});
+  }
+
+  const bool collisionsHeard = collisionListenerCount > 0 || engineListens(*this, "collisionListeners");
+  if (physicsMode == NORMAL_PHYSICS && collisionsHeard) handleCollisions();
+
+  internalUpdate(elapsed, true);
+
+  if (physicsMode == SIMPLE_PHYSICS && collisionsHeard) handleCollisionsSimple();
+
+  if (physicsMode != MINIMAL_PHYSICS) callEach(whenUpdatedListeners, {runtime::Dynamic(elapsed)});
+
+  if (positionListenerCount > 0 || engineListens(*this, "typeGroupPositionListeners")) checkScreenState();
+
+  if (label) label->setAlpha(alpha);
 }
 
-void Actor::update([[maybe_unused]] double elapsed) {
-  notBuilt("update");
-}
+void Actor::update(double elapsed) { innerUpdate(elapsed, true); }
 
-void Actor::internalUpdate([[maybe_unused]] double elapsed, [[maybe_unused]] bool hudCheck) {
-  notBuilt("internalUpdate");
+// `animate` is false when the engine places a new actor before its first
+// step: the actor takes its body's position without its animation moving on.
+void Actor::internalUpdate(double elapsed, bool animate) {
+  if (paused) return;
+
+  if (physicsMode == NORMAL_PHYSICS) {
+    if (b2Body* b = liveBody(*this)) {
+      const b2Vec2 p = b->GetPosition();
+      realX = p.x * EngineSettings::s.physicsScale;
+      realY = p.y * EngineSettings::s.physicsScale;
+      resetReal(realX, realY);
+      realAngle = b->GetAngle() * 57.29577951308402;
+    }
+  } else {
+    if (physicsMode == SIMPLE_PHYSICS && !ignoreGravity && !isHUD) {
+      ActorEngine* e = engineOf(*this);
+      if (e) {
+        xSpeed += elapsed * e->gravityX() * 0.001;
+        ySpeed += elapsed * e->gravityY() * 0.001;
+      }
+    }
+    if (xSpeed != 0 || ySpeed != 0) {
+      resetReal(realX, realY);
+      const double steps = 10.0 / static_cast<double>(EngineLoop::STEP_SIZE);
+      moveActorBy(elapsed * xSpeed * steps * 0.01, steps * (elapsed * ySpeed) * 0.01, groupsToCollideWith);
+    }
+    if (rSpeed != 0) realAngle += rSpeed * elapsed * 0.001;
+    if (fixedRotation) {
+      realAngle = 0;
+      rSpeed = 0;
+    }
+  }
+
+  // `!=` is true whenever either side is not a number, so a value that is
+  // not a number always counts as changed; it is stored as it is, and the
+  // first number after it counts as a change once and then settles.
+  if (!lastScale) lastScale = std::make_shared<kit::Point>(1, 1);
+  if (realX != lastX || realY != lastY || realAngle != lastAngle || realScaleX != lastScale->x ||
+      realScaleY != lastScale->y)
+    updateMatrix = true;
+  lastAngle = realAngle;
+  lastX = realX;
+  lastY = realY;
+  lastScale->x = realScaleX;
+  lastScale->y = realScaleY;
+
+  if (animate && currAnimation) currAnimation->update(elapsed);
+
+  updateTweenProperties();
 }
 
 void Actor::checkScreenState() {
-  notBuilt("checkScreenState");
+  const bool onScreen = isOnScreen();
+  const bool inScene = onScreen || isInScene();
+  const bool enteredScreen = onScreen && !lastScreenState;
+  const bool exitedScreen = lastScreenState && !onScreen;
+  const bool enteredScene = inScene && !lastSceneState;
+  const bool exitedScene = lastSceneState && !inScene;
+
+  const runtime::Dynamic a(enteredScreen), b(exitedScreen), c(enteredScene), d(exitedScene);
+  callEach(positionListeners, {a, b, c, d});
+  const runtime::Dynamic me = runtime::Dynamic(self<Actor>());
+  callEach(engineList(*this, "typeGroupPositionListeners", groupID + GROUP_KEY_OFFSET), {me, a, b, c, d});
+  callEach(engineList(*this, "typeGroupPositionListeners", typeID), {me, a, b, c, d});
+
+  lastScreenState = onScreen;
+  lastSceneState = inScene;
 }
 
 bool Actor::isInScene() {
-  notBuilt("isInScene");
+  if (bodyOff(*this)) return false;
+  const double x = getX(true), y = getY(true);
+  return x + cacheWidth >= 0 && y + cacheHeight >= 0 && x < EngineScreen::sceneWidth && y < EngineScreen::sceneHeight;
 }
 
 bool Actor::isOnScreen() {
-  notBuilt("isOnScreen");
+  if (bodyOff(*this)) return false;
+  const double scale = EngineSettings::s.SCALE;
+  const double cx = EngineScreen::cameraX / scale, cy = EngineScreen::cameraY / scale;
+  const double x = getX(true), y = getY(true);
+  return x + cacheWidth >= cx - EngineScreen::paddingLeft && y + cacheHeight >= cy - EngineScreen::paddingTop &&
+         x < EngineScreen::screenWidth + cx + EngineScreen::paddingRight &&
+         y < EngineScreen::screenHeight + cy + EngineScreen::paddingBottom;
 }
 
 bool Actor::isMouseOver() {
-  notBuilt("isMouseOver");
+  const double scale = EngineSettings::s.SCALE;
+  ActorEngine* e = engineOf(*this);
+  double mx, my;
+  if (isHUD) {
+    auto hud = e ? e->hudLayer() : nullptr;
+    mx = (Input::mouseX - (hud ? hud->x : 0)) / scale;
+    my = (Input::mouseY - (hud ? hud->y : 0)) / scale;
+  } else {
+    const double fx = layer ? layer->scrollFactorX : 1, fy = layer ? layer->scrollFactorY : 1;
+    mx = (EngineScreen::cameraX * fx + Input::mouseX) / scale;
+    my = (EngineScreen::cameraY * fy + Input::mouseY) / scale;
+  }
+
+  const double sx = std::fabs(scaleX), sy = std::fabs(scaleY);
+  const double ox = currOrigin ? currOrigin->x : 0, oy = currOrigin ? currOrigin->y : 0;
+  const double left = ox * (sx - 1), right = (cacheWidth - ox) * (sx - 1);
+  const double top = oy * (sy - 1), bottom = (cacheHeight - oy) * (sy - 1);
+
+  if (physicsMode != NORMAL_PHYSICS && (ox != cacheWidth * 0.5 || oy != cacheHeight * 0.5)) resetReal(realX, realY);
+
+  const double bx = colX - left, by = colY - top;
+  if (rotation != 0) {
+    const double px = bx + sx * ox, py = by + sy * oy;
+    const double c = std::cos(rotation * 0.01745329251994278), s = std::sin(rotation * 0.01745329251994278);
+    const double nx = c * (mx - px) + px + s * (my - py);
+    const double ny = (py - s * (mx - px)) + c * (my - py);
+    mx = nx;
+    my = ny;
+  }
+
+  double x0 = bx, x1 = bx + cacheWidth + left + right, y0 = by, y1 = by + cacheHeight + top + bottom;
+  if (isHUD && e && e->isHUDZoomable()) {
+    const double z = e->zoomMultiplier();
+    x0 /= z;
+    x1 /= z;
+    y0 /= z;
+    y1 /= z;
+  }
+  return x0 <= mx && mx < x1 && y0 <= my && my < y1;
 }
 
-bool Actor::isMouseDown() {
-  notBuilt("isMouseDown");
-}
+bool Actor::isMouseDown() { return isMouseOver() && Input::mouseDown; }
 
-bool Actor::isMouseHover() {
-  notBuilt("isMouseHover");
-}
+bool Actor::isMouseHover() { return isMouseOver() && Input::s.mouseUp; }
 
-bool Actor::isMousePressed() {
-  notBuilt("isMousePressed");
-}
+bool Actor::isMousePressed() { return isMouseOver() && Input::mousePressed; }
 
-bool Actor::isMouseReleased() {
-  notBuilt("isMouseReleased");
-}
+bool Actor::isMouseReleased() { return isMouseOver() && Input::mouseReleased; }
 
 void describeActorUpdate(runtime::ClassBuilder<Actor>& c) {
   using A = Actor;

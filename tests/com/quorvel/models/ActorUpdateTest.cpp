@@ -1,0 +1,225 @@
+// The actor's per-step update: which actors it runs for, how simple and
+// minimal motion integrate speeds and gravity, how the body is followed and
+// when the drawing transform is marked for rebuilding.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "ActorMotionFixture.h"
+#include "com/quorvel/EngineLoop.h"
+
+namespace {
+
+using actor_motion::ActorMotionTest;
+using quorvel::models::Actor;
+using runtime::Dynamic;
+
+class ActorUpdate : public ActorMotionTest {
+ protected:
+  // Counts the calls of the actor's when-updated listeners and the
+  // elapsed times they were given.
+  void listenUpdates(Actor& a) {
+    a.whenUpdatedListeners.asArray().items.push_back(Dynamic::function([this](runtime::Args args) {
+      updates.push_back(args[0].toFloat());
+      return Dynamic();
+    }));
+  }
+  std::vector<double> updates;
+};
+
+TEST_F(ActorUpdate, UpdateSkipsHeadsUpAndAlwaysSimulatingActorsTheEngineStepDoesNot) {
+  struct Case {
+    std::string name;
+    bool hud, always;
+    bool updatedByUpdate;
+  };
+  for (const Case& c : std::vector<Case>{{"plain", false, false, true},
+                                         {"heads-up", true, false, false},
+                                         {"always simulates", false, true, false}}) {
+    SCOPED_TRACE(c.name);
+    auto a = make(Actor::SIMPLE_PHYSICS, 50, 50);
+    a->isHUD = c.hud;
+    a->alwaysSimulate = c.always;
+    updates.clear();
+    listenUpdates(*a);
+    a->update(10);
+    EXPECT_EQ(updates.size(), c.updatedByUpdate ? 1u : 0u);
+    updates.clear();
+    a->innerUpdate(10, false);
+    EXPECT_EQ(updates, std::vector<double>{10});
+  }
+}
+
+TEST_F(ActorUpdate, NothingRunsForAnActorThatIsGoingOrGone) {
+  for (const std::string flag : {"paused", "isCamera", "dying", "dead", "destroyed"}) {
+    SCOPED_TRACE(flag);
+    auto a = make(Actor::SIMPLE_PHYSICS, 50, 50);
+    a->xSpeed = 10;
+    updates.clear();
+    listenUpdates(*a);
+    if (flag == "paused") a->paused = true;
+    if (flag == "isCamera") a->isCamera = true;
+    if (flag == "dying") a->dying = true;
+    if (flag == "dead") a->dead = true;
+    if (flag == "destroyed") a->destroyed = true;
+    const double x = a->realX;
+    a->innerUpdate(10, false);
+    EXPECT_TRUE(updates.empty());
+    EXPECT_DOUBLE_EQ(a->realX, x);
+  }
+}
+
+TEST_F(ActorUpdate, MinimalPhysicsMovesBySpeedsWithoutGravityOrUpdateListeners) {
+  engine.gravity[0] = 0;
+  engine.gravity[1] = 30;
+  auto a = make(Actor::MINIMAL_PHYSICS, 50, 50);
+  listenUpdates(*a);
+  a->xSpeed = 10;
+  a->ySpeed = -20;
+  a->rSpeed = 90;
+  const double x = a->realX, y = a->realY;
+  a->innerUpdate(10, true);
+  // A speed is physics units (10 pixels) per second: 0.1 × speed pixels per 10 ms step.
+  EXPECT_DOUBLE_EQ(a->realX, x + 1);
+  EXPECT_DOUBLE_EQ(a->realY, y - 2);
+  EXPECT_DOUBLE_EQ(a->realAngle, 0.9);
+  EXPECT_DOUBLE_EQ(a->ySpeed, -20) << "no gravity under minimal physics";
+  EXPECT_TRUE(updates.empty());
+}
+
+TEST_F(ActorUpdate, TheStepSizeScalesTheMoveButNotTheSpeed) {
+  auto a = make(Actor::MINIMAL_PHYSICS, 50, 50);
+  quorvel::EngineLoop::STEP_SIZE = 20;
+  a->xSpeed = 10;
+  const double x = a->realX;
+  a->internalUpdate(20, true);
+  quorvel::EngineLoop::STEP_SIZE = 10;
+  EXPECT_DOUBLE_EQ(a->realX, x + 1);
+}
+
+TEST_F(ActorUpdate, SimplePhysicsGravityGrowsTheSpeedsUnlessIgnoredOrHeadsUp) {
+  engine.gravity[0] = 10;
+  engine.gravity[1] = 20;
+  struct Case {
+    std::string name;
+    bool ignore, hud;
+    double xSpeed, ySpeed;
+  };
+  for (const Case& c : std::vector<Case>{{"falls", false, false, 0.1, 0.2},
+                                         {"ignores gravity", true, false, 0, 0},
+                                         {"heads-up", false, true, 0, 0}}) {
+    SCOPED_TRACE(c.name);
+    auto a = make(Actor::SIMPLE_PHYSICS, 50, 50);
+    a->ignoreGravity = c.ignore;
+    a->isHUD = c.hud;
+    a->internalUpdate(10, true);
+    EXPECT_DOUBLE_EQ(a->xSpeed, c.xSpeed);
+    EXPECT_DOUBLE_EQ(a->ySpeed, c.ySpeed);
+  }
+}
+
+TEST_F(ActorUpdate, FixedRotationKeepsTheAngleAtZero) {
+  auto a = make(Actor::SIMPLE_PHYSICS, 50, 50);
+  a->fixedRotation = true;
+  a->realAngle = 30;
+  a->rSpeed = 400;
+  for (int i = 0; i < 3; ++i) {
+    a->innerUpdate(10, true);
+    EXPECT_DOUBLE_EQ(a->realAngle, 0);
+    EXPECT_DOUBLE_EQ(a->rSpeed, 0);
+  }
+}
+
+TEST_F(ActorUpdate, NormalPhysicsFollowsTheBodyUnlessPaused) {
+  auto a = make(Actor::NORMAL_PHYSICS, 50, 50);
+  ASSERT_TRUE(a->body);
+  a->body->body()->SetTransform(b2Vec2(12, 7), 0.5f);
+  a->paused = true;
+  const double x = a->realX, y = a->realY;
+  a->internalUpdate(0, false);
+  EXPECT_DOUBLE_EQ(a->realX, x);
+  EXPECT_DOUBLE_EQ(a->realY, y);
+
+  a->paused = false;
+  a->internalUpdate(0, false);
+  EXPECT_NEAR(a->realX, 120, 1e-4);
+  EXPECT_NEAR(a->realY, 70, 1e-4);
+  EXPECT_NEAR(a->realAngle, 0.5 * 57.29577951308402, 1e-4);
+}
+
+TEST_F(ActorUpdate, MarksTheTransformOnlyWhenSomethingChanged) {
+  auto a = make(Actor::MINIMAL_PHYSICS, 50, 50);
+  a->internalUpdate(10, true);
+  a->updateMatrix = false;
+  a->internalUpdate(10, true);
+  EXPECT_FALSE(a->updateMatrix) << "nothing moved";
+
+  struct Change {
+    std::string name;
+    void (*apply)(Actor&);
+  };
+  for (const Change& c : std::vector<Change>{{"x", [](Actor& x) { x.realX += 1; }},
+                                             {"y", [](Actor& x) { x.realY += 1; }},
+                                             {"angle", [](Actor& x) { x.realAngle += 1; }},
+                                             {"scale x", [](Actor& x) { x.realScaleX += 1; }},
+                                             {"scale y", [](Actor& x) { x.realScaleY += 1; }}}) {
+    SCOPED_TRACE(c.name);
+    c.apply(*a);
+    a->updateMatrix = false;
+    a->internalUpdate(10, true);
+    EXPECT_TRUE(a->updateMatrix);
+    a->updateMatrix = false;
+    a->internalUpdate(10, true);
+    EXPECT_FALSE(a->updateMatrix) << "the new value is the last one now";
+  }
+}
+
+TEST_F(ActorUpdate, AValueThatIsNotANumberCountsAsChangedAndDoesNotStick) {
+  auto a = make(Actor::MINIMAL_PHYSICS, 50, 50);
+  a->internalUpdate(10, true);
+  a->realX = std::numeric_limits<double>::quiet_NaN();
+  for (int i = 0; i < 2; ++i) {
+    a->updateMatrix = false;
+    a->internalUpdate(10, true);
+    EXPECT_TRUE(a->updateMatrix) << "step " << i;
+  }
+  a->realX = 60;
+  a->updateMatrix = false;
+  a->internalUpdate(10, true);
+  EXPECT_TRUE(a->updateMatrix) << "back to a number is a change";
+  a->updateMatrix = false;
+  a->internalUpdate(10, true);
+  EXPECT_FALSE(a->updateMatrix) << "and then it settles";
+}
+
+TEST_F(ActorUpdate, TheScreenStateIsCheckedOnlyForActorsWithPositionListeners) {
+  auto a = make(Actor::MINIMAL_PHYSICS, 50, 50);
+  int heard = 0;
+  a->positionListeners.asArray().items.push_back(Dynamic::function([&](runtime::Args) {
+    ++heard;
+    return Dynamic();
+  }));
+  a->innerUpdate(10, true);
+  EXPECT_EQ(heard, 0) << "a list the actor's scripts did not register through is not counted";
+  a->positionListenerCount = 1;
+  a->innerUpdate(10, true);
+  EXPECT_EQ(heard, 1);
+
+  auto b = make(Actor::MINIMAL_PHYSICS, 50, 50);
+  int engineHeard = 0;
+  auto list = Dynamic::array({Dynamic::function([&](runtime::Args) {
+    ++engineHeard;
+    return Dynamic();
+  })});
+  engine.listenerTables["typeGroupPositionListeners"].push_back({Dynamic(b->groupID + 1000000), list});
+  b->innerUpdate(10, true);
+  EXPECT_EQ(engineHeard, 1) << "the engine's group listeners make the check run";
+}
+
+}  // namespace
