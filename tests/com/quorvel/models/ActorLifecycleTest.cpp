@@ -36,12 +36,12 @@ class ActorLifecycle : public testing_support::GameDataTest {
   void SetUp() override {
     GameDataTest::SetUp();
     savedMap_ = GameModel::collisionMap;
-    GameModel::collisionMap.assign(4, std::vector<bool>(4, true));
+    savedPreSolve_ = quorvel::physics::B2ContactListener::s.preSolve;
     engine.world()->setScreenBounds(-1000, -1000, 1000, 1000);
   }
   void TearDown() override {
     GameModel::collisionMap = savedMap_;
-    quorvel::physics::B2ContactListener::s.preSolve = nullptr;
+    quorvel::physics::B2ContactListener::s.preSolve = savedPreSolve_;
     GameDataTest::TearDown();
   }
   ActorPtr make(int32_t mode, double x = 0, double y = 0, std::shared_ptr<ActorType> type = {}) {
@@ -64,6 +64,9 @@ class ActorLifecycle : public testing_support::GameDataTest {
     }
     return Actor::create(s);
   }
+  // Building actors reads the game's tables, so the groups are made to
+  // collide after the actors exist.
+  static void letGroupsCollide() { GameModel::collisionMap.assign(4, std::vector<bool>(4, true)); }
   static std::shared_ptr<ActorType> typeOf(bool pausable) {
     return std::make_shared<ActorType>(9, 1, "Hero", 3, -1, Dynamic(), nullptr, 1, true, pausable, false);
   }
@@ -84,6 +87,7 @@ class ActorLifecycle : public testing_support::GameDataTest {
 
  private:
   std::vector<std::vector<bool>> savedMap_;
+  quorvel::physics::PreSolveHook savedPreSolve_ = nullptr;
 };
 
 TEST_F(ActorLifecycle, DyingRunsOwnThenTypeThenGroupKillListenersAndDropsRegistrationsOnce) {
@@ -138,6 +142,7 @@ TEST_F(ActorLifecycle, DyingRunsOwnThenTypeThenGroupKillListenersAndDropsRegistr
 TEST_F(ActorLifecycle, DestroyingEndsTheOthersContactsOnceRemovesTheBodyAndDropsTheTables) {
   auto doomed = make(Actor::NORMAL_PHYSICS, 0, 0);
   auto other = make(Actor::NORMAL_PHYSICS, 10, 0);
+  letGroupsCollide();
   engine.world()->step();
   ASSERT_EQ(doomed->contactCount, 1);
   ASSERT_EQ(other->contactCount, 1);
@@ -175,6 +180,7 @@ Actor* destroyedInStep = nullptr;
 TEST_F(ActorLifecycle, DestroyingDuringAStepRemovesTheBodyRightAfterIt) {
   auto doomed = make(Actor::NORMAL_PHYSICS, 0, 0);
   auto other = make(Actor::NORMAL_PHYSICS, 10, 0);
+  letGroupsCollide();
   destroyedInStep = doomed.get();
   quorvel::physics::B2ContactListener::s.preSolve = [](b2Contact&, const b2Manifold&) {
     if (destroyedInStep) std::exchange(destroyedInStep, nullptr)->destroy();
