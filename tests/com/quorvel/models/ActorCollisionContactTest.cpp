@@ -32,6 +32,10 @@ class ActorCollisionContact : public testing_support::GameDataTest {
     GameDataTest::SetUp();
     engine.world()->setScreenBounds(-1000, -1000, 1000, 1000);
   }
+  void TearDown() override {
+    Actor::lastCollided = nullptr;  // an actor of this test's world
+    GameDataTest::TearDown();
+  }
   ActorPtr make(int32_t id, double x, double y, double w, double h, bool stationary, bool sensor = false) {
     ActorSetup s;
     s.engine = &engine;

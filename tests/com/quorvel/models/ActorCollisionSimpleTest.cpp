@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "com/quorvel/models/actor/Collision.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/models/collision/Mask.h"
+#include "kit/geom/Point.h"
 #include "support/ActorTestEngine.h"
 #include "support/TraceCapture.h"
 
@@ -217,6 +219,8 @@ TEST_F(ActorCollisionSimple, AnActorRestingOnTilesKeepsAFlatNumberOfRecords) {
   // Resting: its bottom on the terrain's top.
   self->resetReal(self->realX, self->realY + (terrain->colY - (self->colY + self->cacheHeight)));
   ASSERT_EQ(self->colY + self->cacheHeight, terrain->colY);
+  // The tile the terrain's grid reports as hit, as a grid mask records it.
+  terrain->_mask->lastBounds->setTo(terrain->colX, terrain->colY, terrain->cacheWidth, terrain->cacheHeight);
   size_t most = 0, mostTerrain = 0;
   for (int step = 0; step < 200; ++step) {
     engine.handled.clear();
