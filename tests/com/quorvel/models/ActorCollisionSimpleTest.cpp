@@ -231,7 +231,9 @@ TEST_F(ActorCollisionSimple, AnActorRestingOnTilesKeepsAFlatNumberOfRecords) {
     EXPECT_TRUE(delivered->thisFromBottom);
     EXPECT_EQ(delivered->otherActor, terrain);
     EXPECT_FALSE(delivered->remove);
-    if (auto linked = delivered->linkedCollision.lock()) EXPECT_EQ(linked->thisActor, terrain);
+    if (auto linked = delivered->linkedCollision.lock()) {
+      EXPECT_EQ(linked->thisActor, terrain);
+    }
     if (step >= 10) {
       EXPECT_LE(self->simpleCollisions.size(), most) << "step " << step;
       EXPECT_LE(terrain->simpleCollisions.size(), mostTerrain) << "step " << step;
