@@ -384,9 +384,11 @@ class Actor : public kit::Sprite, public physics::ContactActor, public collision
   void handleCollisions();
   void handleCollisionsSimple();
   void addCollision(const std::shared_ptr<actor::Collision>& collision);
-  void addContact(b2Contact* contact);
-  void removeContact(b2Contact* contact);
-  bool alreadyCollided(const runtime::Dynamic& a, const runtime::Dynamic& b);
+  // Called by the contact listener with the contact's key.
+  void addContact(physics::ContactKey key, b2Contact* contact) override;
+  void removeContact(physics::ContactKey key, b2Contact* contact) override;
+  // The key of the record of these two masks a new one replaces, or -1.
+  int32_t alreadyCollided(const runtime::Dynamic& a, const runtime::Dynamic& b);
   void clearCollidedList();
   void clearCollisionInfoList();
   runtime::Dynamic collide(const runtime::Dynamic& types, double x, double y);
@@ -491,10 +493,9 @@ class Actor : public kit::Sprite, public physics::ContactActor, public collision
   double getAngle() const;
 
  private:
-  // The collision tests of a simple move. Each waits for the actor
-  // collisions issue, which makes them call collideTypes, collide and
-  // getAllCollisionInfo; until then nothing is ever met. Virtual so that a
-  // test can stand in for the actors a move meets.
+  // The collision tests of a simple move, made with collideTypes, collide
+  // and getAllCollisionInfo. Virtual so that a test can stand in for the
+  // actors a move meets.
   // Whether an actor of `groups` overlaps this actor placed at (x, y).
   virtual bool blockedAt(const runtime::Dynamic& groups, double x, double y);
   // Lets a region overlapping this actor placed at (x, y) take it in.

@@ -1,74 +1,488 @@
-// Placeholder bodies: the collisions work on actors fills this file.
-// Each body that cannot do its job yet is a text error, so that nothing
-// relies on it silently.
+// How an actor learns of its collisions. Under normal physics the contact
+// listener hands it contacts (addContact, removeContact) and the contact
+// step turns each into a record with the sides, points and kinds of what
+// was hit, then delivers the records. Under simple physics the move tests
+// the actor's mask against the actors of the groups it collides with
+// (collide, collideTypes) and turns the actors met into records
+// (getAllCollisionInfo), which the update delivers.
+//
+// Depends on: the engine seam (groups, handleCollision), the collision
+// record and its pool, the simple masks, the physics body records.
+// Does not: move the actor (ActorMotion.cpp) or decide when the steps run
+// (ActorUpdate.cpp).
 #include "com/quorvel/models/Actor.h"
 
-#include <string>
+#include <box2d/box2d.h>
 
+#include <string>
+#include <vector>
+
+#include "com/quorvel/models/ActorEngine.h"
+#include "com/quorvel/models/actor/Collision.h"
+#include "com/quorvel/models/actor/CollisionPoint.h"
+#include "com/quorvel/models/actor/Group.h"
+#include "com/quorvel/models/collision/Hitbox.h"
+#include "com/quorvel/models/collision/Mask.h"
+#include "com/quorvel/physics/B2Body.h"
+#include "kit/geom/Point.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 
 namespace quorvel::models {
 
 namespace {
-[[noreturn]] void notBuilt(const char* name) { runtime::throwText(std::string("Actor.") + name + " is not built yet"); }
 
-// Records and contacts do not travel by name yet.
+constexpr int32_t TILE_GROUP = 1;
+constexpr int32_t REGION_GROUP = -2;
+constexpr int32_t TERRAIN_ACTOR_ID = 100000000;
+
+// Records and contacts do not travel by name.
 [[noreturn]] runtime::Dynamic notByName(const char* name) {
-  runtime::throwText(std::string("Actor.") + name + " is not built yet");
+  runtime::throwText(std::string("Actor.") + name + " takes a record or contact, which scripts cannot pass");
 }
+
+Actor* actorOf(const b2Fixture* fixture) {
+  const physics::B2Fixture* data = physics::B2Body::of(fixture);
+  return data ? dynamic_cast<Actor*>(data->actor) : nullptr;
+}
+
+ActorPtr shared(Actor* a) { return a ? a->self<Actor>() : nullptr; }
+
+const b2Body* libraryBody(const Actor* a) { return a && a->body ? a->body->body() : nullptr; }
+
+Actor* asActor(const runtime::Dynamic& v) {
+  return v.isObject() ? dynamic_cast<Actor*>(v.asObject().get()) : nullptr;
+}
+
+// The group an actor collides as: its body's under normal physics.
+int32_t collisionGroupOf(const Actor& a) {
+  if (a.physicsMode == Actor::NORMAL_PHYSICS && a.body) return a.body->groupID;
+  return a.groupID;
+}
+
+// Sets the four side flags of `actor` from the normal of a contact whose
+// fixture A or B belongs to that actor's body. A zero component sets nothing.
+void setSides(const b2Body* actorBody, const b2Contact& contact, const b2Vec2& n, bool& bottom, bool& top,
+              bool& left, bool& right) {
+  if (!actorBody) return;
+  if (contact.GetFixtureA()->GetBody() == actorBody) {
+    if (n.y > 0) bottom = true;
+    if (n.y < 0) top = true;
+    if (n.x < 0) left = true;
+    if (n.x > 0) right = true;
+  } else if (contact.GetFixtureB()->GetBody() == actorBody) {
+    if (n.y < 0) bottom = true;
+    if (n.y > 0) top = true;
+    if (n.x > 0) left = true;
+    if (n.x < 0) right = true;
+  }
+}
+
+void setKinds(actor::Collision& record, const Actor* self, const Actor* other, const b2Fixture* thisFixture,
+              const b2Fixture* otherFixture) {
+  auto isActor = [](const Actor* a) { return a && a->groupID != TILE_GROUP && a->groupID != REGION_GROUP && !a->isTerrainRegion; };
+  if (isActor(other)) record.thisCollidedWithActor = true;
+  if (other && other->isTerrainRegion) record.thisCollidedWithTerrain = true;
+  if (other && other->groupID == TILE_GROUP) record.thisCollidedWithTile = true;
+  if (isActor(self)) record.otherCollidedWithActor = true;
+  if (self && self->isTerrainRegion) record.otherCollidedWithTerrain = true;
+  if (self && self->groupID == TILE_GROUP) record.otherCollidedWithTile = true;
+  if (otherFixture && otherFixture->IsSensor()) record.thisCollidedWithSensor = true;
+  if (thisFixture && thisFixture->IsSensor()) record.otherCollidedWithSensor = true;
+}
+
+// The points of the slots the contact filled; the shared world manifold
+// keeps stale values in the slots past the contact's point count.
+void appendPoints(actor::Collision& record, const b2Contact& contact, bool& anyPoint) {
+  const int32_t count = contact.GetManifold()->pointCount;
+  const b2Vec2 n = Actor::manifold.normal;
+  auto& points = record.points.asArray().items;
+  for (int32_t i = 0; i < count && i < b2_maxManifoldPoints; ++i) {
+    const b2Vec2 p = Actor::manifold.points[i];
+    if (p.x != 0 && p.y != 0) {
+      points.push_back(runtime::Dynamic(std::make_shared<actor::CollisionPoint>(p.x, p.y, n.x, n.y)));
+      anyPoint = true;
+    }
+  }
+}
+
+void deliver(Actor& self, const std::shared_ptr<actor::Collision>& record) {
+  Actor::lastCollided = std::dynamic_pointer_cast<Actor>(record->otherActor);
+  if (self.collisionListeners.isArray()) {
+    // A copy: a listener may add or remove listeners while they run.
+    const std::vector<runtime::Dynamic> listeners = self.collisionListeners.asArray().items;
+    for (const auto& listener : listeners)
+      if (listener.isFunction()) listener.call(std::vector<runtime::Dynamic>{runtime::Dynamic(record), self.collisionListeners});
+  }
+  if (self.engine) self.engine->handleCollision(self, record);
+}
+
+// The mask an actor takes part in simple collisions with.
+std::shared_ptr<collision::Mask> maskOf(const Actor& a) { return a._mask ? a._mask : a.HITBOX; }
+
 }  // namespace
 
+// ---- Contacts --------------------------------------------------------------
+
+void Actor::addContact(physics::ContactKey key, b2Contact* contact) { ContactActor::addContact(key, contact); }
+
+void Actor::removeContact(physics::ContactKey key, b2Contact* contact) { ContactActor::removeContact(key, contact); }
+
 void Actor::handleCollisions() {
-  notBuilt("handleCollisions");
+  if (contactCount > 0) {
+    for (const auto& [key, contact] : contacts) {
+      if (!contact) continue;
+      auto found = collisions.find(key);
+      if (found == collisions.end()) {
+        b2Fixture* fixtureA = contact->GetFixtureA();
+        b2Fixture* fixtureB = contact->GetFixtureB();
+        Actor* a = actorOf(fixtureA);
+        Actor* b = actorOf(fixtureB);
+        const bool thisIsA = a == this;
+        b2Fixture* thisFixture = thisIsA ? fixtureA : fixtureB;
+        b2Fixture* otherFixture = thisIsA ? fixtureB : fixtureA;
+        Actor* other = thisIsA ? b : a;
+
+        auto record = std::make_shared<actor::Collision>();
+        record->thisActor = self<Actor>();
+        record->otherActor = shared(other);
+        record->thisShape = physics::B2Body::of(thisFixture);
+        record->otherShape = physics::B2Body::of(otherFixture);
+        record->actorA = shared(a);
+        record->actorB = shared(b);
+        contact->GetWorldManifold(&manifold);
+        collisions.insert_or_assign(key, record);
+        ++collisionsCount;
+
+        // A sensor learns what it touched, never where.
+        if (thisFixture->IsSensor()) {
+          setKinds(*record, this, other, thisFixture, otherFixture);
+          continue;
+        }
+        const b2Vec2 n = manifold.normal;
+        const int32_t count = contact->GetManifold()->pointCount;
+        auto& points = record->points.asArray().items;
+        for (int32_t i = 0; i < count && i < b2_maxManifoldPoints; ++i) {
+          const b2Vec2 p = manifold.points[i];
+          if (p.x != 0 && p.y != 0) {
+            points.push_back(runtime::Dynamic(std::make_shared<actor::CollisionPoint>(p.x, p.y, n.x, n.y)));
+            setSides(libraryBody(this), *contact, n, record->thisFromBottom, record->thisFromTop,
+                     record->thisFromLeft, record->thisFromRight);
+            setSides(libraryBody(other), *contact, n, record->otherFromBottom, record->otherFromTop,
+                     record->otherFromLeft, record->otherFromRight);
+            setKinds(*record, this, other, thisFixture, otherFixture);
+          }
+        }
+      } else if (auto record = std::dynamic_pointer_cast<actor::Collision>(found->second)) {
+        record->points = runtime::Dynamic::array();
+        contact->GetWorldManifold(&manifold);
+        bool anyPoint = false;
+        appendPoints(*record, *contact, anyPoint);
+      }
+    }
+  }
+  if (collisionsCount > 0) {
+    // A copy: a listener may end contacts or destroy actors while it runs.
+    std::vector<std::shared_ptr<actor::Collision>> records;
+    records.reserve(collisions.size());
+    for (const auto& [key, value] : collisions)
+      if (auto record = std::dynamic_pointer_cast<actor::Collision>(value)) records.push_back(record);
+    for (const auto& record : records) {
+      auto* t = dynamic_cast<Actor*>(record->thisActor.get());
+      auto* o = dynamic_cast<Actor*>(record->otherActor.get());
+      if (!t || !o || !t->handlesCollisions || !o->handlesCollisions) continue;
+      deliver(*this, record);
+    }
+  }
 }
 
 void Actor::handleCollisionsSimple() {
-  notBuilt("handleCollisionsSimple");
+  if (collisionsCount <= 0) return;
+  std::vector<std::shared_ptr<actor::Collision>> records;
+  records.reserve(simpleCollisions.size());
+  for (const auto& [key, value] : simpleCollisions)
+    if (auto record = std::dynamic_pointer_cast<actor::Collision>(value); record && !record->remove)
+      records.push_back(record);
+  for (const auto& record : records) deliver(*this, record);
 }
 
-void Actor::addCollision([[maybe_unused]] const std::shared_ptr<actor::Collision>& collision) {
-  notBuilt("addCollision");
+// ---- Simple overlap tests --------------------------------------------------
+
+namespace {
+
+// Calls `hit` with every actor of the group overlapping `self` placed at
+// (x, y), in list order, until it returns false. The position is restored.
+template <class OnHit>
+void overlapping(Actor& self, int32_t groupID, double x, double y, OnHit hit) {
+  std::shared_ptr<actor::Group> group = self.engine ? self.engine->getGroup(groupID, &self) : nullptr;
+  if (!group || !group->list.isArray()) return;
+  // A copy: the list may grow while a region takes an actor in.
+  const std::vector<runtime::Dynamic> list = group->list.asArray().items;
+  self._x = self.realX;
+  self._y = self.realY;
+  self.resetReal(x, y);
+  for (const auto& item : list) {
+    Actor* a = asActor(item);
+    if (!a || a == &self || a->recycled || !a->collidable) continue;
+    if (!(a->colX <= self.colX + self.cacheWidth && a->colY <= self.colY + self.cacheHeight &&
+          self.colX <= a->colX + a->cacheWidth && self.colY <= a->colY + a->cacheHeight))
+      continue;
+    std::shared_ptr<collision::Mask> used;
+    bool isHit = false;
+    if (!self._mask) {
+      used = a->_mask;
+      isHit = !a->_mask || (self.HITBOX && a->_mask->collide(*self.HITBOX));
+    } else {
+      used = a->_mask ? a->_mask : a->HITBOX;
+      isHit = used && self._mask->collide(*used);
+    }
+    if (isHit && !hit(*a, used)) break;
+  }
+  self.resetReal(self._x, self._y);
 }
 
-void Actor::addContact([[maybe_unused]] b2Contact* contact) {
-  notBuilt("addContact");
+}  // namespace
+
+runtime::Dynamic Actor::collide(const runtime::Dynamic& types, double x, double y) {
+  ActorPtr found;
+  overlapping(*this, types.toInt(), x, y, [&](Actor& a, const std::shared_ptr<collision::Mask>& used) {
+    colMask = used;
+    found = a.self<Actor>();
+    return false;
+  });
+  return found ? runtime::Dynamic(found) : runtime::Dynamic();
 }
 
-void Actor::removeContact([[maybe_unused]] b2Contact* contact) {
-  notBuilt("removeContact");
+runtime::Dynamic Actor::collideInto(const runtime::Dynamic& types, double x, double y, const runtime::Dynamic& into) {
+  if (!into.isArray()) runtime::throwText("Actor.collideInto: the list to fill is not an array");
+  auto& items = into.asArray().items;
+  overlapping(*this, types.toInt(), x, y, [&](Actor& a, const std::shared_ptr<collision::Mask>&) {
+    bool held = false;
+    for (const auto& item : items) held = held || asActor(item) == &a;
+    if (!held) items.push_back(runtime::Dynamic(a.self<Actor>()));
+    return true;
+  });
+  return into;
 }
 
-bool Actor::alreadyCollided([[maybe_unused]] const runtime::Dynamic& a, [[maybe_unused]] const runtime::Dynamic& b) {
-  notBuilt("alreadyCollided");
+runtime::Dynamic Actor::collideTypes(const runtime::Dynamic& types, double x, double y) {
+  const size_t before = collidedList.size();
+  auto into = [&](int32_t groupID) {
+    overlapping(*this, groupID, x, y, [&](Actor& a, const std::shared_ptr<collision::Mask>&) {
+      bool held = false;
+      for (const auto& item : collidedList) held = held || item.get() == &a;
+      if (!held) collidedList.push_back(a.self<Actor>());
+      return true;
+    });
+  };
+  if (types.isInt()) {
+    into(types.toInt());
+  } else {
+    // The hitbox's types decide; the regions group is left to the region test.
+    if (!HITBOX) return {};
+    const std::vector<int32_t> groups = HITBOX->collideTypes;
+    for (int32_t g : groups)
+      if (g != REGION_GROUP) into(g);
+  }
+  if (collidedList.size() > before) return runtime::Dynamic(collidedList.back());
+  return {};
+}
+
+// ---- Simple collision records ----------------------------------------------
+
+runtime::Dynamic Actor::getAllCollisionInfo(const runtime::Dynamic& xDir, const runtime::Dynamic& yDir) {
+  const double dx = xDir.toFloat();
+  const double dy = yDir.toFloat();
+  std::shared_ptr<actor::Collision> result;
+  while (listChecked < int32_t(collidedList.size())) {
+    auto record = actor::Collision::get();
+    ActorPtr a = collidedList[size_t(listChecked)];
+    colMask = a->_mask;
+    fillCollisionInfo(runtime::Dynamic(record), runtime::Dynamic(a), dx, dy);
+    addCollision(record);
+    if (!record->linkedCollision.lock()) {
+      auto mirror = actor::Collision::get();
+      record->switchData(mirror);
+      a->addCollision(mirror);
+    }
+    if (record->solidCollision) result = record;
+    ++listChecked;
+  }
+  return result ? runtime::Dynamic(result) : runtime::Dynamic();
+}
+
+runtime::Dynamic Actor::fillCollisionInfo(const runtime::Dynamic& infoValue, const runtime::Dynamic& otherValue,
+                                          const runtime::Dynamic& xDirValue, const runtime::Dynamic& yDirValue) {
+  auto info = infoValue.isObject() ? std::dynamic_pointer_cast<actor::Collision>(infoValue.asObject()) : nullptr;
+  Actor* other = asActor(otherValue);
+  if (!info || !other) runtime::throwText("Actor.fillCollisionInfo: needs a collision record and an actor");
+  const double xDir = xDirValue.toFloat();
+  const double yDir = yDirValue.toFloat();
+  if (other->isRegion) {
+    other->addActor(this);
+    return infoValue;
+  }
+  info->actorA = info->thisActor = self<Actor>();
+  info->actorB = info->otherActor = other->self<Actor>();
+  // An actor without a mask of its own collides with its plain box.
+  info->maskA = maskOf(*this);
+  info->maskB = colMask;
+  info->solidCollision = info->maskA && info->maskB && info->maskA->solid && info->maskB->solid;
+  if (info->maskA) {
+    if (auto tested = info->maskA->lastCheckedMask.lock()) {
+      info->groupA = tested->groupID;
+      info->groupB = tested->lastColID;
+    }
+  }
+  const std::string* response = nullptr;
+  auto row = actor::Collision::collisionResponses.find(collisionGroupOf(*this));
+  if (row != actor::Collision::collisionResponses.end()) {
+    auto cell = row->second.find(collisionGroupOf(*other));
+    if (cell != row->second.end()) response = &cell->second;
+  }
+  const bool sensorResponse = response && *response == "sensor";
+  if (response) info->solidCollision = !sensorResponse;
+  if (colMask) {
+    info->useBounds = true;
+    if (!info->bounds) info->bounds = std::make_shared<kit::Rectangle>();
+    if (colMask->lastBounds) {
+      info->bounds->x = colMask->lastBounds->x;
+      info->bounds->y = colMask->lastBounds->y;
+      info->bounds->width = colMask->lastBounds->width;
+      info->bounds->height = colMask->lastBounds->height;
+    }
+  }
+  const bool terrain = other->ID == TERRAIN_ACTOR_ID;
+  if (xDir != 0) {
+    info->thisFromLeft = terrain ? xDir < 0 : other->colX < colX;
+    info->thisFromRight = terrain ? xDir > 0 : other->colX > colX;
+    info->otherFromLeft = !info->thisFromLeft;
+    info->otherFromRight = !info->thisFromRight;
+    info->thisFromTop = info->thisFromBottom = info->otherFromTop = info->otherFromBottom = false;
+  }
+  if (yDir != 0) {
+    info->thisFromTop = terrain ? yDir < 0 : other->colY < colY;
+    info->thisFromBottom = terrain ? yDir > 0 : other->colY > colY;
+    info->otherFromTop = !info->thisFromTop;
+    info->otherFromBottom = !info->thisFromBottom;
+    info->thisFromLeft = info->thisFromRight = info->otherFromLeft = info->otherFromRight = false;
+  }
+  info->thisCollidedWithActor = true;
+  info->thisCollidedWithTile = terrain;
+  info->thisCollidedWithSensor = response ? sensorResponse : !(info->maskB && info->maskB->solid);
+  info->thisCollidedWithTerrain = false;
+  info->otherCollidedWithActor = true;
+  info->otherCollidedWithTile = ID == TERRAIN_ACTOR_ID;
+  info->otherCollidedWithSensor = !(info->maskA && info->maskA->solid);
+  info->otherCollidedWithTerrain = false;
+  return infoValue;
+}
+
+namespace {
+
+// The key of a record of these two masks that a new one replaces, or -1.
+// A solid record against tiles hit from above or below is never replaced.
+int64_t keyOfPair(const Actor& self, const collision::Mask* a, const collision::Mask* b) {
+  for (const auto& [key, value] : self.simpleCollisions) {
+    auto record = std::dynamic_pointer_cast<actor::Collision>(value);
+    if (!record) continue;
+    const collision::Mask* ra = record->maskA.get();
+    const collision::Mask* rb = record->maskB.get();
+    if (!((ra == a && rb == b) || (ra == b && rb == a))) continue;
+    const bool tile = (ra && ra->groupID == TILE_GROUP) || (rb && rb->groupID == TILE_GROUP);
+    if (record->solidCollision && tile && !record->thisFromLeft && !record->thisFromRight) return -1;
+    return int64_t(key);
+  }
+  return -1;
+}
+
+collision::Mask* maskFrom(const runtime::Dynamic& v) {
+  return v.isObject() ? dynamic_cast<collision::Mask*>(v.asObject().get()) : nullptr;
+}
+
+}  // namespace
+
+int32_t Actor::alreadyCollided(const runtime::Dynamic& a, const runtime::Dynamic& b) {
+  return int32_t(keyOfPair(*this, maskFrom(a), maskFrom(b)));
+}
+
+void Actor::addCollision(const std::shared_ptr<actor::Collision>& info) {
+  if (!info) return;
+  const int64_t key = keyOfPair(*this, info->maskA.get(), info->maskB.get());
+  if (key == -1) {
+    // Records are removed when recycled, so the count may name a key still
+    // in use; the next free key keeps every live record.
+    auto next = physics::ContactKey(collisionsCount);
+    while (true) {
+      auto held = simpleCollisions.find(next);
+      if (held == simpleCollisions.end()) break;
+      auto record = std::dynamic_pointer_cast<actor::Collision>(held->second);
+      if (!record || record->remove) {
+        simpleCollisions.erase(held);
+        break;
+      }
+      ++next;
+    }
+    simpleCollisions.insert_or_assign(next, info);
+    collisionsCount = int32_t(simpleCollisions.size());
+    return;
+  }
+  auto held = simpleCollisions.find(physics::ContactKey(key));
+  auto old = std::dynamic_pointer_cast<actor::Collision>(held->second);
+  if (old) {
+    if (auto linked = old->linkedCollision.lock()) info->switchData(linked);
+  }
+  info->remove = false;
+  if (auto linked = info->linkedCollision.lock()) linked->remove = false;
+  held.value() = info;
+  if (old && old != info) actor::Collision::recycle(old);
 }
 
 void Actor::clearCollidedList() {
-  notBuilt("clearCollidedList");
+  while (!collidedList.empty()) collidedList.pop_back();
+  listChecked = 0;
 }
 
 void Actor::clearCollisionInfoList() {
-  notBuilt("clearCollisionInfoList");
-}
-
-runtime::Dynamic Actor::collide([[maybe_unused]] const runtime::Dynamic& types, [[maybe_unused]] double x, [[maybe_unused]] double y) {
-  notBuilt("collide");
-}
-
-runtime::Dynamic Actor::collideInto([[maybe_unused]] const runtime::Dynamic& types, [[maybe_unused]] double x, [[maybe_unused]] double y, [[maybe_unused]] const runtime::Dynamic& into) {
-  notBuilt("collideInto");
-}
-
-runtime::Dynamic Actor::collideTypes([[maybe_unused]] const runtime::Dynamic& types, [[maybe_unused]] double x, [[maybe_unused]] double y) {
-  notBuilt("collideTypes");
-}
-
-runtime::Dynamic Actor::fillCollisionInfo([[maybe_unused]] const runtime::Dynamic& a, [[maybe_unused]] const runtime::Dynamic& b, [[maybe_unused]] const runtime::Dynamic& c, [[maybe_unused]] const runtime::Dynamic& d) {
-  notBuilt("fillCollisionInfo");
-}
-
-runtime::Dynamic Actor::getAllCollisionInfo([[maybe_unused]] const runtime::Dynamic& a, [[maybe_unused]] const runtime::Dynamic& b) {
-  notBuilt("getAllCollisionInfo");
+  if (collisionsCount <= 0) return;
+  // Records still marked from the previous move were not met again, so no
+  // step delivers them: they go back to the pool, and the record the other
+  // actor holds of the same collision goes with them when it is as stale.
+  std::vector<std::shared_ptr<actor::Collision>> stale;
+  for (auto it = simpleCollisions.begin(); it != simpleCollisions.end();) {
+    auto record = std::dynamic_pointer_cast<actor::Collision>(it->second);
+    if (record && record->remove) {
+      stale.push_back(record);
+      it = simpleCollisions.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const auto& record : stale) {
+    if (auto linked = record->linkedCollision.lock()) {
+      auto* holder = dynamic_cast<Actor*>(linked->thisActor.get());
+      if (linked->remove && holder && holder != this) {
+        for (auto it = holder->simpleCollisions.begin(); it != holder->simpleCollisions.end(); ++it) {
+          if (it->second.get() == linked.get()) {
+            holder->simpleCollisions.erase(it);
+            holder->collisionsCount = int32_t(holder->simpleCollisions.size());
+            actor::Collision::recycle(linked);
+            break;
+          }
+        }
+      } else if (linked->linkedCollision.lock() == record) {
+        linked->linkedCollision.reset();
+      }
+    }
+    actor::Collision::recycle(record);
+  }
+  collisionsCount = int32_t(simpleCollisions.size());
+  for (auto& [key, value] : simpleCollisions) {
+    auto record = std::dynamic_pointer_cast<actor::Collision>(value);
+    if (!record) continue;
+    record->remove = true;
+    if (auto linked = record->linkedCollision.lock()) linked->remove = true;
+  }
 }
 
 void describeActorCollisions(runtime::ClassBuilder<Actor>& c) {

@@ -11,8 +11,7 @@
 //
 // Depends on: the engine settings and screen values, the physics body
 // wrapper, the collision record. Does not: run tweens (ActorTweens.cpp) or
-// find the actors a move meets (the collision tests below wait for the
-// actor collisions issue).
+// build the collision records of a move (ActorCollisions.cpp).
 #include <cmath>
 #include <string>
 
@@ -307,37 +306,32 @@ void Actor::stepAlong(bool horizontal, double distance, const runtime::Dynamic& 
   }
 }
 
-bool Actor::blockedAt([[maybe_unused]] const runtime::Dynamic& groups, [[maybe_unused]] double x,
-                      [[maybe_unused]] double y) {
-  // Waits for the actor collisions issue: !collideTypes(groups, x, y).isNull().
+bool Actor::blockedAt(const runtime::Dynamic& groups, double x, double y) {
+  if (!collideTypes(groups, x, y).isNull()) return true;
+  // collideTypes names only actors met for the first time in this move, so
+  // an actor met by an earlier test (the whole-move test above all) must
+  // still stop the pixel steps that reach it.
+  for (const ActorPtr& met : collidedList)
+    if (met && collideWith(met, x, y)) return true;
   return false;
 }
 
-void Actor::enterRegionAt([[maybe_unused]] double x, [[maybe_unused]] double y) {
-  // Waits for the actor collisions issue: the region collide(-2, x, y) finds
-  // takes this actor in (Region.addActor).
+void Actor::enterRegionAt(double x, double y) {
+  const runtime::Dynamic found = collide(runtime::Dynamic(-2), x, y);
+  if (!found.isObject()) return;
+  if (auto* region = dynamic_cast<Actor*>(found.asObject().get()); region && region->isRegion) region->addActor(this);
 }
 
-std::shared_ptr<actor::Collision> Actor::solidCollisionFound([[maybe_unused]] double xDir,
-                                                             [[maybe_unused]] double yDir) {
-  // Waits for the actor collisions issue: the record getAllCollisionInfo(xDir, yDir) gives.
-  return nullptr;
+std::shared_ptr<actor::Collision> Actor::solidCollisionFound(double xDir, double yDir) {
+  const runtime::Dynamic found = getAllCollisionInfo(xDir, yDir);
+  return found.isObject() ? std::dynamic_pointer_cast<actor::Collision>(found.asObject()) : nullptr;
 }
 
 void Actor::forgetMoveCollisions() {
-  // Waits for the actor collisions issue, whose clearCollisionInfoList and
-  // clearCollidedList do this: the records of the last move stay in the
-  // table but are no longer delivered, and the actors it met are forgotten.
-  if (collisionsCount > 0) {
-    for (auto& [key, value] : simpleCollisions) {
-      auto record = std::dynamic_pointer_cast<actor::Collision>(value);
-      if (!record) continue;
-      record->remove = true;
-      if (auto linked = record->linkedCollision.lock()) linked->remove = true;
-    }
-  }
-  collidedList.clear();
-  listChecked = 0;
+  // The records of the last move stay in the table but are no longer
+  // delivered unless met again, and the actors it met are forgotten.
+  clearCollisionInfoList();
+  clearCollidedList();
 }
 
 void Actor::moveActorTo(double x, double y, const runtime::Dynamic& groups, bool alwaysStep) {

@@ -37,16 +37,12 @@ bool touchesActor(const b2Contact* contact, const ContactActor* actor) {
   return actorOf(contact->GetFixtureA()) == actor || actorOf(contact->GetFixtureB()) == actor;
 }
 
-void forget(ContactActor* actor, ContactKey key) {
-  if (!actor) return;
-  if (actor->collisions.unordered_erase(key) > 0) --actor->collisionsCount;
-  if (actor->contacts.unordered_erase(key) > 0) --actor->contactCount;
+void forget(ContactActor* actor, ContactKey key, b2Contact* contact) {
+  if (actor) actor->removeContact(key, contact);
 }
 
 void record(ContactActor* actor, ContactKey key, b2Contact* contact) {
-  if (!actor) return;
-  actor->contacts.insert_or_assign(key, contact);
-  ++actor->contactCount;
+  if (actor) actor->addContact(key, contact);
 }
 
 }  // namespace
@@ -84,8 +80,8 @@ void B2ContactListener::EndContact(b2Contact* contact) {
   ContactActor* actor = nullptr;
   ContactActor* region = regionOfPair(actor1, actor2, actor);
   if (!region) {
-    forget(actor1, key);
-    forget(actor2, key);
+    forget(actor1, key, contact);
+    forget(actor2, key, contact);
     return;
   }
   actor->regionContacts.unordered_erase(key);

@@ -2,10 +2,10 @@
 // is a region or a terrain region, its identifier and recycled mark, and a
 // region's membership calls.
 //
-// This is the seam to the actor classes. Until the actor issue builds
-// Actor, Region and Terrain, tests use ContactActor itself; Actor will
-// derive from it (keeping these fields as its own) and Region will override
-// addActor and removeActor with its enter and exit queues.
+// This is the seam to the actor classes: Actor derives from it (keeping
+// these fields as its own) and overrides addContact and removeContact;
+// Region overrides addActor and removeActor with its enter and exit queues.
+// The physics layer calls only these virtuals, never the models.
 //
 // Depends on: tsl::ordered_map, runtime (for the collision records).
 // Does not: build collision records or run listeners (the actor update does).
@@ -40,10 +40,21 @@ class ContactActor {
   bool isRegion() const { return kind_ == Kind::Region; }
   bool isTerrain() const { return kind_ == Kind::Terrain; }
 
-  // Region membership, called on a region only. Waits for Region.addActor /
-  // Region.removeActor (actor issue), which override these.
+  // Region membership, called on a region only; Region overrides these.
   virtual void addActor(ContactActor* /*actor*/) {}
   virtual void removeActor(ContactActor* /*actor*/) {}
+
+  // A contact of one of this actor's fixtures began: kept under its key.
+  // A key already held is only updated, so the count stays the table size.
+  virtual void addContact(ContactKey key, b2Contact* contact) {
+    if (contacts.insert_or_assign(key, contact).second) ++contactCount;
+  }
+  // The contact ended: it and the record made from it are forgotten. An
+  // end for a key no longer held changes nothing.
+  virtual void removeContact(ContactKey key, b2Contact* /*contact*/) {
+    if (collisions.erase(key) > 0) --collisionsCount;
+    if (contacts.erase(key) > 0) --contactCount;
+  }
 
   int32_t ID = -1;
   bool recycled = false;

@@ -1,6 +1,7 @@
 #include "com/quorvel/physics/B2ContactListener.h"
 
 #include <set>
+#include <vector>
 
 #include "com/quorvel/physics/PhysicsFixture.h"
 
@@ -32,6 +33,34 @@ TEST_F(B2ContactListenerTest, OrdinaryPairFillsAndEmptiesBothTables) {
   EXPECT_TRUE(a.collisions.empty());
   EXPECT_EQ(a.collisionsCount, 0);
   EXPECT_EQ(world->listener().keyedContacts(), 0u);
+}
+
+// An actor that notes each call the listener makes of it.
+struct NotingActor : ContactActor {
+  void addContact(ContactKey key, b2Contact* contact) override {
+    began.push_back(key);
+    ContactActor::addContact(key, contact);
+  }
+  void removeContact(ContactKey key, b2Contact* contact) override {
+    ended.push_back(key);
+    ContactActor::removeContact(key, contact);
+  }
+  std::vector<ContactKey> began, ended;
+};
+
+TEST_F(B2ContactListenerTest, TheListenerGoesThroughTheActorsOwnContactCalls) {
+  NotingActor a, b;
+  auto bodyA = box(&a, 0, 0);
+  auto bodyB = box(&b, 0.5f, 0);
+  const ContactKey first = B2ContactListener::s.KEY_LOCK;
+  world->step();
+  EXPECT_EQ(a.began, std::vector<ContactKey>{first});
+  EXPECT_EQ(b.began, std::vector<ContactKey>{first});
+  bodyB->setTransform(20, 0, 0);
+  world->step();
+  EXPECT_EQ(a.ended, std::vector<ContactKey>{first});
+  EXPECT_EQ(b.ended, std::vector<ContactKey>{first});
+  EXPECT_EQ(a.contactCount, 0);
 }
 
 TEST_F(B2ContactListenerTest, KeysNeverRepeatAcrossWorlds) {

@@ -1,0 +1,240 @@
+// The contact step of actors with bodies in a real world: records made at
+// a contact's first step and refreshed after, the sides and kinds, sensors,
+// points on an axis, and delivery between actors that handle collisions.
+#include "com/quorvel/models/Actor.h"
+
+#include <gtest/gtest.h>
+
+#include <box2d/box2d.h>
+
+#include <memory>
+
+#include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/models/actor/Collision.h"
+#include "com/quorvel/models/actor/CollisionPoint.h"
+#include "com/quorvel/physics/B2Body.h"
+#include "com/quorvel/physics/B2BodyDef.h"
+#include "com/quorvel/physics/B2World.h"
+#include "support/ActorTestEngine.h"
+#include "support/TraceCapture.h"
+
+namespace {
+
+using quorvel::models::Actor;
+using quorvel::models::ActorPtr;
+using quorvel::models::ActorSetup;
+using quorvel::models::actor::Collision;
+using quorvel::models::actor::CollisionPoint;
+
+class ActorCollisionContact : public testing_support::GameDataTest {
+ protected:
+  void SetUp() override {
+    GameDataTest::SetUp();
+    engine.world()->setScreenBounds(-1000, -1000, 1000, 1000);
+  }
+  void TearDown() override {
+    Actor::lastCollided = nullptr;  // an actor of this test's world
+    GameDataTest::TearDown();
+  }
+  ActorPtr make(int32_t id, double x, double y, double w, double h, bool stationary, bool sensor = false) {
+    ActorSetup s;
+    s.engine = &engine;
+    s.ID = id;
+    s.groupID = 3;
+    s.x = x;
+    s.y = y;
+    s.width = w;
+    s.height = h;
+    s.isStationary = stationary;
+    s.isSensor = sensor;
+    s.physicsMode = Actor::NORMAL_PHYSICS;
+    auto a = Actor::create(s);
+    a->handlesCollisions = true;
+    engine.actors.push_back(a);
+    return a;
+  }
+  // A 20 by 20 box resting on a wide floor under gravity.
+  void resting(bool sensor = false) {
+    engine.world()->world().SetGravity(b2Vec2(0, 10));
+    floor = make(1, -100, 100, 200, 20, true);
+    box = make(2, 0, 80, 20, 20, false, sensor);
+  }
+  std::shared_ptr<Collision> only(const Actor& a) {
+    EXPECT_EQ(a.collisions.size(), 1u);
+    EXPECT_EQ(a.collisionsCount, 1);
+    if (a.collisions.empty()) return nullptr;
+    return std::dynamic_pointer_cast<Collision>(a.collisions.begin()->second);
+  }
+
+  testing_support::TraceCapture traces;
+  quorvel::test::ActorTestEngine engine;
+  ActorPtr floor, box;
+};
+
+TEST_F(ActorCollisionContact, ARestingContactKeepsItsFirstSidesWhileItsPointsFollowTheCurrentStep) {
+  resting();
+  engine.world()->step();
+  ASSERT_EQ(box->contactCount, 1);
+  box->handleCollisions();
+  auto first = only(*box);
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->thisFromBottom);
+  EXPECT_FALSE(first->thisFromTop || first->thisFromLeft || first->thisFromRight);
+  EXPECT_TRUE(first->otherFromTop);
+  EXPECT_FALSE(first->otherFromBottom || first->otherFromLeft || first->otherFromRight);
+  EXPECT_TRUE(first->thisCollidedWithActor && first->otherCollidedWithActor);
+  EXPECT_FALSE(first->thisCollidedWithSensor || first->thisCollidedWithTile || first->thisCollidedWithTerrain);
+  EXPECT_EQ(first->thisActor.get(), box.get());
+  EXPECT_EQ(first->otherActor.get(), floor.get());
+  // A side the first step did not see is kept as it is: no later step rewrites sides.
+  first->thisFromLeft = true;
+
+  for (int i = 0; i < 60; ++i) {
+    engine.world()->step();
+    box->handleCollisions();
+    auto now = only(*box);
+    ASSERT_EQ(now, first) << "one record for the whole contact";
+    EXPECT_TRUE(now->thisFromBottom);
+    EXPECT_TRUE(now->thisFromLeft);
+    auto& points = now->points.asArray().items;
+    ASSERT_FALSE(points.empty()) << "step " << i;
+    b2WorldManifold expected;
+    auto* contact = box->contacts.begin()->second;
+    contact->GetWorldManifold(&expected);
+    ASSERT_EQ(int32_t(points.size()), contact->GetManifold()->pointCount);
+    for (size_t p = 0; p < points.size(); ++p) {
+      auto point = std::dynamic_pointer_cast<CollisionPoint>(points[p].asObject());
+      ASSERT_TRUE(point);
+      EXPECT_DOUBLE_EQ(point->x, expected.points[p].x);
+      EXPECT_DOUBLE_EQ(point->y, expected.points[p].y);
+      EXPECT_DOUBLE_EQ(point->normalY, expected.normal.y);
+    }
+  }
+  EXPECT_TRUE(floor->collisions.empty()) << "the floor never ran its contact step";
+}
+
+TEST_F(ActorCollisionContact, EachSideSeesItselfHitFromItsOwnSide) {
+  resting();
+  engine.world()->step();
+  floor->handleCollisions();
+  auto record = only(*floor);
+  ASSERT_TRUE(record);
+  EXPECT_TRUE(record->thisFromTop);
+  EXPECT_FALSE(record->thisFromBottom || record->thisFromLeft || record->thisFromRight);
+  EXPECT_TRUE(record->otherFromBottom);
+  EXPECT_EQ(record->thisActor.get(), floor.get());
+}
+
+TEST_F(ActorCollisionContact, ASensorReportsWhatItTouchedButNoPointsOrSides) {
+  resting(/*sensor=*/true);
+  engine.world()->step();
+  ASSERT_EQ(box->contactCount, 1);
+  box->handleCollisions();
+  auto record = only(*box);
+  ASSERT_TRUE(record);
+  EXPECT_TRUE(record->points.asArray().items.empty());
+  EXPECT_FALSE(record->thisFromBottom || record->thisFromTop || record->thisFromLeft || record->thisFromRight);
+  EXPECT_FALSE(record->otherFromBottom || record->otherFromTop || record->otherFromLeft || record->otherFromRight);
+  EXPECT_TRUE(record->thisCollidedWithActor);
+  EXPECT_TRUE(record->otherCollidedWithSensor);
+  EXPECT_FALSE(record->thisCollidedWithSensor);
+}
+
+TEST_F(ActorCollisionContact, PointsLyingOnAnAxisGiveNoPointAndNoSide) {
+  // Faces meeting exactly at y = 0, without gravity: every contact point
+  // has y == 0, which the record does not take as a point.
+  floor = make(1, -100, 0, 200, 20, true);
+  box = make(2, -10, -20, 20, 20, false);
+  engine.world()->step();
+  ASSERT_EQ(box->contactCount, 1);
+  b2WorldManifold wm;
+  box->contacts.begin()->second->GetWorldManifold(&wm);
+  ASSERT_GT(box->contacts.begin()->second->GetManifold()->pointCount, 0);
+  ASSERT_EQ(wm.points[0].y, 0.0f) << "the placement must put the points on the axis";
+  box->handleCollisions();
+  auto record = only(*box);
+  ASSERT_TRUE(record);
+  EXPECT_TRUE(record->points.asArray().items.empty());
+  EXPECT_FALSE(record->thisFromBottom || record->thisFromTop || record->thisFromLeft || record->thisFromRight);
+  EXPECT_FALSE(record->thisCollidedWithActor) << "kinds come with a point";
+}
+
+TEST_F(ActorCollisionContact, StaleSlotsOfTheSharedManifoldAreNeverRead) {
+  // A box touching a sensor floor: the contact has no points, so filling
+  // the shared manifold leaves what an earlier contact put there.
+  engine.world()->world().SetGravity(b2Vec2(0, 10));
+  floor = make(1, -100, 100, 200, 20, true, /*sensor=*/true);
+  box = make(2, 0, 80, 20, 20, false);
+  engine.world()->step();
+  ASSERT_EQ(box->contactCount, 1);
+  ASSERT_EQ(box->contacts.begin()->second->GetManifold()->pointCount, 0);
+  for (auto& p : Actor::manifold.points) p.Set(12, 34);
+  Actor::manifold.normal.Set(0, 1);
+  box->handleCollisions();
+  auto record = only(*box);
+  ASSERT_TRUE(record);
+  EXPECT_TRUE(record->points.asArray().items.empty());
+  EXPECT_FALSE(record->thisFromBottom || record->thisFromTop || record->thisFromLeft || record->thisFromRight);
+  EXPECT_FALSE(record->thisCollidedWithActor);
+}
+
+TEST_F(ActorCollisionContact, RecordsAreDeliveredOnlyWhenBothActorsHandleCollisions) {
+  struct Case {
+    bool self, other, delivered;
+  };
+  for (const Case c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
+    SCOPED_TRACE(testing::Message() << c.self << c.other);
+    engine.handled.clear();
+    engine.actors.clear();
+    Actor::lastCollided = nullptr;
+    quorvel::test::ActorTestEngine fresh;
+    // Each case in a world of its own.
+    auto make2 = [&](int32_t id, double x, double y, bool st) {
+      ActorSetup s;
+      s.engine = &fresh;
+      s.ID = id;
+      s.groupID = 3;
+      s.x = x;
+      s.y = y;
+      s.width = st ? 200 : 20;
+      s.height = 20;
+      s.isStationary = st;
+      s.physicsMode = Actor::NORMAL_PHYSICS;
+      return Actor::create(s);
+    };
+    fresh.world()->setScreenBounds(-1000, -1000, 1000, 1000);
+    fresh.world()->world().SetGravity(b2Vec2(0, 10));
+    auto f = make2(1, -100, 100, true);
+    auto b = make2(2, 0, 80, false);
+    b->handlesCollisions = c.self;
+    f->handlesCollisions = c.other;
+    fresh.world()->step();
+    b->handleCollisions();
+    ASSERT_EQ(b->collisions.size(), 1u) << "the record is made either way";
+    EXPECT_EQ(fresh.handled.size(), c.delivered ? 1u : 0u);
+    if (c.delivered) {
+      EXPECT_EQ(fresh.handled[0].actor, b.get());
+      EXPECT_EQ(Actor::lastCollided, f);
+    }
+    Actor::lastCollided = nullptr;
+  }
+}
+
+TEST_F(ActorCollisionContact, AnEndedContactTakesItsRecordWithItAndASecondEndChangesNothing) {
+  resting();
+  engine.world()->step();
+  box->handleCollisions();
+  ASSERT_EQ(box->collisionsCount, 1);
+  const auto key = box->contacts.begin()->first;
+  auto* contact = box->contacts.begin()->second;
+  box->removeContact(key, contact);
+  EXPECT_TRUE(box->contacts.empty());
+  EXPECT_TRUE(box->collisions.empty());
+  EXPECT_EQ(box->contactCount, 0);
+  EXPECT_EQ(box->collisionsCount, 0);
+  box->removeContact(key, contact);
+  EXPECT_EQ(box->contactCount, 0);
+  EXPECT_EQ(box->collisionsCount, 0);
+}
+
+}  // namespace
