@@ -20,6 +20,7 @@
 #include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/io/vrk/Typedefs.h"
 #include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/Region.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
 #include "com/quorvel/models/Atlas.h"
 #include "com/quorvel/models/Font.h"
@@ -98,6 +99,7 @@ void startup() {
                            models::collision::Hitbox, physics::B2BodyDef, physics::B2FixtureDef>();
   // Actors and their behaviour managers.
   runtime::registerClasses<models::Actor, behavior::BehaviorManager>();
+  runtime::registerClasses<models::Region>();
   runtime::registerRestart("com.quorvel.models.Actor", &models::Actor::resetStatics);
   // Tile layers and the autotile flags.
   runtime::registerClasses<models::scene::TileLayer, models::scene::Autotile>();
