@@ -53,7 +53,7 @@ struct FixtureSeen {
   b2Shape::Type type;
   bool sensor;
   int32_t group;
-  b2AABB box;  // at the body's transform, in metres
+  b2AABB box;  // the shape's own extent at the body's transform, in metres
 };
 
 class TerrainTest : public testing_support::GameDataTest {
@@ -71,6 +71,12 @@ class TerrainTest : public testing_support::GameDataTest {
     for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
       b2AABB aabb;
       f->GetShape()->ComputeAABB(&aabb, b->GetTransform(), 0);
+      if (f->GetShape()->GetType() == b2Shape::e_polygon) {
+        // The library pads a polygon's box by its skin.
+        const float skin = f->GetShape()->m_radius;
+        aabb.lowerBound += b2Vec2(skin, skin);
+        aabb.upperBound -= b2Vec2(skin, skin);
+      }
       const auto* record = quorvel::physics::B2Body::of(f);
       out.push_back({f->GetShape()->GetType(), f->IsSensor(), record ? record->groupID : -99999, aabb});
     }
