@@ -21,6 +21,7 @@
 #include "com/quorvel/io/vrk/Typedefs.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Region.h"
+#include "com/quorvel/models/Terrain.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
 #include "com/quorvel/models/Atlas.h"
 #include "com/quorvel/models/Font.h"
@@ -101,6 +102,7 @@ void startup() {
   runtime::registerClasses<models::Actor, behavior::BehaviorManager>();
   runtime::registerClasses<models::Region>();
   runtime::registerRestart("com.quorvel.models.Actor", &models::Actor::resetStatics);
+  runtime::registerClasses<models::Terrain>();
   // Tile layers and the autotile flags.
   runtime::registerClasses<models::scene::TileLayer, models::scene::Autotile>();
   // Scenes and their definitions.

@@ -6,6 +6,9 @@
 #include "com/quorvel/Config.h"
 #include "com/quorvel/EngineScreen.h"
 #include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/ActorEngine.h"
+#include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/models/collision/Grid.h"
 #include "com/quorvel/models/scene/Autotile.h"
 #include "com/quorvel/models/scene/Tileset.h"
@@ -157,9 +160,30 @@ kit::TilemapPtr TileLayer::getTilemap(const kit::TilesetPtr& sheet) {
 }
 
 void TileLayer::mountGrid() {
-  // Waits for the actor class (issue 19): wraps `grid` in an invisible
-  // "Terrain" actor (ID 100000000, group 1, typeID -1, the grid's size at
-  // 0, 0, the grid as its shape) and adds it to the engine's group 1.
+  if (!grid) return;
+  // The actor's home is group 1, the Terrain group; without an engine there
+  // is nowhere to keep it.
+  models::ActorEngine* engine = models::ActorEngine::current();
+  if (!engine) return;
+  models::ActorSetup setup;
+  setup.engine = engine;
+  setup.ID = 100000000;
+  setup.groupID = 1;
+  setup.x = 0;
+  setup.y = 0;
+  setup.layerID = -1;
+  setup.width = grid->_width;
+  setup.height = grid->_height;
+  setup.behaviorValues = runtime::Dynamic::intMap();
+  setup.isStationary = true;
+  setup.shape.mask = grid;
+  setup.autoScale = EngineSettings::s.NO_PHYSICS;
+  auto terrain = models::Actor::create(setup);
+  terrain->name = "Terrain";
+  terrain->typeID = -1;
+  terrain->visible = false;
+  terrain->ignoreGravity = true;
+  if (auto group = engine->getGroup(1, terrain.get())) group->addChild(runtime::Dynamic(terrain));
 }
 
 void TileLayer::updateScale() {
