@@ -51,8 +51,12 @@ class ActorCollisionContact : public testing_support::GameDataTest {
     auto a = Actor::create(s);
     a->handlesCollisions = true;
     engine.actors.push_back(a);
+    letGroupsCollide();
     return a;
   }
+  // Building an actor reads the game's tables, so the groups are made to
+  // collide once it exists.
+  static void letGroupsCollide() { quorvel::models::GameModel::collisionMap.assign(4, std::vector<bool>(4, true)); }
   // A 20 by 20 box resting on a wide floor under gravity.
   void resting(bool sensor = false) {
     engine.world()->world().SetGravity(b2Vec2(0, 10));
@@ -143,9 +147,14 @@ TEST_F(ActorCollisionContact, ASensorReportsWhatItTouchedButNoPointsOrSides) {
 TEST_F(ActorCollisionContact, PointsLyingOnAnAxisGiveNoPointAndNoSide) {
   // Faces meeting exactly at y = 0, without gravity: every contact point
   // has y == 0, which the record does not take as a point.
-  floor = make(1, -100, 0, 200, 20, true);
-  box = make(2, -10, -20, 20, 20, false);
+  // A body is placed by its centre.
+  floor = make(1, -100, 10, 200, 20, true);
+  box = make(2, -10, -10, 20, 20, false);
+  // The step pushes the skins of the two shapes apart; the box is put back
+  // where the faces meet, and the contact's points follow the bodies.
+  const b2Vec2 start = box->body->body()->GetPosition();
   engine.world()->step();
+  box->body->body()->SetTransform(start, 0);
   ASSERT_EQ(box->contactCount, 1);
   b2WorldManifold wm;
   box->contacts.begin()->second->GetWorldManifold(&wm);
@@ -206,6 +215,7 @@ TEST_F(ActorCollisionContact, RecordsAreDeliveredOnlyWhenBothActorsHandleCollisi
     fresh.world()->world().SetGravity(b2Vec2(0, 10));
     auto f = make2(1, -100, 100, true);
     auto b = make2(2, 0, 80, false);
+    letGroupsCollide();
     b->handlesCollisions = c.self;
     f->handlesCollisions = c.other;
     fresh.world()->step();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,8 +55,16 @@ class ActorCollisionSimple : public testing_support::GameDataTest {
     s.physicsMode = Actor::SIMPLE_PHYSICS;
     return s;
   }
+  // An actor without a type has no animation to size or place it: the box
+  // is given by hand, (x, y) its left-top corner.
+  static void place(Actor& a, double x, double y, double w, double h) {
+    a.cacheWidth = w;
+    a.cacheHeight = h;
+    a.resetReal(x + std::floor(w * 0.5), y + std::floor(h * 0.5));
+  }
   ActorPtr make(int32_t id, int32_t group, double x, double y, double w = 20, double h = 20) {
     auto a = Actor::create(setup(id, group, x, y, w, h));
+    place(*a, x, y, w, h);
     a->collidable = true;
     join(a, group);
     return a;
@@ -133,6 +142,8 @@ TEST_F(ActorCollisionSimple, CollideTypesUsesTheHitboxTypesAndNeverTheRegionsGro
 TEST_F(ActorCollisionSimple, ARegionMetDuringAMoveTakesTheActorIn) {
   auto region = std::make_shared<NotingRegion>();
   region->construct(setup(7, -2, 40, 0));
+  place(*region, 40, 0, 20, 20);
+  region->isRegion = true;  // as a region's own constructor marks it
   region->collidable = true;
   region->_mask = nullptr;
   join(region, -2);

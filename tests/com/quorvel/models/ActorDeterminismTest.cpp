@@ -88,14 +88,14 @@ class ActorDeterminism : public testing_support::GameDataTest {
       mix(b->GetPosition().y);
       mix(b->GetAngle());
     }
-    // A scene that never moved would replay trivially.
+    // A scene that never moved or never touched would replay trivially.
     EXPECT_GT(actors.back()->body->body()->GetPosition().y, topStart + 5);
+    EXPECT_GT(actors.front()->contactCount, 0) << "the boxes rest on the floor";
     return hash;
   }
 };
 
 TEST_F(ActorDeterminism, TheSameStartGivesTheSameSceneAfterAThousandSteps) {
-  GTEST_SKIP() << "waits for Actor::innerUpdate and the actor collisions (handleCollisions) to be merged";
   const uint64_t first = run(1000);
   const uint64_t second = run(1000);
   EXPECT_EQ(first, second);

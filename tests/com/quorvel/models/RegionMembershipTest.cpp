@@ -157,6 +157,8 @@ TEST_F(RegionMembership, AnEndOfContactForAnActorNeverInsideIsNoExit) {
 TEST_F(RegionMembership, AnActorWalkingThroughASensorRegionEntersAndLeaves) {
   // Region of 4 by 4 physics units centred at (10, 10); an actor body
   // placed inside, stepped, then moved far away and stepped again.
+  // The world steps only the bodies inside its screen box; both places are.
+  engine.world()->setScreenBounds(-1000, -1000, 1000, 1000);
   auto region = boxRegion(100, 100);
   auto a = actor(9, 100, 100);
   ASSERT_TRUE(a->body);
