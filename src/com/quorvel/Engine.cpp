@@ -11,6 +11,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "runtime/Trace.h"
+#include "runtime/ListenerWalk.h"
 
 namespace quorvel {
 
@@ -84,26 +85,21 @@ HELIX_DEFINE_CLASS(Engine, "com.quorvel.Engine", runtime::Object) {
 
 namespace {
 
-// The walk every listener list follows: by index with the length read
-// again before each call, stepping back when the called function removed
-// itself; text errors are traced and the walk goes on, others pass.
+// Text errors of a listener are traced with the invoker's name and the walk
+// goes on; others pass.
 void walk(const Dynamic& listeners, std::initializer_list<Dynamic> values, const char* invoker) {
-  if (listeners.isNull()) return;
-  auto list = listeners.arrayPtr();
   std::vector<Dynamic> args(values);
   args.push_back(listeners);
-  for (int i = 0; i < static_cast<int>(list->items.size()); ++i) {
-    const Dynamic f = list->items[i];
-    bool ok = true;
+  runtime::walkListeners(listeners, [&](const Dynamic& f) {
     try {
       f.call(args);
+      return true;
     } catch (const runtime::Error& e) {
       if (!e.isText()) throw;
       runtime::trace(Dynamic("Engine::" + std::string(invoker) + ": " + e.value().toString()));
-      ok = false;
+      return false;
     }
-    if (ok && runtime::indexOf(list->items, f) < 0) --i;
-  }
+  });
 }
 
 }  // namespace

@@ -575,6 +575,9 @@ class Actor : public kit::Sprite, public physics::ContactActor, public collision
   // entries) and their counts at 0: at construction and when an animation
   // switch rebuilds the fixtures.
   void resetContactTables();
+  // With mouse listeners: moves the mouse state on from the pointer over
+  // the actor (isMouseOver) and its buttons, then tells the listeners.
+  void updateMouseState();
 };
 
 // Each file of operations lists its own members by name; ActorClass.cpp

@@ -20,6 +20,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "runtime/Guard.h"
+#include "runtime/ListenerWalk.h"
 
 namespace quorvel::models {
 
@@ -28,22 +29,6 @@ using runtime::Dynamic;
 namespace {
 
 constexpr const char* DIES_TABLE = "whenTypeGroupDiesListeners";
-
-// Calls every listener of `list` with `args` followed by the list itself.
-// The walk reads the length again before each call and steps back when the
-// listener just called removed itself, so that removal never makes it skip
-// the next one (the rule every listener walk of the engine follows). No
-// guard: what a listener throws passes to the caller.
-void callEach(const Dynamic& list, std::vector<Dynamic> args) {
-  if (!list.isArray()) return;
-  auto items = list.arrayPtr();
-  args.push_back(list);
-  for (int i = 0; i < static_cast<int>(items->items.size()); ++i) {
-    const Dynamic f = items->items[i];
-    f.call(args);
-    if (runtime::indexOf(items->items, f) < 0) --i;
-  }
-}
 
 // Empties a listener list in place: scripts may still hold it.
 void emptyList(const Dynamic& list) {
@@ -60,16 +45,10 @@ void Actor::initScripts() {
   handlesCollisions = true;
   // Starting the behaviours' scripts waits for the script API issue (the
   // behaviour manager's initScripts); the when-created listeners run now.
-  if (!whenCreatedListeners.isArray()) return;
-  auto items = whenCreatedListeners.arrayPtr();
   const std::vector<Dynamic> args{whenCreatedListeners};
-  for (int i = 0; i < static_cast<int>(items->items.size()); ++i) {
-    const Dynamic f = items->items[i];
-    // A text error is traced here and the walk goes on; anything else
-    // passes to the caller.
-    const bool finished = runtime::guarded([&] { f.call(args); });
-    if (finished && runtime::indexOf(items->items, f) < 0) --i;
-  }
+  // A text error is traced here and the walk goes on; anything else passes
+  // to the caller.
+  runtime::walkListeners(whenCreatedListeners, [&](const Dynamic& f) { return runtime::guarded([&] { f.call(args); }); });
 }
 
 void Actor::registerListener(const Dynamic& list, const Dynamic& listener) {
@@ -126,9 +105,9 @@ void Actor::die() {
   const Dynamic typeList = e && type ? e->typeGroupListeners(DIES_TABLE, Dynamic(type)) : Dynamic();
   const std::shared_ptr<actor::Group> group = e ? e->getGroup(getGroupID(), this) : nullptr;
   const Dynamic groupList = group ? e->typeGroupListeners(DIES_TABLE, Dynamic(group)) : Dynamic();
-  callEach(whenKilledListeners, {});
-  callEach(typeList, {Dynamic(self<Actor>())});
-  callEach(groupList, {Dynamic(self<Actor>())});
+  runtime::callListeners(whenKilledListeners, {});
+  runtime::callListeners(typeList, {Dynamic(self<Actor>())});
+  runtime::callListeners(groupList, {Dynamic(self<Actor>())});
   removeAllListeners();
 }
 

@@ -22,6 +22,7 @@
 #include "kit/geom/Point.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
+#include "runtime/ListenerWalk.h"
 
 namespace quorvel::models {
 
@@ -29,21 +30,8 @@ namespace {
 
 constexpr int32_t GROUP_KEY_OFFSET = 1000000;
 
-// Calls every listener of the list with `values` and then the list itself,
-// by index with the length read again before each call, stepping back when
-// the called function removed itself, so that the next one is not skipped
-// (the engine's rule for every listener list). Nothing is caught: what a
-// listener throws passes to the caller.
 void callEach(const runtime::Dynamic& listeners, std::initializer_list<runtime::Dynamic> values) {
-  if (listeners.isNull()) return;
-  auto list = listeners.arrayPtr();
-  std::vector<runtime::Dynamic> args(values);
-  args.push_back(listeners);
-  for (int i = 0; i < static_cast<int>(list->items.size()); ++i) {
-    const runtime::Dynamic f = list->items[i];
-    f.call(args);
-    if (runtime::indexOf(list->items, f) < 0) --i;
-  }
+  runtime::callListeners(listeners, std::vector<runtime::Dynamic>(values));
 }
 
 bool hasListeners(const runtime::Dynamic& list) { return !list.isNull() && !list.asArray().items.empty(); }
@@ -74,28 +62,31 @@ bool bodyOff(const Actor& a) {
 
 }  // namespace
 
+void Actor::updateMouseState() {
+  if (!hasListeners(mouseOverListeners)) return;
+  const bool over = isMouseOver();
+  if (mouseState <= 0 && over) {
+    mouseState = 1;
+  } else if (mouseState >= 1 && over) {
+    mouseState = 2;
+    if (Input::mousePressed)
+      mouseState = 3;
+    else if (Input::mouseDown)
+      mouseState = 4;
+    if (Input::mouseReleased) mouseState = 5;
+  } else if (mouseState > 0 && !over) {
+    mouseState = -1;
+  } else if (mouseState == -1 && !over) {
+    mouseState = 0;
+  }
+  callEach(mouseOverListeners, {runtime::Dynamic(mouseState)});
+}
+
 void Actor::innerUpdate(double elapsed, bool hudCheck) {
   if (paused || isCamera || dying || dead || destroyed) return;
   if (hudCheck && (isHUD || alwaysSimulate)) return;
 
-  if (hasListeners(mouseOverListeners)) {
-    const bool over = isMouseOver();
-    if (mouseState <= 0 && over) {
-      mouseState = 1;
-    } else if (mouseState >= 1 && over) {
-      mouseState = 2;
-      if (Input::mousePressed)
-        mouseState = 3;
-      else if (Input::mouseDown)
-        mouseState = 4;
-      if (Input::mouseReleased) mouseState = 5;
-    } else if (mouseState > 0 && !over) {
-      mouseState = -1;
-    } else if (mouseState == -1 && !over) {
-      mouseState = 0;
-    }
-    callEach(mouseOverListeners, {runtime::Dynamic(mouseState)});
-  }
+  updateMouseState();
 
   const bool collisionsHeard = collisionListenerCount > 0 || engineListens(*this, "collisionListeners");
   if (physicsMode == NORMAL_PHYSICS && collisionsHeard) handleCollisions();

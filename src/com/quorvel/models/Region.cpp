@@ -18,6 +18,7 @@
 #include "com/quorvel/physics/B2World.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
+#include "runtime/ListenerWalk.h"
 
 namespace quorvel::models {
 
@@ -32,18 +33,7 @@ double wholePixels(double v) {
   return std::floor(std::fabs(v) + 0.5);
 }
 
-// The listener walk every list of the engine follows: a listener that
-// removed itself does not make the walk skip the next one. What a listener
-// throws is the caller's.
-void callEach(const Dynamic& listeners, const Dynamic& value) {
-  if (!listeners.isArray()) return;
-  auto list = listeners.arrayPtr();
-  for (int i = 0; i < static_cast<int>(list->items.size()); ++i) {
-    const Dynamic f = list->items[i];
-    f(value, listeners);
-    if (runtime::indexOf(list->items, f) < 0) --i;
-  }
-}
+void callEach(const Dynamic& listeners, const Dynamic& value) { runtime::callListeners(listeners, {value}); }
 
 ActorPtr actorOf(physics::ContactActor* actor) {
   auto* a = dynamic_cast<Actor*>(actor);
@@ -235,27 +225,8 @@ void Region::innerUpdate([[maybe_unused]] double elapsed, [[maybe_unused]] bool 
     callEach(whenActorExitsListeners, Dynamic(actor));
   }
 
-  // 5. The actor's mouse states, with the region's own box. A copy of the
-  // actor step's state machine: the actor update does not offer it as a
-  // helper.
-  if (mouseOverListeners.isArray() && !mouseOverListeners.asArray().items.empty()) {
-    const bool over = isMouseOver();
-    if (mouseState <= 0 && over) {
-      mouseState = 1;
-    } else if (mouseState >= 1 && over) {
-      mouseState = 2;
-      if (Input::mousePressed)
-        mouseState = 3;
-      else if (Input::mouseDown)
-        mouseState = 4;
-      if (Input::mouseReleased) mouseState = 5;
-    } else if (mouseState > 0 && !over) {
-      mouseState = -1;
-    } else if (mouseState == -1 && !over) {
-      mouseState = 0;
-    }
-    callEach(mouseOverListeners, Dynamic(mouseState));
-  }
+  // 5. The actor's mouse states, with the region's own box.
+  updateMouseState();
 }
 
 bool Region::isMouseOver() {
