@@ -6,12 +6,13 @@
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/graphics/GLUtil.h"
 #include "com/quorvel/models/GameModel.h"
+#include "com/quorvel/models/scene/Layer.h"
 #include "kit/Lib.h"
 #include "kit/app/Window.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
-#include "runtime/Trace.h"
 #include "runtime/ListenerWalk.h"
+#include "runtime/Trace.h"
 
 namespace quorvel {
 
@@ -77,6 +78,9 @@ HELIX_DEFINE_CLASS(Engine, "com.quorvel.Engine", runtime::Object) {
       .method("setStatsVisible", &Engine::setStatsVisible)
       .method("soundFinished", &Engine::soundFinished)
       .method("enterScene", &Engine::enterScene);
+  EngineWorld::describe(c);
+  EngineLayers::describe(c);
+  EngineActors::describe(c);
   EngineListeners::describe(c);
   EngineScreen::describe(c);
   EngineLoop::describe(c);
@@ -124,6 +128,7 @@ void Engine::invokeListeners6(const Dynamic& l, const Dynamic& a, const Dynamic&
 std::shared_ptr<Engine> Engine::create(const EngineRootPtr& root) {
   auto e = std::make_shared<Engine>(root);
   engine = e;
+  models::ActorEngine::setCurrent(&e->seam_);
   e->registerStageListeners();
   e->begin(Config::initSceneID);
   return e;
@@ -144,7 +149,10 @@ Engine::Engine(EngineRootPtr rootSprite) {
   NO_PHYSICS = Config::physicsMode == 1;
 }
 
-Engine::~Engine() { removeStageListeners(); }
+Engine::~Engine() {
+  removeStageListeners();
+  if (models::ActorEngine::current() == &seam_) models::ActorEngine::setCurrent(nullptr);
+}
 
 void Engine::registerStageListeners() {
   std::weak_ptr<Engine> weak = self<Engine>();
@@ -213,7 +221,7 @@ void Engine::begin(int initSceneID) {
 
   colorLayer = std::make_shared<kit::Shape>();
   master = std::make_shared<kit::Sprite>();
-  hudLayer = std::make_shared<kit::Sprite>();
+  hudLayer = std::make_shared<models::scene::Layer>(-1, "__hud__", -1, 0.0, 0.0, 1.0, kit::BlendMode::Normal, nullptr);
   hudLayer->name = "__hud__";
   transitionLayer = std::make_shared<kit::Sprite>();
   debugLayer = std::make_shared<kit::Sprite>();

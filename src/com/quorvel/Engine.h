@@ -23,11 +23,15 @@
 #include <string>
 #include <vector>
 
+#include "com/quorvel/EngineActors.h"
+#include "com/quorvel/EngineLayers.h"
 #include "com/quorvel/EngineListeners.h"
 #include "com/quorvel/EngineLoop.h"
 #include "com/quorvel/EngineRoot.h"
 #include "com/quorvel/EngineScreen.h"
+#include "com/quorvel/EngineSeam.h"
 #include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/EngineWorld.h"
 #include "com/quorvel/SceneSwitch.h"
 #include "com/quorvel/event/QuorvelEvent.h"
 #include "com/quorvel/models/SoundChannel.h"
@@ -37,6 +41,16 @@
 
 namespace quorvel::graphics {
 class G;
+}
+namespace quorvel::models {
+class Actor;
+}
+namespace quorvel::models::actor {
+class Collision;
+class Group;
+}
+namespace quorvel::models::scene {
+class Layer;
 }
 
 namespace quorvel {
@@ -64,7 +78,11 @@ struct EngineKept {
   bool limitCameraToScene = true;
 };
 
+// EngineWorld comes first so that the world is the last part destroyed.
 class Engine : public runtime::Object,
+               public EngineWorld,
+               public EngineLayers,
+               public EngineActors,
                public EngineListeners,
                public EngineScreen,
                public EngineLoop,
@@ -148,6 +166,31 @@ class Engine : public runtime::Object,
   // The frame's transition and scene swap; false when no step may run.
   bool swapScenes();
 
+  // ---- layers (EngineLayers.cpp)
+  std::shared_ptr<models::scene::Layer> getLayerById(int32_t id, bool warn = true);
+  void moveActorToLayer(models::Actor& actor, const std::shared_ptr<models::scene::Layer>& layer);
+  void removeActorFromLayer(models::Actor& actor, const std::shared_ptr<models::scene::Layer>& layer);
+  void bringToFront(models::Actor& actor);
+  void sendToBack(models::Actor& actor);
+  void bringForward(models::Actor& actor);
+  void sendBackward(models::Actor& actor);
+  // end of layers
+
+  // ---- actor registry and pools (EngineActors.cpp)
+  std::shared_ptr<models::Actor> getActor(int32_t id);
+  // The run-time group of that ID; null when there is none.
+  std::shared_ptr<models::actor::Group> getGroup(int32_t id, models::Actor* actor = nullptr);
+  // end of actor registry and pools
+
+  // ---- regions, terrain regions and joints (EngineRegions.cpp)
+  // end of regions, terrain regions and joints
+
+  // ---- collision dispatch (CollisionDispatch.cpp)
+  // Runs the type and group collision listeners for a record an actor
+  // delivers.
+  void handleCollision(models::Actor& actor, const std::shared_ptr<models::actor::Collision>& collision);
+  // end of collision dispatch
+
   // ---- listener walks: each listener gets the values, then the list
   static void invokeListeners(const runtime::Dynamic& listeners);
   static void invokeListeners2(const runtime::Dynamic& listeners, const runtime::Dynamic& a);
@@ -168,7 +211,8 @@ class Engine : public runtime::Object,
   EngineRootPtr root;
   kit::ShapePtr colorLayer;
   kit::SpritePtr master;
-  kit::SpritePtr hudLayer;
+  // The heads-up layer: ID -1, order -1, scroll factors 0.
+  std::shared_ptr<models::scene::Layer> hudLayer;
   kit::SpritePtr transitionLayer;
   kit::SpritePtr debugLayer;
   kit::SpritePtr shaderLayer;
@@ -183,6 +227,8 @@ class Engine : public runtime::Object,
   runtime::Dynamic actorsToCreateInNextScene;
 
  private:
+  // The engine as actors see it; the current seam while the engine lives.
+  EngineSeam seam_{*this};
   // The root sprite's scale and offset, as the screen metrics.
   void takeRootMetrics();
   void stepShake();

@@ -7,6 +7,7 @@
 #include "com/quorvel/Input.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/models/actor/Animation.h"
+#include "com/quorvel/models/scene/Layer.h"
 #include "kit/Lib.h"
 #include "kit/tween/Actuate.h"
 #include "runtime/ClassBuilder.h"
@@ -118,7 +119,7 @@ void Engine::update(double elapsed) {
 
 void Engine::draw() {
   // The layers' overlays are cleared here too once layers exist.
-  hudLayer->graphics->clear();
+  hudLayer->overlay->graphics->clear();
   transitionLayer->graphics->clear();
   g->graphics = transitionLayer->graphics;
   g->resetGraphicsSettings();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "com/quorvel/models/scene/Layer.h"
 #include "runtime/Class.h"
 #include "runtime/Error.h"
 
@@ -59,6 +60,14 @@ TEST_F(EngineStateTest, DisplayTreeIsBuiltUnderTheRootWithTheMaskOnTop) {
                                                  root->maskLayer};
   EXPECT_EQ(root->children(), expected);
   EXPECT_EQ(engine->hudLayer->name, "__hud__");
+  // A layer as the scene's are, that never scrolls.
+  EXPECT_EQ(engine->hudLayer->ID, -1);
+  EXPECT_EQ(engine->hudLayer->order, -1);
+  EXPECT_EQ(engine->hudLayer->scrollFactorX, 0.0);
+  EXPECT_EQ(engine->hudLayer->scrollFactorY, 0.0);
+  // Actors made from now on reach this engine.
+  ASSERT_NE(quorvel::models::ActorEngine::current(), nullptr);
+  EXPECT_EQ(quorvel::models::ActorEngine::current()->hudLayer(), engine->hudLayer);
   EXPECT_FALSE(root->mouseChildren);
 }
 

@@ -1,0 +1,10 @@
+// The engine's regions, terrain regions and joints.
+#include "com/quorvel/Engine.h"
+#include "com/quorvel/physics/B2World.h"
+#include "runtime/ClassBuilder.h"
+
+namespace quorvel {
+
+void EngineWorld::describe(EngineClassBuilder& c) { c.readOnly("world", &EngineWorld::world); }
+
+}  // namespace quorvel
