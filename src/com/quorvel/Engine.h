@@ -46,10 +46,12 @@ namespace quorvel::models {
 class Actor;
 }
 namespace quorvel::models::actor {
+class ActorType;
 class Collision;
 class Group;
 }
 namespace quorvel::models::scene {
+class ActorInstance;
 class Layer;
 }
 
@@ -174,15 +176,28 @@ class Engine : public runtime::Object,
   void sendToBack(models::Actor& actor);
   void bringForward(models::Actor& actor);
   void sendBackward(models::Actor& actor);
+  // Builds the loaded scene's layer stack (a step of scene loading).
+  void initLayers();
   // end of layers
 
   // ---- actor registry and pools (EngineActors.cpp)
   std::shared_ptr<models::Actor> getActor(int32_t id);
+  // Creates and registers a placed actor; its scripts are not started.
+  std::shared_ptr<models::Actor> createActor(const std::shared_ptr<models::scene::ActorInstance>& instance);
+  // Creates an actor of the type at (x, y) on the layer, starts its
+  // scripts and tells the created listeners; null for a null type.
+  std::shared_ptr<models::Actor> createActorOfType(const std::shared_ptr<models::actor::ActorType>& type, double x,
+                                                   double y, int32_t layerID);
   // The run-time group of that ID; null when there is none.
   std::shared_ptr<models::actor::Group> getGroup(int32_t id, models::Actor* actor = nullptr);
   // end of actor registry and pools
 
   // ---- regions, terrain regions and joints (EngineRegions.cpp)
+  // Steps of scene loading: the loaded scene's regions, terrain regions
+  // and joints.
+  void loadRegions();
+  void loadTerrainRegions();
+  void loadJoints();
   // end of regions, terrain regions and joints
 
   // ---- collision dispatch (CollisionDispatch.cpp)

@@ -15,6 +15,21 @@ std::shared_ptr<models::Actor> Engine::getActor(int32_t id) {
   return found == items.end() ? nullptr : found->second.as<models::Actor>();
 }
 
+// Creating actors waits for the registry.
+std::shared_ptr<models::Actor> Engine::createActor(const std::shared_ptr<models::scene::ActorInstance>& instance) {
+  (void)instance;
+  return nullptr;
+}
+
+std::shared_ptr<models::Actor> Engine::createActorOfType(const std::shared_ptr<models::actor::ActorType>& type,
+                                                         double x, double y, int32_t layerID) {
+  (void)type;
+  (void)x;
+  (void)y;
+  (void)layerID;
+  return nullptr;
+}
+
 // The run-time groups wait for the actor registry of the loaded scene.
 std::shared_ptr<models::actor::Group> Engine::getGroup(int32_t id, models::Actor* actor) {
   (void)id;

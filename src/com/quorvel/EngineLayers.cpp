@@ -57,4 +57,7 @@ void Engine::sendToBack(models::Actor& actor) { (void)actor; }
 void Engine::bringForward(models::Actor& actor) { (void)actor; }
 void Engine::sendBackward(models::Actor& actor) { (void)actor; }
 
+// Waits for the layer tables.
+void Engine::initLayers() {}
+
 }  // namespace quorvel

@@ -7,4 +7,9 @@ namespace quorvel {
 
 void EngineWorld::describe(EngineClassBuilder& c) { c.readOnly("world", &EngineWorld::world); }
 
+// Regions, terrain regions and joints wait for their tables.
+void Engine::loadRegions() {}
+void Engine::loadTerrainRegions() {}
+void Engine::loadJoints() {}
+
 }  // namespace quorvel
