@@ -15,6 +15,8 @@
 #include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/Terrain.h"
 #include "com/quorvel/models/actor/Group.h"
+#include "com/quorvel/models/scene/RegionDef.h"
+#include "com/quorvel/models/scene/TerrainDef.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2BodyDef.h"
 #include "com/quorvel/physics/B2FixtureDef.h"
@@ -187,6 +189,39 @@ TEST_F(EngineRegions, ANoPhysicsRegionJoinsTheRegionsGroup) {
   const auto& members = engine->getGroup(-2)->list.asArray().items;
   ASSERT_FALSE(members.empty());
   EXPECT_EQ(members.back(), Dynamic(region));
+}
+
+TEST_F(EngineRegions, LoadedRegionsAndTerrainRegionsKeepTheirIDsAndSitByTheirCorner) {
+  auto shape = std::make_shared<b2PolygonShape>();
+  shape->SetAsBox(2, 1.5f);  // 40 by 30 pixels
+  auto scene = std::make_shared<quorvel::models::Scene>(7, "regions");
+  scene->regions = std::make_shared<quorvel::models::Scene::RegionTable>();
+  scene->regions->insert_or_assign(
+      4, std::make_shared<quorvel::models::scene::RegionDef>(quorvel::models::ShapeList{shape}, 4, "Goal", 10, 20));
+  scene->terrainRegions = std::make_shared<quorvel::models::Scene::TerrainTable>();
+  // A terrain region's place is stored in physics units.
+  scene->terrainRegions->insert_or_assign(
+      -1, std::make_shared<quorvel::models::scene::TerrainDef>(quorvel::models::ShapeList{shape}, -1, "Floor", 1, 2, 3));
+  engine->scene = scene;
+  engine->loadRegions();
+  engine->loadTerrainRegions();
+
+  auto region = engine->getRegion(4);
+  ASSERT_TRUE(region && region->body && region->body->body());
+  EXPECT_EQ(region->name, "Goal");
+  EXPECT_FLOAT_EQ(region->body->body()->GetPosition().x, 3.0f);
+  EXPECT_FLOAT_EQ(region->body->body()->GetPosition().y, 3.5f);
+  auto terrain = engine->getTerrainRegion(0);
+  ASSERT_TRUE(terrain && terrain->body && terrain->body->body()) << "an ID of -1 takes the next one";
+  EXPECT_EQ(terrain->name, "Floor");
+  EXPECT_EQ(terrain->groupID, 3);
+  EXPECT_FLOAT_EQ(terrain->body->body()->GetPosition().x, 3.0f);
+  EXPECT_FLOAT_EQ(terrain->body->body()->GetPosition().y, 3.5f);
+
+  // Each load starts its table anew.
+  scene->regions->clear();
+  engine->loadRegions();
+  EXPECT_EQ(engine->getRegion(4), nullptr);
 }
 
 TEST_F(EngineRegions, TerrainRegionsTakeGroupOneUnlessTold) {
