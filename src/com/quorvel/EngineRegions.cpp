@@ -108,6 +108,11 @@ B2Body& requireBody(const BodyPtr& body, const char* operation, const char* whic
   return *body;
 }
 
+// The world would make no joint of a body with itself, silently.
+void requireTwo(const B2Body& a, const B2Body& b, const char* operation) {
+  if (&a == &b) runtime::throwText(std::string("Engine.") + operation + ": a joint needs two different bodies");
+}
+
 // Half the physics size of the actor a body carries, for the anchor of a
 // static body; none for a body without an actor.
 std::optional<b2Vec2> actorHalfSize(const B2Body& body) {
@@ -278,6 +283,7 @@ JointPtr Engine::createStickJoint(const BodyPtr& body1, const BodyPtr& body2, in
   auto& w = worldFor(*this, op);
   B2Body& a = requireBody(body1, op, "first");
   B2Body& b = requireBody(body2, op, "second");
+  requireTwo(a, b, op);
   requireFinite(op, {damping, frequency});
   auto def = std::make_shared<physics::B2DistanceJointDef>();
   def->collideConnected = collide;
@@ -301,6 +307,7 @@ JointPtr Engine::createCustomStickJoint(const BodyPtr& body1, double x1, double 
   auto& w = worldFor(*this, op);
   B2Body& a = requireBody(body1, op, "first");
   B2Body& b = requireBody(body2, op, "second");
+  requireTwo(a, b, op);
   const b2Vec2 localA(float(x1 / physicsScale), float(y1 / physicsScale));
   const b2Vec2 localB(float(x2 / physicsScale), float(y2 / physicsScale));
   requireFinite(op, {localA.x, localA.y, localB.x, localB.y});
@@ -323,6 +330,7 @@ JointPtr Engine::createHingeJoint(const BodyPtr& body1, const BodyPtr& body2, co
   auto& w = worldFor(*this, op);
   B2Body& a = requireBody(body1, op, "first");
   B2Body& b = body2 ? *body2 : w.groundBody();
+  requireTwo(a, b, op);
   std::optional<b2Vec2> anchor;
   if (point) {
     anchor = b2Vec2(float(point->x / physicsScale), float(point->y / physicsScale));
@@ -356,6 +364,7 @@ JointPtr Engine::createSlidingJoint(const BodyPtr& body1, const BodyPtr& body2, 
   auto& w = worldFor(*this, op);
   B2Body& a = requireBody(body1, op, "first");
   B2Body& b = body2 ? *body2 : w.groundBody();
+  requireTwo(a, b, op);
   b2Vec2 direction(0, 1);
   if (axis) direction.Set(float(axis->x), float(axis->y));
   requireFinite(op, {direction.x, direction.y, lower, upper, force, speed});

@@ -160,10 +160,10 @@ TEST_F(EngineRegions, ABoxRegionHasItsTopLeftCornerAtTheGivenPointInBothModes) {
   b2Fixture* fixture = region->body->body()->GetFixtureList();
   ASSERT_NE(fixture, nullptr);
   auto* shape = static_cast<b2PolygonShape*>(fixture->GetShape());
-  b2AABB box;
-  shape->ComputeAABB(&box, b2Transform(b2Vec2(0, 0), b2Rot(0)), 0);
-  EXPECT_FLOAT_EQ(box.upperBound.x, 2.0f);
-  EXPECT_FLOAT_EQ(box.upperBound.y, 1.5f);
+  b2Vec2 corner(0, 0);
+  for (int32 i = 0; i < shape->m_count; ++i) corner = b2Max(corner, shape->m_vertices[i]);
+  EXPECT_FLOAT_EQ(corner.x, 2.0f);
+  EXPECT_FLOAT_EQ(corner.y, 1.5f);
   EXPECT_DOUBLE_EQ(region->regionWidth, 40);
   EXPECT_DOUBLE_EQ(region->regionHeight, 30);
   EXPECT_FLOAT_EQ(region->body->body()->GetPosition().x, 3.0f);
@@ -310,6 +310,7 @@ TEST_F(EngineRegions, AStickOnAStaticActorAnchorsAtHalfItsPhysicsSize) {
 TEST_F(EngineRegions, BadJointArgumentsAreTextErrors) {
   auto body = actor(1, 3, 0, 0)->body;
   EXPECT_THROW(engine->createStickJoint(nullptr, body), runtime::Error);
+  EXPECT_THROW(engine->createHingeJoint(body, body), runtime::Error);
   EXPECT_THROW(engine->createSlidingJoint(body, nullptr, std::make_shared<kit::Point>(0, 0)), runtime::Error);
   EXPECT_THROW(engine->createHingeJoint(body, nullptr, nullptr, -1, false, true, false, NAN), runtime::Error);
   engine->world.reset();

@@ -34,8 +34,9 @@ class EngineWorldTest : public EngineTest {
     EngineTest::TearDown();
   }
 
-  // An actor of the registry: ID, group, top-left corner and size in
-  // pixels, a static or a dynamic body (none under simple physics).
+  // An actor of the registry: ID, group, place and size in pixels, a static
+  // or a dynamic body (none under simple physics). Without a sprite its
+  // body sits with its centre at (x, y).
   quorvel::models::ActorPtr actor(int32_t id, int32_t group, double x, double y, double w = 20, double h = 20,
                                   bool stationary = false,
                                   int32_t physicsMode = quorvel::models::Actor::NORMAL_PHYSICS) {
@@ -50,6 +51,9 @@ class EngineWorldTest : public EngineTest {
     s.isStationary = stationary;
     s.physicsMode = physicsMode;
     auto a = quorvel::models::Actor::create(s);
+    // Without a sprite the box is sized by hand, as an animation would size it.
+    a->cacheWidth = w;
+    a->cacheHeight = h;
     engine->allActors.asIntMap().items.insert_or_assign(id, runtime::Dynamic(a));
     return a;
   }
