@@ -12,6 +12,7 @@
 #include "com/quorvel/physics/B2FixtureDef.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
+#include "runtime/Guard.h"
 
 namespace quorvel::physics {
 
@@ -110,7 +111,10 @@ B2World::~B2World() {
     record->world_ = nullptr;
     for (auto& fixture : record->fixtures_) fixture->fixture = nullptr;
   }
-  for (auto& joint : joints_) joint->joint = nullptr;
+  for (auto& joint : joints_) {
+    joint->joint = nullptr;
+    joint->world_ = nullptr;
+  }
   world_->SetContactListener(nullptr);
   world_->SetDestructionListener(nullptr);
   world_.reset();
@@ -220,30 +224,54 @@ void B2World::destroyFixture(B2Fixture& fixture) {
   });
 }
 
-B2Joint* B2World::createJoint(std::shared_ptr<const b2JointDef> def, B2Body& bodyA, B2Body& bodyB) {
+B2JointPtr B2World::createJoint(std::shared_ptr<const b2JointDef> def, B2Body& bodyA, B2Body& bodyB) {
   if (!def) refuse("createJoint: no joint definition");
+  // The library reads the definition through its base; only the bodies change.
+  return createJoint(
+      [def](b2Body&, b2Body&) { return std::const_pointer_cast<b2JointDef>(def); }, bodyA, bodyB);
+}
+
+B2JointPtr B2World::createJoint(JointBuilder build, B2Body& bodyA, B2Body& bodyB) {
+  if (!build) refuse("createJoint: no joint definition");
   if (bodyA.world_ != this || bodyB.world_ != this) refuse("createJoint: a body is not in this world");
-  joints_.push_back(std::make_unique<B2Joint>());
-  B2Joint* handle = joints_.back().get();
-  apply([this, handle, def, a = bodyA.self<B2Body>(), b = bodyB.self<B2Body>()] {
+  auto handle = std::make_shared<B2Joint>();
+  handle->world_ = this;
+  joints_.push_back(handle);
+  apply([this, h = handle, build = std::move(build), a = bodyA.self<B2Body>(), b = bodyB.self<B2Body>()] {
     if (!a->body_ || !b->body_ || a->body_ == b->body_) return;
-    if (std::none_of(joints_.begin(), joints_.end(), [&](auto& j) { return j.get() == handle; })) return;
-    // The library reads the definition through its base; only the bodies change.
-    b2JointDef& target = const_cast<b2JointDef&>(*def);
-    target.bodyA = a->body_;
-    target.bodyB = b->body_;
-    handle->joint = world_->CreateJoint(&target);
+    if (h->world_ != this) return;  // destroyed before the creation ran
+    // A change queued during a step runs inside the step's own call: a
+    // definition the builder refuses is traced there, never thrown.
+    std::shared_ptr<b2JointDef> def;
+    if (!runtime::guarded([&] { def = build(*a->body_, *b->body_); }) || !def) return;
+    def->bodyA = a->body_;
+    def->bodyB = b->body_;
+    h->joint = world_->CreateJoint(def.get());
   });
   return handle;
 }
 
 void B2World::destroyJoint(B2Joint& joint) {
-  apply([this, handle = &joint] {
-    auto held = std::find_if(joints_.begin(), joints_.end(), [&](auto& j) { return j.get() == handle; });
-    if (held == joints_.end()) return;
-    if (handle->joint) world_->DestroyJoint(handle->joint);
-    joints_.erase(held);
+  if (joint.world_ != this) return;
+  // Out of the list at once, so a second call does nothing; the library's
+  // joint goes when the world is free.
+  B2JointPtr keep = joint.self<B2Joint>();
+  joint.world_ = nullptr;
+  joints_.erase(std::remove(joints_.begin(), joints_.end(), keep), joints_.end());
+  apply([this, keep] {
+    if (keep->joint) world_->DestroyJoint(keep->joint);
+    keep->joint = nullptr;
   });
+}
+
+B2Body& B2World::groundBody() {
+  if (!ground_ || ground_->world_ != this) {
+    B2BodyDef def;
+    def.def.type = b2_staticBody;
+    def.def.position.SetZero();
+    ground_ = createBody(def, nullptr);
+  }
+  return *ground_;
 }
 
 void B2World::setScreenBounds(double lowerX, double lowerY, double upperX, double upperY) {
@@ -302,6 +330,10 @@ void B2World::endContacts(B2Body& body) {
     listener_->EndContact(e->contact);
     e = next;
   }
+}
+
+HELIX_DEFINE_CLASS(B2Joint, "com.quorvel.physics.B2Joint", runtime::Object) {
+  c.field("ID", &B2Joint::ID);
 }
 
 HELIX_DEFINE_CLASS(B2World, "com.quorvel.physics.B2World", runtime::Object) {

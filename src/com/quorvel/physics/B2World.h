@@ -43,11 +43,23 @@ class B2FixtureDef;
 class B2ContactFilter;
 class B2ContactListener;
 
-// A joint the world made; `joint` is null until a queued creation has run,
-// and once the joint is destroyed (by hand or with one of its bodies).
-struct B2Joint {
+// A joint the world made, with the engine's identifier. `joint` is null
+// until a queued creation has run, and once the joint is destroyed (by
+// hand, with one of its bodies, or with the world); `world()` is null from
+// the moment it is destroyed by hand or its world goes.
+class B2Joint : public runtime::Object {
+  HELIX_CLASS(B2Joint)
+ public:
+  // The engine's identifier, given when the engine registers the joint.
+  int32_t ID = 0;
   b2Joint* joint = nullptr;
+  B2World* world() const { return world_; }
+
+ private:
+  friend class B2World;
+  B2World* world_ = nullptr;
 };
+using B2JointPtr = std::shared_ptr<B2Joint>;
 
 class B2World : public runtime::Object {
   HELIX_CLASS(B2World)
@@ -75,8 +87,24 @@ class B2World : public runtime::Object {
   void destroyFixture(B2Fixture& fixture);
   // The definition's bodies must be records of this world (their library
   // bodies are looked up when the creation runs).
-  B2Joint* createJoint(std::shared_ptr<const b2JointDef> def, B2Body& bodyA, B2Body& bodyB);
+  B2JointPtr createJoint(std::shared_ptr<const b2JointDef> def, B2Body& bodyA, B2Body& bodyB);
+  // The definition made from the two library bodies when the creation runs
+  // (at once, or after the step when the world is locked), so that anchors
+  // taken from the bodies see where they are by then. The builder must not
+  // throw: check the values it uses first. A null definition makes no joint.
+  using JointBuilder = std::function<std::shared_ptr<b2JointDef>(b2Body& bodyA, b2Body& bodyB)>;
+  B2JointPtr createJoint(JointBuilder build, B2Body& bodyA, B2Body& bodyB);
+  // Once per joint; a joint of another world, or one already destroyed,
+  // is left alone.
   void destroyJoint(B2Joint& joint);
+  // The joints made and not destroyed by hand, in order of creation.
+  const std::vector<B2JointPtr>& joints() const { return joints_; }
+
+  // A static body at the origin with no fixtures and no actor, made on
+  // first use, for joints that pin a body to the world. Destroying it (as
+  // the scene clean-up destroys every body) makes the next call build a
+  // new one.
+  B2Body& groundBody();
 
   // The screen box, in physics units; the engine moves it in place each step.
   b2AABB& getScreenBounds() { return *screenBox_; }
@@ -105,7 +133,8 @@ class B2World : public runtime::Object {
   std::unique_ptr<Goodbye> goodbye_;
   std::unique_ptr<b2AABB> screenBox_;
   std::vector<std::shared_ptr<B2Body>> bodies_;
-  std::vector<std::unique_ptr<B2Joint>> joints_;
+  std::vector<B2JointPtr> joints_;
+  std::shared_ptr<B2Body> ground_;
   std::vector<std::function<void()>> queued_;
 };
 

@@ -23,7 +23,7 @@ void startup() {
   namespace mc = models::collision;
   runtime::registerClasses<mc::Mask, mc::Hitbox, mc::Grid, mc::Pixelmask, mc::Masklist, mc::CollisionInfo, B2BodyDef,
                            B2FixtureDef, B2JointDef, B2AnchoredJointDef, B2DistanceJointDef, B2RevoluteJointDef,
-                           B2LineJointDef, B2Body, B2World, B2ContactFilter, B2ContactListener>();
+                           B2LineJointDef, B2Body, B2Joint, B2World, B2ContactFilter, B2ContactListener>();
   // The contact key counter is not reset: keys never repeat within a run.
   runtime::registerRestart("com.quorvel.models.collision.CollisionInfo", &mc::CollisionInfo::resetStatics);
 }

@@ -163,6 +163,67 @@ TEST_F(B2WorldTest, ChangesWhileLockedWaitForTheEndOfTheStep) {
   ChangingListener::made.reset();
 }
 
+// Makes two joints from inside a contact callback, and destroys the second
+// before its creation could run.
+struct JoiningListener {
+  static inline B2World* world = nullptr;
+  static inline B2Body *a = nullptr, *b = nullptr;
+  static inline B2JointPtr kept, dropped;
+  static inline b2Vec2 seen{0, 0};
+  static void preSolve(b2Contact&, const b2Manifold&) {
+    if (!a) return;
+    auto build = [](b2Body& bodyA, b2Body& bodyB) {
+      seen = bodyA.GetPosition();
+      auto def = std::make_shared<b2DistanceJointDef>();
+      def->Initialize(&bodyA, &bodyB, bodyA.GetWorldCenter(), bodyB.GetWorldCenter());
+      return std::shared_ptr<b2JointDef>(def);
+    };
+    kept = world->createJoint(build, *a, *b);
+    dropped = world->createJoint(build, *a, *b);
+    EXPECT_EQ(kept->joint, nullptr);
+    world->destroyJoint(*dropped);
+    a = nullptr;
+  }
+};
+
+TEST_F(B2WorldTest, AJointMadeWhileLockedIsBuiltAfterTheStepFromWhereTheBodiesAre) {
+  ContactActor first, second;
+  auto bodyA = box(&first, 5, 5);
+  auto bodyB = box(&second, 5.5f, 5);
+  JoiningListener::world = world.get();
+  JoiningListener::a = bodyA.get();
+  JoiningListener::b = bodyB.get();
+  B2ContactListener::s.preSolve = &JoiningListener::preSolve;
+  world->step();
+  ASSERT_NE(JoiningListener::kept->joint, nullptr);
+  EXPECT_EQ(JoiningListener::seen, bodyA->body()->GetPosition());
+  EXPECT_EQ(JoiningListener::dropped->joint, nullptr);
+  EXPECT_EQ(JoiningListener::dropped->world(), nullptr);
+  EXPECT_EQ(world->joints().size(), 1u);
+  EXPECT_EQ(world->world().GetJointCount(), 1);
+
+  // A joint goes with one of its bodies; its record learns of it.
+  world->destroyBody(*bodyB);
+  EXPECT_EQ(JoiningListener::kept->joint, nullptr);
+  EXPECT_EQ(world->world().GetJointCount(), 0);
+  world->destroyJoint(*JoiningListener::kept);  // its library joint is gone: nothing to destroy
+  EXPECT_TRUE(world->joints().empty());
+  JoiningListener::kept.reset();
+  JoiningListener::dropped.reset();
+}
+
+TEST_F(B2WorldTest, TheGroundBodyIsOneStaticBodyUntilItIsDestroyed) {
+  B2Body& ground = world->groundBody();
+  ASSERT_NE(ground.body(), nullptr);
+  EXPECT_EQ(ground.body()->GetType(), b2_staticBody);
+  EXPECT_EQ(ground.actor(), nullptr);
+  EXPECT_EQ(&world->groundBody(), &ground);
+  world->destroyBody(ground);
+  B2Body& again = world->groundBody();
+  EXPECT_NE(again.body(), nullptr);
+  EXPECT_EQ(world->bodies().size(), 1u);
+}
+
 TEST_F(B2WorldTest, NonFiniteValuesAreRefusedWithAText) {
   ContactActor actor;
   auto body = box(&actor, 5, 5);
