@@ -200,12 +200,12 @@ void Engine::update(double elapsed) {
 }
 
 void Engine::updateActors(double elapsed) {
-  const View view = View::now();
   for (const auto& a : ActorWalk(*this)) {
     // One recycled or removed by an earlier actor's update is passed over.
     if (!a || a->dead || a->recycled || a->destroyed) continue;
     const bool normal = a->physicsMode == Actor::NORMAL_PHYSICS;
-    const bool inView = (!normal || bodyActive(*a)) && view.holds(*a);
+    // Read for each actor: an earlier one's update may move the camera.
+    const bool inView = (!normal || bodyActive(*a)) && View::now().holds(*a);
     a->isOnScreenCache = inView || a->isHUD;
     bool updating = false;
     if (normal) {
