@@ -5,6 +5,7 @@
 #include "com/quorvel/Input.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/graphics/GLUtil.h"
+#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "kit/Lib.h"
@@ -251,12 +252,15 @@ void Engine::begin(int initSceneID) {
 void Engine::pause() {
   if (callTransition(enter, "isActive").toBool() || callTransition(leave, "isActive").toBool()) return;
   paused = true;
-  // Actors pause themselves once the actor registry exists.
+  for (const auto& a : ActorWalk(*this))
+    if (a) a->pause();
   invokeListeners2(whenPausedListeners, true);
 }
 
 void Engine::unpause() {
   paused = false;
+  for (const auto& a : ActorWalk(*this))
+    if (a) a->unpause();
   invokeListeners2(whenPausedListeners, false);
 }
 

@@ -1,13 +1,28 @@
 // The engine's fixed-step loop: every displayed frame feeds the accumulator
 // (clamped to 200 ms per frame), from which steps of STEP_SIZE ms run, each
-// followed by the input's end-of-step reset, then one drawing pass.
+// followed by the input's end-of-step reset; then the actors' drawing state
+// is brought up to date (dead ones removed) and one drawing pass runs.
+//
+// A step: tweens, the physics world's screen box, mouse, timed tasks, keys,
+// the updated listeners, the world step, regions, the step's collision
+// tables, animations, the actors (updated, culled or recycled when they
+// left the view), animated tiles, layer scrolling, screen shake.
 #include "com/quorvel/EngineLoop.h"
+
+#include <cmath>
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_world.h>
 
 #include "com/quorvel/Engine.h"
 #include "com/quorvel/Input.h"
+#include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/graphics/G.h"
+#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/scene/Layer.h"
+#include "com/quorvel/physics/B2Body.h"
+#include "com/quorvel/physics/B2World.h"
 #include "kit/Lib.h"
 #include "kit/tween/Actuate.h"
 #include "runtime/ClassBuilder.h"
@@ -30,8 +45,34 @@ void EngineLoop::describe(EngineClassBuilder& c) {
       .staticField("mrx", &EngineLoop::mrx)
       .staticField("mry", &EngineLoop::mry)
       .field("keyPollOccurred", &EngineLoop::keyPollOccurred)
-      .field("tasks", &EngineLoop::tasks);
+      .field("tasks", &EngineLoop::tasks)
+      .field("disableCollisionList", &EngineLoop::disableCollisionList);
 }
+
+namespace {
+
+using models::Actor;
+
+bool bodyActive(const Actor& a) {
+  const b2Body* b = a.body ? a.body->body() : nullptr;
+  return b && b->IsEnabled();
+}
+
+// The view rectangle in game pixels, widened by the off-screen tolerance.
+struct View {
+  double left, top, right, bottom;
+  static View now() {
+    const double x = Engine::cameraX / Engine::SCALE;
+    const double y = Engine::cameraY / Engine::SCALE;
+    return {x - Engine::paddingLeft, y - Engine::paddingTop, x + Engine::screenWidth + Engine::paddingRight,
+            y + Engine::screenHeight + Engine::paddingBottom};
+  }
+  bool holds(const Actor& a) const {
+    return a.colX + a.cacheWidth >= left && a.colY + a.cacheHeight >= top && a.colX < right && a.colY < bottom;
+  }
+};
+
+}  // namespace
 
 void Engine::onUpdate() {
   const double now = kit::Lib::getTimer();
@@ -51,14 +92,31 @@ void Engine::postUpdate(double now) {
     Input::update();
   }
   lastTime = now;
-  // Actors' drawing state is synchronised here once the actor registry exists.
+  for (const auto& a : ActorWalk(*this)) {
+    if (!a || (a->physicsMode == Actor::NORMAL_PHYSICS && !a->body)) continue;
+    if (a->currAnimation && a->currAnimation->needsBitmapUpdate()) a->currAnimation->updateBitmap();
+    if (a->dead || a->dying) {
+      removeActor(a);
+    } else if (a->updateMatrix || a->resetOrigin) {
+      a->updateDrawingMatrix(true);
+      a->updateMatrix = a->resetOrigin = false;
+    } else if (a->smoothMove && (a->drawX != a->realX || a->drawY != a->realY)) {
+      a->updateDrawingMatrix(true);
+    }
+  }
   draw();
 }
 
 void Engine::update(double elapsed) {
   if (!scene) return;
   kit::Actuate::update();
-  // The physics world's screen bounds follow the view once physics exists.
+  const bool physics = !NO_PHYSICS && world;
+  if (physics) {
+    const double lowerX = (cameraX / SCALE - paddingLeft) / physicsScale;
+    const double lowerY = (cameraY / SCALE - paddingTop) / physicsScale;
+    world->setScreenBounds(lowerX, lowerY, lowerX + (paddingLeft + screenWidth + paddingRight) / physicsScale,
+                           lowerY + (paddingTop + screenHeight + paddingBottom) / physicsScale);
+  }
 
   const double px = runtime::truncToInt(Input::mouseX / SCALE);
   const double py = runtime::truncToInt(Input::mouseY / SCALE);
@@ -108,24 +166,95 @@ void Engine::update(double elapsed) {
 
   invokeListeners2(whenUpdatedListeners, elapsed);
 
-  // Physics, regions and collision tables step here, before the shared
-  // animation clocks, as those subsystems arrive.
-  models::actor::Animation::updateAll(elapsed);
-  // Actors and animated tiles step here as they arrive.
-  keyPollOccurred = false;
+  if (physics) {
+    world->step(0.01f, 3, 3);
+    world->world().ClearForces();
+    // With DEBUG_DRAW the world draws its debug picture here once scene
+    // loading gives it a debug drawer.
+  }
+  // Every region's own step (innerUpdate(elapsed, true)) runs here once
+  // the engine keeps the scene's regions.
 
+  if (disableCollisionList.isArray()) disableCollisionList.asArray().items.clear();
+  // The step's collision pairs are forgotten here once collision dispatch
+  // keeps them.
+
+  models::actor::Animation::updateAll(elapsed);
+
+  updateActors(elapsed);
+
+  keyPollOccurred = false;
+  if (disableCollisionList.isArray())
+    for (const auto& v : disableCollisionList.asArray().items)
+      if (auto a = v.isObject() ? v.as<Actor>() : nullptr) a->handlesCollisions = false;
+
+  // The animated tiles step here, setting tileUpdated when one shows
+  // another frame, and every layer follows the camera (updatePosition),
+  // once the engine keeps the scene's layers.
+
+  if (physics && DEBUG_DRAW) {
+    debugLayer->x = -cameraX;
+    debugLayer->y = -cameraY;
+  }
   stepShake();
 }
 
+void Engine::updateActors(double elapsed) {
+  for (const auto& a : ActorWalk(*this)) {
+    // One recycled or removed by an earlier actor's update is passed over.
+    if (!a || a->dead || a->recycled || a->destroyed) continue;
+    const bool normal = a->physicsMode == Actor::NORMAL_PHYSICS;
+    // Read for each actor: an earlier one's update may move the camera.
+    const bool inView = (!normal || bodyActive(*a)) && View::now().holds(*a);
+    a->isOnScreenCache = inView || a->isHUD;
+    bool updating = false;
+    if (normal) {
+      if (!a->body) continue;
+      if (a->killLeaveScreen && !inView) {
+        recycleActor(a);
+        continue;
+      }
+      updating = bodyActive(*a) || a->alwaysSimulate || a->isHUD;
+    } else if (a->killLeaveScreen) {
+      if (!inView) {
+        recycleActor(a);
+        continue;
+      }
+      updating = true;
+    } else {
+      updating = inView || a->alwaysSimulate || a->isHUD;
+    }
+    if (updating) a->innerUpdate(elapsed, false);
+    if (a->dead && disableCollisionList.isArray()) disableCollisionList.asArray().items.push_back(Dynamic(a));
+  }
+}
+
 void Engine::draw() {
-  // The layers' overlays are cleared here too once layers exist.
+  // The overlays of the scene's interactive layers are cleared here too
+  // once the engine keeps them.
   hudLayer->overlay->graphics->clear();
   transitionLayer->graphics->clear();
   g->graphics = transitionLayer->graphics;
   g->resetGraphicsSettings();
-  // Actors with drawing listeners draw here, each on its layer's overlay
-  // with g anchored to it, once the actor registry exists; then the changed
-  // tile layers are redrawn once layers exist.
+  for (const auto& a : ActorWalk(*this)) {
+    if (!a || !a->layer || !a->whenDrawingListeners.isArray() || a->whenDrawingListeners.asArray().items.empty())
+      continue;
+    g->graphics = a->layer->overlay->graphics;
+    g->drawActor = true;
+    g->actor = a;
+    if (!a->smoothMove) {
+      g->x = a->colX * g->scaleX;
+      g->y = a->colY * g->scaleY;
+    } else {
+      g->x = (a->drawX - std::floor(a->cacheWidth / 2) - a->currOffsetX) * g->scaleX;
+      g->y = (a->drawY - std::floor(a->cacheHeight / 2) - a->currOffsetY) * g->scaleY;
+    }
+    g->resetGraphicsSettings();
+    invokeListeners4(a->whenDrawingListeners, g, 0, 0);
+  }
+  // The tiles of every interactive layer whose camera moved (of every one
+  // when tileUpdated) are drawn here, at the camera by the layer's scroll
+  // factors, once the engine keeps the scene's layers.
   EngineSettings::s.tileUpdated = false;
   g->graphics = transitionLayer->graphics;
   g->translateToScreen();

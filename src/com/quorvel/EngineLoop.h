@@ -1,7 +1,7 @@
 // EngineLoop: the fixed-step loop's state — the step length, the frame
 // times, the accumulator not yet consumed by steps, the mouse position the
-// last step saw, where it was last pressed and released, and the timed
-// tasks. The class-wide values sit in one
+// last step saw, where it was last pressed and released, the timed tasks
+// and the actors that died in the step. The class-wide values sit in one
 // struct that a restart resets.
 //
 // The loop itself (onUpdate, postUpdate, update, draw) is the engine's, in
@@ -46,6 +46,9 @@ struct EngineLoop {
   double mx = 0, my = 0;  // mouse over SCALE, truncated, as the last step saw it
   bool keyPollOccurred = false;
   runtime::Dynamic tasks = runtime::Dynamic::array();
+  // The actors that were dead after their update in this step: they stop
+  // handling collisions at its end. Emptied in place at the next step.
+  runtime::Dynamic disableCollisionList = runtime::Dynamic::array();
 
   // Registers the loop's values by name on the engine's class.
   static void describe(EngineClassBuilder& c);
