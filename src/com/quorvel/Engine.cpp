@@ -244,7 +244,7 @@ void Engine::begin(int initSceneID) {
   const std::weak_ptr<runtime::Object> self = weak_from_this();
   for (int i = 0; i < 32; ++i) channels.push_back(std::make_shared<models::SoundChannel>(self, i));
   sceneToEnter = initSceneID;
-  loadScene();
+  loadScene(initSceneID);
   sceneInitialized = true;
 }
 

@@ -160,7 +160,8 @@ class Engine : public runtime::Object,
   void setStatsVisible(bool visible);
 
   // ---- scenes (SceneSwitch.cpp; the empty scene until scene loading exists)
-  void loadScene();
+  // Loads the scene of that ID.
+  void loadScene(int32_t sceneID);
   // Drops the scene-level tables: listener tables, tasks.
   void cleanup();
   // Leaves the current scene for `sceneToEnter` at once.

@@ -50,11 +50,12 @@ void Engine::enterScene() {
   leave = nullptr;
   sceneInitialized = false;
   cleanup();
-  loadScene();
+  loadScene(sceneToEnter);
   sceneInitialized = true;
 }
 
-void Engine::loadScene() {
+void Engine::loadScene(int32_t sceneID) {
+  (void)sceneID;
   // Until scenes load from the game data, every scene is an empty one: no
   // layers, actors, regions or physics world.
   newListenerTables();
