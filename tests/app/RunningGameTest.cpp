@@ -348,3 +348,36 @@ TEST(ProcessStartupTest, EveryClassDefinedWithTheClassMacroIsRegisteredByName) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scene the game cannot play ends the game the way any fatal error does:
+// the error box with the message, and -1.
+TEST_F(RunningGameTest, AMissingInitialSceneEndsTheGameInTheErrorBoxWithMinusOne) {
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"at start-up", [] { ApplicationMain::universal->preloaderComplete(); }, "Could not load scene: 9"},
+      {"at a scene switch",
+       [] {
+         Engine::engine->sceneToEnter = 7;
+         Engine::engine->enterScene();
+       },
+       "Could not load scene: 7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Config::initSceneID = 0;
+    ApplicationMain::universal->preloaderComplete();
+    ASSERT_TRUE(Engine::engine && Engine::engine->scene);
+    Config::initSceneID = 9;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(app::runGuarded(c.run), -1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string("Error: ") + c.message + "\n");
+  }
+}
+
+}  // namespace

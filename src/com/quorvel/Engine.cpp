@@ -150,6 +150,8 @@ Engine::Engine(EngineRootPtr rootSprite) {
 }
 
 Engine::~Engine() {
+  // An engine dropped with its scene still loaded frees that scene too.
+  cleanup();
   removeStageListeners();
   if (models::ActorEngine::current() == &seam_) models::ActorEngine::setCurrent(nullptr);
 }
@@ -330,6 +332,9 @@ void Engine::onConfigChanged(const ConfigChanges& changes) {
 
 void Engine::resetStatics() {
   if (engine) engine->removeStageListeners();
+  // The running scene goes first: its actors, behaviours and listeners hold
+  // the engine, which would otherwise outlive the restart.
+  if (engine) engine->cleanup();
   // The channels live as long as their engine: the old engine's sounds stop
   // now, or its music would go on under the next engine's.
   if (engine)
