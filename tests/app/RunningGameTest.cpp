@@ -293,7 +293,12 @@ TEST_F(RunningGameTest, TheGamesConfiguredKeysDriveItsControls) {
   std::ifstream in(std::string(HELIX_SOURCE_DIR) + "/config/game-config.json");
   std::stringstream text;
   text << in.rdbuf();
-  Config::loadFromString(text.str());
+  // The game's first scene is not one of the small game's: its first scene
+  // stands in, so that a scene loaded under the new settings is found.
+  const std::string config =
+      std::regex_replace(text.str(), std::regex(R"("initSceneID"\s*:\s*[0-9]+)"), R"("initSceneID": 0)");
+  ASSERT_NE(config, text.str());
+  Config::loadFromString(config);
   quorvel::Input::loadInputConfig();  // what the application's start does after reading it
   ASSERT_NE(Engine::engine, nullptr);
   ASSERT_TRUE(Config::keys.isStringMap());
