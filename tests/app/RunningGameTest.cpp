@@ -293,7 +293,12 @@ TEST_F(RunningGameTest, TheGamesConfiguredKeysDriveItsControls) {
   std::ifstream in(std::string(HELIX_SOURCE_DIR) + "/config/game-config.json");
   std::stringstream text;
   text << in.rdbuf();
-  Config::loadFromString(text.str());
+  // The game's first scene is not one of the small game's: its first scene
+  // stands in, so that a scene loaded under the new settings is found.
+  const std::string config =
+      std::regex_replace(text.str(), std::regex(R"("initSceneID"\s*:\s*[0-9]+)"), R"("initSceneID": 0)");
+  ASSERT_NE(config, text.str());
+  Config::loadFromString(config);
   quorvel::Input::loadInputConfig();  // what the application's start does after reading it
   ASSERT_NE(Engine::engine, nullptr);
   ASSERT_TRUE(Config::keys.isStringMap());
@@ -345,6 +350,39 @@ TEST(ProcessStartupTest, EveryClassDefinedWithTheClassMacroIsRegisteredByName) {
   }
   EXPECT_GT(names.size(), 50u) << "the scan found the macro";
   for (const auto& name : names) EXPECT_NE(runtime::findClass(name), nullptr) << name;
+}
+
+}  // namespace
+
+namespace {
+
+// A scene the game cannot play ends the game the way any fatal error does:
+// the error box with the message, and -1.
+TEST_F(RunningGameTest, AMissingInitialSceneEndsTheGameInTheErrorBoxWithMinusOne) {
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"at start-up", [] { ApplicationMain::universal->preloaderComplete(); }, "Could not load scene: 9"},
+      {"at a scene switch",
+       [] {
+         Engine::engine->sceneToEnter = 7;
+         Engine::engine->enterScene();
+       },
+       "Could not load scene: 7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Config::initSceneID = 0;
+    ApplicationMain::universal->preloaderComplete();
+    ASSERT_TRUE(Engine::engine && Engine::engine->scene);
+    Config::initSceneID = 9;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(app::runGuarded(c.run), -1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string("Error: ") + c.message + "\n");
+  }
 }
 
 }  // namespace

@@ -151,6 +151,8 @@ Engine::Engine(EngineRootPtr rootSprite) {
 }
 
 Engine::~Engine() {
+  // An engine dropped with its scene still loaded frees that scene too.
+  cleanup();
   removeStageListeners();
   if (models::ActorEngine::current() == &seam_) models::ActorEngine::setCurrent(nullptr);
 }
@@ -245,7 +247,7 @@ void Engine::begin(int initSceneID) {
   const std::weak_ptr<runtime::Object> self = weak_from_this();
   for (int i = 0; i < 32; ++i) channels.push_back(std::make_shared<models::SoundChannel>(self, i));
   sceneToEnter = initSceneID;
-  loadScene();
+  loadScene(initSceneID);
   sceneInitialized = true;
 }
 
@@ -334,6 +336,9 @@ void Engine::onConfigChanged(const ConfigChanges& changes) {
 
 void Engine::resetStatics() {
   if (engine) engine->removeStageListeners();
+  // The running scene goes first: its actors, behaviours and listeners hold
+  // the engine, which would otherwise outlive the restart.
+  if (engine) engine->cleanup();
   // The channels live as long as their engine: the old engine's sounds stop
   // now, or its music would go on under the next engine's.
   if (engine)

@@ -13,9 +13,8 @@
 // survive a restart on purpose and sit apart.
 //
 // Depends on: kit (display list, timer, tweens), the main sprite's engine
-// view, Config, Input, SoundChannel. Does not: load scenes,
-// actors, physics or drawing listeners' graphics yet — the scene is an empty
-// one until scene loading exists, and each step part that needs a later
+// view, Config, Input, SoundChannel. Does not: load scenes (SceneLoading.cpp
+// does), or draw listeners' graphics; each step part that needs a later
 // subsystem is marked where it runs.
 #pragma once
 
@@ -55,6 +54,9 @@ namespace kit {
 class Point;
 }
 class b2Shape;
+namespace quorvel::behavior {
+class BehaviorManager;
+}
 namespace quorvel::models::actor {
 class ActorType;
 class Collision;
@@ -172,14 +174,41 @@ class Engine : public runtime::Object,
   void stopShakingScreen();
   void setStatsVisible(bool visible);
 
-  // ---- scenes (SceneSwitch.cpp; the empty scene until scene loading exists)
-  void loadScene();
-  // Drops the scene-level tables: listener tables, tasks.
+  // ---- scenes (SceneSwitch.cpp: the swap; SceneLoading.cpp: loading and clean-up)
+  // Builds the scene of that ID, or the initial scene when the game has no
+  // such scene (or for -1). When the initial scene is missing too, or a
+  // scene's files cannot be read, the game cannot go on: SceneLoadError.
+  void loadScene(int32_t sceneID);
+  // Tears the loaded scene down: its layers' contents, behaviours, camera,
+  // bodies and joints, actors, registries and listener tables, so that
+  // nothing of it stays alive. Keeps the atlases, the game attributes and
+  // the actors queued for the next scene.
   void cleanup();
   // Leaves the current scene for `sceneToEnter` at once.
   void enterScene();
   // The frame's transition and scene swap; false when no step may run.
   bool swapScenes();
+  // The steps of loadScene, each also reachable by name.
+  void initPhysics();
+  void loadTerrain();
+  void loadActors();
+  void loadCamera();
+  void loadDeferredActors();
+  void initActorScripts();
+  // The atlas swap of loadScene: the atlases the new scene keeps or needs
+  // loaded, the rest unloaded, and the requests between scenes emptied.
+  void swapAtlases();
+  // Queues an actor of the type for the next scene; nothing happens until
+  // that scene loads.
+  void createActorInNextScene(const std::shared_ptr<models::actor::ActorType>& type, double x, double y,
+                              int32_t layerID);
+  // Attaches to `manager` a behaviour for every enabled instance of
+  // `behaviorValues` (a string or int map of BehaviorInstance), built from
+  // the game data's behaviour of that ID, owned by `parent` (the engine or
+  // an actor); starts their scripts when `initialize` is set.
+  static void initBehaviors(behavior::BehaviorManager& manager, const runtime::Dynamic& behaviorValues,
+                            const runtime::Dynamic& parent, Engine* game, bool initialize);
+  // end of scenes
 
   // ---- layers (EngineLayers.cpp)
   // Lookups: a missing ID, name or order constant traces a warning and

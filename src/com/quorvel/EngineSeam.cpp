@@ -34,12 +34,7 @@ double EngineSeam::clock() const { return kit::Lib::getTimer(); }
 
 void EngineSeam::initBehaviors(behavior::BehaviorManager& manager, const Dynamic& values, models::Actor& parent,
                                bool init) {
-  // Attaching the behaviours of the game data and starting their scripts
-  // waits for scene loading's initBehaviors and the script API.
-  (void)manager;
-  (void)values;
-  (void)parent;
-  (void)init;
+  Engine::initBehaviors(manager, values, Dynamic(parent.self<models::Actor>()), &engine_, init);
 }
 
 runtime::ObjectPtr EngineSeam::engineObject() { return engine_.self<Engine>(); }

@@ -1,9 +1,13 @@
 // The engine's scene switch: the per-frame swap of transitions and scenes,
-// entering a scene at once, and the (still empty) scene load and clean-up.
+// and entering a scene at once. Loading and clean-up are SceneLoading.cpp.
 #include "com/quorvel/SceneSwitch.h"
 
 #include "com/quorvel/Engine.h"
-#include "com/quorvel/Input.h"
+#include "com/quorvel/behavior/BehaviorManager.h"
+#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/Scene.h"
+#include "com/quorvel/models/actor/ActorType.h"
+#include "runtime/Error.h"
 #include "kit/tween/Actuate.h"
 #include "runtime/ClassBuilder.h"
 
@@ -18,7 +22,26 @@ void SceneSwitch::describe(EngineClassBuilder& c) {
       .field("leave", &SceneSwitch::leave)
       .field("enter", &SceneSwitch::enter)
       .field("gravityX", &SceneSwitch::gravityX)
-      .field("gravityY", &SceneSwitch::gravityY);
+      .field("gravityY", &SceneSwitch::gravityY)
+      .field("behaviors", &SceneSwitch::behaviors)
+      .field("groups", &SceneSwitch::groups)
+      .field("reverseGroups", &SceneSwitch::reverseGroups)
+      .field("camera", &SceneSwitch::camera)
+      .field("actorsToCreate", &SceneSwitch::actorsToCreate)
+      .method("loadScene", &Engine::loadScene)
+      .method("cleanup", &Engine::cleanup)
+      .method("initPhysics", &Engine::initPhysics)
+      .method("loadTerrain", &Engine::loadTerrain)
+      .method("loadActors", &Engine::loadActors)
+      .method("loadCamera", &Engine::loadCamera)
+      .method("loadDeferredActors", &Engine::loadDeferredActors)
+      .method("initActorScripts", &Engine::initActorScripts)
+      .method("createActorInNextScene", &Engine::createActorInNextScene)
+      .staticMethod("initBehaviors", +[](std::shared_ptr<behavior::BehaviorManager> manager, Dynamic values,
+                                         Dynamic parent, std::shared_ptr<Engine> game, bool initialize) {
+        if (!manager) runtime::throwNullReference();
+        Engine::initBehaviors(*manager, values, parent, game.get(), initialize);
+      });
 }
 
 Dynamic callTransition(const runtime::ObjectPtr& transition, const char* operation) {
@@ -50,25 +73,8 @@ void Engine::enterScene() {
   leave = nullptr;
   sceneInitialized = false;
   cleanup();
-  loadScene();
+  loadScene(sceneToEnter);
   sceneInitialized = true;
-}
-
-void Engine::loadScene() {
-  // Until scenes load from the game data, every scene is an empty one: no
-  // layers, actors, regions or physics world.
-  newListenerTables();
-  tasks = Dynamic::array();
-  scene = std::make_shared<runtime::Object>();
-  sceneWidth = screenWidth;
-  sceneHeight = screenHeight;
-}
-
-void Engine::cleanup() {
-  scene = nullptr;
-  tasks = Dynamic::array();
-  clearListenerTables();
-  Input::update();
 }
 
 }  // namespace quorvel

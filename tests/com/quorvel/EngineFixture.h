@@ -1,5 +1,6 @@
 // An engine on a stage without a window, driven by a hand-set clock, over
-// the small written game.
+// the small written game, whose two scenes (0 and 1) are served empty
+// unless a test serves its own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "com/quorvel/Input.h"
 #include "com/quorvel/EngineRoot.h"
 #include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/models/Scene.h"
 #include "kit/Lib.h"
 #include "kit/display/Stage.h"
 #include "kit/tween/Actuate.h"
@@ -43,6 +45,10 @@ class EngineTest : public ::testing::Test {
     kit::Lib::setTimer({});
   }
   quorvel::EnginePtr start() { return quorvel::Engine::create(root); }
+  // The record file of scene `id` (0 or 1, the scenes the game lists).
+  void serveScene(int32_t id, testing_support::Bytes records) {
+    served.game.files[testing_support::GameFiles::sceneFileName(id)] = std::move(records);
+  }
   // One displayed frame `delta` ms after the last.
   void frame(int32_t delta) {
     now += delta;

@@ -33,8 +33,10 @@ TEST_F(EngineStateTest, BeginLoadsTheGameDataAndCopiesItsAttributesAndAllSceneAt
   EXPECT_EQ(model->scenes.size(), 2u);
   EXPECT_EQ(engine->getGameAttribute("score"), Dynamic(5));
   EXPECT_EQ(engine->getGameAttribute("names").toString(), "[a,2.5]");
-  // Only the atlas kept in every scene is waiting to be loaded.
-  EXPECT_EQ(engine->atlasesToLoad.toString(), "{1 => 1}");
+  // Only the atlas kept in every scene was waiting to be loaded: the first
+  // scene, which lists none, loads it and spends the request.
+  EXPECT_EQ(engine->loadedAtlases.toString(), "{1 => 1}");
+  EXPECT_EQ(engine->atlasesToLoad.toString(), "{}");
   // The engine's attributes are its own: changing them leaves the model's.
   engine->setGameAttribute("score", 6);
   EXPECT_EQ(model->gameAttributes.asStringMap().items.at("score"), Dynamic(5));

@@ -76,6 +76,7 @@ TEST_F(EngineTransitionTest, CompletedLeaveSwapsScenesBeforeTheFramesSteps) {
   const auto oldScene = engine->scene;
 
   leave->complete = true;
+  engine->sceneToEnter = 1;  // another scene of the game
   frame(11);
   EXPECT_EQ(engine->leave, nullptr);
   EXPECT_NE(engine->scene, oldScene);

@@ -354,12 +354,28 @@ struct GameFiles {
     declare(events, {{1, "lives", "int", 3}, {2, "names", "list", dynamicList(out, {})}});
   }
 
+  // A scene record of the screen's size in 32-pixel tiles and nothing
+  // else: no layers, actors, behaviours or atlases, and no tile file.
+  static Bytes emptyScene(int32_t width = 1024, int32_t height = 520) {
+    ::vrk::io::VrkWriter out(Typedefs::get());
+    auto scene = std::make_shared<VrkScene>(&out);
+    scene->allocateNew();
+    scene->setWidth(width), scene->setHeight(height), scene->setTileWidth(32), scene->setTileHeight(32);
+    scene->setEventSnippetID(-1);
+    out.setRoot(runtime::Dynamic(scene));
+    return out.finish();
+  }
+  static std::string sceneFileName(int32_t id) { return "assets/data/scene-" + std::to_string(id) + ".vrk"; }
+
   GameFiles() {
     Typedefs::get();
     files[quorvel::Data::GAME_FILE] = game();
     files[quorvel::Data::SCENES_FILE] = scenes();
     files[quorvel::Data::RESOURCES_FILE] = resources();
     files[quorvel::Data::BEHAVIORS_FILE] = behaviors();
+    // The engine loads a scene as it starts: both scenes of the list, empty.
+    files[sceneFileName(0)] = emptyScene();
+    files[sceneFileName(1)] = emptyScene();
   }
 };
 
