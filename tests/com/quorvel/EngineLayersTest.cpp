@@ -342,18 +342,18 @@ TEST_F(EngineLayersTest, TheStackChangesAtRunTimeWithinItsBounds) {
   EXPECT_EQ(engine->getBottomLayer(), 4);
   expectOrdersMatchTheStack();
 
-  // IDs 0, ..., 4, 100, ..., 104 in use.
-  EXPECT_EQ(engine->getNextLayerID(), 105);
-  engine->layers->clear();
-  for (int32_t id : {0, 1, 4}) (*engine->layers)[id] = interactive(id, 0);
-  EXPECT_EQ(engine->getNextLayerID(), 5);
-
   engine->callMethod("setLayerScrollFactor", std::vector<Dynamic>{Dynamic(front), 0.5});
   EXPECT_EQ(front->scrollFactorX, 0.5);
   EXPECT_EQ(front->scrollFactorY, 0.5) << "y left out takes x";
   engine->callMethod("setScrollFactor", std::vector<Dynamic>{4, 0.25, 2.0});
   EXPECT_EQ(back->scrollFactorX, 0.25);
   EXPECT_EQ(back->scrollFactorY, 2.0);
+
+  // IDs 4 and 100 to 104 are in use.
+  EXPECT_EQ(engine->getNextLayerID(), 105);
+  engine->layers->clear();
+  for (int32_t id : {0, 1, 4}) (*engine->layers)[id] = interactive(id, 0);
+  EXPECT_EQ(engine->getNextLayerID(), 5);
 }
 
 TEST_F(EngineLayersTest, TheColourBackgroundFillsTheScaledScreenAndAScenesWithoutOneClearsIt) {
