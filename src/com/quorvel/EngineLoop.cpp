@@ -19,8 +19,11 @@
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/Region.h"
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/scene/Layer.h"
+#include "com/quorvel/models/scene/Tile.h"
+#include "com/quorvel/models/scene/layers/RegularLayer.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2World.h"
 #include "kit/Lib.h"
@@ -172,12 +175,16 @@ void Engine::update(double elapsed) {
     // With DEBUG_DRAW the world draws its debug picture here once scene
     // loading gives it a debug drawer.
   }
-  // Every region's own step (innerUpdate(elapsed, true)) runs here once
-  // the engine keeps the scene's regions.
+  // Every region's own step; a copy, as a region's listener may remove a
+  // region.
+  if (regions.isIntMap()) {
+    const auto held = regions.asIntMap().items;
+    for (const auto& [id, value] : held)
+      if (auto region = value.isObject() ? value.as<models::Region>() : nullptr) region->innerUpdate(elapsed, true);
+  }
 
   if (disableCollisionList.isArray()) disableCollisionList.asArray().items.clear();
-  // The step's collision pairs are forgotten here once collision dispatch
-  // keeps them.
+  if (collisionPairs.isIntMap()) collisionPairs.asIntMap().items.clear();
 
   models::actor::Animation::updateAll(elapsed);
 
@@ -188,9 +195,18 @@ void Engine::update(double elapsed) {
     for (const auto& v : disableCollisionList.asArray().items)
       if (auto a = v.isObject() ? v.as<Actor>() : nullptr) a->handlesCollisions = false;
 
-  // The animated tiles step here, setting tileUpdated when one shows
-  // another frame, and every layer follows the camera (updatePosition),
-  // once the engine keeps the scene's layers.
+  if (animatedTiles)
+    for (const auto& tile : *animatedTiles) {
+      if (!tile) continue;
+      tile->update(elapsed);
+      if (tile->updateSource) EngineSettings::s.tileUpdated = true;
+    }
+  if (layers) {
+    // A copy: the table may change while the layers move.
+    const auto held = *layers;
+    for (const auto& [id, layer] : held)
+      if (layer) layer->updatePosition(cameraX, cameraY, elapsed);
+  }
 
   if (physics && DEBUG_DRAW) {
     debugLayer->x = -cameraX;

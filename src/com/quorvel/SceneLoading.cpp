@@ -138,24 +138,16 @@ void Engine::loadScene(int32_t sceneID) {
     screen.sceneTileHeight = scene->tileHeight;
     behaviors = std::make_shared<behavior::BehaviorManager>();
 
-    groups = Dynamic::intMap();
-    reverseGroups = Dynamic::stringMap();
-    auto addGroup = [this](int32_t id, const std::string& name) {
-      auto group = std::make_shared<models::actor::Group>(id, name);
-      group->name = name;
-      groups.asIntMap().items[id] = Dynamic(group);
-      reverseGroups.asStringMap().items[name] = Dynamic(group);
-    };
-    for (const auto& def : model->groups)
-      if (def) addGroup(def->ID, def->name);
-    addGroup(REGIONS_GROUP, "Regions");
+    // The actor tables and the groups: the game's and "Regions".
+    newActorTables();
 
-    // The other parts' per-scene tables start empty here as those parts
-    // arrive: the list of actors that died in a step, the actors of each
-    // type and the pools, the regions, terrain regions and joints, the
-    // dynamic and animated tiles, the actors per layer and the next actor
-    // ID (actor registry, regions and joints, layers).
-    allActors = Dynamic::intMap();
+    // The per-scene tables start empty; the layer tables are made by
+    // initLayers.
+    disableCollisionList = Dynamic::array();
+    regions = Dynamic::intMap();
+    terrainRegions = Dynamic::intMap();
+    joints = Dynamic::intMap();
+    collisionPairs = Dynamic::intMap();
     actorsToCreate = Dynamic();
     newListenerTables();
 
@@ -370,9 +362,7 @@ void Engine::initBehaviors(behavior::BehaviorManager& manager, const Dynamic& be
 void Engine::cleanup() {
   // The physics debug drawer's canvas is cleared here once the drawing
   // subsystem offers one.
-  for (const auto& layer : layersIn(master)) layer->clear();
-  if (hudLayer) hudLayer->clear();
-  if (master) master->removeChildren();
+  dropLayers();
 
   if (behaviors) behaviors->destroy();
   if (camera) camera->destroy();
@@ -386,27 +376,25 @@ void Engine::cleanup() {
       if (body) world->destroyBody(*body);
   }
 
-  // The actors of each type are forgotten and the pooled ones destroyed
-  // here, before the live ones, once the actor registry holds them.
-  if (allActors.isIntMap()) {
-    // A copy: an actor's destruction may reach the table.
-    const auto actors = allActors.asIntMap().items;
-    for (const auto& [id, value] : actors)
+  // Regions and terrain regions hold listener closures that may hold
+  // actors: destroyed too, so nothing of the scene keeps itself alive.
+  for (Dynamic* table : {&regions, &terrainRegions}) {
+    if (!table->isIntMap()) continue;
+    const auto held = table->asIntMap().items;
+    for (const auto& [id, value] : held)
       if (auto actor = value.isObject() ? std::dynamic_pointer_cast<models::Actor>(value.asObject()) : nullptr)
         actor->destroy();
-    if (allActors.isIntMap()) allActors.asIntMap().items.clear();
   }
+  // Every actor, live or parked in a pool, and the groups.
+  dropActorTables();
 
   if (scene) scene->unload();
 
-  // The other parts' per-scene tables are dropped here as those parts
-  // arrive: actors of each type and the pools, layers by ID and name, the
-  // interactive and background layers, actors per layer, layers to draw,
-  // dynamic and animated tiles, regions, terrain regions, joints, the
-  // collision pairs and the list of actors that died in a step.
-  groups = Dynamic();
-  reverseGroups = Dynamic();
-  allActors = Dynamic();
+  regions = Dynamic();
+  terrainRegions = Dynamic();
+  joints = Dynamic();
+  collisionPairs = Dynamic();
+  if (disableCollisionList.isArray()) disableCollisionList.asArray().items.clear();
   actorsToCreate = Dynamic();
   behaviors = nullptr;
   scene = nullptr;

@@ -24,8 +24,6 @@ void SceneSwitch::describe(EngineClassBuilder& c) {
       .field("gravityX", &SceneSwitch::gravityX)
       .field("gravityY", &SceneSwitch::gravityY)
       .field("behaviors", &SceneSwitch::behaviors)
-      .field("groups", &SceneSwitch::groups)
-      .field("reverseGroups", &SceneSwitch::reverseGroups)
       .field("camera", &SceneSwitch::camera)
       .field("actorsToCreate", &SceneSwitch::actorsToCreate)
       .method("loadScene", &Engine::loadScene)

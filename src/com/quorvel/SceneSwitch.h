@@ -40,9 +40,6 @@ struct SceneSwitch {
 
   // The scene's own behaviours; null between scenes.
   std::shared_ptr<behavior::BehaviorManager> behaviors;
-  // Int map, group ID to Group, and string map, group name to Group: the
-  // game's groups and "Regions" (-2), made anew by each load.
-  runtime::Dynamic groups, reverseGroups;
   // The camera actor (ID -1); null between scenes.
   std::shared_ptr<models::Actor> camera;
   // The scene's placed actors, from their creation to the start of their
