@@ -3,7 +3,6 @@
 #include "com/quorvel/Engine.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/scene/Layer.h"
-#include "com/quorvel/physics/B2Body.h"
 #include "runtime/ClassBuilder.h"
 
 namespace quorvel {
@@ -21,34 +20,11 @@ LayerPtr Engine::getLayerById(int32_t id, bool warn) {
 }
 
 void Engine::moveActorToLayer(models::Actor& actor, const LayerPtr& target) {
-  // A copy: the target may be the actor's own cachedLayer, which leaving
-  // the HUD clears.
-  const LayerPtr to = target;
-  if (!to || actor.layer == to) return;
-  const LayerPtr from = actor.layer;
-  if (!from || from->scrollFactorX != to->scrollFactorX || from->scrollFactorY != to->scrollFactorY)
-    actor.updateMatrix = true;
-  if (to == hudLayer) {
-    if (actor.physicsMode == models::Actor::NORMAL_PHYSICS && actor.body) actor.body->setAlwaysActive(true);
-    actor.isHUD = true;
-    actor.cachedLayer = from;
-  }
-  if (from) removeActorFromLayer(actor, from);
-  to->actorContainer->addChild(actor.self<models::Actor>());
-  actor.layer = to;
+  models::ActorEngine::placeOnLayer(actor, target, hudLayer);
 }
 
 void Engine::removeActorFromLayer(models::Actor& actor, const LayerPtr& from) {
-  if (!from || actor.layer != from) return;
-  if (from == hudLayer) {
-    if (actor.physicsMode == models::Actor::NORMAL_PHYSICS && actor.body)
-      actor.body->setAlwaysActive(actor.alwaysSimulate);
-    actor.isHUD = false;
-    actor.cachedLayer = nullptr;
-  }
-  auto self = actor.self<models::Actor>();
-  if (from->actorContainer->contains(self)) from->actorContainer->removeChild(self);
-  actor.layer = nullptr;
+  models::ActorEngine::takeOffLayer(actor, from, hudLayer);
 }
 
 // Moves across layers wait for the layer order of the loaded scene.
