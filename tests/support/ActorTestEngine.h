@@ -67,35 +67,10 @@ class ActorTestEngine : public models::ActorEngine {
   // layer.
   void moveActorToLayer(models::Actor& actor, const LayerPtr& target) override {
     ++layerMoves;
-    // A copy: the target may be the actor's own cachedLayer, which leaving
-    // the HUD clears.
-    const LayerPtr to = target;
-    if (!to || actor.layer == to) return;
-    const LayerPtr from = actor.layer;
-    if (!from || from->scrollFactorX != to->scrollFactorX || from->scrollFactorY != to->scrollFactorY)
-      actor.updateMatrix = true;
-    if (to == hud) {
-      if (actor.physicsMode == models::Actor::NORMAL_PHYSICS && actor.body) actor.body->setAlwaysActive(true);
-      actor.isHUD = true;
-      actor.cachedLayer = from;
-    }
-    if (from) removeActorFromLayer(actor, from);
-    to->actorContainer->addChild(actor.self<models::Actor>());
-    actor.layer = to;
+    placeOnLayer(actor, target, hud);
   }
 
-  void removeActorFromLayer(models::Actor& actor, const LayerPtr& from) override {
-    if (!from || actor.layer != from) return;
-    if (from == hud) {
-      if (actor.physicsMode == models::Actor::NORMAL_PHYSICS && actor.body)
-        actor.body->setAlwaysActive(actor.alwaysSimulate);
-      actor.isHUD = false;
-      actor.cachedLayer = nullptr;
-    }
-    auto self = actor.self<models::Actor>();
-    if (from->actorContainer->contains(self)) from->actorContainer->removeChild(self);
-    actor.layer = nullptr;
-  }
+  void removeActorFromLayer(models::Actor& actor, const LayerPtr& from) override { takeOffLayer(actor, from, hud); }
 
   void bringToFront(models::Actor& actor) override {
     ++layerMoves;

@@ -392,34 +392,11 @@ int32_t Engine::getNumberOfActorsWithinLayer(const RegularLayerPtr& layer) const
 // ---- actors on layers
 
 void Engine::moveActorToLayer(models::Actor& actor, const LayerPtr& target) {
-  // A copy: the target may be the actor's own cachedLayer, which leaving
-  // the HUD clears.
-  const LayerPtr to = target;
-  if (!to || actor.layer == to) return;
-  const LayerPtr from = actor.layer;
-  if (!from || from->scrollFactorX != to->scrollFactorX || from->scrollFactorY != to->scrollFactorY)
-    actor.updateMatrix = true;
-  if (to == hudLayer) {
-    if (actor.physicsMode == models::Actor::NORMAL_PHYSICS && actor.body) actor.body->setAlwaysActive(true);
-    actor.isHUD = true;
-    actor.cachedLayer = from;
-  }
-  if (from) removeActorFromLayer(actor, from);
-  to->actorContainer->addChild(actor.self<models::Actor>());
-  actor.layer = to;
+  models::ActorEngine::placeOnLayer(actor, target, hudLayer);
 }
 
 void Engine::removeActorFromLayer(models::Actor& actor, const LayerPtr& from) {
-  if (!from || actor.layer != from) return;
-  if (from == hudLayer) {
-    if (actor.physicsMode == models::Actor::NORMAL_PHYSICS && actor.body)
-      actor.body->setAlwaysActive(actor.alwaysSimulate);
-    actor.isHUD = false;
-    actor.cachedLayer = nullptr;
-  }
-  auto self = actor.self<models::Actor>();
-  if (from->actorContainer->contains(self)) from->actorContainer->removeChild(self);
-  actor.layer = nullptr;
+  models::ActorEngine::takeOffLayer(actor, from, hudLayer);
 }
 
 void Engine::bringToFront(models::Actor& actor) {

@@ -59,6 +59,14 @@ class ActorEngine {
   virtual void sendBackward(Actor& actor) = 0;
   virtual std::shared_ptr<scene::Layer> hudLayer() = 0;
 
+  // The layer moves every engine makes the same way: the HUD bookkeeping
+  // (always active, the layer to go back to), the transform flag when the
+  // scroll rate changes, and the actor as the last child of its new layer.
+  static void placeOnLayer(Actor& actor, const std::shared_ptr<scene::Layer>& layer,
+                           const std::shared_ptr<scene::Layer>& hud);
+  static void takeOffLayer(Actor& actor, const std::shared_ptr<scene::Layer>& layer,
+                           const std::shared_ptr<scene::Layer>& hud);
+
   // The run-time group of that ID; null when there is none.
   virtual std::shared_ptr<actor::Group> getGroup(int32_t id, Actor* actor) = 0;
 

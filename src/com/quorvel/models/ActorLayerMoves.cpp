@@ -17,6 +17,7 @@
 
 #include "com/quorvel/models/ActorEngine.h"
 #include "com/quorvel/models/scene/Layer.h"
+#include "com/quorvel/physics/B2Body.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 
@@ -90,6 +91,38 @@ void describeActorLayerMoves(runtime::ClassBuilder<Actor>& c) {
       .method("sendToBack", &A::sendToBack)
       .method("anchorToScreen", &A::anchorToScreen)
       .method("unanchorFromScreen", &A::unanchorFromScreen);
+}
+
+void ActorEngine::placeOnLayer(Actor& actor, const std::shared_ptr<scene::Layer>& target,
+                               const std::shared_ptr<scene::Layer>& hud) {
+  // A copy: the target may be the actor's own cachedLayer, which leaving
+  // the HUD clears.
+  const std::shared_ptr<scene::Layer> to = target;
+  if (!to || actor.layer == to) return;
+  const std::shared_ptr<scene::Layer> from = actor.layer;
+  if (!from || from->scrollFactorX != to->scrollFactorX || from->scrollFactorY != to->scrollFactorY)
+    actor.updateMatrix = true;
+  if (to == hud) {
+    if (actor.physicsMode == Actor::NORMAL_PHYSICS && actor.body) actor.body->setAlwaysActive(true);
+    actor.isHUD = true;
+    actor.cachedLayer = from;
+  }
+  if (from) takeOffLayer(actor, from, hud);
+  to->actorContainer->addChild(actor.self<Actor>());
+  actor.layer = to;
+}
+
+void ActorEngine::takeOffLayer(Actor& actor, const std::shared_ptr<scene::Layer>& from,
+                               const std::shared_ptr<scene::Layer>& hud) {
+  if (!from || actor.layer != from) return;
+  if (from == hud) {
+    if (actor.physicsMode == Actor::NORMAL_PHYSICS && actor.body) actor.body->setAlwaysActive(actor.alwaysSimulate);
+    actor.isHUD = false;
+    actor.cachedLayer = nullptr;
+  }
+  auto self = actor.self<Actor>();
+  if (from->actorContainer->contains(self)) from->actorContainer->removeChild(self);
+  actor.layer = nullptr;
 }
 
 }  // namespace quorvel::models

@@ -33,6 +33,10 @@ class ActorCollisionContact : public testing_support::GameDataTest {
     engine.world()->setScreenBounds(-1000, -1000, 1000, 1000);
   }
   void TearDown() override {
+    // An actor and its collision records hold each other until the actor
+    // is destroyed, as the engine's clean-up does.
+    for (const auto& a : engine.actors) a->destroy();
+    Collision::resetStatics();
     Actor::lastCollided = nullptr;  // an actor of this test's world
     GameDataTest::TearDown();
   }
@@ -227,6 +231,8 @@ TEST_F(ActorCollisionContact, RecordsAreDeliveredOnlyWhenBothActorsHandleCollisi
       EXPECT_EQ(Actor::lastCollided, f);
     }
     Actor::lastCollided = nullptr;
+    f->destroy();
+    b->destroy();
   }
 }
 

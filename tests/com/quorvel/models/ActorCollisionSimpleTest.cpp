@@ -39,6 +39,12 @@ class NotingRegion : public Actor {
 class ActorCollisionSimple : public testing_support::GameDataTest {
  protected:
   void TearDown() override {
+    // An actor and its collision records hold each other until the actor
+    // is destroyed, as the engine's clean-up does.
+    for (const auto& [id, group] : engine.groups)
+      if (group && group->list.isArray())
+        for (const auto& item : group->list.asArray().items)
+          if (auto a = item.as<Actor>()) a->destroy();
     Collision::resetStatics();
     Actor::lastCollided = nullptr;
     GameDataTest::TearDown();
@@ -204,6 +210,8 @@ TEST_F(ActorCollisionSimple, ASensorResponseMakesTheRecordNonSolidAndAnyOtherMak
     auto record = std::dynamic_pointer_cast<Collision>(self->simpleCollisions.begin()->second);
     EXPECT_EQ(record->solidCollision, c.solid);
     EXPECT_EQ(record->thisCollidedWithSensor, c.sensor);
+    self->destroy();
+    other->destroy();
   }
 }
 

@@ -91,6 +91,7 @@ class ActorDeterminism : public testing_support::GameDataTest {
     // A scene that never moved or never touched would replay trivially.
     EXPECT_GT(actors.back()->body->body()->GetPosition().y, topStart + 5);
     EXPECT_GT(actors.front()->contactCount, 0) << "the boxes rest on the floor";
+    for (const auto& a : actors) a->destroy();
     return hash;
   }
 };
