@@ -377,10 +377,7 @@ ActorPtr Engine::getRecycledActorOfTypeOnLayer(const ActorTypePtr& type, double 
 }
 
 ActorPtr Engine::getRecycledActorOfType(const ActorTypePtr& type, double x, double y, int32_t layerOrder) {
-  // The layer of that order waits for the layer tables (getLayerByOrder);
-  // until then the actor goes on no layer.
-  (void)layerOrder;
-  const std::shared_ptr<models::scene::Layer> layer;
+  const std::shared_ptr<models::scene::Layer> layer = getLayerByOrder(layerOrder);
   ActorPtr a = getRecycledActorOfTypeOnLayer(type, x, y, layer ? layer->ID : -1);
   if (a && paused) {
     a->updateDrawingMatrix();

@@ -148,7 +148,6 @@ TEST_F(EngineActorsTest, TheFirstCreatedRecycledActorIsReusedFirstAndAnEmptyPool
 }
 
 TEST_F(EngineActorsTest, ARecycledActorIsReusedOnTheRequestedLayer) {
-  GTEST_SKIP() << "needs getLayerById from the layer tables";
   const auto type = phage();
   const auto layer = engine->getLayerById(0);
   ASSERT_TRUE(layer);
@@ -291,7 +290,6 @@ TEST_F(EngineActorsTest, DroppingTheTablesDestroysEveryActorLiveOrParked) {
   EXPECT_EQ(world->world().GetBodyCount(), 0);
   EXPECT_TRUE(engine->allActors.isNull());
   EXPECT_EQ(engine->getActor(live->ID), nullptr);
-  engine->newActorTables();  // for the fixture's own clean-up
 }
 
 }  // namespace

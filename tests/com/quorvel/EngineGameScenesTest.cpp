@@ -100,7 +100,6 @@ TEST_F(EngineGameScenesTest, EverySceneOfTheGameLoadsAsTheInitialSceneWithItsWor
 }
 
 TEST_F(EngineGameScenesTest, EverySceneShowsItsLayersAndPlacedActors) {
-  GTEST_SKIP() << "waits for initLayers (layers) and createActor (actor registry)";
   for (int32_t id : sceneIDs()) {
     SCOPED_TRACE(id);
     Config::initSceneID = id;
@@ -116,7 +115,8 @@ TEST_F(EngineGameScenesTest, EverySceneShowsItsLayersAndPlacedActors) {
       auto actor = value.as<quorvel::models::Actor>();
       ASSERT_TRUE(actor);
       EXPECT_TRUE(actor->layer) << actor->toString();
-      EXPECT_TRUE(actor->body) << actor->toString();
+      // Only actors of normal physics have a body.
+      EXPECT_EQ(bool(actor->body), actor->physicsMode == quorvel::models::Actor::NORMAL_PHYSICS) << actor->toString();
     }
     Engine::resetStatics();
     Engine::stage = stage;

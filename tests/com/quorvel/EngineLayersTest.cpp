@@ -14,6 +14,7 @@
 #include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/models/background/ColorBackground.h"
+#include "com/quorvel/models/collision/Grid.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/models/scene/Tile.h"
 #include "com/quorvel/models/scene/TileLayer.h"
@@ -67,6 +68,8 @@ class EngineLayersTest : public EngineTest {
 
   static std::shared_ptr<Layer> interactive(int32_t id, int32_t storedOrder) {
     auto tiles = std::make_shared<quorvel::models::scene::TileLayer>(id, 16, 8, 4, 4);
+    // Its collision grid, which only a game without physics mounts.
+    tiles->grid = std::make_shared<quorvel::models::collision::Grid>(64, 32, 16, 8);
     return std::make_shared<Layer>(id, "L" + std::to_string(id), storedOrder, 1.0, 1.0, 1.0, kit::BlendMode::Normal,
                                    tiles);
   }
@@ -390,7 +393,6 @@ TEST_F(EngineLayersTest, DroppingTheLayersEmptiesTheStackButKeepsTopMiddleAndBot
 }
 
 TEST_F(EngineLayersTest, WithoutPhysicsEachInteractiveLayersGridBecomesATerrainActor) {
-  GTEST_SKIP() << "waits for Engine::getGroup and the run-time groups (actor registry)";
   Engine::NO_PHYSICS = true;
   loadStack("IBI");
   auto terrain = engine->getGroup(1);

@@ -183,7 +183,7 @@ TEST_F(EngineRegions, ABoxRegionHasItsTopLeftCornerAtTheGivenPointInBothModes) {
 }
 
 TEST_F(EngineRegions, ANoPhysicsRegionJoinsTheRegionsGroup) {
-  if (!engine->getGroup(-2)) GTEST_SKIP() << "waits for the actor registry's groups (Engine::getGroup)";
+  ASSERT_TRUE(engine->getGroup(-2));
   EngineSettings::s.NO_PHYSICS = true;
   auto region = engine->createBoxRegion(10, 20, 40, 30);
   const auto& members = engine->getGroup(-2)->list.asArray().items;

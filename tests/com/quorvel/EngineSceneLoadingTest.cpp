@@ -317,7 +317,6 @@ TEST_F(EngineSceneLoadingTest, ActorsQueuedForTheNextSceneOutliveTheSwitchAndAre
 }
 
 TEST_F(EngineSceneLoadingTest, QueuedActorsAppearInTheNextSceneAfterThePlacedActorsAndTheCamera) {
-  GTEST_SKIP() << "waits for createActorOfType (actor registry)";
   auto engine = start();
   auto type = wall();
   ASSERT_TRUE(type);
