@@ -23,6 +23,7 @@
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/models/scene/Tile.h"
+#include "com/quorvel/models/scene/TileLayer.h"
 #include "com/quorvel/models/scene/layers/RegularLayer.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2World.h"
@@ -246,8 +247,8 @@ void Engine::updateActors(double elapsed) {
 }
 
 void Engine::draw() {
-  // The overlays of the scene's interactive layers are cleared here too
-  // once the engine keeps them.
+  for (const auto& layer : interactiveLayers)
+    if (layer) layer->overlay->graphics->clear();
   hudLayer->overlay->graphics->clear();
   transitionLayer->graphics->clear();
   g->graphics = transitionLayer->graphics;
@@ -268,9 +269,13 @@ void Engine::draw() {
     g->resetGraphicsSettings();
     invokeListeners4(a->whenDrawingListeners, g, 0, 0);
   }
-  // The tiles of every interactive layer whose camera moved (of every one
-  // when tileUpdated) are drawn here, at the camera by the layer's scroll
-  // factors, once the engine keeps the scene's layers.
+  // Tiles are redrawn only where the view moved, or everywhere when an
+  // animated tile changed its frame.
+  for (const auto& layer : interactiveLayers) {
+    if (!layer || !layer->tiles || !(layer->cameraMoved || EngineSettings::s.tileUpdated)) continue;
+    layer->tiles->draw(int32_t(cameraX * layer->scrollFactorX), int32_t(cameraY * layer->scrollFactorY));
+    layer->cameraMoved = false;
+  }
   EngineSettings::s.tileUpdated = false;
   g->graphics = transitionLayer->graphics;
   g->translateToScreen();

@@ -8,6 +8,7 @@
 #include "com/quorvel/Engine.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/graphics/ScaleMode.h"
+#include "com/quorvel/models/Scene.h"
 #include "kit/app/Window.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
@@ -108,6 +109,8 @@ void Engine::reloadScreen() {
   const int oldWidth = screenWidth, oldHeight = screenHeight;
   root->initScreen(isFullScreen);
   takeLogicalSize(EngineRoot::logicalWidth, EngineRoot::logicalHeight);
+  // The colour fills the screen, so it is drawn again at the new size.
+  if (auto loaded = std::dynamic_pointer_cast<models::Scene>(scene)) setColorBackground(loaded->colorBackground);
   // Scaled resources, actors and the camera follow a new scale once those
   // subsystems exist.
   if (SCALE != oldScale) {

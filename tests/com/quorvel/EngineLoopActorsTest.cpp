@@ -8,7 +8,11 @@
 
 #include "EngineActorsFixture.h"
 #include "com/quorvel/graphics/G.h"
+#include "com/quorvel/EngineSettings.h"
 #include "com/quorvel/models/scene/Layer.h"
+#include "com/quorvel/models/scene/TileLayer.h"
+#include "kit/display/Graphics.h"
+#include "kit/display/Tilemap.h"
 
 namespace {
 
@@ -170,6 +174,49 @@ TEST_F(EngineLoopActorsTest, ActorsWithDrawingListenersDrawOnTheirLayersOverlay)
   engine->draw();
   EXPECT_EQ(seen, (std::vector<std::string>{"actor", "engine"}));
   engine->removeActorFromLayer(*a, layer);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EngineLoopActorsTest, DrawingClearsEveryOverlayAndRedrawsTheTilesOfLayersWhoseViewChanged) {
+  // Each layer's tilemap holds one stale tile; a redraw of its empty grid
+  // takes it away.
+  auto layerWithStaleTile = [](int32_t id, const char* name) {
+    auto tiles = std::make_shared<quorvel::models::scene::TileLayer>(id, 16, 16, 4, 4);
+    auto map = std::make_shared<kit::Tilemap>(64, 64);
+    map->addTile(std::make_shared<kit::Tile>());
+    tiles->tilemaps[nullptr] = map;
+    tiles->noTiles = false;
+    auto layer = std::make_shared<quorvel::models::scene::Layer>(id, name, id, 1.0, 1.0, 1.0, kit::BlendMode::Normal,
+                                                                 tiles);
+    layer->overlay->graphics->beginFill(0xff0000, 1);
+    layer->overlay->graphics->drawRect(0, 0, 4, 4);
+    return layer;
+  };
+  auto staleTiles = [](const std::shared_ptr<quorvel::models::scene::Layer>& layer) {
+    return layer->tiles->tilemaps.at(nullptr)->numTiles();
+  };
+  struct Case {
+    bool tileUpdated;
+    int movedStale, stillStale;
+  };
+  for (const Case& c : {Case{false, 0, 1}, Case{true, 0, 0}}) {
+    SCOPED_TRACE(c.tileUpdated);
+    auto moved = layerWithStaleTile(0, "Moved"), still = layerWithStaleTile(1, "Still");
+    moved->cameraMoved = true;
+    still->cameraMoved = false;
+    engine->interactiveLayers = {moved, still};
+    quorvel::EngineSettings::s.tileUpdated = c.tileUpdated;
+    engine->draw();
+    EXPECT_EQ(staleTiles(moved), c.movedStale);
+    EXPECT_EQ(staleTiles(still), c.stillStale);
+    EXPECT_FALSE(moved->cameraMoved);
+    EXPECT_FALSE(quorvel::EngineSettings::s.tileUpdated);
+    for (const auto& layer : engine->interactiveLayers) EXPECT_TRUE(layer->overlay->graphics->empty()) << layer->name;
+  }
+  engine->interactiveLayers.clear();
 }
 
 }  // namespace
