@@ -234,7 +234,9 @@ void Actor::construct(ActorSetup setup) {
     body->setMassData(bodyDef->mass, bodyDef->aMass);
     bodyScale = std::make_shared<kit::Point>(1, 1);
   } else {
-    if (shape.empty()) shape.shapes = {createBox(setup.width, setup.height)};
+    // Only a body uses the box; simple physics would build (and complain
+    // about) a box of the unknown size -1 for nothing.
+    if (shape.empty() && physicsMode == NORMAL_PHYSICS) shape.shapes = {createBox(setup.width, setup.height)};
     if (setup.bodyDef) continuousCollision = setup.bodyDef->def.bullet;
     bool isSensor = setup.isSensor;
     bool canRotate = setup.canRotate;
