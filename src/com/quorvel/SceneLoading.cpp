@@ -48,7 +48,6 @@
 namespace quorvel {
 
 using runtime::Dynamic;
-using LayerPtr = std::shared_ptr<models::scene::Layer>;
 
 namespace {
 
@@ -57,27 +56,6 @@ namespace {
 constexpr int32_t NEXT_FREE_ID = 100000000;
 constexpr int32_t TERRAIN_GROUP = 1;
 constexpr int32_t CAMERA_GROUP = 2;
-constexpr int32_t REGIONS_GROUP = -2;
-
-// The interactive layers under `master`, back to front. The layer part
-// stacks every interactive layer of the scene there, so this is the scene's
-// list of them whatever table the layer part keeps.
-std::vector<LayerPtr> layersIn(const kit::SpritePtr& master) {
-  std::vector<LayerPtr> layers;
-  if (!master) return layers;
-  for (int i = 0; i < master->numChildren(); ++i)
-    if (auto layer = std::dynamic_pointer_cast<models::scene::Layer>(master->getChildAt(i)))
-      layers.push_back(layer);
-  return layers;
-}
-
-// The ID of the top layer: the last interactive layer stacked under
-// `master`, which the layer part makes the top layer; -1 (no layer) while
-// none is stacked.
-int32_t topLayerID(const kit::SpritePtr& master) {
-  const auto layers = layersIn(master);
-  return layers.empty() ? -1 : layers.back()->ID;
-}
 
 // A size read from data as the actor's box: floored, 0 when not finite.
 double floorSize(double value) { return std::isfinite(value) ? std::floor(value) : 0; }
@@ -221,12 +199,8 @@ void Engine::initPhysics() {
 void Engine::loadTerrain() {
   initLayers();
   if (NO_PHYSICS || !scene || !scene->wireframes) return;
-  const int32_t layerID = topLayerID(master);
-  std::shared_ptr<models::actor::Group> terrain;
-  if (groups.isIntMap()) {
-    const auto& items = groups.asIntMap().items;
-    if (auto at = items.find(TERRAIN_GROUP); at != items.end()) terrain = at->second.as<models::actor::Group>();
-  }
+  const int32_t layerID = topLayer ? topLayer->ID : -1;
+  const std::shared_ptr<models::actor::Group> terrain = getGroup(TERRAIN_GROUP);
   for (const auto& wireframe : *scene->wireframes) {
     if (!wireframe) continue;
     models::ActorSetup setup;
@@ -264,7 +238,7 @@ void Engine::loadCamera() {
   setup.engine = &seam_;
   setup.ID = -1;
   setup.groupID = CAMERA_GROUP;
-  setup.layerID = topLayerID(master);
+  setup.layerID = topLayer ? topLayer->ID : -1;
   setup.width = 2;
   setup.height = 2;
   setup.isSensor = true;
