@@ -8,6 +8,7 @@
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/scene/Layer.h"
+#include "com/quorvel/physics/B2DebugDraw.h"
 #include "kit/Lib.h"
 #include "kit/app/Window.h"
 #include "runtime/ClassBuilder.h"
@@ -33,6 +34,7 @@ HELIX_DEFINE_CLASS(Engine, "com.quorvel.Engine", runtime::Object) {
       .staticField("DOODAD", &Engine::DOODAD)
       .staticField("NO_PHYSICS", &Engine::NO_PHYSICS)
       .staticField("DEBUG_DRAW", &Engine::DEBUG_DRAW)
+      .staticField("debugDrawer", &Engine::debugDrawer)
       .staticField("paused", &Engine::paused)
       .staticField("started", &Engine::started)
       .staticField("inFocus", &Engine::inFocus)
@@ -327,7 +329,7 @@ void Engine::soundFinished(int channelNum) {
 void Engine::onConfigChanged(const ConfigChanges& changes) {
   if (changes.debugDraw) {
     DEBUG_DRAW = Config::debugDraw;
-    // The physics debug drawer's canvas is cleared once it exists.
+    if (!DEBUG_DRAW && debugDrawer) debugDrawer->clear();
   }
   if (changes.keyMap) Input::loadInputConfig();
   if (changes.stats && engine) engine->setStatsVisible(Config::showConsole);

@@ -48,6 +48,7 @@ class Terrain;
 }
 namespace quorvel::physics {
 class B2Body;
+class B2DebugDraw;
 class B2Joint;
 }
 namespace kit {
@@ -81,6 +82,8 @@ struct EngineStatics {
   bool DEBUG_DRAW = false;
   bool started = false;
   bool landscape = false;
+  // Made with each scene's world; draws into debugLayer.
+  std::shared_ptr<physics::B2DebugDraw> debugDrawer;
 };
 
 // Class-wide values a restart leaves alone.
@@ -112,6 +115,7 @@ class Engine : public runtime::Object,
   static inline int& MS_PER_SEC = s.MS_PER_SEC;
   static inline int& ITERATIONS = s.ITERATIONS;
   static inline bool& DEBUG_DRAW = s.DEBUG_DRAW;
+  static inline std::shared_ptr<physics::B2DebugDraw>& debugDrawer = s.debugDrawer;
   static inline bool& started = s.started;
   static inline bool& landscape = s.landscape;
   static inline std::string& INTERNAL_SHIFT = kept.INTERNAL_SHIFT;

@@ -173,8 +173,7 @@ void Engine::update(double elapsed) {
   if (physics) {
     world->step(0.01f, 3, 3);
     world->world().ClearForces();
-    // With DEBUG_DRAW the world draws its debug picture here once scene
-    // loading gives it a debug drawer.
+    if (DEBUG_DRAW) world->drawDebugData();
   }
   // Every region's own step; a copy, as a region's listener may remove a
   // region.

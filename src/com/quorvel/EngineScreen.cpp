@@ -6,6 +6,7 @@
 #include <random>
 
 #include "com/quorvel/Engine.h"
+#include "com/quorvel/physics/B2DebugDraw.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/graphics/ScaleMode.h"
 #include "com/quorvel/models/Scene.h"
@@ -114,6 +115,7 @@ void Engine::reloadScreen() {
   // Scaled resources, actors and the camera follow a new scale once those
   // subsystems exist.
   if (SCALE != oldScale) {
+    if (debugDrawer) debugDrawer->drawScale = SCALE * 10;
     if (g) g->scaleX = g->scaleY = SCALE;
     notifyScaleListeners(*root);
     if (g) {

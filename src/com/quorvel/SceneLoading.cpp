@@ -26,6 +26,7 @@
 #include "com/quorvel/Config.h"
 #include "com/quorvel/Data.h"
 #include "com/quorvel/Engine.h"
+#include "com/quorvel/physics/B2DebugDraw.h"
 #include "com/quorvel/Input.h"
 #include "com/quorvel/behavior/Attribute.h"
 #include "com/quorvel/behavior/Behavior.h"
@@ -191,9 +192,9 @@ void Engine::swapAtlases() {
 void Engine::initPhysics() {
   world = std::make_shared<physics::B2World>(scene ? scene->gravityX : 0.0, scene ? scene->gravityY : 0.0);
   world->setScreenBounds(0, 0, screenWidth / physicsScale, screenHeight / physicsScale);
-  // The physics debug drawer (into debugLayer, line thickness 3, draw scale
-  // SCALE x 10, no fill, shapes and joints) is set on the world here once
-  // the drawing subsystem offers one.
+  debugDrawer = std::make_shared<physics::B2DebugDraw>(debugLayer, 3.0, SCALE * 10, 0.0,
+                                                       b2Draw::e_shapeBit | b2Draw::e_jointBit);
+  world->setDebugDraw(debugDrawer);
 }
 
 void Engine::loadTerrain() {
@@ -334,8 +335,7 @@ void Engine::initBehaviors(behavior::BehaviorManager& manager, const Dynamic& be
 }
 
 void Engine::cleanup() {
-  // The physics debug drawer's canvas is cleared here once the drawing
-  // subsystem offers one.
+  if (debugDrawer) debugDrawer->clear();
   dropLayers();
 
   if (behaviors) behaviors->destroy();

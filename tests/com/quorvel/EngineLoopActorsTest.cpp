@@ -8,6 +8,7 @@
 
 #include "EngineActorsFixture.h"
 #include "com/quorvel/graphics/G.h"
+#include "com/quorvel/physics/B2DebugDraw.h"
 #include "com/quorvel/EngineSettings.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/models/scene/TileLayer.h"
@@ -54,6 +55,26 @@ TEST_F(EngineLoopActorsTest, WithoutPhysicsTheWorldDoesNotStepAndItsScreenBoxSta
   EXPECT_EQ(libraryBody(a)->GetPosition().y, before.y);
   EXPECT_EQ(world->getScreenBounds().lowerBound.x, 1);
   EXPECT_EQ(world->getScreenBounds().upperBound.y, 4);
+}
+
+TEST_F(EngineLoopActorsTest, WithDebugDrawingEachStepRedrawsTheWorldInPlaceOfTheLastPicture) {
+  auto drawer = std::make_shared<quorvel::physics::B2DebugDraw>(engine->debugLayer, 3.0, 10.0, 0.0,
+                                                                b2Draw::e_shapeBit);
+  world->setDebugDraw(drawer);
+  auto a = engine->createActorOfType(bodyType(), 100, 100, -1);
+  const auto& picture = *engine->debugLayer->graphics;
+  frame(11);
+  EXPECT_TRUE(picture.empty()) << "debug drawing is off";
+
+  Engine::DEBUG_DRAW = true;
+  frame(11);
+  ASSERT_FALSE(picture.empty());
+  EXPECT_LT(picture.bounds().x, 200);
+  a->setXY(600, 100);
+  frame(11);
+  EXPECT_GT(picture.bounds().x, 500) << "the picture at the old place is gone";
+  Engine::DEBUG_DRAW = false;
+  world->setDebugDraw(nullptr);
 }
 
 TEST_F(EngineLoopActorsTest, TheWorldsScreenBoxFollowsTheViewWidenedByThePadding) {

@@ -25,6 +25,7 @@
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/physics/B2Body.h"
+#include "com/quorvel/physics/B2DebugDraw.h"
 #include "com/quorvel/physics/B2World.h"
 #include "support/TraceCapture.h"
 
@@ -193,6 +194,11 @@ TEST_F(EngineSceneLoadingTest, TheSceneGivesItsSizeGravityWorldCameraAndGroups) 
   EXPECT_EQ(box.lowerBound, b2Vec2(0, 0));
   EXPECT_FLOAT_EQ(box.upperBound.x, 102.4f);
   EXPECT_FLOAT_EQ(box.upperBound.y, 52.0f);
+  // The world's debug picture goes into the debug layer, in screen pixels.
+  ASSERT_TRUE(Engine::debugDrawer);
+  EXPECT_EQ(engine->world->getDebugDraw(), Engine::debugDrawer);
+  EXPECT_EQ(Engine::debugDrawer->sprite, engine->debugLayer);
+  EXPECT_DOUBLE_EQ(Engine::debugDrawer->drawScale, Engine::SCALE * 10);
 
   ASSERT_TRUE(engine->camera);
   EXPECT_EQ(engine->camera->ID, -1);

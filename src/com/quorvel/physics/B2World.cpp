@@ -9,6 +9,7 @@
 #include "com/quorvel/physics/B2BodyDef.h"
 #include "com/quorvel/physics/B2ContactFilter.h"
 #include "com/quorvel/physics/B2ContactListener.h"
+#include "com/quorvel/physics/B2DebugDraw.h"
 #include "com/quorvel/physics/B2FixtureDef.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
@@ -316,6 +317,18 @@ void B2World::applyBodyRules() {
   }
 }
 
+void B2World::setDebugDraw(std::shared_ptr<B2DebugDraw> drawer) {
+  debugDraw_ = std::move(drawer);
+  world_->SetDebugDraw(debugDraw_.get());
+}
+
+void B2World::drawDebugData() {
+  if (!debugDraw_) return;
+  // Each picture replaces the last: drawn every step, they would pile up.
+  debugDraw_->clear();
+  world_->DebugDraw();
+}
+
 void B2World::step(float timeStep, int32_t velocityIterations, int32_t positionIterations) {
   if (world_->IsLocked()) return;  // a step from inside a callback
   applyBodyRules();
@@ -340,7 +353,9 @@ HELIX_DEFINE_CLASS(B2World, "com.quorvel.physics.B2World", runtime::Object) {
   c.constructor<double, double>()
       .method("isLocked", &B2World::isLocked)
       .method("setScreenBounds", &B2World::setScreenBounds)
-      .method("step", &B2World::step);
+      .method("step", &B2World::step)
+      .method("setDebugDraw", &B2World::setDebugDraw)
+      .method("drawDebugData", &B2World::drawDebugData);
 }
 
 }  // namespace quorvel::physics

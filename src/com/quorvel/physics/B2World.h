@@ -42,6 +42,7 @@ class B2BodyDef;
 class B2FixtureDef;
 class B2ContactFilter;
 class B2ContactListener;
+class B2DebugDraw;
 
 // A joint the world made, with the engine's identifier. `joint` is null
 // until a queued creation has run, and once the joint is destroyed (by
@@ -118,6 +119,12 @@ class B2World : public runtime::Object {
   // touching or not: an actor being recycled leaves its regions and tables.
   void endContacts(B2Body& body);
 
+  // The debug picture: `drawDebugData` clears the drawer's last picture and
+  // draws the world as it stands now; nothing without a drawer.
+  void setDebugDraw(std::shared_ptr<B2DebugDraw> drawer);
+  const std::shared_ptr<B2DebugDraw>& getDebugDraw() const { return debugDraw_; }
+  void drawDebugData();
+
   // Runs the change now when the world is free, else after the step.
   void apply(std::function<void()> change);
   const std::vector<std::shared_ptr<B2Body>>& bodies() const { return bodies_; }
@@ -136,6 +143,7 @@ class B2World : public runtime::Object {
   std::vector<B2JointPtr> joints_;
   std::shared_ptr<B2Body> ground_;
   std::vector<std::function<void()>> queued_;
+  std::shared_ptr<B2DebugDraw> debugDraw_;
 };
 
 }  // namespace quorvel::physics
