@@ -177,6 +177,13 @@ class Engine : public runtime::Object,
   void shakeScreen(double intensity, double duration);
   void stopShakingScreen();
   void setStatsVisible(bool visible);
+  // end of screen
+
+  // ---- post-processing shaders (EngineShaders.cpp)
+  // end of post-processing shaders
+
+  // ---- scene switching requests (SceneSwitch.cpp)
+  // end of scene switching requests
 
   // ---- scenes (SceneSwitch.cpp: the swap; SceneLoading.cpp: loading and clean-up)
   // Builds the scene of that ID, or the initial scene when the game has no

@@ -22,9 +22,8 @@ struct ScreenStatics {
   int screenWidth = 0, screenHeight = 0;  // the logical game size
   int screenWidthHalf = 0, screenHeightHalf = 0;
   int sceneWidth = 0, sceneHeight = 0;
-  // The current scene's tile size in game pixels, read by the layers. C++
-  // only; the engine's scene loading (issue 21) fills it, until then it
-  // stays 0 and the layers' tile column and row stay 0.
+  // The current scene's tile size in game pixels, read by the layers; C++
+  // only, set by scene loading.
   int sceneTileWidth = 0, sceneTileHeight = 0;
   int paddingLeft = 0, paddingRight = 0, paddingTop = 0, paddingBottom = 0;
 };
