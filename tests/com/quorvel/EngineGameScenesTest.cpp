@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "com/quorvel/models/scene/layers/RegularLayer.h"
 #include "com/quorvel/physics/B2World.h"
 #include "kit/assets/AssetLibrary.h"
+#include "com/quorvel/models/BuiltGameFixture.h"
 #include "support/TraceCapture.h"
 
 namespace {
@@ -37,13 +37,7 @@ class EngineGameScenesTest : public engine_testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    quorvel::Data::fileSource = [](const std::string& file) {
-      std::ifstream in(std::string(HELIX_GAME_DIR) + "/" + file, std::ios::binary);
-      return quorvel::Data::Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    };
-    const std::string game = std::string(HELIX_GAME_DIR) + "/";
-    kit::Assets::registerLibrary("default", kit::AssetLibrary::fromManifest(game + "manifest/default.json", game));
-    quorvel::EngineSettings::s.IMG_BASE = "1x";
+    testing_support::serveBuiltGame();
   }
   void TearDown() override {
     EngineTest::TearDown();

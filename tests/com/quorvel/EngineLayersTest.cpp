@@ -45,6 +45,10 @@ class EngineLayersTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     engine = start();
+    // Each test stacks its own layers: the started scene's stack goes first,
+    // as a scene switch's clean-up drops it (its layers and the camera on
+    // them hold each other until then).
+    engine->dropLayers();
   }
   void TearDown() override {
     // The actors and their layers hold each other until the layers are

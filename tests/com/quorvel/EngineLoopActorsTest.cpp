@@ -219,6 +219,8 @@ TEST_F(EngineLoopActorsTest, DrawingClearsEveryOverlayAndRedrawsTheTilesOfLayers
   auto staleTiles = [](const std::shared_ptr<quorvel::models::scene::Layer>& layer) {
     return layer->tiles->tilemaps.at(nullptr)->numTiles();
   };
+  // The scene's own layers come back at the end, for its clean-up.
+  const auto sceneLayers = engine->interactiveLayers;
   struct Case {
     bool tileUpdated;
     int movedStale, stillStale;
@@ -237,7 +239,7 @@ TEST_F(EngineLoopActorsTest, DrawingClearsEveryOverlayAndRedrawsTheTilesOfLayers
     EXPECT_FALSE(quorvel::EngineSettings::s.tileUpdated);
     for (const auto& layer : engine->interactiveLayers) EXPECT_TRUE(layer->overlay->graphics->empty()) << layer->name;
   }
-  engine->interactiveLayers.clear();
+  engine->interactiveLayers = sceneLayers;
 }
 
 }  // namespace

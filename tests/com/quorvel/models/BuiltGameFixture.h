@@ -18,19 +18,26 @@
 
 namespace testing_support {
 
+// The game data read from the built game folder, its images from the
+// folder's manifest at 1x. The caller puts back `Data::fileSource` and
+// resets the asset libraries when done.
+inline void serveBuiltGame() {
+  quorvel::Data::fileSource = [](const std::string& file) {
+    std::ifstream in(std::string(HELIX_GAME_DIR) + "/" + file, std::ios::binary);
+    return quorvel::Data::Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string game = std::string(HELIX_GAME_DIR) + "/";
+  kit::Assets::registerLibrary("default", kit::AssetLibrary::fromManifest(game + "manifest/default.json", game));
+  quorvel::EngineSettings::s.IMG_BASE = "1x";
+}
+
 class BuiltGameTest : public testing::Test {
  protected:
   void SetUp() override {
     quorvel::io::vrk::Typedefs::get();
     forget();
     saved_ = quorvel::Data::fileSource;
-    quorvel::Data::fileSource = [](const std::string& file) {
-      std::ifstream in(std::string(HELIX_GAME_DIR) + "/" + file, std::ios::binary);
-      return quorvel::Data::Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    };
-    const std::string game = std::string(HELIX_GAME_DIR) + "/";
-    kit::Assets::registerLibrary("default", kit::AssetLibrary::fromManifest(game + "manifest/default.json", game));
-    quorvel::EngineSettings::s.IMG_BASE = "1x";
+    serveBuiltGame();
   }
   void TearDown() override {
     forget();
