@@ -5,6 +5,7 @@
 #include "com/quorvel/Input.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/graphics/GLUtil.h"
+#include "com/quorvel/graphics/transitions/Transition.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/scene/Layer.h"
@@ -230,6 +231,7 @@ void Engine::begin(int initSceneID) {
   hudLayer->name = "__hud__";
   transitionLayer = std::make_shared<kit::Sprite>();
   debugLayer = std::make_shared<kit::Sprite>();
+  graphics::transitions::Transition::stage = {transitionLayer, colorLayer, master};
   for (const auto& layer : {std::static_pointer_cast<kit::DisplayObject>(colorLayer),
                             std::static_pointer_cast<kit::DisplayObject>(master),
                             std::static_pointer_cast<kit::DisplayObject>(hudLayer),

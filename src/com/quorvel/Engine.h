@@ -183,6 +183,15 @@ class Engine : public runtime::Object,
   // end of post-processing shaders
 
   // ---- scene switching requests (SceneSwitch.cpp)
+  // Asks to leave for the scene `sceneID` behind the `leave` transition and
+  // then to uncover it behind the `enter` one (null, or a duration of 0,
+  // for none); ignored while a transition of the last switch is active.
+  // The swap itself happens in a later frame (swapScenes).
+  void switchScene(int32_t sceneID, runtime::ObjectPtr leave, runtime::ObjectPtr enter);
+  // Whether the leave or the enter transition is active.
+  bool isTransitioning();
+  // Whether the leave transition is active.
+  bool isTransitioningOut();
   // end of scene switching requests
 
   // ---- scenes (SceneSwitch.cpp: the swap; SceneLoading.cpp: loading and clean-up)
@@ -195,7 +204,9 @@ class Engine : public runtime::Object,
   // nothing of it stays alive. Keeps the atlases, the game attributes and
   // the actors queued for the next scene.
   void cleanup();
-  // Leaves the current scene for `sceneToEnter` at once.
+  // Leaves the current scene for `sceneToEnter` at once: starts the enter
+  // transition (unless it is complete), removes the leave transition's
+  // display objects, drops it and swaps the scenes.
   void enterScene();
   // The frame's transition and scene swap; false when no step may run.
   bool swapScenes();

@@ -4,12 +4,14 @@
 
 #include "com/quorvel/Engine.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
+#include "com/quorvel/graphics/transitions/Transition.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "runtime/Error.h"
 #include "kit/tween/Actuate.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Trace.h"
 
 namespace quorvel {
 
@@ -35,6 +37,9 @@ void SceneSwitch::describe(EngineClassBuilder& c) {
       .method("loadDeferredActors", &Engine::loadDeferredActors)
       .method("initActorScripts", &Engine::initActorScripts)
       .method("createActorInNextScene", &Engine::createActorInNextScene)
+      .method("switchScene", &Engine::switchScene)
+      .method("isTransitioning", &Engine::isTransitioning)
+      .method("isTransitioningOut", &Engine::isTransitioningOut)
       .staticMethod("initBehaviors", +[](std::shared_ptr<behavior::BehaviorManager> manager, Dynamic values,
                                          Dynamic parent, std::shared_ptr<Engine> game, bool initialize) {
         if (!manager) runtime::throwNullReference();
@@ -46,20 +51,45 @@ Dynamic callTransition(const runtime::ObjectPtr& transition, const char* operati
   return transition ? transition->callMethod(operation, {}) : Dynamic();
 }
 
+namespace {
+
+bool isSet(const runtime::ObjectPtr& transition, const char* flag) {
+  return transition && callTransition(transition, flag).toBool();
+}
+
+}  // namespace
+
+void Engine::switchScene(int32_t sceneID, runtime::ObjectPtr leaving, runtime::ObjectPtr entering) {
+  if (isTransitioning()) return;
+  runtime::trace(Dynamic("Switching to scene " + std::to_string(sceneID)));
+  // A transition object that finished in an earlier switch runs again.
+  if (isSet(leaving, "isComplete")) callTransition(leaving, "reset");
+  const auto lasts = [](const runtime::ObjectPtr& t) { return t && t->getField("duration").toFloat() != 0; };
+  // No leave transition: complete at once, so the next frame swaps. No
+  // enter transition: one that never starts, so nothing draws over the new
+  // scene.
+  if (!lasts(leaving)) leaving = std::make_shared<graphics::transitions::Transition>(0);
+  if (!lasts(entering)) entering = std::make_shared<graphics::transitions::Transition>(1.0);
+  leave = leaving;
+  enter = entering;
+  if (!isSet(leave, "isComplete")) callTransition(leave, "start");
+  sceneToEnter = sceneID;
+}
+
+bool Engine::isTransitioning() { return isSet(enter, "isActive") || isSet(leave, "isActive"); }
+
+bool Engine::isTransitioningOut() { return isSet(leave, "isActive"); }
+
 bool Engine::swapScenes() {
   if (leave) {
     kit::Actuate::update();
-    if (callTransition(leave, "isComplete").toBool()) {
+    if (isSet(leave, "isComplete")) {
       callTransition(leave, "deactivate");
-      if (enter && !callTransition(enter, "isComplete").toBool()) {
-        callTransition(enter, "start");
-        if (leave) callTransition(leave, "cleanup");
-      }
       enterScene();
     }
     return true;
   }
-  if (enter && callTransition(enter, "isComplete").toBool()) {
+  if (isSet(enter, "isComplete")) {
     callTransition(enter, "deactivate");
     callTransition(enter, "cleanup");
     enter = nullptr;
@@ -68,6 +98,11 @@ bool Engine::swapScenes() {
 }
 
 void Engine::enterScene() {
+  if (enter && !isSet(enter, "isComplete")) callTransition(enter, "start");
+  // The leave transition's display objects go in every case: an enter
+  // transition that is complete already (one reused from an earlier switch)
+  // starts nothing that would cover them.
+  if (leave) callTransition(leave, "cleanup");
   leave = nullptr;
   sceneInitialized = false;
   cleanup();

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "com/quorvel/graphics/transitions/FadeTransitions.h"
+#include "com/quorvel/graphics/transitions/Transition.h"
 #include "runtime/ClassBuilder.h"
+#include "support/TraceCapture.h"
 
 namespace {
 
@@ -45,7 +48,24 @@ namespace {
 using engine_testing::EngineTest;
 using quorvel::Engine;
 
-class EngineTransitionTest : public EngineTest {};
+class EngineTransitionTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    // Tweens run on the frame clock, as in the game.
+    kit::SimpleActuator::getTime = [this] { return now / 1000.0; };
+  }
+  int32_t sceneID(const quorvel::EnginePtr& engine) const { return engine->scene ? engine->scene->getID() : -1; }
+  static int switchTraces(const testing_support::TraceCapture& traces) {
+    int n = 0;
+    for (const auto& line : traces.lines()) n += line.find("Switching to scene ") != std::string::npos;
+    return n;
+  }
+};
+
+namespace tr = quorvel::graphics::transitions;
+using runtime::Dynamic;
+constexpr int32_t BLACK = static_cast<int32_t>(0xFF000000u);
 
 TEST_F(EngineTransitionTest, PauseIsIgnoredWhileATransitionIsActive) {
   auto engine = start();
@@ -101,6 +121,102 @@ TEST_F(EngineTransitionTest, FramesWhileScenesAreSwappedRunNoStepsAndKeepTheirTi
   EXPECT_EQ(steps, 0);
   EXPECT_DOUBLE_EQ(engine->lastTime, lastTime);
   EXPECT_DOUBLE_EQ(engine->acc, 30);
+}
+
+TEST_F(EngineTransitionTest, ASwitchWithoutTransitionsSwapsInTheNextFrameAndHoldsAPlainEnter) {
+  auto engine = start();
+  ASSERT_EQ(sceneID(engine), 0);
+  testing_support::TraceCapture traces;
+  engine->callMethod("switchScene", std::vector<Dynamic>{Dynamic(1), Dynamic(), Dynamic()});
+  EXPECT_TRUE(traces.contains("Switching to scene 1"));
+  EXPECT_TRUE(engine->isTransitioning());  // the stand-in leave transition is finished, so active
+  EXPECT_TRUE(engine->isTransitioningOut());
+  EXPECT_EQ(engine->leave->callMethod("getDuration", {}).toFloat(), 0);
+  EXPECT_EQ(sceneID(engine), 0);
+
+  frame(11);
+  EXPECT_EQ(sceneID(engine), 1);
+  EXPECT_EQ(engine->leave, nullptr);
+  EXPECT_FALSE(engine->isTransitioning());
+  EXPECT_FALSE(engine->isTransitioningOut());
+  // The enter transition lasts one second and never starts.
+  ASSERT_NE(engine->enter, nullptr);
+  EXPECT_EQ(engine->enter->callMethod("getDuration", {}).toFloat(), 1.0);
+  frame(2000);
+  EXPECT_FALSE(engine->enter->callMethod("isActive", {}).toBool());
+  EXPECT_EQ(engine->transitionLayer->numChildren(), 0);
+
+  // It does not hold up the next switch; an enter of duration 0 is replaced
+  // by that same plain transition.
+  auto instant = std::make_shared<tr::FadeInTransition>(0, BLACK);
+  engine->switchScene(0, nullptr, instant);
+  EXPECT_EQ(switchTraces(traces), 2);
+  EXPECT_NE(engine->enter, instant);
+  EXPECT_EQ(engine->enter->callMethod("getDuration", {}).toFloat(), 1.0);
+  frame(11);
+  EXPECT_EQ(sceneID(engine), 0);
+}
+
+TEST_F(EngineTransitionTest, RequestsWhileEitherTransitionRunsAreIgnored) {
+  auto engine = start();
+  testing_support::TraceCapture traces;
+  auto fadeOut = std::make_shared<tr::FadeOutTransition>(0.5, BLACK);
+  auto fadeIn = std::make_shared<tr::FadeInTransition>(0.5, BLACK);
+  engine->switchScene(1, fadeOut, fadeIn);
+  EXPECT_TRUE(fadeOut->isActive());
+  EXPECT_EQ(engine->transitionLayer->numChildren(), 1);
+
+  frame(100);
+  engine->switchScene(0, nullptr, nullptr);  // leaving
+  EXPECT_EQ(engine->sceneToEnter, 1);
+  EXPECT_EQ(engine->leave, fadeOut);
+
+  frame(450);  // the fade-out is over: the fade-in covers the new scene
+  EXPECT_EQ(sceneID(engine), 1);
+  EXPECT_TRUE(fadeIn->isActive());
+  EXPECT_EQ(engine->transitionLayer->numChildren(), 1);
+  EXPECT_EQ(engine->transitionLayer->getChildAt(0), fadeIn->rect);
+  engine->switchScene(0, nullptr, nullptr);  // entering
+  EXPECT_EQ(engine->sceneToEnter, 1);
+  EXPECT_TRUE(engine->isTransitioning());
+  EXPECT_FALSE(engine->isTransitioningOut());
+  EXPECT_EQ(switchTraces(traces), 1);
+
+  frame(600);  // the fade-in ends in this frame's steps
+  frame(11);   // and the next frame retires it
+  EXPECT_EQ(engine->enter, nullptr);
+  EXPECT_FALSE(fadeIn->isActive());
+  EXPECT_EQ(engine->transitionLayer->numChildren(), 0);
+  EXPECT_FALSE(engine->isTransitioning());
+}
+
+TEST_F(EngineTransitionTest, ReusedTransitionsRunAgainAndLeaveNoOverlayBehind) {
+  auto engine = start();
+  auto fadeOut = std::make_shared<tr::FadeOutTransition>(0.5, BLACK);
+  auto fadeIn = std::make_shared<tr::FadeInTransition>(0.5, BLACK);
+  engine->switchScene(1, fadeOut, fadeIn);
+  for (int i = 0; i < 12; ++i) frame(100);
+  ASSERT_EQ(engine->enter, nullptr);
+  ASSERT_TRUE(fadeOut->isComplete());
+  ASSERT_TRUE(fadeIn->isComplete());
+
+  // The finished leave transition is reset and started again.
+  engine->switchScene(0, fadeOut, fadeIn);
+  EXPECT_FALSE(fadeOut->isComplete());
+  EXPECT_TRUE(fadeOut->isActive());
+  ASSERT_NE(fadeOut->rect, nullptr);
+  EXPECT_EQ(fadeOut->rect->alpha, 0);
+  EXPECT_EQ(engine->transitionLayer->numChildren(), 1);
+
+  // The enter transition is complete from before and does not start: the
+  // fade-out's opaque shape must still go with the swap.
+  frame(100);
+  frame(450);
+  EXPECT_EQ(sceneID(engine), 0);
+  EXPECT_EQ(fadeOut->rect, nullptr);
+  EXPECT_EQ(engine->transitionLayer->numChildren(), 0);
+  frame(11);
+  EXPECT_EQ(engine->enter, nullptr);
 }
 
 }  // namespace
