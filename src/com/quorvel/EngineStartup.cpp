@@ -65,6 +65,7 @@
 #include "com/quorvel/graphics/fonts/BitmapFont.h"
 #include "com/quorvel/graphics/fonts/DefaultFontGenerator.h"
 #include "com/quorvel/graphics/fonts/Label.h"
+#include "com/quorvel/graphics/shaders/ShadersStartup.h"
 #include "com/quorvel/utils/ColorDeficiencyTypes.h"
 #include "com/quorvel/utils/ColorMatrix.h"
 #include "com/quorvel/utils/Mathematics.h"
@@ -118,6 +119,8 @@ void startup() {
                            graphics::Scale, graphics::GLUtil, graphics::BitmapAnimation, graphics::BitmapWrapper,
                            graphics::fonts::BitmapFont, graphics::fonts::FontSymbol,
                            graphics::fonts::DefaultFontGenerator, graphics::fonts::Label, graphics::fonts::TextAlign>();
+  // The post-processing shaders and the effects.
+  graphics::shaders::startup();
 
   // The engine reacts to a reloaded configuration.
   Config::addChangeListener(&Engine::onConfigChanged);
