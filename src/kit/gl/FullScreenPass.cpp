@@ -42,6 +42,9 @@ void FullScreenPass::draw(Renderer& renderer, const Inputs& in) {
   if (in.program && glIsProgram(in.program)) glGetProgramiv(in.program, GL_LINK_STATUS, &linked);
   const unsigned texture = in.source ? in.source->texture() : 0;
   if (linked && texture && in.quadBuffer) {
+    // The renderer's own vertex arrays point into its batch buffer; the
+    // pass reads only its two.
+    for (GLuint slot = 0; slot < 4; ++slot) glDisableVertexAttribArray(slot);
     glUseProgram(in.program);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);

@@ -245,8 +245,10 @@ void PostProcess::renderGL(kit::Renderer& renderer) {
   time += EngineLoop::elapsedTime * timeScale;
 
   kit::FullScreenPass::Inputs in;
-  in.program = fullScreenShader ? static_cast<unsigned>(fullScreenShader->program) : 0;
-  in.quadBuffer = static_cast<unsigned>(buffer);
+  // GL names of a context that is gone may name other objects in this one.
+  const bool ownContext = generation_ == kit::ShaderProgram::generation();
+  in.program = ownContext && fullScreenShader ? static_cast<unsigned>(fullScreenShader->program) : 0;
+  in.quadBuffer = ownContext ? static_cast<unsigned>(buffer) : 0;
   in.vertexSlot = vertexSlot;
   in.texCoordSlot = texCoordSlot;
   in.imageUniform = imageUniform;
