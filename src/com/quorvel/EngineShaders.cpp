@@ -7,7 +7,9 @@
 #include "com/quorvel/Engine.h"
 #include "com/quorvel/graphics/shaders/BasicShader.h"
 #include "com/quorvel/graphics/shaders/PostProcess.h"
+#include "com/quorvel/graphics/shaders/ShaderHost.h"
 #include "com/quorvel/models/scene/Layer.h"
+#include "kit/app/Window.h"
 #include "kit/gl/Renderer.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
@@ -18,6 +20,40 @@ namespace quorvel {
 using graphics::shaders::BasicShader;
 using graphics::shaders::PostProcess;
 using runtime::Dynamic;
+
+namespace {
+
+// The effects reach the engine of the moment through its singleton.
+class EngineShaderHost : public graphics::shaders::ShaderHost {
+ public:
+  EngineShaderHost() { install(this); }
+  ~EngineShaderHost() override {
+    if (current() == this) install(nullptr);
+  }
+  void addShader(const Dynamic& pass) override {
+    if (!Engine::engine) runtime::throwText("Effect shaders need a running engine");
+    Engine::engine->addShader(pass);
+  }
+  void clearShaders() override {
+    if (Engine::engine) Engine::engine->clearShaders();
+  }
+  // The window's, which the stage follows; the stage's without a window.
+  void windowSize(int32_t& width, int32_t& height) const override {
+    const auto& stage = Engine::stage;
+    width = height = 1;
+    if (!stage) return;
+    if (auto* window = stage->window(); window && !window->closed()) {
+      width = window->width();
+      height = window->height();
+    } else {
+      width = stage->stageWidth;
+      height = stage->stageHeight;
+    }
+  }
+};
+const EngineShaderHost host;
+
+}  // namespace
 
 void Engine::describeShaders(EngineClassBuilder& c) {
   c.readOnly("shaderLayer", &Engine::shaderLayer)

@@ -1,7 +1,7 @@
 #include "com/quorvel/graphics/shaders/BasicShader.h"
 
-#include "com/quorvel/Engine.h"
 #include "com/quorvel/graphics/shaders/PostProcess.h"
+#include "com/quorvel/graphics/shaders/ShaderHost.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 
@@ -36,12 +36,13 @@ void BasicShader::makeModel(const std::string& shader, bool literal) {
 
 void BasicShader::enable() {
   // No engine yet (or any more): there is no shader layer to show it on.
-  if (!Engine::engine) runtime::throwText("Effect shaders need a running engine");
-  Engine::engine->addShader(Dynamic(model));
+  auto* host = ShaderHost::current();
+  if (!host) runtime::throwText("Effect shaders need a running engine");
+  host->addShader(Dynamic(model));
 }
 
 void BasicShader::disable() {
-  if (Engine::engine) Engine::engine->clearShaders();
+  if (auto* host = ShaderHost::current()) host->clearShaders();
 }
 
 std::shared_ptr<BasicShader> BasicShader::combine(const std::shared_ptr<BasicShader>& next) {

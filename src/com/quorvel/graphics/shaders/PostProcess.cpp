@@ -2,10 +2,13 @@
 
 #include <cmath>
 
-#include "com/quorvel/Engine.h"
+#include "com/quorvel/EngineLoop.h"
+#include "com/quorvel/EngineScreen.h"
+#include "com/quorvel/EngineSettings.h"
 #include "com/quorvel/graphics/shaders/BasicShader.h"
+#include "com/quorvel/graphics/shaders/ShaderHost.h"
 #include "com/quorvel/utils/Utils.h"
-#include "kit/app/Window.h"
+#include "kit/display/Stage.h"
 #include "kit/gl/Renderer.h"
 #include "kit/gl/ShaderFile.h"
 #include "kit/gl/ShaderProgram.h"
@@ -90,20 +93,6 @@ std::string readShaderFile(const std::string& path) {
   return text;
 }
 
-// The window's size (the stage's, which follows the window).
-void windowSize(int32_t& width, int32_t& height) {
-  const auto& stage = Engine::stage;
-  width = height = 1;
-  if (!stage) return;
-  if (auto* window = stage->window(); window && !window->closed()) {
-    width = window->width();
-    height = window->height();
-  } else {
-    width = stage->stageWidth;
-    height = stage->stageHeight;
-  }
-}
-
 }  // namespace
 
 Dynamic PostProcess::vertices() {
@@ -184,7 +173,7 @@ PostProcess::~PostProcess() { kit::FullScreenPass::deleteBuffer(static_cast<unsi
 void PostProcess::rebuild() {
   if (texture) texture->dispose();
   int32_t width = 1, height = 1;
-  windowSize(width, height);
+  if (auto* host = ShaderHost::current()) host->windowSize(width, height);
   createTexture(width, height);
 }
 
