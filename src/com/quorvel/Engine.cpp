@@ -89,6 +89,7 @@ HELIX_DEFINE_CLASS(Engine, "com.quorvel.Engine", runtime::Object) {
   EngineScreen::describe(c);
   EngineLoop::describe(c);
   SceneSwitch::describe(c);
+  describeShaders(c);
 }
 
 namespace {

@@ -180,6 +180,19 @@ class Engine : public runtime::Object,
   // end of screen
 
   // ---- post-processing shaders (EngineShaders.cpp)
+  // Shows the chain of effects that ends at the pass's effect (replacing
+  // any chain shown), first pass first, in shaderLayer.
+  void addShader(const runtime::Dynamic& pass);
+  // Takes every pass off shaderLayer and draws to the screen again.
+  void clearShaders();
+  // Remakes every shown pass's texture at the window's size.
+  void resetShaders();
+  // Swaps shaderLayer and hudLayer in the root: the HUD is drawn before or
+  // after the post-processing passes.
+  void toggleShadersForHUD();
+  // The effects whose passes are shown: a pass only names its effect.
+  std::vector<runtime::ObjectPtr> shownShaderEffects;
+  static void describeShaders(EngineClassBuilder& c);
   // end of post-processing shaders
 
   // ---- scene switching requests (SceneSwitch.cpp)

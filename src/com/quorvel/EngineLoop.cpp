@@ -286,6 +286,9 @@ void Engine::draw() {
   } else if (enter && callTransition(enter, "isActive").toBool()) {
     enter->callMethod("draw", std::vector<Dynamic>{Dynamic()});
   }
+  // The first post-processing pass takes the rest of the frame's drawing.
+  if (shaders.isArray() && !shaders.asArray().items.empty() && !shaders.asArray().items.front().isNull())
+    shaders.asArray().items.front().callMethod("capture", {});
 }
 
 }  // namespace quorvel

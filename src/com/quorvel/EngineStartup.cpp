@@ -65,6 +65,7 @@
 #include "com/quorvel/graphics/fonts/BitmapFont.h"
 #include "com/quorvel/graphics/fonts/DefaultFontGenerator.h"
 #include "com/quorvel/graphics/fonts/Label.h"
+#include "com/quorvel/graphics/shaders/ShadersStartup.h"
 #include "com/quorvel/graphics/transitions/TransitionsStartup.h"
 #include "com/quorvel/utils/ColorDeficiencyTypes.h"
 #include "com/quorvel/utils/ColorMatrix.h"
@@ -121,6 +122,8 @@ void startup() {
                            graphics::fonts::DefaultFontGenerator, graphics::fonts::Label, graphics::fonts::TextAlign>();
   // The scene transitions.
   graphics::transitions::startup();
+  // The post-processing shaders and the effects.
+  graphics::shaders::startup();
 
   // The engine reacts to a reloaded configuration.
   Config::addChangeListener(&Engine::onConfigChanged);

@@ -33,6 +33,8 @@ void GLTexture::contextDestroyed() {
 
 bool GLTexture::contextAlive() { return alive; }
 
+uint64_t GLTexture::contextGeneration() { return generation; }
+
 int GLTexture::maxTextureSize() {
   if (!alive) return 0;
   if (limitGeneration != generation) {

@@ -38,6 +38,9 @@ class GLTexture {
   static void contextCreated();
   static void contextDestroyed();
   static bool contextAlive();
+  // Counts contexts made and destroyed: a GL name made under another count
+  // belongs to a context that is gone.
+  static uint64_t contextGeneration();
   // GL_MAX_TEXTURE_SIZE of the current context (read once per context); 0
   // without a context.
   static int maxTextureSize();

@@ -11,7 +11,9 @@
 #include "kit/ColorMatrixFilter.h"
 #include "kit/display/Bitmap.h"
 #include "kit/display/Tilemap.h"
+#include "kit/gl/FullScreenPass.h"
 #include "kit/gl/GLTexture.h"
+#include "kit/gl/RenderTarget.h"
 #include "runtime/Error.h"
 
 namespace kit {
@@ -266,14 +268,64 @@ void Renderer::setBlend(BlendMode mode) {
   }
 }
 
+void Renderer::renderToTexture(const std::shared_ptr<RenderTarget>& target) {
+  if (active_) {
+    active_->switchTarget(target.get());
+    requested_.reset();
+  } else {
+    requested_ = target;
+  }
+}
+
+void Renderer::renderToBackBuffer() {
+  requested_.reset();
+  if (active_) active_->switchTarget(nullptr);
+}
+
+void Renderer::switchTarget(const RenderTarget* target) {
+  flush();
+  const unsigned framebuffer = target ? target->framebuffer() : 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer ? framebuffer : static_cast<GLuint>(backBuffer_));
+}
+
+void Renderer::resume() {
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  setBlend(BlendMode::Normal);
+  glActiveTexture(GL_TEXTURE0);
+  glUseProgram(fastProgram_ ? fast_.id : plain_.id);
+  bound_ = nullptr;
+}
+
 void Renderer::render(DisplayObject& root, int width, int height, uint32_t background) {
   setUp();
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
+  GLint backBuffer = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &backBuffer);
+  backBuffer_ = backBuffer;
+  // However the render ends, the next one starts from the back buffer and
+  // nothing refers to this renderer.
+  struct Finish {
+    Renderer& r;
+    ~Finish() {
+      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(r.backBuffer_));
+      glViewport(0, 0, r.width_, r.height_);
+      if (active_ == &r) active_ = nullptr;
+    }
+  } finish{*this};
+  active_ = this;
   glViewport(0, 0, width_, height_);
   glClearColor(((background >> 16) & 0xFF) / 255.0f, ((background >> 8) & 0xFF) / 255.0f,
                (background & 0xFF) / 255.0f, (background >> 24) / 255.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  // A capture asked for since the last render: the tree is drawn into it
+  // (cleared the same way), and something in the tree puts it on screen.
+  if (auto target = std::move(requested_); target && target->framebuffer()) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer());
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   setBlend(BlendMode::Normal);
@@ -369,6 +421,12 @@ void Renderer::draw(DisplayObject& object, const Matrix& parent, const ColorAffi
            false, sheet->version(), tilemap->smoothing, to.x, to.y, to.width, to.height, float(from.x / sw),
            float(from.y / sh), float(from.right() / sw), float(from.bottom() / sh), m, tileColor, mode);
     }
+    return;
+  }
+  if (auto* custom = dynamic_cast<GLDrawable*>(&object)) {
+    flush();
+    custom->renderGL(*this);
+    resume();
     return;
   }
   Graphics* graphics = nullptr;

@@ -7,12 +7,21 @@
 // the current framebuffer or into an off-screen image that is read back
 // (render tests, screenshots, stage snapshots).
 //
+// Render targets: `renderToTexture` asked outside a render makes the next
+// render draw the tree into that target instead of its framebuffer (the
+// "back buffer": the window, or renderToImage's image); asked during a
+// render (by a GLDrawable in the tree) it switches at once. Each render
+// starts from the back buffer again once it has used the request, and ends
+// with the back buffer bound. GLDrawables draw themselves with GL when the
+// walk reaches them.
+//
 // Depends on: libepoxy GL, the display list, GLTexture. Does not: make a GL
 // context (a Window does). A Layer group is drawn as Normal here (its
 // children blend with the stage directly); scroll rectangles come later.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "kit/display/BitmapData.h"
@@ -23,6 +32,7 @@
 namespace kit {
 
 class GLTexture;
+class RenderTarget;
 
 class Renderer {
  public:
@@ -36,6 +46,20 @@ class Renderer {
   // The same drawn into an off-screen image of that size, read back. A text
   // error when the size is above the GL texture limit.
   BitmapDataPtr renderToImage(DisplayObject& root, int width, int height, uint32_t background);
+
+  // The next render (or, during one, the rest of it) draws into `target`.
+  static void renderToTexture(const std::shared_ptr<RenderTarget>& target);
+  // Drops a request made outside a render; during one, the back buffer.
+  static void renderToBackBuffer();
+  // The renderer drawing now, or null.
+  static Renderer* active() { return active_; }
+  // During a render: draws what follows into `target` (null: the back
+  // buffer), after drawing what is batched. A target without a framebuffer
+  // is the back buffer.
+  void switchTarget(const RenderTarget* target);
+  // The size of the render in progress (or the last one).
+  int width() const { return width_; }
+  int height() const { return height_; }
 
  private:
   struct Program {
@@ -55,6 +79,13 @@ class Renderer {
   void setBlend(BlendMode mode);
   void drawThroughDestination(BlendMode mode, const Matrix& m, double x, double y, double w, double h);
   void flush();
+  // Binds the renderer's own programs, blending and buffers again after a
+  // GLDrawable drew with GL.
+  void resume();
+
+  static inline Renderer* active_ = nullptr;
+  static inline std::shared_ptr<RenderTarget> requested_;
+  int backBuffer_ = 0;
 
   Program fast_, plain_, blended_;
   bool fastProgram_ = false;
