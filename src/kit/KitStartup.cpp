@@ -7,6 +7,7 @@
 #include "kit/assets/AssetLibrary.h"
 #include "kit/display/Bitmap.h"
 #include "kit/display/Stage.h"
+#include "kit/display/StatsMeter.h"
 #include "kit/display/Tilemap.h"
 #include "kit/events/Event.h"
 #include "kit/events/KeyboardEvent.h"
@@ -34,6 +35,7 @@ void startup() {
                            input::GestureEvent>();
   Actuate::registerClasses();
   runtime::registerClasses<Xml>();
+  runtime::registerClasses<StatsMeter>();
   // A restart stops every tween and forgets the shared objects read so far,
   // once they are written.
   runtime::registerRestart("kit.tween.Actuate", &Actuate::resetStatics);

@@ -74,12 +74,6 @@ HELIX_DEFINE_CLASS(Engine, "com.quorvel.Engine", runtime::Object) {
       .method("setGameAttribute", &Engine::setGameAttribute)
       .method("addTask", &Engine::addTask)
       .method("removeTask", &Engine::removeTask)
-      .method("setFullScreen", &Engine::setFullScreen)
-      .method("toggleFullScreen", &Engine::toggleFullScreen)
-      .method("reloadScreen", &Engine::reloadScreen)
-      .method("shakeScreen", &Engine::shakeScreen)
-      .method("stopShakingScreen", &Engine::stopShakingScreen)
-      .method("setStatsVisible", &Engine::setStatsVisible)
       .method("soundFinished", &Engine::soundFinished)
       .method("enterScene", &Engine::enterScene);
   EngineWorld::describe(c);
@@ -341,6 +335,7 @@ void Engine::onConfigChanged(const ConfigChanges& changes) {
 
 void Engine::resetStatics() {
   if (engine) engine->removeStageListeners();
+  if (engine) engine->setStatsVisible(false);
   // The running scene goes first: its actors, behaviours and listeners hold
   // the engine, which would otherwise outlive the restart.
   if (engine) engine->cleanup();

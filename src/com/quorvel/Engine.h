@@ -52,9 +52,11 @@ class B2DebugDraw;
 class B2Joint;
 }
 namespace kit {
+class KeyboardEvent;
 class Point;
 }
 class b2Shape;
+struct b2Vec2;
 namespace quorvel::behavior {
 class BehaviorManager;
 }
@@ -168,15 +170,39 @@ class Engine : public runtime::Object,
   void updateActors(double elapsed);
 
   // ---- screen (EngineScreen.cpp)
+  // Puts the camera's centre at (x, y) in scene pixels and the view's
+  // corner (cameraX, cameraY) around it, inside the scene while
+  // limitCameraToScene holds. A value that is not finite is a text error.
+  void moveCamera(double x, double y);
+  // The camera on the centre of the actor's collision box. The two flags
+  // are accepted for old scripts and change nothing.
+  void cameraFollow(const models::Actor& actor, bool lockX = true, bool lockY = true);
+  static void setOffscreenTolerance(int top, int left, int bottom, int right);
+  // Zoom 2 shows half the scene's width and height at twice the size. A
+  // zoom that is not a positive finite number is traced and ignored.
+  void setZoom(double zoom);
+  // The engine's own full-screen state follows `value`; listener errors of
+  // any kind leave ignoreResize as it was before the call.
   void setFullScreen(bool value);
   void toggleFullScreen() { setFullScreen(!isFullScreen); }
+  // What the stage reports, which may differ from isFullScreen.
+  bool isInFullScreen() const;
   void onWindowFullScreen();
   void onWindowResize();
   void onWindowRestore();
+  // Escape leaves full screen. The engine does not listen for keys itself.
+  void onKeyDown(const kit::KeyboardEvent& event);
   void reloadScreen();
   void shakeScreen(double intensity, double duration);
   void stopShakingScreen();
   void setStatsVisible(bool visible);
+  // A vector in pixels to physics units and back, changed in place.
+  static b2Vec2& vToPhysicalUnits(b2Vec2& v);
+  static b2Vec2& vToPixelUnits(b2Vec2& v);
+  // Whether resting bodies of the scene's world may sleep; nothing
+  // without a world.
+  void enableGlobalSleeping();
+  void disableGlobalSleeping();
   // end of screen
 
   // ---- post-processing shaders (EngineShaders.cpp)

@@ -3,14 +3,19 @@
 // off-screen tolerance, zoom, full screen and screen shake. The class-wide
 // metrics sit in one struct that a restart resets.
 //
-// The operations on this state (full-screen switches, the screen reload,
-// shaking) are the engine's, in EngineScreen.cpp.
+// The operations on this state (the camera, zoom, full-screen switches and
+// the window's notifications, the screen reload, shaking, the frame-rate
+// meter, physics units and sleeping) are the engine's, in EngineScreen.cpp.
 //
 // Depends on: runtime. Does not: compute the scale (the main sprite does).
 #pragma once
 
 #include "com/quorvel/EnginePart.h"
 #include "runtime/Dynamic.h"
+
+namespace kit {
+class StatsMeter;
+}
 
 namespace quorvel {
 
@@ -57,6 +62,8 @@ struct EngineScreen {
   bool isFullScreen = false;
   bool ignoreResize = false;  // held by a full-screen switch while the window resizes
   runtime::Dynamic shaders;
+  // The frame-rate meter while it is shown, on the stage; null otherwise.
+  std::shared_ptr<kit::StatsMeter> stats;
 
   // The screen size from the main sprite's logical size, halves truncated.
   static void takeLogicalSize(double logicalWidth, double logicalHeight);

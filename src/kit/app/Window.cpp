@@ -129,9 +129,19 @@ void Window::resize(int w, int h) {
 
 void Window::setFullscreen(bool on) {
   if (on == fullscreen_ || !window_) return;
+  // A refusal leaves the window as it was; the flag below says so.
   SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  fullscreen_ = on;
-  if (on) dispatchEvent(std::make_shared<Event>(FULLSCREEN));
+  takeSystemFullscreen();
+}
+
+void Window::takeSystemFullscreen() {
+  if (!window_) return;
+  const bool now = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (now == fullscreen_) return;
+  fullscreen_ = now;
+  // The stage's state follows; it asks back, which is a no-op now.
+  if (stage_) stage_->setDisplayState(now ? Stage::FULL_SCREEN_INTERACTIVE : Stage::NORMAL);
+  if (now) dispatchEvent(std::make_shared<Event>(FULLSCREEN));
 }
 
 int Window::displayWidth() const {
@@ -182,6 +192,9 @@ void Window::present() {
 
 void Window::onRestored() { dispatchEvent(std::make_shared<Event>(RESTORE)); }
 
-void Window::onResized(int w, int h) { stage_->resize(w, h); }
+void Window::onResized(int w, int h) {
+  takeSystemFullscreen();
+  stage_->resize(w, h);
+}
 
 }  // namespace kit

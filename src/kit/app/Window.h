@@ -2,8 +2,11 @@
 // renderer that draws the stage into it.
 //
 // The window dispatches "restore" when it is restored from minimised and
-// "fullscreen" when it enters full screen. Creation failures (no
-// video device, no GL context) are text errors.
+// "fullscreen" when it enters full screen, whether asked to or because the
+// system put it there. Its full-screen flag follows the system: a window
+// that the system takes in or out of full screen says so by the time its
+// stage hears of the new size, and its stage's display state says the same.
+// Creation failures (no video device, no GL context) are text errors.
 //
 // Depends on: SDL2, libepoxy, Stage, Renderer. Does not: run the event loop
 // (Application does).
@@ -46,6 +49,8 @@ class Window : public EventDispatcher {
 
   void resize(int width, int height);
   bool fullscreen() const { return fullscreen_; }
+  // Asks for full screen on the window's display (or back to windowed); the
+  // flag then says what the system granted. Entering dispatches "fullscreen".
   void setFullscreen(bool on);
   // The size of the display the window is on, in device pixels.
   int displayWidth() const;
@@ -65,6 +70,7 @@ class Window : public EventDispatcher {
   bool closed() const { return window_ == nullptr; }
   // Called by the event loop when SDL reports a window event.
   void onRestored();
+  // Takes up a full-screen change the system made, then tells the stage.
   void onResized(int width, int height);
 
  private:
@@ -73,6 +79,8 @@ class Window : public EventDispatcher {
   void* context_ = nullptr;
   StagePtr stage_;
   std::unique_ptr<Renderer> renderer_;
+  // The flag from what the system reports; "fullscreen" when it turned on.
+  void takeSystemFullscreen();
   double frameRate_ = 60;
   bool fullscreen_ = false;
 };

@@ -39,6 +39,7 @@ HELIX_DEFINE_CLASS(DisplayObject, "kit.display.DisplayObject", EventDispatcher) 
       .field("name", &DisplayObject::name)
       .field("mouseEnabled", &DisplayObject::mouseEnabled)
       .field("cacheAsBitmap", &DisplayObject::cacheAsBitmap)
+      .field("scrollRect", &DisplayObject::scrollRect)
       .property(
           "blendMode", [](DisplayObject& d) { return static_cast<int>(d.blendMode); },
           [](DisplayObject& d, const Dynamic& v) { d.blendMode = blendModeFromCode(v.toInt()); })

@@ -47,6 +47,9 @@ class DisplayObject : public EventDispatcher {
   // Kept for scripts that set it; drawing is the same either way (the
   // renderer redraws only what changed on its own).
   bool cacheAsBitmap = false;
+  // The part of this object's own space that is shown, or null for all of
+  // it. Held for the engine's zoom; the drawers do not clip to it yet.
+  std::shared_ptr<Rectangle> scrollRect;
 
   DisplayObjectContainer* parent() const { return parent_; }
   std::shared_ptr<DisplayObjectContainer> parentPtr() const;
