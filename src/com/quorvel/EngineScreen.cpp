@@ -277,11 +277,8 @@ void Engine::reloadScreen() {
     stats->x = stage->stageWidth - stats->width();
     stats->y = 0;
   }
-  // Each pass builds its targets again for the new size; what a pass is
-  // comes with the post-processing shaders, reached by name.
-  if (shaders.isArray())
-    for (const auto& pass : shaders.asArray().items)
-      if (pass.isObject()) pass.asObject()->callMethod("rebuild", {});
+  // Each pass builds its targets again for the new size.
+  resetShaders();
   if (SCALE != oldScale) invokeListeners(gameScaleListeners);
   if (screenWidth != oldWidth || screenHeight != oldHeight) invokeListeners(screenSizeListeners);
 }
