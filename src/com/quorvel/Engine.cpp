@@ -251,7 +251,7 @@ void Engine::begin(int initSceneID) {
 }
 
 void Engine::pause() {
-  if (callTransition(enter, "isActive").toBool() || callTransition(leave, "isActive").toBool()) return;
+  if (isTransitioning()) return;
   paused = true;
   for (const auto& a : ActorWalk(*this))
     if (a) a->pause();
