@@ -30,9 +30,7 @@ void BlindsTransition::start() {
   rect = std::make_shared<kit::Shape>();
   graphics = rect->graphics;
   if (directionIs(IN)) {
-    graphics->beginFill(color, 1);
-    graphics->drawRect(0, 0, screen.width, screen.height);
-    graphics->endFill();
+    fillScreen(*graphics, color, screen.width, screen.height);
   }
   addToLayer(rect);
   tweenToEnd(Dynamic(self()), {{"blindWidth", Dynamic(endBlindWidth)}});

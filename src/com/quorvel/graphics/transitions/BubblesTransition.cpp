@@ -41,9 +41,7 @@ void BubblesTransition::start() {
   screenWidth = screen.intWidth;
   screenHeight = screen.intHeight;
   if (directionIs(IN)) {
-    graphics->beginFill(color, 1);
-    graphics->drawRect(0, 0, screenWidth, screenHeight);
-    graphics->endFill();
+    fillScreen(*graphics, color, screenWidth, screenHeight);
   }
   drawBitmap = std::make_shared<kit::BitmapData>(screenWidth, screenHeight);
 
@@ -86,9 +84,7 @@ void BubblesTransition::draw(const Dynamic&) {
   graphics->clear();
   if (directionIs(IN)) {
     if (drawBitmap) renderScene(*drawBitmap);
-    graphics->beginFill(color, 1);
-    graphics->drawRect(0, 0, screenWidth, screenHeight);
-    graphics->endFill();
+    fillScreen(*graphics, color, screenWidth, screenHeight);
     for (const auto& p : bubblePositions) {
       graphics->beginBitmapFill(drawBitmap);
       graphics->drawCircle(p.x, p.y, radius);

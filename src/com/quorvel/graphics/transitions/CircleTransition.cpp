@@ -29,9 +29,7 @@ void CircleTransition::start() {
   circleImg = screenImage(screen);
   radius = beginRadius;
   if (directionIs(IN)) {
-    s->graphics->beginFill(color, 1);
-    s->graphics->drawRect(0, 0, screen.width, screen.height);
-    s->graphics->endFill();
+    fillScreen(*s->graphics, color, screen.width, screen.height);
   }
   addToLayer(s);
   tweenToEnd(Dynamic(self()), {{"radius", Dynamic(endRadius)}});

@@ -33,9 +33,7 @@ void RectangleTransition::start() {
   graphics = rect->graphics;
   // "in" covers the screen at once; "out" shows the scene until it draws.
   if (directionIs(IN)) {
-    graphics->beginFill(color, 1);
-    graphics->drawRect(0, 0, screen.width, screen.height);
-    graphics->endFill();
+    fillScreen(*graphics, color, screen.width, screen.height);
   }
   addToLayer(rect);
   tweenToEnd(Dynamic(self()), {{"width", Dynamic(endWidth)}, {"height", Dynamic(endHeight)}});
@@ -45,9 +43,7 @@ void RectangleTransition::draw(const Dynamic&) {
   if (!graphics || !rectangleImg) return;
   const ScreenPixels screen = ScreenPixels::current();
   graphics->clear();
-  graphics->beginFill(color, 1);
-  graphics->drawRect(0, 0, screen.width, screen.height);
-  graphics->endFill();
+  fillScreen(*graphics, color, screen.width, screen.height);
   renderScene(*rectangleImg);
   // Without a fill matrix the window shows the part of the scene under it.
   graphics->beginBitmapFill(rectangleImg);

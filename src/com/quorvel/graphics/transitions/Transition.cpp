@@ -2,6 +2,7 @@
 
 #include "com/quorvel/EngineScreen.h"
 #include "com/quorvel/EngineSettings.h"
+#include "kit/display/Graphics.h"
 #include "kit/tween/Actuate.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
@@ -47,6 +48,12 @@ void Transition::tweenToEnd(const Dynamic& target,
 void Transition::renderScene(kit::BitmapData& image) {
   if (auto color = stage.sceneColor.lock()) image.draw(*color);
   if (auto scene = stage.scene.lock()) image.draw(*scene);
+}
+
+void Transition::fillScreen(kit::Graphics& graphics, int32_t color, double width, double height) {
+  graphics.beginFill(color, 1);
+  graphics.drawRect(0, 0, width, height);
+  graphics.endFill();
 }
 
 void Transition::addToLayer(const kit::ShapePtr& shape) {

@@ -79,6 +79,8 @@ class Transition : public runtime::Object {
   // Draws the scene's colour and then its layers into `image`, over what
   // it holds.
   static void renderScene(kit::BitmapData& image);
+  // Covers (0, 0, width, height) with the opaque colour.
+  static void fillScreen(kit::Graphics& graphics, int32_t color, double width, double height);
   // Puts `shape` on top of the transition layer.
   static void addToLayer(const kit::ShapePtr& shape);
   // Takes `shape` off the transition layer (if it is still there) and
