@@ -48,7 +48,8 @@ class DisplayObject : public EventDispatcher {
   // renderer redraws only what changed on its own).
   bool cacheAsBitmap = false;
   // The part of this object's own space that is shown, or null for all of
-  // it. Held for the engine's zoom; the drawers do not clip to it yet.
+  // it: its content at (x, y) is drawn at the object's origin, and only
+  // width by height of it is drawn.
   std::shared_ptr<Rectangle> scrollRect;
 
   DisplayObjectContainer* parent() const { return parent_; }

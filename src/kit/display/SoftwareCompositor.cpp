@@ -4,6 +4,7 @@
 
 #include "kit/ColorMatrixFilter.h"
 #include "kit/display/Bitmap.h"
+#include "kit/display/ScrollClip.h"
 #include "kit/display/Tilemap.h"
 
 namespace kit {
@@ -118,13 +119,25 @@ void SoftwareCompositor::drawObject(const DisplayObject& object, const Matrix& m
   const Matrix m = root ? matrix : multiply(object.matrix(), matrix);
   const ColorAffine c = root ? color : chainOf(object, color);
   if (!root && object.blendMode != BlendMode::Normal) mode = object.blendMode;
+  // The root of a draw is drawn whole, as its other own settings are not used.
+  if (!root && object.scrollRect) {
+    const ScrollClip clip = scrollClip(*object.scrollRect, m, {x0_, y0_, x1_, y1_});
+    if (clip.box.empty()) return;
+    SoftwareCompositor clipped(target_, width_, height_, clip.box.x0, clip.box.y0, clip.box.x1, clip.box.y1);
+    clipped.drawContent(object, clip.content, c, mode);
+    return;
+  }
+  drawContent(object, m, c, mode);
+}
 
+void SoftwareCompositor::drawContent(const DisplayObject& object, const Matrix& m, const ColorAffine& c,
+                                     BlendMode mode) {
   if (mode == BlendMode::Layer) {
     // A layer is drawn whole into its own buffer first, so modes inside it
     // (an erase, say) act on the layer only; then it goes on as normal.
     std::vector<uint32_t> layer(target_.size(), 0);
     SoftwareCompositor inner(layer, width_, height_, x0_, y0_, x1_, y1_);
-    inner.drawObject(object, m, c, BlendMode::Normal, true);
+    inner.drawContent(object, m, c, BlendMode::Normal);
     for (int y = y0_; y < y1_; ++y)
       for (int x = x0_; x < x1_; ++x) {
         const size_t i = static_cast<size_t>(y) * width_ + x;

@@ -1,6 +1,6 @@
 // SoftwareCompositor: draws display objects and images into a premultiplied
 // ARGB buffer on the CPU, with affine transforms, colour chains, blend modes
-// and a clip, sampling by pixel centre (nearest or bilinear) as the GL
+// and a clip (scroll rectangles narrow it), sampling by pixel centre (nearest or bilinear) as the GL
 // renderer does, so BitmapData::draw and the screen agree. It is what
 // BitmapData::draw runs on.
 //
@@ -24,8 +24,9 @@ class SoftwareCompositor {
   // the clip [x0, x1) by [y0, y1) (already within the buffer).
   SoftwareCompositor(std::vector<uint32_t>& target, int width, int height, int x0, int y0, int x1, int y1);
 
-  // `object` and its subtree. As the root of a draw, its own position,
-  // alpha, colour transform, filters and visibility are not used.
+  // `object` and its subtree, each object clipped to its scroll rectangle.
+  // As the root of a draw, its own position, alpha, colour transform,
+  // filters, visibility and scroll rectangle are not used.
   void drawObject(const DisplayObject& object, const Matrix& matrix, const ColorAffine& color, BlendMode mode,
                   bool root);
   // The part (sx, sy, sw, sh) of an image, stretched over the local
@@ -45,6 +46,10 @@ class SoftwareCompositor {
                  const Matrix& matrix, const ColorAffine& color, BlendMode mode, bool smoothing);
 
  private:
+  // What the object itself draws and its children, with its matrix, colour
+  // and mode already worked out.
+  void drawContent(const DisplayObject& object, const Matrix& m, const ColorAffine& c, BlendMode mode);
+
   std::vector<uint32_t>& target_;
   int width_, height_;
   int x0_, y0_, x1_, y1_;

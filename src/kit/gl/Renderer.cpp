@@ -12,6 +12,7 @@
 #include "kit/display/Bitmap.h"
 #include "kit/display/Tilemap.h"
 #include "kit/gl/FullScreenPass.h"
+#include "kit/display/ScrollClip.h"
 #include "kit/gl/GLTexture.h"
 #include "kit/gl/RenderTarget.h"
 #include "runtime/Error.h"
@@ -295,6 +296,7 @@ void Renderer::resume() {
   setBlend(BlendMode::Normal);
   glActiveTexture(GL_TEXTURE0);
   glUseProgram(fastProgram_ ? fast_.id : plain_.id);
+  applyClip();
   bound_ = nullptr;
 }
 
@@ -312,10 +314,13 @@ void Renderer::render(DisplayObject& root, int width, int height, uint32_t backg
     ~Finish() {
       glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(r.backBuffer_));
       glViewport(0, 0, r.width_, r.height_);
+      glDisable(GL_SCISSOR_TEST);
       if (active_ == &r) active_ = nullptr;
     }
   } finish{*this};
   active_ = this;
+  clip_ = {0, 0, width_, height_};
+  applyClip();
   glViewport(0, 0, width_, height_);
   glClearColor(((background >> 16) & 0xFF) / 255.0f, ((background >> 8) & 0xFF) / 255.0f,
                (background & 0xFF) / 255.0f, (background >> 24) / 255.0f);
@@ -397,7 +402,40 @@ void Renderer::draw(DisplayObject& object, const Matrix& parent, const ColorAffi
   const Matrix m = multiply(object.matrix(), parent);
   const ColorAffine color = chainOf(object, parentColor);
   if (object.blendMode != BlendMode::Normal) mode = object.blendMode;
+  if (!object.scrollRect) {
+    drawContent(object, m, color, mode);
+    return;
+  }
+  const ScrollClip clip = scrollClip(*object.scrollRect, m, clip_);
+  if (clip.box.empty()) return;
+  // What is batched was drawn under the outer clip.
+  flush();
+  const PixelBox outer = clip_;
+  clip_ = clip.box;
+  applyClip();
+  struct Restore {
+    Renderer& r;
+    PixelBox outer;
+    ~Restore() {
+      r.flush();
+      r.clip_ = outer;
+      r.applyClip();
+    }
+  } restore{*this, outer};
+  drawContent(object, clip.content, color, mode);
+}
 
+void Renderer::applyClip() {
+  if (clip_.x0 <= 0 && clip_.y0 <= 0 && clip_.x1 >= width_ && clip_.y1 >= height_) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  glEnable(GL_SCISSOR_TEST);
+  // Framebuffer rows run bottom-up.
+  glScissor(clip_.x0, height_ - clip_.y1, std::max(clip_.x1 - clip_.x0, 0), std::max(clip_.y1 - clip_.y0, 0));
+}
+
+void Renderer::drawContent(DisplayObject& object, const Matrix& m, const ColorAffine& color, BlendMode mode) {
   if (auto* bitmap = dynamic_cast<Bitmap*>(&object)) {
     BitmapData* data = bitmap->bitmapData.get();
     if (data && data->width() > 0 && data->height() > 0)

@@ -17,7 +17,8 @@
 //
 // Depends on: libepoxy GL, the display list, GLTexture. Does not: make a GL
 // context (a Window does). A Layer group is drawn as Normal here (its
-// children blend with the stage directly); scroll rectangles come later.
+// children blend with the stage directly). A scroll rectangle clips its
+// object's subtree with the scissor test.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,7 @@
 #include "kit/display/BlendMode.h"
 #include "kit/display/ColorAffine.h"
 #include "kit/display/DisplayObject.h"
+#include "kit/display/ScrollClip.h"
 
 namespace kit {
 
@@ -70,6 +72,11 @@ class Renderer {
   void setUp();
   void makeProgram(Program& program, const char* vertexSource, const char* fragmentSource);
   void draw(DisplayObject& object, const Matrix& parent, const ColorAffine& parentColor, BlendMode mode);
+  // What the object itself draws and its children, its matrix, colour and
+  // mode already worked out.
+  void drawContent(DisplayObject& object, const Matrix& m, const ColorAffine& color, BlendMode mode);
+  // Sets the scissor test to `clip_` (none when it holds the whole render).
+  void applyClip();
   // One textured quad: the texture part (u0, v0)-(u1, v1) over the local
   // rectangle (x, y, w, h).
   void quad(GLTexture& texture, const uint32_t* pixels, int pw, int ph, bool premultiplied, uint64_t version,
@@ -92,6 +99,8 @@ class Renderer {
   unsigned vbo_ = 0, indexBuffer_ = 0, destinationTexture_ = 0;
   int destinationWidth_ = 0, destinationHeight_ = 0;
   int width_ = 0, height_ = 0;
+  // The device pixels the walk may draw on now.
+  PixelBox clip_;
   // The batch's corners, four per quad: the fast program's (position,
   // texture point, premultiplied colour) or the others' (with the colour
   // transform's multipliers and offsets). One of them is empty.
