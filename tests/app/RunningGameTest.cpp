@@ -19,6 +19,7 @@
 #include "com/quorvel/Engine.h"
 #include "com/quorvel/Input.h"
 #include "com/quorvel/Key.h"
+#include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/GameDataFixture.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/models/Font.h"
@@ -53,6 +54,7 @@ using app::Universal;
 using quorvel::models::collision::CollisionInfo;
 using quorvel::Config;
 using quorvel::Engine;
+using quorvel::behavior::Script;
 using runtime::Dynamic;
 
 std::string configText(const char* physicsMode, bool releaseMode) {
@@ -155,6 +157,12 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
   jump.set("jump", Dynamic::array({Dynamic("J")}));
   quorvel::graphics::fonts::BitmapFontPtr oldDefaultFont;
   const std::vector<StateCase> cases = {
+      {"com.quorvel.behavior.Script",
+       [] {
+         Script::s.imageApiAutoscale = false;
+         Script::s.mpx = 3;
+       },
+       [] { return Script::s.imageApiAutoscale && Script::s.mpx == 0 && Script::s.engine.lock() == Engine::engine; }},
       {"kit.tween.Actuate",
        [&] {
          auto props = Dynamic::stringMap();

@@ -1,5 +1,7 @@
 #include "com/quorvel/Engine.h"
 
+#include "com/quorvel/behavior/Script.h"
+
 #include "com/quorvel/Config.h"
 #include "com/quorvel/Data.h"
 #include "com/quorvel/Input.h"
@@ -127,6 +129,8 @@ void Engine::invokeListeners6(const Dynamic& l, const Dynamic& a, const Dynamic&
 std::shared_ptr<Engine> Engine::create(const EngineRootPtr& root) {
   auto e = std::make_shared<Engine>(root);
   engine = e;
+  // Before anything of the script API can run.
+  behavior::Script::s.engine = e;
   models::ActorEngine::setCurrent(&e->seam_);
   e->registerStageListeners();
   e->begin(Config::initSceneID);

@@ -73,6 +73,8 @@
 #include "com/quorvel/utils/PolyDecompBayazit.h"
 #include "com/quorvel/utils/RGB.h"
 #include "com/quorvel/utils/Utils.h"
+#include "com/quorvel/behavior/ActorScript.h"
+#include "com/quorvel/behavior/SceneScript.h"
 #include "runtime/Class.h"
 #include "runtime/Restart.h"
 
@@ -102,6 +104,10 @@ void startup() {
                            models::collision::Hitbox, physics::B2BodyDef, physics::B2FixtureDef>();
   // Actors and their behaviour managers.
   runtime::registerClasses<models::Actor, behavior::BehaviorManager>();
+  // The scripts' base classes; a game reload puts the script API's
+  // class-wide values back.
+  runtime::registerClasses<behavior::Script, behavior::SceneScript, behavior::ActorScript>();
+  runtime::registerRestart("com.quorvel.behavior.Script", &behavior::Script::resetStatics);
   runtime::registerClasses<models::Region>();
   runtime::registerRestart("com.quorvel.models.Actor", &models::Actor::resetStatics);
   runtime::registerClasses<models::Terrain>();

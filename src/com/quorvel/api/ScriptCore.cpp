@@ -1,0 +1,29 @@
+// What the script itself needs of the engine: the engine by name, and the
+// scene's behaviour manager for a scene script that disables itself.
+#include "com/quorvel/behavior/Script.h"
+
+#include "com/quorvel/Engine.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
+
+namespace quorvel::behavior {
+
+using runtime::Dynamic;
+
+std::shared_ptr<Engine> Script::engine() {
+  auto e = s.engine.lock();
+  if (!e) runtime::throwNullReference();
+  return e;
+}
+
+void Script::disableThisBehavior() {
+  // TODO(script core): disable wrapper's name in the scene's manager.
+}
+
+void Script::describeCore(runtime::ClassBuilder<Script>& c) {
+  c.staticProperty(
+      "engine", [] { return Dynamic(std::static_pointer_cast<runtime::Object>(s.engine.lock())); },
+      [](const Dynamic& v) { s.engine = v.isNull() ? nullptr : v.as<Engine>(); });
+}
+
+}  // namespace quorvel::behavior
