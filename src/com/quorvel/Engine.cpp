@@ -353,6 +353,9 @@ void Engine::resetStatics() {
   s = {};
   screen = {};
   loop = {};
+  // The press and release positions live with the script API's values; the
+  // engine's reset clears them too, as it always did.
+  mpx = mpy = mrx = mry = 0;
   EngineSettings::resetStatics();
 }
 

@@ -295,7 +295,7 @@ ActorPtr Engine::createActor(const std::shared_ptr<models::scene::ActorInstance>
   actor->updateDrawingMatrix();
 
   if (actorType->ID != -1) listIn(actorsOfType, actorType->ID).asArray().items.push_back(Dynamic(actor));
-  // The script API's last created actor is set here once that API exists.
+  behavior::Script::s.lastCreatedActor = actor;
   return actor;
 }
 

@@ -266,7 +266,16 @@ void Engine::draw() {
       g->y = (a->drawY - std::floor(a->cacheHeight / 2) - a->currOffsetY) * g->scaleY;
     }
     g->resetGraphicsSettings();
-    invokeListeners4(a->whenDrawingListeners, g, 0, 0);
+    try {
+      invokeListeners4(a->whenDrawingListeners, g, 0, 0);
+    } catch (...) {
+      // A value that ends the frame must not leave the drawing context on
+      // this actor's overlay (nor holding the actor) for whatever draws
+      // through it before the next frame.
+      g->graphics = transitionLayer->graphics;
+      g->translateToScreen();
+      throw;
+    }
   }
   // Tiles are redrawn only where the view moved, or everywhere when an
   // animated tile changed its frame.

@@ -7,12 +7,13 @@
 // The loop itself (onUpdate, postUpdate, update, draw) is the engine's, in
 // EngineLoop.cpp.
 //
-// Depends on: runtime. Does not: run anything itself.
+// Depends on: runtime, the script API's class-wide values. Does not: run anything itself.
 #pragma once
 
 #include <cstdint>
 
 #include "com/quorvel/EnginePart.h"
+#include "com/quorvel/behavior/Script.h"
 #include "runtime/Dynamic.h"
 
 namespace quorvel {
@@ -22,10 +23,6 @@ struct LoopStatics {
   double elapsedTime = 0;        // last frame's time after the 200 ms clamp
   int32_t totalElapsedTime = 0;  // sum of the truncated frame times
   double timeScale = 1.0;        // written by scripts; the loop does not read it
-  // Where the mouse went down and up last (game pixels over SCALE,
-  // truncated), stored by the step for the script API's press and release
-  // queries, which read them once that API exists.
-  double mpx = 0, mpy = 0, mrx = 0, mry = 0;
 };
 
 struct EngineLoop {
@@ -36,10 +33,13 @@ struct EngineLoop {
   static inline double& elapsedTime = loop.elapsedTime;
   static inline int32_t& totalElapsedTime = loop.totalElapsedTime;
   static inline double& timeScale = loop.timeScale;
-  static inline double& mpx = loop.mpx;
-  static inline double& mpy = loop.mpy;
-  static inline double& mrx = loop.mrx;
-  static inline double& mry = loop.mry;
+  // Where the mouse went down and up last (game pixels over SCALE,
+  // truncated), stored by the step. One store with the script API's press
+  // and release positions (Script.mpx ...), which its restart zeroes.
+  static inline double& mpx = behavior::Script::s.mpx;
+  static inline double& mpy = behavior::Script::s.mpy;
+  static inline double& mrx = behavior::Script::s.mrx;
+  static inline double& mry = behavior::Script::s.mry;
 
   double lastTime = 0;    // the kit's timer at the last frame
   double acc = 0;         // ms not yet consumed by steps

@@ -262,9 +262,8 @@ void Engine::loadDeferredActors() {
     auto deferred = item.isObject() ? std::dynamic_pointer_cast<models::scene::DeferredActor>(item.asObject())
                                     : nullptr;
     if (!deferred) continue;
-    createActorOfType(deferred->type, deferred->x, deferred->y, deferred->layer);
-    // The result becomes the script API's last created actor once that
-    // API exists.
+    // Null too when the type is gone: the last creation failed.
+    behavior::Script::s.lastCreatedActor = createActorOfType(deferred->type, deferred->x, deferred->y, deferred->layer);
   }
 }
 
@@ -376,8 +375,11 @@ void Engine::cleanup() {
   // is dropped with the next load, not a null reference.
   tasks = Dynamic::array();
   clearListenerTables();
-  // The script API's last created actor, joint, region and terrain region
-  // are forgotten here once that API exists.
+  // The script API's last created objects belong to this scene.
+  behavior::Script::s.lastCreatedActor = nullptr;
+  behavior::Script::s.lastCreatedJoint = nullptr;
+  behavior::Script::s.lastCreatedRegion = nullptr;
+  behavior::Script::s.lastCreatedTerrainRegion = nullptr;
 
   // Only the running engine resets the input (not one going away).
   if (Engine::engine.get() == this) Input::update();

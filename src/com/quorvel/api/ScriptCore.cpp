@@ -3,6 +3,8 @@
 #include "com/quorvel/behavior/Script.h"
 
 #include "com/quorvel/Engine.h"
+#include "com/quorvel/behavior/Behavior.h"
+#include "com/quorvel/behavior/BehaviorManager.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 
@@ -17,7 +19,11 @@ std::shared_ptr<Engine> Script::engine() {
 }
 
 void Script::disableThisBehavior() {
-  // TODO(script core): disable wrapper's name in the scene's manager.
+  // A script without a behaviour (the plain fallback) has nothing to
+  // disable; nor has one whose scene is gone.
+  auto owner = wrapper.lock();
+  auto e = s.engine.lock();
+  if (owner && e && e->behaviors) e->behaviors->disableBehavior(owner->name);
 }
 
 void Script::describeCore(runtime::ClassBuilder<Script>& c) {

@@ -1,12 +1,272 @@
+// The listener adders: each appends a listener to one list of the engine, an
+// actor or a region, creating the list first where the engine keeps lists by
+// key, and records (list, listener) with an actor script's own actor so that
+// the actor takes the listener out again when it dies or is recycled.
+//
+// Between a scene's clean-up and the next load the engine holds no tables:
+// an adder of an engine list then traces and registers nothing (scripts
+// register from `init` and from listeners, which run inside a scene).
 #include "com/quorvel/behavior/Script.h"
 
 #include "com/quorvel/Engine.h"
+#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/Region.h"
+#include "com/quorvel/models/Sound.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Trace.h"
 
 namespace quorvel::behavior {
 
-void Script::describeListeners(runtime::ClassBuilder<Script>&) {
-  // TODO: register this group's operations.
+using runtime::Dynamic;
+
+namespace {
+
+// The engine's listener tables while a scene is loaded, else null after a
+// trace naming the script.
+Engine* sceneTables(const Script& script) {
+  auto e = Script::s.engine.lock();
+  // Every table is made together at scene load and dropped together at
+  // clean-up; one stands for all.
+  if (!e || !e->whenUpdatedListeners.isArray()) {
+    runtime::trace(Dynamic("Error in " + script.ownerClassName() + ": Cannot add listener function: no scene is loaded."));
+    return nullptr;
+  }
+  return e.get();
+}
+
+void append(const Dynamic& list, const Dynamic& f) { list.asArray().items.push_back(f); }
+
+// Appends to `list` and records the pair with the script's own actor.
+void addTo(Script& script, const Dynamic& list, const Dynamic& f) {
+  append(list, f);
+  if (auto* own = script.ownActor()) own->registerListener(list, f);
+}
+
+// A list kept under a key of a map of the given kind, made empty on first use.
+Dynamic& slot(Dynamic& map, const std::string& key) { return map.asStringMap().items[key]; }
+Dynamic& slot(Dynamic& map, int32_t key) { return map.asIntMap().items[key]; }
+Dynamic& slot(Dynamic& map, const runtime::ObjectPtr& key) { return map.asObjectMap().items[key]; }
+
+template <class Key>
+Dynamic listUnder(Dynamic& map, const Key& key) {
+  Dynamic& at = slot(map, key);
+  if (!at.isArray()) at = Dynamic::array();
+  return at;
+}
+
+// The actor's own list, made empty if an actor was left without one.
+Dynamic actorList(Dynamic& list) {
+  if (!list.isArray()) list = Dynamic::array();
+  return list;
+}
+
+void nullTarget(const Script& script, const char* what) {
+  runtime::trace(Dynamic("Error in " + script.ownerClassName() + ": Cannot add listener function to null " + what + "."));
+}
+
+using EngineList = Dynamic EngineListeners::*;
+
+void addToEngine(Script& script, EngineList table, const Dynamic& f) {
+  if (Engine* e = sceneTables(script)) addTo(script, e->*table, f);
+}
+
+using ActorList = Dynamic models::Actor::*;
+
+void addToActor(Script& script, const Script::ActorArg& actor, ActorList list, int32_t models::Actor::*counter,
+                const Dynamic& f) {
+  if (!actor) return nullTarget(script, "actor");
+  const Dynamic target = actorList((*actor).*list);
+  append(target, f);
+  if (counter) ++((*actor).*counter);
+  if (auto* own = script.ownActor()) own->registerListener(target, f);
+}
+
+void addToRegion(Script& script, const Script::RegionArg& region, Dynamic models::Region::*list, const Dynamic& f) {
+  if (!region) return nullTarget(script, "region");
+  addTo(script, actorList((*region).*list), f);
+}
+
+// The actor or the engine's list; a null actor means the script's own.
+void addUpdatedOrDrawing(Script& script, const Script::ActorArg& actor, ActorList actorTable, EngineList engineTable,
+                         const Dynamic& f) {
+  models::Actor* target = actor ? actor.get() : script.ownActor();
+  if (target) return addTo(script, actorList(target->*actorTable), f);
+  addToEngine(script, engineTable, f);
+}
+
+// Values passed by name where an actor or a region is expected: anything
+// else counts as null.
+template <class T>
+std::shared_ptr<T> objectArg(runtime::Args a, size_t i) {
+  if (a.size() <= i || !a[i].isObject()) return nullptr;
+  return std::dynamic_pointer_cast<T>(a[i].asObject());
+}
+Dynamic arg(runtime::Args a, size_t i) { return a.size() > i ? a[i] : Dynamic(); }
+
+}  // namespace
+
+#define QUORVEL_ENGINE_ADDER(op, table) \
+  void Script::op(const Listener& f) { addToEngine(*this, &EngineListeners::table, f); }
+QUORVEL_ENGINE_ADDER(addAnyKeyPressedListener, whenAnyKeyPressedListeners)
+QUORVEL_ENGINE_ADDER(addAnyKeyReleasedListener, whenAnyKeyReleasedListeners)
+QUORVEL_ENGINE_ADDER(addAnyGamepadPressedListener, whenAnyGamepadPressedListeners)
+QUORVEL_ENGINE_ADDER(addAnyGamepadReleasedListener, whenAnyGamepadReleasedListeners)
+QUORVEL_ENGINE_ADDER(addMousePressedListener, whenMousePressedListeners)
+QUORVEL_ENGINE_ADDER(addMouseReleasedListener, whenMouseReleasedListeners)
+QUORVEL_ENGINE_ADDER(addMouseMovedListener, whenMouseMovedListeners)
+QUORVEL_ENGINE_ADDER(addMouseDraggedListener, whenMouseDraggedListeners)
+QUORVEL_ENGINE_ADDER(addPauseListener, whenPausedListeners)
+QUORVEL_ENGINE_ADDER(addFullscreenListener, fullscreenListeners)
+QUORVEL_ENGINE_ADDER(addScreenSizeListener, screenSizeListeners)
+QUORVEL_ENGINE_ADDER(addGameScaleListener, gameScaleListeners)
+QUORVEL_ENGINE_ADDER(addSwipeListener, whenSwipedListeners)
+QUORVEL_ENGINE_ADDER(addFocusChangeListener, whenFocusChangedListeners)
+#undef QUORVEL_ENGINE_ADDER
+
+void Script::addKeyStateListener(const std::string& control, const Listener& f) {
+  Engine* e = sceneTables(*this);
+  if (!e) return;
+  const Dynamic list = listUnder(e->whenKeyPressedListeners, control);
+  e->hasKeyPressedListeners = true;
+  addTo(*this, list, f);
+}
+
+void Script::addActorTypeGroupPositionListener(const Dynamic& key, const Listener& f) {
+  Engine* e = sceneTables(*this);
+  if (e) addTo(*this, listUnder(e->typeGroupPositionListeners, key.toInt()), f);
+}
+
+namespace {
+
+void addTypeGroupListener(Script& script, EngineList table, const Dynamic& typeOrGroup, const Dynamic& f) {
+  Engine* e = sceneTables(script);
+  if (!e) return;
+  // An object map has no null key.
+  if (!typeOrGroup.isObject()) return nullTarget(script, "actor type or group");
+  addTo(script, listUnder(e->*table, typeOrGroup.asObject()), f);
+}
+
+}  // namespace
+
+void Script::addWhenTypeGroupCreatedListener(const Dynamic& typeOrGroup, const Listener& f) {
+  addTypeGroupListener(*this, &EngineListeners::whenTypeGroupCreatedListeners, typeOrGroup, f);
+}
+
+void Script::addWhenTypeGroupKilledListener(const Dynamic& typeOrGroup, const Listener& f) {
+  addTypeGroupListener(*this, &EngineListeners::whenTypeGroupDiesListeners, typeOrGroup, f);
+}
+
+void Script::addSceneCollisionListener(const Dynamic& first, const Dynamic& second, const Listener& f) {
+  Engine* e = sceneTables(*this);
+  if (!e) return;
+  const int32_t a = first.toInt();
+  const int32_t b = second.toInt();
+  auto& byFirst = e->collisionListeners.asIntMap().items;
+  if (!byFirst[a].isIntMap()) byFirst[a] = Dynamic::intMap();
+  if (!byFirst[b].isIntMap()) byFirst[b] = Dynamic::intMap();
+  // Read again: making the second key's map may have moved the first's.
+  Dynamic inner = byFirst[a];
+  const Dynamic list = listUnder(inner, b);
+  append(list, f);
+  if (auto* own = ownActor()) {
+    ++own->collisionListenerCount;
+    own->registerListener(list, f);
+  }
+}
+
+void Script::addSoundListener(const Dynamic& soundOrChannel, const Listener& f) {
+  Engine* e = sceneTables(*this);
+  if (!e) return;
+  auto sound = soundOrChannel.isObject() ? std::dynamic_pointer_cast<models::Sound>(soundOrChannel.asObject()) : nullptr;
+  if (sound)
+    addTo(*this, listUnder(e->soundListeners, soundOrChannel.asObject()), f);
+  else
+    addTo(*this, listUnder(e->channelListeners, soundOrChannel.toInt()), f);
+}
+
+void Script::addWhenCreatedListener(const ActorArg& actor, const Listener& f) {
+  addToActor(*this, actor, &models::Actor::whenCreatedListeners, nullptr, f);
+}
+void Script::addWhenKilledListener(const ActorArg& actor, const Listener& f) {
+  addToActor(*this, actor, &models::Actor::whenKilledListeners, nullptr, f);
+}
+void Script::addActorPositionListener(const ActorArg& actor, const Listener& f) {
+  addToActor(*this, actor, &models::Actor::positionListeners, &models::Actor::positionListenerCount, f);
+}
+void Script::addCollisionListener(const ActorArg& actor, const Listener& f) {
+  addToActor(*this, actor, &models::Actor::collisionListeners, &models::Actor::collisionListenerCount, f);
+}
+void Script::addMouseOverActorListener(const ActorArg& actor, const Listener& f) {
+  addToActor(*this, actor, &models::Actor::mouseOverListeners, nullptr, f);
+}
+void Script::addActorEntersRegionListener(const RegionArg& region, const Listener& f) {
+  addToRegion(*this, region, &models::Region::whenActorEntersListeners, f);
+}
+void Script::addActorExitsRegionListener(const RegionArg& region, const Listener& f) {
+  addToRegion(*this, region, &models::Region::whenActorExitsListeners, f);
+}
+
+void Script::addWhenUpdatedListener(const ActorArg& actor, const Listener& f) {
+  addUpdatedOrDrawing(*this, actor, &models::Actor::whenUpdatedListeners, &EngineListeners::whenUpdatedListeners, f);
+}
+void Script::addWhenDrawingListener(const ActorArg& actor, const Listener& f) {
+  addUpdatedOrDrawing(*this, actor, &models::Actor::whenDrawingListeners, &EngineListeners::whenDrawingListeners, f);
+}
+
+void Script::addMultiTouchStartListener(const Listener&) {}
+void Script::addMultiTouchMoveListener(const Listener&) {}
+void Script::addMultiTouchEndListener(const Listener&) {}
+
+void Script::describeListeners(runtime::ClassBuilder<Script>& c) {
+  c.method("addAnyKeyPressedListener", &Script::addAnyKeyPressedListener)
+      .method("addAnyKeyReleasedListener", &Script::addAnyKeyReleasedListener)
+      .method("addAnyGamepadPressedListener", &Script::addAnyGamepadPressedListener)
+      .method("addAnyGamepadReleasedListener", &Script::addAnyGamepadReleasedListener)
+      .method("addMousePressedListener", &Script::addMousePressedListener)
+      .method("addMouseReleasedListener", &Script::addMouseReleasedListener)
+      .method("addMouseMovedListener", &Script::addMouseMovedListener)
+      .method("addMouseDraggedListener", &Script::addMouseDraggedListener)
+      .method("addPauseListener", &Script::addPauseListener)
+      .method("addFullscreenListener", &Script::addFullscreenListener)
+      .method("addScreenSizeListener", &Script::addScreenSizeListener)
+      .method("addGameScaleListener", &Script::addGameScaleListener)
+      .method("addSwipeListener", &Script::addSwipeListener)
+      .method("addFocusChangeListener", &Script::addFocusChangeListener)
+      .method("addKeyStateListener", &Script::addKeyStateListener)
+      .method("addActorTypeGroupPositionListener", &Script::addActorTypeGroupPositionListener)
+      .method("addWhenTypeGroupCreatedListener", &Script::addWhenTypeGroupCreatedListener)
+      .method("addWhenTypeGroupKilledListener", &Script::addWhenTypeGroupKilledListener)
+      .method("addSceneCollisionListener", &Script::addSceneCollisionListener)
+      .method("addSoundListener", &Script::addSoundListener)
+      .method("addMultiTouchStartListener", &Script::addMultiTouchStartListener)
+      .method("addMultiTouchMoveListener", &Script::addMultiTouchMoveListener)
+      .method("addMultiTouchEndListener", &Script::addMultiTouchEndListener);
+  // Actor and region arguments by name: any other value counts as null.
+  using ActorAdder = void (Script::*)(const ActorArg&, const Listener&);
+  const std::pair<const char*, ActorAdder> actorAdders[] = {
+      {"addWhenCreatedListener", &Script::addWhenCreatedListener},
+      {"addWhenKilledListener", &Script::addWhenKilledListener},
+      {"addActorPositionListener", &Script::addActorPositionListener},
+      {"addCollisionListener", &Script::addCollisionListener},
+      {"addMouseOverActorListener", &Script::addMouseOverActorListener},
+      {"addWhenUpdatedListener", &Script::addWhenUpdatedListener},
+      {"addWhenDrawingListener", &Script::addWhenDrawingListener},
+  };
+  for (const auto& [name, adder] : actorAdders)
+    c.rawMethod(name, [adder = adder](Script& x, runtime::Args a) {
+      (x.*adder)(objectArg<models::Actor>(a, 0), arg(a, 1));
+      return Dynamic();
+    });
+  using RegionAdder = void (Script::*)(const RegionArg&, const Listener&);
+  const std::pair<const char*, RegionAdder> regionAdders[] = {
+      {"addActorEntersRegionListener", &Script::addActorEntersRegionListener},
+      {"addActorExitsRegionListener", &Script::addActorExitsRegionListener},
+  };
+  for (const auto& [name, adder] : regionAdders)
+    c.rawMethod(name, [adder = adder](Script& x, runtime::Args a) {
+      (x.*adder)(objectArg<models::Region>(a, 0), arg(a, 1));
+      return Dynamic();
+    });
 }
 
 }  // namespace quorvel::behavior

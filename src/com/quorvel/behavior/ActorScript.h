@@ -28,7 +28,13 @@ class ActorScript : public Script {
   // The actor's behaviours (through its behaviour manager).
   runtime::Dynamic getValue(const std::string& behaviorName, const std::string& attributeName);
   void setValue(const std::string& behaviorName, const std::string& attributeName, const runtime::Dynamic& value);
+  // A second argument that is not an array is passed on as null.
   runtime::Dynamic shout(const std::string& message, const runtime::Dynamic& args);
+
+ protected:
+  // For the declared scripts, whose factory stores the actor after making
+  // them (so that they need no constructor of their own).
+  ActorScript() = default;
 };
 
 }  // namespace quorvel::behavior

@@ -10,6 +10,8 @@
 #include "com/quorvel/physics/B2World.h"
 #include "kit/geom/Point.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
+#include "runtime/Trace.h"
 
 namespace quorvel::behavior {
 
@@ -36,15 +38,111 @@ std::string Script::toInternalName(const std::string& displayName) const {
   return found->second.asString();
 }
 
-void Script::addPropertyChangeListener(const std::string&, const Dynamic&, const Dynamic&) {
-  // TODO(script core)
+namespace {
+
+// The list stored under the key, made empty first when there is none.
+Dynamic listUnder(Dynamic& lists, const std::string& key) {
+  if (!lists.isStringMap()) lists = Dynamic::stringMap();
+  auto& items = lists.asStringMap().items;
+  auto found = items.find(key);
+  if (found != items.end() && found->second.isArray()) return found->second;
+  Dynamic made = Dynamic::array();
+  items[key] = made;
+  return made;
 }
 
-void Script::propertyChanged(const std::string&, const Dynamic&) {
-  // TODO(script core)
+void removeFirst(const Dynamic& list, const Dynamic& f) {
+  if (!list.isArray()) return;
+  auto& items = list.asArray().items;
+  const int at = runtime::indexOf(items, f);
+  if (at >= 0) items.erase(items.begin() + at);
+}
+
+int pairIndex(const Dynamic& pairs, const Dynamic& f) {
+  if (!pairs.isArray()) return -1;
+  const auto& items = pairs.asArray().items;
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].isArray() && !items[i].asArray().items.empty() && items[i].asArray().items[0] == f)
+      return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+Dynamic Script::equalityPairOf(const Dynamic& listener) const {
+  const int at = pairIndex(equalityPairs, listener);
+  return at < 0 ? Dynamic() : equalityPairs.asArray().items[at];
+}
+
+void Script::addPropertyChangeListener(const std::string& key, const Dynamic& key2, const Dynamic& listener) {
+  const Dynamic first = listUnder(propertyChangeListeners, key);
+  Dynamic second;
+  if (!key2.isNull()) second = listUnder(propertyChangeListeners, key2.isString() ? key2.asString() : key2.toString());
+  first.asArray().items.push_back(listener);
+  if (!second.isNull()) {
+    second.asArray().items.push_back(listener);
+    if (!equalityPairs.isArray()) equalityPairs = Dynamic::array();
+    Dynamic entry = Dynamic::array({listener, Dynamic::array({first, second})});
+    const int at = pairIndex(equalityPairs, listener);
+    if (at >= 0)
+      equalityPairs.asArray().items[at] = entry;
+    else
+      equalityPairs.asArray().items.push_back(entry);
+  }
+  if (auto* own = ownActor()) {
+    own->registerListener(first, listener);
+    if (!second.isNull()) own->registerListener(second, listener);
+  }
+  checkProperties = true;
+}
+
+void Script::propertyChanged(const std::string& key, const Dynamic& value) {
+  if (!checkProperties || !propertyChangeListeners.isStringMap()) return;
+  const auto& lists = propertyChangeListeners.asStringMap().items;
+  auto found = lists.find(key);
+  if (found == lists.end() || !found->second.isArray()) return;
+  // Held here: a listener may clear the script's map while the walk runs.
+  const Dynamic listeners = found->second;
+  const auto items = listeners.arrayPtr();
+  const std::vector<Dynamic> args{value, listeners};
+  for (int r = 0; r < static_cast<int>(items->items.size()); ++r) {
+    const Dynamic f = items->items[r];
+    // After the call, however it ended: a listener that removed itself and
+    // then threw must not make the walk skip the next one, nor leave itself
+    // behind in the other list of its pair.
+    auto settle = [&] {
+      if (runtime::indexOf(items->items, f) >= 0) return;
+      --r;
+      const int at = pairIndex(equalityPairs, f);
+      if (at < 0) return;
+      const Dynamic entry = equalityPairs.asArray().items[at];
+      equalityPairs.asArray().items.erase(equalityPairs.asArray().items.begin() + at);
+      const auto& pair = entry.asArray().items;
+      if (pair.size() < 2 || !pair[1].isArray()) return;
+      for (const auto& list : pair[1].asArray().items)
+        if (list != listeners) removeFirst(list, f);
+    };
+    try {
+      f.call(args);
+    } catch (const runtime::Error& e) {
+      settle();
+      if (!e.isText()) throw;
+      runtime::trace(Dynamic(ownerClassName() + ": property listener of \"" + key + "\": " + e.value().toString()));
+      continue;
+    } catch (...) {
+      settle();
+      throw;
+    }
+    settle();
+  }
 }
 
 void Script::clearListeners() { propertyChangeListeners = Dynamic::stringMap(); }
+
+std::string Script::ownerClassName() const {
+  if (auto owner = wrapper.lock()) return owner->classname;
+  return getClass().name();
+}
 
 void Script::resetStatics() {
   // The scratch geometry stays.
@@ -70,6 +168,7 @@ HELIX_DEFINE_CLASS(Script, "com.quorvel.behavior.Script", runtime::Object) {
       .method("addPropertyChangeListener", &Script::addPropertyChangeListener)
       .method("propertyChanged", &Script::propertyChanged)
       .method("clearListeners", &Script::clearListeners)
+      .method("equalityPairOf", &Script::equalityPairOf)
       .staticField("lastCreatedActor", &Script::s.lastCreatedActor)
       .staticField("lastCreatedJoint", &Script::s.lastCreatedJoint)
       .staticField("lastCreatedRegion", &Script::s.lastCreatedRegion)
@@ -96,19 +195,21 @@ HELIX_DEFINE_CLASS(SceneScript, "com.quorvel.behavior.SceneScript", Script) {
 ActorScript::ActorScript(std::shared_ptr<models::Actor> actor) : actor(std::move(actor)) {}
 
 void ActorScript::disableThisBehavior() {
-  // TODO(script core): disable wrapper's name on the actor.
+  auto owner = wrapper.lock();
+  if (owner && actor) actor->disableBehavior(owner->name);
 }
 
-Dynamic ActorScript::getValue(const std::string&, const std::string&) {
-  return {};  // TODO(script core): the actor's getValue
+Dynamic ActorScript::getValue(const std::string& behaviorName, const std::string& attributeName) {
+  return actor ? actor->getValue(behaviorName, attributeName) : Dynamic();
 }
 
-void ActorScript::setValue(const std::string&, const std::string&, const Dynamic&) {
-  // TODO(script core): the actor's setValue
+void ActorScript::setValue(const std::string& behaviorName, const std::string& attributeName, const Dynamic& value) {
+  if (actor) actor->setValue(behaviorName, attributeName, value);
 }
 
-Dynamic ActorScript::shout(const std::string&, const Dynamic&) {
-  return {};  // TODO(script core): the actor's shout
+Dynamic ActorScript::shout(const std::string& message, const Dynamic& args) {
+  if (!actor) return {};
+  return actor->shout(message, args.isArray() ? args : Dynamic());
 }
 
 HELIX_DEFINE_CLASS(ActorScript, "com.quorvel.behavior.ActorScript", Script) {

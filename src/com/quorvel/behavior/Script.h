@@ -69,8 +69,9 @@ class Script : public runtime::Object {
   std::weak_ptr<Behavior> wrapper;
   // Property key -> list of listeners.
   runtime::Dynamic propertyChangeListeners;
-  // Listener (by identity) -> the two lists a listener added under two keys
-  // went into.
+  // For each listener added under two keys, the two lists it went into: an
+  // array of entries [listener, [first list, second list]], found by the
+  // listener's identity (a function value cannot key an object map).
   runtime::Dynamic equalityPairs;
   bool checkProperties = false;
   // Attribute display name -> field name, filled when the script is made.
@@ -90,13 +91,61 @@ class Script : public runtime::Object {
                                  const runtime::Dynamic& listener);
   void propertyChanged(const std::string& key, const runtime::Dynamic& value);
   void clearListeners();
+  // The entry of equalityPairs for the listener, or null.
+  runtime::Dynamic equalityPairOf(const runtime::Dynamic& listener) const;
 
   // The actor this script's listeners are recorded with: its own actor for
   // an actor script, null for a scene script.
   virtual models::Actor* ownActor() const { return nullptr; }
 
   // ---- listener adders (ScriptListeners.cpp)
-  // TODO(listener adders): every add...Listener operation.
+  // Each appends the listener (the last argument) to one list of the
+  // engine, an actor or a region and, for an actor script, records the
+  // pair with the script's own actor, which takes the listener out of that
+  // list when it dies or is recycled. Trouble (no scene loaded, a null
+  // actor or region) is traced and registers nothing.
+  using ActorArg = std::shared_ptr<models::Actor>;
+  using RegionArg = std::shared_ptr<models::Region>;
+  using Listener = runtime::Dynamic;
+  void addAnyKeyPressedListener(const Listener& f);
+  void addAnyKeyReleasedListener(const Listener& f);
+  void addAnyGamepadPressedListener(const Listener& f);
+  void addAnyGamepadReleasedListener(const Listener& f);
+  void addMousePressedListener(const Listener& f);
+  void addMouseReleasedListener(const Listener& f);
+  void addMouseMovedListener(const Listener& f);
+  void addMouseDraggedListener(const Listener& f);
+  void addPauseListener(const Listener& f);
+  void addFullscreenListener(const Listener& f);
+  void addScreenSizeListener(const Listener& f);
+  void addGameScaleListener(const Listener& f);
+  void addSwipeListener(const Listener& f);
+  void addFocusChangeListener(const Listener& f);
+  void addKeyStateListener(const std::string& control, const Listener& f);
+  void addActorTypeGroupPositionListener(const runtime::Dynamic& key, const Listener& f);
+  void addWhenTypeGroupCreatedListener(const runtime::Dynamic& typeOrGroup, const Listener& f);
+  void addWhenTypeGroupKilledListener(const runtime::Dynamic& typeOrGroup, const Listener& f);
+  void addSceneCollisionListener(const runtime::Dynamic& first, const runtime::Dynamic& second, const Listener& f);
+  void addSoundListener(const runtime::Dynamic& soundOrChannel, const Listener& f);
+  void addWhenCreatedListener(const ActorArg& actor, const Listener& f);
+  void addWhenKilledListener(const ActorArg& actor, const Listener& f);
+  void addActorPositionListener(const ActorArg& actor, const Listener& f);
+  void addCollisionListener(const ActorArg& actor, const Listener& f);
+  void addMouseOverActorListener(const ActorArg& actor, const Listener& f);
+  void addActorEntersRegionListener(const RegionArg& region, const Listener& f);
+  void addActorExitsRegionListener(const RegionArg& region, const Listener& f);
+  // A null actor means the script's own actor, or the engine's list for a
+  // scene script.
+  void addWhenUpdatedListener(const ActorArg& actor, const Listener& f);
+  void addWhenDrawingListener(const ActorArg& actor, const Listener& f);
+  // Multi-touch is not delivered: these register nothing.
+  void addMultiTouchStartListener(const Listener& f);
+  void addMultiTouchMoveListener(const Listener& f);
+  void addMultiTouchEndListener(const Listener& f);
+
+  // The owning behaviour's class name for messages; this script's own
+  // class name when it has no behaviour.
+  std::string ownerClassName() const;
 
   // ---- timed tasks (ScriptTiming.cpp)
   // TODO(timed tasks): runLater, runPeriodically, getStepSize, tweenNumber.

@@ -27,10 +27,9 @@ std::shared_ptr<models::Actor> actorArgument(runtime::Args args) {
 void declareAttributes(Script& script, const AttributeNames& names) {
   if (!script.nameMap.isStringMap()) script.nameMap = Dynamic::stringMap();
   auto& map = script.nameMap.asStringMap().items;
-  for (const auto& [display, field] : names) {
-    map[display] = Dynamic(field);
-    // Null reads as each type's default: 0, false or null.
-    script.setField(field, Dynamic());
+  for (const auto& attribute : names) {
+    map[attribute.displayName] = Dynamic(attribute.fieldName);
+    attribute.reset(script);
   }
 }
 

@@ -20,6 +20,9 @@
 //     c.method("onWin", &SceneEvents_44::onWin);        // then the rest
 //   }
 //
+// A declared actor script needs no constructor: the form stores the actor
+// given at index 1 of the arguments (null when that is not an actor).
+//
 // An attribute's field name is "_" followed by the letters and digits of
 // its display name ("Win?" gives "_Win", "1-6" gives "_16"); a name the
 // class already has gets the lowest free number from 2 on ("Region1"
@@ -30,6 +33,8 @@
 // Does not: register the class by name.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -41,8 +46,15 @@
 
 namespace quorvel::behavior {
 
-// Display name -> field name, in declaration order.
-using AttributeNames = std::vector<std::pair<std::string, std::string>>;
+// One declared attribute: its display name, its field name and how its
+// field goes back to the default of its type (0, false, "", null).
+struct DeclaredAttribute {
+  std::string displayName;
+  std::string fieldName;
+  std::function<void(Script&)> reset;
+};
+// In declaration order.
+using AttributeNames = std::vector<DeclaredAttribute>;
 
 // The field name rule, against the names already taken in the class.
 std::string attributeFieldName(const std::string& displayName, const runtime::Class& cls);
@@ -51,7 +63,8 @@ std::string attributeFieldName(const std::string& displayName, const runtime::Cl
 // is not an actor.
 std::shared_ptr<models::Actor> actorArgument(runtime::Args args);
 
-// Fills a new script's name map and resets its attribute fields.
+// Fills a new script's name map (display name -> field name, in
+// declaration order) and resets its attribute fields.
 void declareAttributes(Script& script, const AttributeNames& names);
 
 template <class Self>
@@ -60,11 +73,8 @@ class ScriptBuilder : public runtime::ClassBuilder<Self> {
   ScriptBuilder(runtime::Class& cls, AttributeNames& names) : runtime::ClassBuilder<Self>(cls), cls_(cls), names_(names) {
     static_assert(std::is_base_of_v<Script, Self>);
     cls.setFactory([](runtime::Args args) -> runtime::ObjectPtr {
-      std::shared_ptr<Self> script;
-      if constexpr (std::is_base_of_v<ActorScript, Self>)
-        script = std::make_shared<Self>(actorArgument(args));
-      else
-        script = std::make_shared<Self>();
+      auto script = std::make_shared<Self>();
+      if constexpr (std::is_base_of_v<ActorScript, Self>) script->actor = actorArgument(args);
       declareAttributes(*script, Self::attributeNames());
       return script;
     });
@@ -72,9 +82,11 @@ class ScriptBuilder : public runtime::ClassBuilder<Self> {
 
   template <class T, class C>
   ScriptBuilder& attribute(const std::string& displayName, T C::*member) {
+    static_assert(std::is_default_constructible_v<T>);
     std::string field = attributeFieldName(displayName, cls_);
     runtime::ClassBuilder<Self>::field(field, member);
-    names_.emplace_back(displayName, std::move(field));
+    names_.push_back(
+        {displayName, std::move(field), [member](Script& script) { static_cast<Self&>(script).*member = T{}; }});
     return *this;
   }
 

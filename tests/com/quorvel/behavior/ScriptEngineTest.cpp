@@ -1,0 +1,75 @@
+// What the engine writes into the script API's class-wide values: the last
+// created actor (by the engine's creation and its deferred actors), dropped
+// with the scene; the mouse press and release positions, one store under
+// both classes' names; and a scene script disabling its own behaviour in
+// the scene's manager.
+#include <gtest/gtest.h>
+
+#include "../EngineActorsFixture.h"
+#include "com/quorvel/behavior/Behavior.h"
+#include "com/quorvel/behavior/BehaviorManager.h"
+#include "com/quorvel/behavior/SceneScript.h"
+#include "com/quorvel/behavior/Script.h"
+#include "com/quorvel/models/Region.h"
+
+namespace {
+
+using engine_testing::EngineActorsTest;
+using quorvel::Engine;
+using quorvel::behavior::Behavior;
+using quorvel::behavior::SceneScript;
+using quorvel::behavior::Script;
+using quorvel::models::Actor;
+using runtime::Dynamic;
+
+using ScriptEngineTest = EngineActorsTest;
+
+TEST_F(ScriptEngineTest, TheLastActorTheEngineMadeIsTheScriptsLastCreatedActorUntilTheSceneEnds) {
+  auto first = engine->createActorOfType(phage(), 10, 10, -1);
+  EXPECT_EQ(Script::s.lastCreatedActor, first);
+  auto second = engine->createActorOfType(phage(), 20, 10, -1);
+  EXPECT_EQ(Script::staticClass().getStatic("lastCreatedActor").as<Actor>(), second);
+  Script::s.lastCreatedRegion = std::make_shared<quorvel::models::Region>();
+  engine->cleanup();
+  for (const char* name : {"lastCreatedActor", "lastCreatedJoint", "lastCreatedRegion", "lastCreatedTerrainRegion"})
+    EXPECT_TRUE(Script::staticClass().getStatic(name).isNull()) << name;
+}
+
+TEST_F(ScriptEngineTest, AfterTheNextSceneLoadsTheLastDeferredActorIsTheLastCreated) {
+  engine->createActorInNextScene(phage(), 10, 20, 0);
+  engine->createActorInNextScene(phage(), 30, 40, 0);
+  engine->cleanup();
+  engine->loadScene(1);
+  ASSERT_TRUE(Script::s.lastCreatedActor);
+  EXPECT_EQ(Script::s.lastCreatedActor->getX(false), 30);
+  EXPECT_EQ(Script::s.lastCreatedActor->typeID, 17);
+}
+
+TEST_F(ScriptEngineTest, ThePressAndReleasePositionsAreOneStoreUnderBothNames) {
+  Engine::mpx = 12;
+  Engine::mry = 34;
+  EXPECT_EQ(Script::staticClass().getStatic("mpx").toFloat(), 12);
+  EXPECT_EQ(Script::staticClass().getStatic("mry").toFloat(), 34);
+  Script::staticClass().setStatic("mrx", 5);
+  EXPECT_EQ(Engine::staticClass().getStatic("mrx").toFloat(), 5);
+  Script::resetStatics();
+  EXPECT_EQ(Engine::mpx, 0);
+  EXPECT_EQ(Engine::mrx, 0);
+  EXPECT_EQ(Engine::mry, 0);
+}
+
+TEST_F(ScriptEngineTest, ASceneScriptDisablesItsBehaviourInTheScenesManager) {
+  auto script = std::make_shared<SceneScript>();
+  auto behavior = std::make_shared<Behavior>(Dynamic(), engine, 4, "Spawner", "scripts.SceneEvents_1", true, false,
+                                             Dynamic::stringMap(), "scene", false);
+  engine->behaviors->add(behavior);
+  Dynamic(script).callMethod("disableThisBehavior", {});
+  EXPECT_TRUE(engine->behaviors->isBehaviorEnabled("Spawner")) << "without its behaviour a script disables nothing";
+  script->wrapper = behavior;
+  Dynamic(script).callMethod("disableThisBehavior", {});
+  EXPECT_FALSE(engine->behaviors->isBehaviorEnabled("Spawner"));
+  engine->cleanup();
+  script->disableThisBehavior();  // no scene, no manager: nothing
+}
+
+}  // namespace
