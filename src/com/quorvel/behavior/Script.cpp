@@ -168,7 +168,6 @@ HELIX_DEFINE_CLASS(Script, "com.quorvel.behavior.Script", runtime::Object) {
       .method("addPropertyChangeListener", &Script::addPropertyChangeListener)
       .method("propertyChanged", &Script::propertyChanged)
       .method("clearListeners", &Script::clearListeners)
-      .method("equalityPairOf", &Script::equalityPairOf)
       .staticField("lastCreatedActor", &Script::s.lastCreatedActor)
       .staticField("lastCreatedJoint", &Script::s.lastCreatedJoint)
       .staticField("lastCreatedRegion", &Script::s.lastCreatedRegion)
