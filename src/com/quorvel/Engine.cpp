@@ -91,19 +91,21 @@ HELIX_DEFINE_CLASS(Engine, "com.quorvel.Engine", runtime::Object) {
 namespace {
 
 // Text errors of a listener are traced with the invoker's name and the walk
-// goes on; others pass.
+// goes on; others pass. The walk keeps its state in locals only, so a value
+// that passes leaves nothing half-set.
 void walk(const Dynamic& listeners, std::initializer_list<Dynamic> values, const char* invoker) {
   std::vector<Dynamic> args(values);
   args.push_back(listeners);
   runtime::walkListeners(listeners, [&](const Dynamic& f) {
     try {
       f.call(args);
-      return true;
     } catch (const runtime::Error& e) {
       if (!e.isText()) throw;
       runtime::trace(Dynamic("Engine::" + std::string(invoker) + ": " + e.value().toString()));
-      return false;
     }
+    // Checked however the call ended: a listener that removed itself and
+    // then threw text must not make the walk skip the next one.
+    return true;
   });
 }
 

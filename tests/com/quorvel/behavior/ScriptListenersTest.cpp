@@ -290,6 +290,28 @@ TEST_F(ScriptListenersTest, BetweenScenesAnEngineAdderTracesAndRegistersNothing)
   EXPECT_EQ(traces.lines().size(), 4u);
 }
 
+TEST_F(ScriptListenersTest, AnEngineListenerThatRemovesItselfAndThrowsTextDoesNotMakeTheWalkSkipTheNext) {
+  std::vector<std::string> calls;
+  Dynamic quitter;
+  quitter = Dynamic::function([&calls, &quitter](runtime::Args a) -> Dynamic {
+    calls.push_back("quitter");
+    auto& items = a.back().asArray().items;
+    items.erase(items.begin() + runtime::indexOf(items, quitter));
+    runtime::throwText("quitting");
+  });
+  scene->addMousePressedListener(quitter);
+  scene->addMousePressedListener(Dynamic::function([&calls](runtime::Args) {
+    calls.push_back("next");
+    return Dynamic();
+  }));
+  testing_support::TraceCapture traces;
+  Engine::invokeListeners(engine->whenMousePressedListeners);
+  EXPECT_EQ(calls, (std::vector<std::string>{"quitter", "next"}));
+  EXPECT_TRUE(traces.contains("quitting"));
+  EXPECT_EQ(engine->whenMousePressedListeners.length(), 1u);
+  quitter = Dynamic();
+}
+
 TEST_F(ScriptListenersTest, ADrawingListenerThatThrowsAnotherValueLeavesTheContextOnTheScreen) {
   auto layer = std::make_shared<quorvel::models::scene::Layer>(0, "Front", 0, 1.0, 1.0, 1.0, kit::BlendMode::Normal,
                                                                 nullptr);
