@@ -10,6 +10,7 @@
 #include "com/quorvel/behavior/BehaviorInstance.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
 #include "com/quorvel/behavior/ScriptBuilder.h"
+#include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/Region.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "runtime/Class.h"
@@ -98,9 +99,14 @@ class BehaveScene : public quorvel::behavior::SceneScript {
   // Thrown by the init of every script of this class while set.
   static inline Dynamic initThrows;
   int inits = 0;
+  Dynamic pinged;
   void init() override {
     ++inits;
     if (!initThrows.isNull()) throw runtime::Error(initThrows);
+  }
+  Dynamic onPing(const Dynamic& v) {
+    pinged = v;
+    return Dynamic(_Speed);
   }
 };
 
@@ -115,6 +121,7 @@ HELIX_DEFINE_SCRIPT(BehaveScene, quorvel::behavior::SceneScript) {
       .attribute("Team", &BehaveScene::_Team)
       .attribute("Hinge", &BehaveScene::_Hinge)
       .attribute("Secret", &BehaveScene::_Secret);
+  c.method("onPing", &BehaveScene::onPing);
 }
 
 // An actor script: its own actor comes with the arguments.
@@ -146,6 +153,10 @@ class BehaviorScriptTest : public engine_testing::EngineActorsTest {
     EngineActorsTest::SetUp();
     runtime::registerClasses<BehaveScene, BehaveActor, Attribute>();
     BehaveScene::initThrows = Dynamic();
+    // Only what the test itself makes is looked at (the game data's first
+    // load traces too).
+    quorvel::models::GameModel::get();
+    traces.clear();
   }
   void TearDown() override {
     made.clear();
@@ -374,6 +385,66 @@ TEST_F(BehaviorScriptTest, TheStartUpSeamsOfScenesAndActors) {
             std::vector<std::string>{"Could not init Behavior: Every Type with scripts.Design_4_4_EveryType"});
   waiting.destroy();
   started.destroy();
+}
+
+TEST_F(BehaviorScriptTest, TheScenesBehavioursAreReachedThroughTheEngineAndTheScriptApiByName) {
+  const Dynamic owner(engine);
+  auto b = live(owner, "scripts.BehaveScene", "scene", {attribute("Speed", "number", 2, owner)});
+  b->initScript(false);
+  ASSERT_TRUE(engine->behaviors);
+  engine->behaviors->add(b);
+  auto& script = static_cast<BehaveScene&>(*b->script);
+  const runtime::Class& api = quorvel::behavior::Script::staticClass();
+  auto call = [&](const char* name, std::vector<Dynamic> args) {
+    return api.callStatic(name, runtime::Args(args.data(), args.size()));
+  };
+  EXPECT_TRUE(call("sceneHasBehavior", {"Mover"}).toBool());
+  EXPECT_FALSE(call("sceneHasBehavior", {"Nobody"}).toBool());
+  EXPECT_EQ(call("getValueForScene", {"Mover", "Speed"}), Dynamic(2.0));
+  call("setValueForScene", {"Mover", "_Speed", 5});
+  EXPECT_EQ(script._Speed, 5);
+  EXPECT_EQ(call("sayToScene", {"Mover", "onPing", Dynamic::array({Dynamic(7)})}), Dynamic(5.0));
+  EXPECT_EQ(script.pinged, Dynamic(7));
+  EXPECT_EQ(call("shoutToScene", {"onPing", Dynamic::array({Dynamic(8)})}), Dynamic(5.0));
+  EXPECT_EQ(script.pinged, Dynamic(8));
+  call("disableBehaviorForScene", {"Mover"});
+  EXPECT_FALSE(call("isBehaviorEnabledForScene", {"Mover"}).toBool());
+  EXPECT_TRUE(call("sayToScene", {"Mover", "onPing", Dynamic::array()}).isNull());
+  call("enableBehaviorForScene", {"Mover"});
+  EXPECT_TRUE(call("isBehaviorEnabledForScene", {"Mover"}).toBool());
+
+  const Dynamic e(engine);
+  auto onEngine = [&](const char* name, std::vector<Dynamic> args) {
+    return e.callMethod(name, runtime::Args(args.data(), args.size()));
+  };
+  onEngine("setValue", {"Mover", "_Speed", 6});
+  EXPECT_EQ(onEngine("getValue", {"Mover", "Speed"}), Dynamic(6.0));
+  EXPECT_EQ(onEngine("say", {"Mover", "onPing", Dynamic::array({Dynamic(1)})}), Dynamic(6.0));
+  EXPECT_EQ(onEngine("shout", {"onPing", Dynamic::array({Dynamic(2)})}), Dynamic(6.0));
+  EXPECT_EQ(script.pinged, Dynamic(2));
+  EXPECT_TRUE(traces.lines().empty());
+
+  // Between scenes there is no manager: nothing happens, nothing is found.
+  const auto scene = engine->behaviors;
+  engine->behaviors = nullptr;
+  EXPECT_FALSE(call("sceneHasBehavior", {"Mover"}).toBool());
+  EXPECT_TRUE(call("shoutToScene", {"onPing", Dynamic::array()}).isNull());
+  EXPECT_TRUE(onEngine("getValue", {"Mover", "Speed"}).isNull());
+  call("disableBehaviorForScene", {"Mover"});
+  EXPECT_TRUE(b->enabled);
+  engine->behaviors = scene;
+}
+
+TEST(ScriptDefaultValue, IsTheZeroOfTheValuesKind) {
+  const std::vector<std::pair<Dynamic, Dynamic>> cases = {
+      {true, false}, {3.5, 0}, {7, 0}, {"x", ""}, {Dynamic::array({Dynamic(1)}), {}}, {{}, {}},
+  };
+  for (const auto& [value, zero] : cases) {
+    const Dynamic args[] = {value};
+    const Dynamic got = quorvel::behavior::Script::staticClass().callStatic("getDefaultValue", args);
+    EXPECT_EQ(got, zero) << value.toString();
+    EXPECT_EQ(got.type(), zero.type()) << value.toString();
+  }
 }
 
 }  // namespace
