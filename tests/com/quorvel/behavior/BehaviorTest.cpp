@@ -367,6 +367,10 @@ TEST_F(BehaviorScriptTest, AnActorStartsItsBehavioursBeforeItsCreatedListenersRu
   auto& script = static_cast<BehaveActor&>(*b->script);
   EXPECT_EQ(script.inits, 1);
   EXPECT_EQ(script.createdAfterInit, 1) << "the listener init registered ran in the same start-up";
+  // Destroyed, the actor's behaviours are gone with their scripts.
+  own->destroy();
+  EXPECT_FALSE(own->hasBehavior("Mover"));
+  EXPECT_FALSE(b->script);
 }
 
 TEST_F(BehaviorScriptTest, TheStartUpSeamsOfScenesAndActors) {
