@@ -86,6 +86,7 @@ HELIX_DEFINE_CLASS(Engine, "com.quorvel.Engine", runtime::Object) {
   EngineLoop::describe(c);
   SceneSwitch::describe(c);
   describeShaders(c);
+  describeBehaviors(c);
 }
 
 namespace {

@@ -271,6 +271,18 @@ class Engine : public runtime::Object,
                             const runtime::Dynamic& parent, Engine* game, bool initialize);
   // end of scenes
 
+  // ---- the scene's behaviours (EngineBehaviors.cpp)
+  // An attribute of one scene behaviour, and messages to one or to every
+  // enabled one, through `behaviors`; between scenes they do nothing and
+  // answer null.
+  runtime::Dynamic getValue(const std::string& behaviorName, const std::string& attributeName);
+  void setValue(const std::string& behaviorName, const std::string& attributeName, const runtime::Dynamic& value);
+  // args: an array of the message's arguments (anything else is none).
+  runtime::Dynamic say(const std::string& behaviorName, const std::string& message, const runtime::Dynamic& args);
+  runtime::Dynamic shout(const std::string& message, const runtime::Dynamic& args);
+  static void describeBehaviors(EngineClassBuilder& c);
+  // end of the scene's behaviours
+
   // ---- layers (EngineLayers.cpp)
   // Lookups: a missing ID, name or order constant traces a warning and
   // gives the top layer (unless `warn` is off: then null); ID -1 (the

@@ -2,6 +2,7 @@
 
 #include "com/quorvel/Engine.h"
 #include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/Region.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "kit/Lib.h"
 
@@ -76,5 +77,7 @@ bool EngineSeam::isHUDZoomable() const { return engine_.isHUDZoomable; }
 double EngineSeam::zoomMultiplier() const { return engine_.zoomMultiplier; }
 
 std::shared_ptr<models::Actor> EngineSeam::getActor(int32_t id) { return engine_.getActor(id); }
+
+std::shared_ptr<models::Region> EngineSeam::getRegion(int32_t id) { return engine_.getRegion(id); }
 
 }  // namespace quorvel

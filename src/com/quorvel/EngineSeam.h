@@ -39,6 +39,7 @@ class EngineSeam final : public models::ActorEngine {
   bool isHUDZoomable() const override;
   double zoomMultiplier() const override;
   std::shared_ptr<models::Actor> getActor(int32_t id) override;
+  std::shared_ptr<models::Region> getRegion(int32_t id) override;
 
  private:
   Engine& engine_;

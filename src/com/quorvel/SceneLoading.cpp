@@ -328,9 +328,7 @@ void Engine::initBehaviors(behavior::BehaviorManager& manager, const Dynamic& be
     manager.add(std::make_shared<behavior::Behavior>(parent, engine, templ->ID, templ->name, templ->classname, true,
                                                      false, attributes, templ->type, templ->isEvent));
   }
-  // Starting the behaviours' scripts (the manager's initScripts) when
-  // `initialize` is set waits for the script API.
-  (void)initialize;
+  if (initialize) manager.initScripts();
 }
 
 void Engine::cleanup() {

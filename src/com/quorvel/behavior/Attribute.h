@@ -4,13 +4,16 @@
 //
 // A definition's attributes have no owner; the live attributes of a scene's
 // or an actor's behaviour carry that owner as `parent`. `realValue` is the
-// value converted by type, null until it is computed.
+// value converted by type (`getRealValue`), computed once and then kept;
+// a null result is computed again on the next call.
 //
-// Depends on: runtime. Does not: convert the stored value by type yet (that
-// needs the game data's resources, the scene table and the actors).
+// Depends on: runtime, the game data's resources, the game model's scene
+// table, Actor. Does not: assign anything to a script (Behavior does), or
+// copy lists and maps (each behaviour copies what it assigns).
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "runtime/Object.h"
@@ -22,6 +25,16 @@ class Attribute : public runtime::Object {
  public:
   Attribute(int32_t ID, std::string fieldName, std::string fullName, runtime::Dynamic value, std::string type,
             runtime::Dynamic parent, bool hidden);
+
+  // The stored value converted by type: resources, scenes and actor
+  // identifiers looked up, lists and maps made when empty; null for a type
+  // name the engine does not know.
+  runtime::Dynamic getRealValue();
+
+  // The integer a value stands for: a number truncated, a text by its
+  // leading integer ("12", " -3", "7px"); none for anything else or a
+  // text without one.
+  static std::optional<int32_t> identifierOf(const runtime::Dynamic& value);
 
   int32_t ID;
   std::string fieldName;  // the script's name for it

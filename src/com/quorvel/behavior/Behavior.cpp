@@ -1,5 +1,14 @@
 #include "com/quorvel/behavior/Behavior.h"
 
+#include <vector>
+
+#include "com/quorvel/behavior/ActorScript.h"
+#include "com/quorvel/behavior/Attribute.h"
+#include "com/quorvel/behavior/SceneScript.h"
+#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/ActorEngine.h"
+#include "com/quorvel/models/Region.h"
+#include "com/quorvel/models/actor/Group.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "runtime/Trace.h"
@@ -50,7 +59,133 @@ std::weak_ptr<runtime::Object> engineFrom(const Dynamic& v) {
   return v.asObject();
 }
 
+bool isExactlyEngine(const Dynamic& owner) {
+  return owner.isObject() && owner.asObject()->getClass().name() == ENGINE_CLASS;
+}
+
+bool isExactlyActor(const Dynamic& owner) {
+  return owner.isObject() && &owner.asObject()->getClass() == &models::Actor::staticClass();
+}
+
+// What an actor, region or group attribute names: its identifier read from
+// the text form of the real value; none when that is not a number.
+std::optional<int32_t> identifierIn(const Dynamic& real) { return Attribute::identifierOf(Dynamic(real.toString())); }
+
+Dynamic copyOfList(const Dynamic& real) {
+  if (real.isNull()) return Dynamic::array();
+  return Dynamic::array(real.asArray().items);
+}
+
+Dynamic copyOfMap(const Dynamic& real) {
+  Dynamic copy = Dynamic::stringMap();
+  auto& into = copy.asStringMap().items;
+  if (real.isNull()) return copy;
+  if (real.isStringMap()) {
+    for (const auto& [k, v] : real.asStringMap().items) into[k] = v;
+  } else if (real.isIntMap()) {
+    for (const auto& [k, v] : real.asIntMap().items) into[std::to_string(k)] = v;
+  } else {
+    for (const auto& [k, v] : real.asObjectMap().items) into[Dynamic(k).toString()] = v;
+  }
+  return copy;
+}
+
 }  // namespace
+
+void Behavior::initScript(bool ignoreInit) {
+  auto fallBack = [this] { script = std::make_shared<SceneScript>(); };
+  if (!cls) {
+    runtime::trace("Could not init Behavior: " + name + " with " + classname);
+    fallBack();
+    return;
+  }
+  runtime::ObjectPtr made;
+  if (type == "actor") {
+    if (isExactlyEngine(parent)) {
+      runtime::trace("Actor behavior " + name +
+                     " failed to init because parent is scene.  Open and save the scene to resolve this error.");
+      fallBack();
+      return;
+    }
+    const Dynamic args[] = {Dynamic(0), parent, Dynamic()};
+    made = cls->create(args);
+  } else {
+    if (isExactlyActor(parent)) {
+      runtime::trace("Scene behavior " + name +
+                     " failed to init because parent is actor.  Open and save the actor to resolve this error.");
+      fallBack();
+      return;
+    }
+    const Dynamic args[] = {Dynamic(0), Dynamic()};
+    made = cls->create(args);
+  }
+  auto made_script = std::dynamic_pointer_cast<Script>(made);
+  if (!made_script) {
+    // A class of the data that is not a script class cannot take messages
+    // or attributes: treated as one that is not registered.
+    runtime::trace("Could not init Behavior: " + name + " with " + classname);
+    fallBack();
+    return;
+  }
+  script = made_script;
+  script->wrapper = std::static_pointer_cast<Behavior>(weak_from_this().lock());
+  initAttributes();
+  if (ignoreInit) return;
+  // Held: init may drop this behaviour's script (its owner destroyed).
+  const ScriptPtr running = script;
+  try {
+    running->init();
+    running->scriptInit = true;
+  } catch (const runtime::Error& e) {
+    if (!e.isText()) throw;
+    runtime::trace("Error in when created for behavior: " + name + "\n" + e.value().toString());
+  }
+}
+
+void Behavior::initAttributes() {
+  if (!script || !attributes.isStringMap()) return;
+  const ScriptPtr target = script;
+  const bool actorScript = dynamic_cast<ActorScript*>(target.get()) != nullptr;
+  // A copy of the list: a field's setter may run script code.
+  std::vector<std::shared_ptr<Attribute>> list;
+  for (const auto& [key, a] : attributes.asStringMap().items)
+    if (a.isObject())
+      if (auto attribute = std::dynamic_pointer_cast<Attribute>(a.asObject())) list.push_back(attribute);
+  models::ActorEngine* seam = models::ActorEngine::current();
+  for (const auto& attribute : list) {
+    try {
+      if (attribute->hidden) continue;
+      const std::string& t = attribute->type;
+      if (t == "actor" && attribute->fieldName == "actor" && actorScript) continue;
+      const std::string internal = target->toInternalName(attribute->fieldName);
+      if (t == "joint") continue;  // joints are kept by identifier; the script asks for them
+      Dynamic assigned;
+      if (t == "actor") {
+        const Dynamic real = attribute->getRealValue();
+        if (attribute->value.isString() && attribute->value.asString() == "thisactor") {
+          assigned = real;
+        } else if (const auto id = identifierIn(real); id && seam) {
+          assigned = Dynamic(seam->getActor(*id));
+        }
+      } else if (t == "region") {
+        if (const auto id = identifierIn(attribute->getRealValue()); id && seam) assigned = Dynamic(seam->getRegion(*id));
+      } else if (t == "actorgroup") {
+        if (const auto id = identifierIn(attribute->getRealValue()); id && seam)
+          assigned = Dynamic(seam->getGroup(*id, nullptr));
+      } else if (t == "list") {
+        assigned = copyOfList(attribute->getRealValue());
+      } else if (t == "map") {
+        assigned = copyOfMap(attribute->getRealValue());
+      } else {
+        assigned = attribute->getRealValue();
+      }
+      target->setField(internal, assigned);
+    } catch (const runtime::Error& e) {
+      if (!e.isText()) throw;
+      runtime::trace("Could not init attribute: " + attribute->fieldName + " - " + e.value().toString());
+    }
+  }
+}
 
 HELIX_DEFINE_CLASS(Behavior, "com.quorvel.behavior.Behavior", runtime::Object) {
   c.field("parent", &Behavior::parent)
@@ -70,6 +205,8 @@ HELIX_DEFINE_CLASS(Behavior, "com.quorvel.behavior.Behavior", runtime::Object) {
           [](Behavior& b, const Dynamic& v) { b.cls = v.isNull() ? nullptr : runtime::findClass(v.toString()); })
       .field("script", &Behavior::script)
       .field("attributes", &Behavior::attributes)
+      .method("initScript", &Behavior::initScript)
+      .method("initAttributes", &Behavior::initAttributes)
       .factory([](runtime::Args a) -> runtime::ObjectPtr {
         using runtime::argAt;
         return std::make_shared<Behavior>(argAt<Dynamic>(a, 0), engineFrom(argAt<Dynamic>(a, 1)), argAt<int32_t>(a, 2),

@@ -1,21 +1,43 @@
 #include "com/quorvel/behavior/BehaviorManager.h"
 
+#include "com/quorvel/behavior/Script.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
+#include "runtime/Trace.h"
 
 namespace quorvel::behavior {
 
+using runtime::Dynamic;
+
+namespace {
+
+void warnMissing(const std::string& behaviorName) {
+  runtime::trace("Warning: Behavior does not exist - " + behaviorName);
+}
+
+// Message arguments by name arrive as an array; anything else is none.
+runtime::Args argsOf(const Dynamic& args) {
+  if (!args.isArray()) return {};
+  const auto& items = args.asArray().items;
+  return runtime::Args(items.data(), items.size());
+}
+
+}  // namespace
+
 void BehaviorManager::add(const std::shared_ptr<Behavior>& b) {
   if (!b) runtime::throwText("BehaviorManager.add: no behaviour given");
-  auto found = cache.find(b->name);
-  if (found != cache.end()) {
-    for (auto& held : behaviors)
-      if (held == found->second) held = b;
-    cache[b->name] = b;
-    return;
-  }
-  behaviors.push_back(b);
+  if (destroyed) return;
   cache[b->name] = b;
+  behaviors.push_back(b);
+}
+
+void BehaviorManager::initScripts() {
+  // By index, the length read again each time: a script's init may add a
+  // behaviour (which then starts too) or destroy the owner.
+  for (size_t i = 0; !destroyed && i < behaviors.size(); ++i) {
+    const std::shared_ptr<Behavior> b = behaviors[i];
+    b->initScript(!b->enabled);
+  }
 }
 
 std::shared_ptr<Behavior> BehaviorManager::find(const std::string& name) const {
@@ -31,8 +53,19 @@ bool BehaviorManager::isBehaviorEnabled(const std::string& name) const {
 }
 
 void BehaviorManager::enableBehavior(const std::string& name) {
-  // Starting a script that has not started waits for the script API issue.
-  if (auto b = find(name)) b->enabled = true;
+  const auto b = find(name);
+  if (!b) return;
+  if (const ScriptPtr script = b->script; script && !script->scriptInit) {
+    try {
+      script->init();
+      script->scriptInit = true;
+    } catch (const runtime::Error& e) {
+      if (!e.isText()) throw;
+      runtime::trace("Error in when created for behavior: " + name);
+      runtime::trace(e.value());
+    }
+  }
+  b->enabled = true;
 }
 
 void BehaviorManager::disableBehavior(const std::string& name) {
@@ -43,69 +76,128 @@ void BehaviorManager::enableAll() {
   for (auto& b : behaviors) b->enabled = true;
 }
 
-runtime::Dynamic BehaviorManager::getAttribute(const std::string& behaviorName, const std::string& attributeName) const {
-  auto b = find(behaviorName);
-  if (!b || !b->script) return {};
-  return b->script->getField(attributeName);
+Dynamic BehaviorManager::getAttribute(const std::string& behaviorName, const std::string& attributeName) const {
+  const auto b = find(behaviorName);
+  if (!b || !b->script) {
+    warnMissing(behaviorName);
+    return {};
+  }
+  const ScriptPtr script = b->script;
+  return script->getField(script->toInternalName(attributeName));
 }
 
 void BehaviorManager::setAttribute(const std::string& behaviorName, const std::string& attributeName,
-                                   const runtime::Dynamic& value) {
-  // The property-change listeners wait for the script API issue.
-  auto b = find(behaviorName);
-  if (!b || !b->script) return;
-  b->script->setField(attributeName, value);
+                                   const Dynamic& value) {
+  const auto b = find(behaviorName);
+  if (!b || !b->script) {
+    warnMissing(behaviorName);
+    return;
+  }
+  const ScriptPtr script = b->script;
+  // Scripts cannot grow members: a name the script does not have (or a
+  // value its field cannot take) is traced, and the listeners still hear
+  // of the change, as they would of a member the write had added.
+  try {
+    script->setField(attributeName, value);
+  } catch (const runtime::Error& e) {
+    if (!e.isText()) throw;
+    runtime::trace(e.value());
+  }
+  script->propertyChanged(attributeName, value);
 }
 
-runtime::Dynamic BehaviorManager::send(Behavior& b, const std::string& message, runtime::Args args) {
-  runtime::Object& script = *b.script;
-  const runtime::Class& cls = script.getClass();
-  if (cls.findMethod(message)) {
-    try {
-      return script.callMethod(message, args);
-    } catch (const runtime::Error& e) {
-      // A text error thrown by the method passes the message on instead.
-      if (!e.value().isString()) throw;
+Dynamic BehaviorManager::send(Behavior& b, const std::string& message, runtime::Args args, bool& took) {
+  took = false;
+  // Held for the whole message: a handler may destroy the owner, which
+  // drops the behaviour's script.
+  const ScriptPtr script = b.script;
+  if (!script) return {};
+  try {
+    const Dynamic member = script->getField(message);
+    if (!member.isNull()) {
+      Dynamic result = member.call(args);
+      took = true;
+      return result;
     }
+  } catch (const runtime::Error& e) {
+    if (!e.isText()) throw;
   }
-  if (cls.findMethod("forwardMessage")) {
-    const runtime::Dynamic name(message);
-    script.callMethod("forwardMessage", runtime::Args(&name, 1));
-  }
+  script->forwardMessage(message);
   return {};
 }
 
-runtime::Dynamic BehaviorManager::call(const std::string& message, runtime::Args args) {
-  runtime::Dynamic result;
-  // A copy: a script may add or remove behaviours while it runs.
-  const auto list = behaviors;
-  for (const auto& b : list)
-    if (b->enabled && b->script) result = send(*b, message, args);
-  return result;
+Dynamic BehaviorManager::call(const std::string& message, runtime::Args args) {
+  if (destroyed) return {};
+  Dynamic answer;
+  // The count once: behaviours added by a handler wait for the next message.
+  // The array is read again at every step, and a handler that destroyed the
+  // manager ends the walk.
+  const size_t count = behaviors.size();
+  for (size_t i = 0; i < count && !destroyed && i < behaviors.size(); ++i) {
+    const std::shared_ptr<Behavior> b = behaviors[i];
+    if (!b->enabled || !b->script) continue;
+    bool took = false;
+    Dynamic result = send(*b, message, args, took);
+    if (took) answer = std::move(result);
+  }
+  return answer;
 }
 
-runtime::Dynamic BehaviorManager::call2(const std::string& behaviorName, const std::string& message,
-                                        runtime::Args args) {
-  auto b = find(behaviorName);
+Dynamic BehaviorManager::call2(const std::string& behaviorName, const std::string& message, runtime::Args args) {
+  const auto b = find(behaviorName);
   if (!b || !b->enabled || !b->script) return {};
-  return send(*b, message, args);
+  bool took = false;
+  Dynamic result = send(*b, message, args, took);
+  return took ? result : Dynamic();
 }
 
 void BehaviorManager::destroy() {
-  for (auto& b : behaviors) b->script = nullptr;
+  destroyed = true;
+  // Moved out first: a script freed here may run code that reads the
+  // manager, which must already look destroyed.
+  auto held = std::move(behaviors);
   behaviors.clear();
   cache.clear();
+  for (auto& b : held) b->script = nullptr;
 }
 
 HELIX_DEFINE_CLASS(BehaviorManager, "com.quorvel.behavior.BehaviorManager", runtime::Object) {
   c.constructor<>()
+      .property(
+          "behaviors",
+          [](BehaviorManager& m) {
+            if (m.isDestroyed()) return Dynamic();
+            return Dynamic::array(std::vector<Dynamic>(m.behaviors.begin(), m.behaviors.end()));
+          },
+          [](BehaviorManager&, const Dynamic&) { runtime::throwText("BehaviorManager.behaviors is read-only"); })
+      .property(
+          "cache",
+          [](BehaviorManager& m) {
+            if (m.isDestroyed()) return Dynamic();
+            Dynamic map = Dynamic::stringMap();
+            for (const auto& [name, b] : m.cache) map.asStringMap().items[name] = Dynamic(b);
+            return map;
+          },
+          [](BehaviorManager&, const Dynamic&) { runtime::throwText("BehaviorManager.cache is read-only"); })
       .method("add", &BehaviorManager::add)
+      .method("initScripts", &BehaviorManager::initScripts)
       .method("hasBehavior", &BehaviorManager::hasBehavior)
       .method("isBehaviorEnabled", &BehaviorManager::isBehaviorEnabled)
       .method("enableBehavior", &BehaviorManager::enableBehavior)
       .method("disableBehavior", &BehaviorManager::disableBehavior)
+      .method("enableAll", &BehaviorManager::enableAll)
       .method("getAttribute", &BehaviorManager::getAttribute)
       .method("setAttribute", &BehaviorManager::setAttribute)
+      .rawMethod("call",
+                 [](BehaviorManager& m, runtime::Args a) {
+                   const Dynamic args = runtime::argAt<Dynamic>(a, 1);
+                   return m.call(runtime::argAt<std::string>(a, 0), argsOf(args));
+                 })
+      .rawMethod("call2",
+                 [](BehaviorManager& m, runtime::Args a) {
+                   const Dynamic args = runtime::argAt<Dynamic>(a, 2);
+                   return m.call2(runtime::argAt<std::string>(a, 0), runtime::argAt<std::string>(a, 1), argsOf(args));
+                 })
       .method("destroy", &BehaviorManager::destroy);
 }
 

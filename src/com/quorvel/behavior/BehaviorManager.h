@@ -1,13 +1,17 @@
 // BehaviorManager: the behaviours attached to one owner (an actor or the
-// scene), in the order they were added, found by name.
+// scene), in the order they were added, found by name, with their scripts'
+// start-up, their attributes by name and the messages sent to them.
 //
-// This is the least manager the actor needs: adding, enabling and
-// disabling behaviours, their attributes by name and messages to their
-// scripts. Starting the scripts, attribute change listeners and the
-// scene-wide behaviours wait for the script API issue.
+// Two behaviours may share a name: both stay in `behaviors` and receive
+// messages sent to all; by name only the later one is reached.
 //
-// Depends on: Behavior, runtime. Does not: make scripts (the engine's
-// behaviour attachment does).
+// After `destroy` the manager holds nothing and stays empty: it answers
+// false and null, and adding to it or starting its scripts does nothing
+// (its owner is gone, and a behaviour kept there would keep the owner
+// alive through its script).
+//
+// Depends on: Behavior, Script, runtime. Does not: build the behaviours
+// from the game data (the engine's initBehaviors does).
 #pragma once
 
 #include <memory>
@@ -26,36 +30,51 @@ class BehaviorManager : public runtime::Object {
  public:
   BehaviorManager() = default;
 
-  // Adds b at the end of the list; one of the same name is replaced in place.
+  // Appends b; under its name it replaces an earlier one of the same name.
   void add(const std::shared_ptr<Behavior>& b);
+  // Makes every behaviour's script in order; a disabled behaviour's `init`
+  // waits until it is first enabled.
+  void initScripts();
   bool hasBehavior(const std::string& name) const;
   bool isBehaviorEnabled(const std::string& name) const;
-  // Enabling a behaviour whose script has not started starts it once the
-  // script API can (waits for the script API issue).
+  // Enables the behaviour, first running its script's `init` when that has
+  // not run yet (a text error there is traced and the behaviour is enabled
+  // all the same).
   void enableBehavior(const std::string& name);
   void disableBehavior(const std::string& name);
   void enableAll();
 
-  // An attribute of a behaviour's script by name; null when the behaviour or
-  // its script is missing.
+  // The script's field that its name map gives for attributeName; null
+  // (traced) when the behaviour or its script is missing.
   runtime::Dynamic getAttribute(const std::string& behaviorName, const std::string& attributeName) const;
+  // Writes the script's field named exactly attributeName, then tells the
+  // script's property-change listeners.
   void setAttribute(const std::string& behaviorName, const std::string& attributeName, const runtime::Dynamic& value);
 
-  // `message` sent to every enabled behaviour with a script, in list order.
+  // `message` sent to every enabled behaviour with a script, in list order
+  // (those added meanwhile are not reached); the result of the last one
+  // that took it, or null. A behaviour without the operation, or whose
+  // operation throws a text error, gets `forwardMessage` instead.
   runtime::Dynamic call(const std::string& message, runtime::Args args);
-  // `message` sent to the named behaviour only.
+  // `message` sent to the named behaviour only, when it is enabled.
   runtime::Dynamic call2(const std::string& behaviorName, const std::string& message, runtime::Args args);
 
-  // Drops every behaviour and its script.
+  // Drops every behaviour (and each one's script, which may hold the owner).
   void destroy();
+  bool isDestroyed() const { return destroyed; }
 
   std::shared_ptr<Behavior> find(const std::string& name) const;
 
+  // Empty once destroyed (and null by name).
   std::vector<std::shared_ptr<Behavior>> behaviors;
   tsl::ordered_map<std::string, std::shared_ptr<Behavior>> cache;
 
  private:
-  static runtime::Dynamic send(Behavior& b, const std::string& message, runtime::Args args);
+  // One behaviour's share of call and call2; `took` tells whether its
+  // operation was called.
+  static runtime::Dynamic send(Behavior& b, const std::string& message, runtime::Args args, bool& took);
+
+  bool destroyed = false;
 };
 using BehaviorManagerPtr = std::shared_ptr<BehaviorManager>;
 

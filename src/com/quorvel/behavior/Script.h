@@ -151,8 +151,20 @@ class Script : public runtime::Object {
   // TODO(timed tasks): runLater, runPeriodically, getStepSize, tweenNumber.
 
   // ---- the scene's behaviours (ScriptSceneBehaviors.cpp)
-  // TODO(scene behaviours): enableBehaviorForScene ... shoutToScene,
-  // getDefaultValue.
+  // The current scene's behaviour manager by name. Without an engine or a
+  // scene they do nothing and answer false or null.
+  static void enableBehaviorForScene(const std::string& behaviorName);
+  static void disableBehaviorForScene(const std::string& behaviorName);
+  static bool isBehaviorEnabledForScene(const std::string& behaviorName);
+  static bool sceneHasBehavior(const std::string& behaviorName);
+  static runtime::Dynamic getValueForScene(const std::string& behaviorName, const std::string& attributeName);
+  static void setValueForScene(const std::string& behaviorName, const std::string& attributeName,
+                               const runtime::Dynamic& value);
+  static runtime::Dynamic sayToScene(const std::string& behaviorName, const std::string& message,
+                                     const runtime::Dynamic& args);
+  static runtime::Dynamic shoutToScene(const std::string& message, const runtime::Dynamic& args);
+  // The zero of the value's kind: false, 0 or ""; null for anything else.
+  static runtime::Dynamic getDefaultValue(const runtime::Dynamic& value);
 
   // ---- class-wide values
   static inline ScriptStatics s{};

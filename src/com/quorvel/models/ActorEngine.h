@@ -35,6 +35,7 @@ class Group;
 namespace quorvel::models {
 
 class Actor;
+class Region;
 
 class ActorEngine {
  public:
@@ -117,6 +118,11 @@ class ActorEngine {
   virtual double zoomMultiplier() const { return 1; }
   // The live actor of that ID; null when there is none.
   virtual std::shared_ptr<Actor> getActor(int32_t id) {
+    (void)id;
+    return nullptr;
+  }
+  // The region of that ID in the current scene; null when there is none.
+  virtual std::shared_ptr<Region> getRegion(int32_t id) {
     (void)id;
     return nullptr;
   }

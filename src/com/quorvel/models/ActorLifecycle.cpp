@@ -43,8 +43,9 @@ void Actor::initScripts() {
     return;
   }
   handlesCollisions = true;
-  // Starting the behaviours' scripts waits for the script API issue (the
-  // behaviour manager's initScripts); the when-created listeners run now.
+  // The behaviours' scripts first: their init registers the when-created
+  // listeners that run next.
+  if (behaviors) behaviors->initScripts();
   const std::vector<Dynamic> args{whenCreatedListeners};
   // A text error is traced here and the walk goes on; anything else passes
   // to the caller.

@@ -27,7 +27,7 @@ using runtime::Dynamic;
 using testing_support::errorOf;
 
 // A behaviour script that counts what reaches it.
-class Listener : public runtime::Object {
+class Listener : public quorvel::behavior::Script {
   HELIX_CLASS(Listener)
  public:
   int hello = 0;
@@ -36,10 +36,10 @@ class Listener : public runtime::Object {
     ++hello;
     return Dynamic(42);
   }
-  void forwardMessage(const std::string& message) { forwarded = message; }
+  void forwardMessage(const std::string& message) override { forwarded = message; }
 };
 
-HELIX_DEFINE_CLASS(Listener, "test.ActorListener", runtime::Object) {
+HELIX_DEFINE_CLASS(Listener, "test.ActorListener", quorvel::behavior::Script) {
   c.method("onHello", &Listener::onHello).method("forwardMessage", &Listener::forwardMessage);
 }
 
