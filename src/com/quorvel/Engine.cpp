@@ -301,12 +301,26 @@ void Engine::setGameAttribute(const std::string& name, const Dynamic& value) {
   gameAttributes.asStringMap().items[name] = value;
 }
 
-void Engine::addTask(const Dynamic& task) { tasks.asArray().items.push_back(task); }
+void Engine::addTask(const Dynamic& task) {
+  // Nothing to run: a null in the list would fail at every step.
+  if (task.isNull()) {
+    runtime::trace("Tried to add a null task.");
+    return;
+  }
+  tasks.asArray().items.push_back(task);
+}
 
 void Engine::removeTask(const Dynamic& task) {
   auto& items = tasks.asArray().items;
   const int at = runtime::indexOf(items, task);
-  if (at >= 0) items.erase(items.begin() + at);
+  if (at >= 0) eraseTaskAt(static_cast<size_t>(at));
+}
+
+void Engine::eraseTaskAt(size_t at) {
+  auto& items = tasks.asArray().items;
+  if (at >= items.size()) return;
+  items.erase(items.begin() + static_cast<std::ptrdiff_t>(at));
+  if (inTaskWalk && static_cast<int>(at) <= taskCursor) --taskCursor;
 }
 
 void Engine::soundFinished(int channelNum) {

@@ -151,7 +151,11 @@ class Engine : public runtime::Object,
   void setGameAttribute(const std::string& name, const runtime::Dynamic& value);
 
   void addTask(const runtime::Dynamic& task);
+  // Removes the task's first occurrence.
   void removeTask(const runtime::Dynamic& task);
+  // Every removal from `tasks` goes through here, so that the step's walk
+  // over them keeps its place.
+  void eraseTaskAt(size_t at);
 
   static double toPixelUnits(double value) { return EngineSettings::toPixelUnits(value); }
   static double toPhysicalUnits(double value) { return EngineSettings::toPhysicalUnits(value); }
@@ -168,6 +172,8 @@ class Engine : public runtime::Object,
   // The step's actor pass: each live actor updated, or culled when out of
   // view, or recycled when it left the view and asked to be.
   void updateActors(double elapsed);
+  // The step's walk over `tasks`.
+  void walkTasks();
 
   // ---- screen (EngineScreen.cpp)
   // Puts the camera's centre at (x, y) in scene pixels and the view's

@@ -433,13 +433,12 @@ void Engine::recycleActor(const ActorPtr& a) {
   a->continuousCollision = false;
 
   if (tasks.isArray()) {
-    auto& items = tasks.asArray().items;
-    items.erase(std::remove_if(items.begin(), items.end(),
-                               [&](const Dynamic& task) {
-                                 return (task.isObject() || task.isStringMap()) &&
-                                        sameObject(task.get("actor"), a.get());
-                               }),
-                items.end());
+    // One by one from the end, so that a task walk in progress keeps its place.
+    const auto& items = tasks.asArray().items;
+    for (size_t i = items.size(); i-- > 0;) {
+      const Dynamic& task = items[i];
+      if ((task.isObject() || task.isStringMap()) && sameObject(task.get("actor"), a.get())) eraseTaskAt(i);
+    }
   }
   if (allActors.isIntMap()) {
     auto& live = allActors.asIntMap().items;

@@ -16,6 +16,7 @@
 
 #include "com/quorvel/Engine.h"
 #include "com/quorvel/Input.h"
+#include "com/quorvel/behavior/TimedTask.h"
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/models/Actor.h"
@@ -30,6 +31,8 @@
 #include "kit/Lib.h"
 #include "kit/tween/Actuate.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
+#include "runtime/Trace.h"
 
 namespace quorvel {
 
@@ -141,19 +144,7 @@ void Engine::update(double elapsed) {
     if (Input::mouseDown && !Input::mousePressed) invokeListeners(whenMouseDraggedListeners);
   }
 
-  // Timed tasks: tasks added during the walk run in the same step.
-  for (int i = 0; tasks.isArray() && i < static_cast<int>(tasks.asArray().items.size()); ++i) {
-    const Dynamic task = tasks.asArray().items[i];
-    bool done = task.get("done").toBool();
-    if (!done) {
-      task.callMethod("update", std::vector<Dynamic>{Dynamic(STEP_SIZE)});
-      done = task.get("done").toBool();
-    }
-    if (done) {
-      removeTask(task);
-      --i;
-    }
-  }
+  walkTasks();
 
   if (hasKeyPressedListeners && whenKeyPressedListeners.isStringMap()) {
     std::vector<std::string> controls;
@@ -213,6 +204,75 @@ void Engine::update(double elapsed) {
     debugLayer->y = -cameraY;
   }
   stepShake();
+}
+
+namespace {
+
+// Our own tasks directly; anything else a script put in the list by name.
+// Reading it throws nothing: an entry that cannot run (a null a script
+// wrote into the list) counts as done, so it leaves the list.
+bool taskDone(const Dynamic& task) {
+  if (!task.isObject() && !task.isStringMap()) return true;
+  if (auto* own = dynamic_cast<behavior::TimedTask*>(task.isObject() ? task.asObject().get() : nullptr))
+    return own->done;
+  const Dynamic done = task.get("done");
+  return (done.isBool() || done.isNumber()) && done.toBool();
+}
+
+void advanceTask(const Dynamic& task, int32_t elapsed) {
+  if (auto* own = task.isObject() ? dynamic_cast<behavior::TimedTask*>(task.asObject().get()) : nullptr)
+    return own->update(elapsed);
+  task.callMethod("update", std::vector<Dynamic>{Dynamic(elapsed)});
+}
+
+}  // namespace
+
+// In order of registration, the length read again at every element, so a
+// task added by a task's function runs in the same walk; a done task is
+// removed (its first occurrence) and the walk goes on with the one that
+// took its place. It runs while the engine is paused: the tasks themselves
+// decide whether they wait.
+//
+// A text error from a task is traced and the walk goes on, as in every
+// listener walk: the task has counted as run, so a failing one-shot task
+// is removed rather than failing again at every step. Any other error ends
+// the walk and passes to the step, with the list whole: the failing task
+// removed when it is done, and the walk's place given back.
+void Engine::walkTasks() {
+  if (!tasks.isArray()) return;
+  // A scene switch from inside a task (enterScene) gives the engine a new
+  // list; the rest of the old scene's tasks never run.
+  const auto list = tasks.arrayPtr();
+  struct Place {
+    Engine& engine;
+    bool walking;
+    int cursor;
+    ~Place() {
+      engine.inTaskWalk = walking;
+      engine.taskCursor = cursor;
+    }
+  } restore{*this, inTaskWalk, taskCursor};
+  inTaskWalk = true;
+  auto dropIfDone = [this](const Dynamic& task) {
+    if (taskDone(task)) removeTask(task);
+  };
+  for (taskCursor = 0; tasks.identity() == list.get() && taskCursor < static_cast<int>(list->items.size());
+       ++taskCursor) {
+    const Dynamic task = list->items[static_cast<size_t>(taskCursor)];
+    try {
+      if (!taskDone(task)) advanceTask(task, STEP_SIZE);
+    } catch (const runtime::Error& e) {
+      if (!e.isText()) {
+        if (tasks.identity() == list.get()) dropIfDone(task);
+        throw;
+      }
+      runtime::trace(Dynamic("Engine::update: " + e.value().toString()));
+    } catch (...) {
+      if (tasks.identity() == list.get()) dropIfDone(task);
+      throw;
+    }
+    if (tasks.identity() == list.get()) dropIfDone(task);
+  }
 }
 
 void Engine::updateActors(double elapsed) {

@@ -46,6 +46,12 @@ struct EngineLoop {
   double mx = 0, my = 0;  // mouse over SCALE, truncated, as the last step saw it
   bool keyPollOccurred = false;
   runtime::Dynamic tasks = runtime::Dynamic::array();
+  // Where the step's walk over `tasks` stands: the index of the task being
+  // visited, moved back by every removal at or before it (removeTask, an
+  // actor's recycling), so that the walk goes on with the task that took
+  // the removed one's place. Meaningful only while `inTaskWalk` is set.
+  int taskCursor = 0;
+  bool inTaskWalk = false;
   // The actors that were dead after their update in this step: they stop
   // handling collisions at its end. Emptied in place at the next step.
   runtime::Dynamic disableCollisionList = runtime::Dynamic::array();

@@ -75,6 +75,7 @@
 #include "com/quorvel/utils/Utils.h"
 #include "com/quorvel/behavior/ActorScript.h"
 #include "com/quorvel/behavior/SceneScript.h"
+#include "com/quorvel/behavior/TimedTask.h"
 #include "runtime/Class.h"
 #include "runtime/Restart.h"
 
@@ -106,7 +107,7 @@ void startup() {
   runtime::registerClasses<models::Actor, behavior::BehaviorManager>();
   // The scripts' base classes; a game reload puts the script API's
   // class-wide values back.
-  runtime::registerClasses<behavior::Script, behavior::SceneScript, behavior::ActorScript>();
+  runtime::registerClasses<behavior::Script, behavior::SceneScript, behavior::ActorScript, behavior::TimedTask>();
   runtime::registerRestart("com.quorvel.behavior.Script", &behavior::Script::resetStatics);
   runtime::registerClasses<models::Region>();
   runtime::registerRestart("com.quorvel.models.Actor", &models::Actor::resetStatics);

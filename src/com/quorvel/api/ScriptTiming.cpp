@@ -1,12 +1,70 @@
-#include "com/quorvel/behavior/Script.h"
+// The script API's timing operations: timed tasks on the engine's step
+// clock, the step length, and tweening a script's own attribute.
+#include <string>
 
 #include "com/quorvel/Engine.h"
+#include "com/quorvel/behavior/Script.h"
+#include "com/quorvel/behavior/TimedTask.h"
+#include "com/quorvel/models/Actor.h"
+#include "kit/tween/Actuate.h"
+#include "kit/tween/Easing.h"
+#include "runtime/Class.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Trace.h"
 
 namespace quorvel::behavior {
 
-void Script::describeTiming(runtime::ClassBuilder<Script>&) {
-  // TODO: register this group's operations.
+using runtime::Dynamic;
+
+namespace {
+
+std::shared_ptr<TimedTask> schedule(double delay, const Dynamic& toExecute, bool repeats,
+                                    const std::shared_ptr<models::Actor>& actor) {
+  auto task = std::make_shared<TimedTask>(toExecute, runtime::truncToInt(delay), repeats, actor);
+  Script::engine()->addTask(Dynamic(task));
+  return task;
+}
+
+}  // namespace
+
+std::shared_ptr<TimedTask> Script::runLater(double delay, const Dynamic& toExecute,
+                                            const std::shared_ptr<models::Actor>& actor) {
+  return schedule(delay, toExecute, false, actor);
+}
+
+std::shared_ptr<TimedTask> Script::runPeriodically(double interval, const Dynamic& toExecute,
+                                                   const std::shared_ptr<models::Actor>& actor) {
+  return schedule(interval, toExecute, true, actor);
+}
+
+int32_t Script::getStepSize() { return Engine::STEP_SIZE; }
+
+void Script::tweenNumber(const std::string& attributeName, double value, double duration, const Dynamic& easing) {
+  const std::string field = toInternalName(attributeName);
+  // The kit writes the eased value by name at every step: a name the class
+  // does not have as a field would fail there, step after step.
+  if (!getClass().findField(field) || !getField(field).isNumber()) {
+    runtime::trace(Dynamic("Script.tweenNumber: no number attribute named \"" + attributeName + "\""));
+    return;
+  }
+  auto self = weak_from_this().lock();
+  if (!self) return;
+  kit::EasingPtr ease = easing.isObject() ? std::dynamic_pointer_cast<kit::Easing>(easing.asObject()) : nullptr;
+  if (!ease) ease = kit::Linear::easeNone();
+  Dynamic properties = Dynamic::stringMap();
+  properties.set(field, value);
+  kit::Actuate::tween(Dynamic(self), duration, properties, true)->ease(ease);
+}
+
+void Script::describeTiming(runtime::ClassBuilder<Script>& c) {
+  c.staticMethod("runLater", &Script::runLater)
+      .staticMethod("runPeriodically", &Script::runPeriodically)
+      .staticMethod("getStepSize", &Script::getStepSize)
+      .rawMethod("tweenNumber", [](Script& self, runtime::Args args) {
+        self.tweenNumber(runtime::argAt<std::string>(args, 0), runtime::argAt<double>(args, 1),
+                         runtime::argOr<double>(args, 2, 1.0), runtime::argAt<Dynamic>(args, 3));
+        return Dynamic();
+      });
 }
 
 }  // namespace quorvel::behavior

@@ -148,7 +148,25 @@ class Script : public runtime::Object {
   std::string ownerClassName() const;
 
   // ---- timed tasks (ScriptTiming.cpp)
-  // TODO(timed tasks): runLater, runPeriodically, getStepSize, tweenNumber.
+  // A one-shot task that runs toExecute(task) once `delay` ms of steps have
+  // passed (the delay truncated toward zero; NaN counts as 0, values beyond
+  // the integers saturate), added to the engine's tasks. With an actor the
+  // task ends with it and waits while it is paused; without one it waits
+  // while the engine is paused.
+  static std::shared_ptr<TimedTask> runLater(double delay, const runtime::Dynamic& toExecute,
+                                             const std::shared_ptr<models::Actor>& actor = nullptr);
+  // The same, run again every `interval` ms.
+  static std::shared_ptr<TimedTask> runPeriodically(double interval, const runtime::Dynamic& toExecute,
+                                                    const std::shared_ptr<models::Actor>& actor = nullptr);
+  // The engine's fixed step in ms.
+  static int32_t getStepSize();
+  // Tweens this script's attribute of that display name (its field, as a
+  // number) to `value` over `duration` seconds on the engine's tween kit,
+  // taking over any running tween of that attribute; linear when no easing
+  // is given. An attribute the script does not have, or one that holds no
+  // number, is traced and left alone.
+  void tweenNumber(const std::string& attributeName, double value, double duration = 1,
+                   const runtime::Dynamic& easing = {});
 
   // ---- the scene's behaviours (ScriptSceneBehaviors.cpp)
   // The current scene's behaviour manager by name. Without an engine or a
