@@ -128,7 +128,6 @@ HELIX_DEFINE_SCRIPT(BehaveScene, quorvel::behavior::SceneScript) {
 class BehaveActor : public quorvel::behavior::ActorScript {
   HELIX_SCRIPT(BehaveActor)
  public:
-  explicit BehaveActor(std::shared_ptr<quorvel::models::Actor> actor) : ActorScript(std::move(actor)) {}
   Dynamic _Target;
   int inits = 0;
   // Registers a when-created listener, as the game's actor scripts do.
