@@ -29,7 +29,7 @@ void declareAttributes(Script& script, const AttributeNames& names) {
   auto& map = script.nameMap.asStringMap().items;
   for (const auto& attribute : names) {
     map[attribute.displayName] = Dynamic(attribute.fieldName);
-    attribute.reset(script);
+    script.setField(attribute.fieldName, attribute.defaultValue);
   }
 }
 

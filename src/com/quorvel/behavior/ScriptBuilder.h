@@ -33,7 +33,6 @@
 // Does not: register the class by name.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -46,12 +45,12 @@
 
 namespace quorvel::behavior {
 
-// One declared attribute: its display name, its field name and how its
-// field goes back to the default of its type (0, false, "", null).
+// One declared attribute: its display name, its field name and the default
+// of its type (0, false, "", null) that a new script's field is set to.
 struct DeclaredAttribute {
   std::string displayName;
   std::string fieldName;
-  std::function<void(Script&)> reset;
+  runtime::Dynamic defaultValue;
 };
 // In declaration order.
 using AttributeNames = std::vector<DeclaredAttribute>;
@@ -85,8 +84,7 @@ class ScriptBuilder : public runtime::ClassBuilder<Self> {
     static_assert(std::is_default_constructible_v<T>);
     std::string field = attributeFieldName(displayName, cls_);
     runtime::ClassBuilder<Self>::field(field, member);
-    names_.push_back(
-        {displayName, std::move(field), [member](Script& script) { static_cast<Self&>(script).*member = T{}; }});
+    names_.push_back({displayName, std::move(field), runtime::Convert<T>::to(T{})});
     return *this;
   }
 

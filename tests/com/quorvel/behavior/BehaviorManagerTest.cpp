@@ -341,6 +341,24 @@ TEST_F(BehaviorManagerTest, AttributesAreReadThroughTheNameMapAndWrittenByTheExa
                                                       "Warning: Behavior does not exist - Nobody"}));
 }
 
+TEST_F(BehaviorManagerTest, WritingAnAttributeRunsThePropertyListenersOfThatName) {
+  auto b = added("B");
+  manager->initScripts();
+  std::vector<std::pair<std::string, Dynamic>> heard;
+  auto listen = [&](const std::string& key) {
+    script(b).addPropertyChangeListener(key, Dynamic(), Dynamic::function([&heard, key](runtime::Args a) {
+      heard.emplace_back(key, a[0]);
+      return Dynamic();
+    }));
+  };
+  listen("_Speed");
+  listen("Speed");
+  manager->setAttribute("B", "_Speed", 3);
+  EXPECT_EQ(script(b)._Speed, 3);
+  // The name written is the key: the display name's listener hears nothing.
+  EXPECT_EQ(heard, (std::vector<std::pair<std::string, Dynamic>>{{"_Speed", Dynamic(3)}}));
+}
+
 TEST_F(BehaviorManagerTest, EveryOperationIsReachedByName) {
   runtime::registerClass(BehaviorManager::staticClass());
   auto made = runtime::createInstance("com.quorvel.behavior.BehaviorManager");
