@@ -185,6 +185,11 @@ HELIX_DEFINE_CLASS(Script, "com.quorvel.behavior.Script", runtime::Object) {
   describeListeners(c);
   describeTiming(c);
   describeSceneBehaviors(c);
+  describeActors(c);
+  describeScenes(c);
+  describeScreen(c);
+  describeSound(c);
+  describeText(c);
 }
 
 HELIX_DEFINE_CLASS(SceneScript, "com.quorvel.behavior.SceneScript", Script) {

@@ -184,6 +184,21 @@ class Script : public runtime::Object {
   // The zero of the value's kind: false, 0 or ""; null for anything else.
   static runtime::Dynamic getDefaultValue(const runtime::Dynamic& value);
 
+  // ---- actors, regions and groups (ScriptActors.cpp)
+  // TODO(actors, regions and groups): the operations of this group.
+
+  // ---- scenes, transitions and game attributes (ScriptScenes.cpp)
+  // TODO(scenes, transitions and game attributes): the operations of this group.
+
+  // ---- screen, world and pause (ScriptScreen.cpp)
+  // TODO(screen, world and pause): the operations of this group.
+
+  // ---- sound and input (ScriptSound.cpp)
+  // TODO(sound and input): the operations of this group.
+
+  // ---- text and values (ScriptText.cpp)
+  // TODO(text and values): the operations of this group.
+
   // ---- class-wide values
   static inline ScriptStatics s{};
   // The engine, or a text error when there is none (between a restart and
@@ -201,6 +216,11 @@ class Script : public runtime::Object {
   static void describeListeners(runtime::ClassBuilder<Script>& c);
   static void describeTiming(runtime::ClassBuilder<Script>& c);
   static void describeSceneBehaviors(runtime::ClassBuilder<Script>& c);
+  static void describeActors(runtime::ClassBuilder<Script>& c);
+  static void describeScenes(runtime::ClassBuilder<Script>& c);
+  static void describeScreen(runtime::ClassBuilder<Script>& c);
+  static void describeSound(runtime::ClassBuilder<Script>& c);
+  static void describeText(runtime::ClassBuilder<Script>& c);
 };
 using ScriptPtr = std::shared_ptr<Script>;
 
