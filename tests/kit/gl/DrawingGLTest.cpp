@@ -15,6 +15,7 @@
 #include "kit/gl/Renderer.h"
 #include "support/ErrorText.h"
 #include "support/GoldenImage.h"
+#include "support/HiddenWindow.h"
 
 namespace {
 
@@ -35,11 +36,7 @@ std::filesystem::path golden(const char* name) {
 class DrawingGLTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto attributes = std::make_shared<kit::WindowAttributes>();
-    attributes->width = GAME_WIDTH;
-    attributes->height = GAME_HEIGHT;
-    attributes->hidden = true;
-    window = std::make_shared<kit::Window>(attributes);
+    window = testing_support::hiddenWindow(GAME_WIDTH, GAME_HEIGHT);
   }
   kit::BitmapDataPtr render(kit::DisplayObject& root, uint32_t background = 0xFF404040) {
     return window->renderer().renderToImage(root, GAME_WIDTH, GAME_HEIGHT, background);

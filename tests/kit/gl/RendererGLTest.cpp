@@ -4,6 +4,7 @@
 
 #include "kit/app/Window.h"
 #include "kit/display/Bitmap.h"
+#include "support/HiddenWindow.h"
 
 namespace {
 
@@ -11,11 +12,7 @@ namespace {
 class RendererGLTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto attributes = std::make_shared<kit::WindowAttributes>();
-    attributes->width = 64;
-    attributes->height = 64;
-    attributes->hidden = true;
-    window = std::make_shared<kit::Window>(attributes);
+    window = testing_support::hiddenWindow(64, 64);
   }
   kit::BitmapDataPtr render(kit::DisplayObject& root, uint32_t background = 0xFF000000) {
     return window->renderer().renderToImage(root, 40, 30, background);

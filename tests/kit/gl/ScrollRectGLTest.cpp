@@ -7,6 +7,7 @@
 #include "kit/app/Window.h"
 #include "kit/display/Bitmap.h"
 #include "kit/gl/Renderer.h"
+#include "support/HiddenWindow.h"
 
 namespace {
 
@@ -39,11 +40,7 @@ struct Case {
 class ScrollRectGLTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto attributes = std::make_shared<kit::WindowAttributes>();
-    attributes->width = 64;
-    attributes->height = 64;
-    attributes->hidden = true;
-    window = std::make_shared<kit::Window>(attributes);
+    window = testing_support::hiddenWindow(64, 64);
   }
   kit::WindowPtr window;
 };

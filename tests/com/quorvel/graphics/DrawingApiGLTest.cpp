@@ -20,6 +20,7 @@
 #include "kit/gl/Renderer.h"
 #include "support/GoldenImage.h"
 #include "support/TraceCapture.h"
+#include "support/HiddenWindow.h"
 
 namespace {
 
@@ -56,11 +57,7 @@ class DrawingApiGLTest : public testing_support::GameDataTest {
     EngineSettings::s.IMG_BASE = "1x";
     G::resetStatics();
     quorvel::models::Font::resetStatics();
-    auto attributes = std::make_shared<kit::WindowAttributes>();
-    attributes->width = GAME_WIDTH;
-    attributes->height = GAME_HEIGHT;
-    attributes->hidden = true;
-    window = std::make_shared<kit::Window>(attributes);
+    window = testing_support::hiddenWindow(GAME_WIDTH, GAME_HEIGHT);
     // The game's own built fonts.
     const std::string game = std::string(HELIX_GAME_DIR) + "/";
     kit::Assets::reset();

@@ -7,16 +7,14 @@
 #include "kit/gl/GLTexture.h"
 #include "kit/gl/Renderer.h"
 #include "support/TraceCapture.h"
+#include "support/HiddenWindow.h"
 
 namespace {
 
 using quorvel::graphics::GLUtil;
 
 TEST(GLUtilGLTest, InitializeReadsTheLimitOnceAndUploadedImagesStillDraw) {
-  auto attributes = std::make_shared<kit::WindowAttributes>();
-  attributes->width = attributes->height = 16;
-  attributes->hidden = true;
-  auto window = std::make_shared<kit::Window>(attributes);
+  auto window = testing_support::hiddenWindow(16, 16);
   GLUtil::resetStatics();
   {
     testing_support::TraceCapture traces;

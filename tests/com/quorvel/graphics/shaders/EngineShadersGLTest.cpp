@@ -12,6 +12,7 @@
 #include "kit/display/Bitmap.h"
 #include "kit/gl/Renderer.h"
 #include "runtime/Class.h"
+#include "support/HiddenWindow.h"
 
 namespace {
 
@@ -23,11 +24,7 @@ class EngineShadersGLTest : public engine_testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    auto attributes = std::make_shared<kit::WindowAttributes>();
-    attributes->width = WIDTH;
-    attributes->height = HEIGHT;
-    attributes->hidden = true;
-    window = std::make_shared<kit::Window>(attributes);
+    window = testing_support::hiddenWindow(WIDTH, HEIGHT);
     quorvel::graphics::shaders::startup();
   }
   void TearDown() override {

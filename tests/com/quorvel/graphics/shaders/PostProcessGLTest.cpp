@@ -25,6 +25,7 @@
 #include "runtime/Class.h"
 #include "runtime/Error.h"
 #include "support/TraceCapture.h"
+#include "support/HiddenWindow.h"
 
 namespace {
 
@@ -54,11 +55,7 @@ Rgb rgbOf(uint32_t argb) { return {int((argb >> 16) & 0xFF), int((argb >> 8) & 0
 class PostProcessGLTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto attributes = std::make_shared<kit::WindowAttributes>();
-    attributes->width = WIDTH;
-    attributes->height = HEIGHT;
-    attributes->hidden = true;
-    window = std::make_shared<kit::Window>(attributes);
+    window = testing_support::hiddenWindow(WIDTH, HEIGHT);
     quorvel::graphics::shaders::startup();
     quorvel::Engine::stage = window->stage();
     quorvel::EngineLoop::elapsedTime = 0;

@@ -11,6 +11,7 @@
 #include "kit/app/Window.h"
 #include "runtime/Class.h"
 #include "support/TraceCapture.h"
+#include "support/HiddenWindow.h"
 
 namespace {
 
@@ -39,11 +40,7 @@ void main() { gl_FragColor = vec4(vNowhere, 1.0); }
 class ShaderGLTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto attributes = std::make_shared<kit::WindowAttributes>();
-    attributes->width = 64;
-    attributes->height = 64;
-    attributes->hidden = true;
-    window = std::make_shared<kit::Window>(attributes);
+    window = testing_support::hiddenWindow(64, 64);
     quorvel::graphics::shaders::startup();
   }
   // A source record as the game would write it: a plain map.
