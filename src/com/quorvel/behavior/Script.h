@@ -39,6 +39,18 @@ class B2Joint;
 }
 }  // namespace quorvel
 
+// Types the operation groups below name, one block per group so that
+// each group's file adds its own.
+// -- actors, regions and groups
+
+// -- scenes, transitions and game attributes
+
+// -- screen, world and pause
+
+// -- sound and input
+
+// -- text and values
+
 namespace quorvel::behavior {
 
 class Behavior;
