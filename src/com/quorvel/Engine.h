@@ -266,9 +266,10 @@ class Engine : public runtime::Object,
   // loaded, the rest unloaded, and the requests between scenes emptied.
   void swapAtlases();
   // Queues an actor of the type for the next scene; nothing happens until
-  // that scene loads.
+  // that scene loads, which puts it on its own layer of that order (0
+  // front, 1 middle, 2 back).
   void createActorInNextScene(const std::shared_ptr<models::actor::ActorType>& type, double x, double y,
-                              int32_t layerID);
+                              int32_t layerOrder);
   // Attaches to `manager` a behaviour for every enabled instance of
   // `behaviorValues` (a string or int map of BehaviorInstance), built from
   // the game data's behaviour of that ID, owned by `parent` (the engine or

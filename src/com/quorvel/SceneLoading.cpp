@@ -262,16 +262,20 @@ void Engine::loadDeferredActors() {
     auto deferred = item.isObject() ? std::dynamic_pointer_cast<models::scene::DeferredActor>(item.asObject())
                                     : nullptr;
     if (!deferred) continue;
+    // The order constant names a layer of this scene, not of the one that
+    // queued the actor.
+    const std::shared_ptr<models::scene::Layer> layer = getLayerByOrder(deferred->layer);
     // Null too when the type is gone: the last creation failed.
-    behavior::Script::s.lastCreatedActor = createActorOfType(deferred->type, deferred->x, deferred->y, deferred->layer);
+    behavior::Script::s.lastCreatedActor =
+        createActorOfType(deferred->type, deferred->x, deferred->y, layer ? layer->ID : -1);
   }
 }
 
 void Engine::createActorInNextScene(const std::shared_ptr<models::actor::ActorType>& type, double x, double y,
-                                   int32_t layerID) {
+                                   int32_t layerOrder) {
   if (!actorsToCreateInNextScene.isArray()) actorsToCreateInNextScene = Dynamic::array();
   actorsToCreateInNextScene.asArray().items.emplace_back(
-      std::make_shared<models::scene::DeferredActor>(type, x, y, layerID));
+      std::make_shared<models::scene::DeferredActor>(type, x, y, layerOrder));
 }
 
 void Engine::initActorScripts() {

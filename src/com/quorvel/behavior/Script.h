@@ -42,6 +42,16 @@ class B2Joint;
 // Types the operation groups below name, one block per group so that
 // each group's file adds its own.
 // -- actors, regions and groups
+namespace quorvel::models::actor {
+class ActorType;
+class Group;
+}  // namespace quorvel::models::actor
+namespace quorvel::models::scene::layers {
+class RegularLayer;
+}
+namespace quorvel::physics {
+struct B2Fixture;
+}
 
 // -- scenes, transitions and game attributes
 
@@ -50,6 +60,8 @@ class B2Joint;
 // -- sound and input
 
 // -- text and values
+#include <span>
+#include <vector>
 
 namespace quorvel::behavior {
 
@@ -197,7 +209,63 @@ class Script : public runtime::Object {
   static runtime::Dynamic getDefaultValue(const runtime::Dynamic& value);
 
   // ---- actors, regions and groups (ScriptActors.cpp)
-  // TODO(actors, regions and groups): the operations of this group.
+  using ActorTypeArg = std::shared_ptr<models::actor::ActorType>;
+  using GroupPtr = std::shared_ptr<models::actor::Group>;
+  // Layer order constants: the scene's top, middle and bottom layer. Any
+  // other value means the top layer, after a trace.
+  static constexpr int32_t FRONT = 0;
+  static constexpr int32_t MIDDLE = 1;
+  static constexpr int32_t BACK = 2;
+  // An actor of the type at (x, y) on the layer of that order, its scripts
+  // started; null (traced) for a null type. Kept as lastCreatedActor.
+  static ActorArg createActor(const ActorTypeArg& type, double x, double y, int32_t layerConst);
+  // The same, reusing a recycled actor of the type when its pool has one;
+  // paused at once when the engine is paused and the type is pausable.
+  static ActorArg createRecycledActor(const ActorTypeArg& type, double x, double y, int32_t layerConst);
+  // On that very layer; a null layer is a text error.
+  static ActorArg createRecycledActorOnLayer(const ActorTypeArg& type, double x, double y,
+                                             const std::shared_ptr<models::scene::layers::RegularLayer>& layer);
+  // Queued: made when the next scene loads, on that scene's layer of the
+  // order. lastCreatedActor is left alone until then.
+  static void createActorInNextScene(const ActorTypeArg& type, double x, double y, int32_t layerConst);
+  static void recycleActor(const ActorArg& actor);
+  static ActorArg getActor(int32_t actorID);
+  static ActorArg getLastCreatedActor();
+  static ActorArg getCamera();
+  // Null when the game has no resource of that ID or name, or it is not an
+  // actor type.
+  static ActorTypeArg getActorType(int32_t actorTypeID);
+  static ActorTypeArg getActorTypeByName(const std::string& typeName);
+  // Arrays of ActorType and of Actor.
+  static runtime::Dynamic getAllActorTypes();
+  static runtime::Dynamic getActorsOfType(const ActorTypeArg& type);
+  static GroupPtr getActorGroup(int32_t groupID);
+  static GroupPtr getGroupByName(const std::string& groupName);
+  // The group of one side of a collision: from the record without
+  // physics, else from the fixture (or the fixture's actor when it takes
+  // its actor's group). A missing fixture is traced and gives the actor's
+  // own group. Without physics, a collision that is no Collision record is
+  // a text error.
+  GroupPtr internalGetGroup(const runtime::Dynamic& actor, const physics::B2Fixture* shape,
+                            const runtime::Dynamic& collision);
+  // Top-left corner (x, y) in pixels. Kept as lastCreatedRegion.
+  static RegionArg createBoxRegion(double x, double y, double w, double h);
+  static RegionArg createCircularRegion(double x, double y, double r);
+  static RegionArg getRegion(int32_t regionID);
+  static RegionArg getLastCreatedRegion();
+  // A new array of the scene's regions, in the table's order.
+  static runtime::Dynamic getAllRegions();
+  static void removeRegion(int32_t regionID);
+  static bool isInRegion(const ActorArg& actor, const RegionArg& region);
+  // The actors the region holds, in its table's order; null for an actor
+  // that is gone.
+  static runtime::Dynamic getActorsInRegion(const RegionArg& region);
+  // Continuous collision for a fast actor, so it cannot tunnel through
+  // terrain: the world's flag and the body's bullet mark with physics, the
+  // actor's own flag under simple physics. Undoing it turns the world's
+  // flag off once no actor's body is a bullet.
+  static void makeActorNotPassThroughTerrain(const ActorArg& actor);
+  static void makeActorPassThroughTerrain(const ActorArg& actor);
 
   // ---- scenes, transitions and game attributes (ScriptScenes.cpp)
   // TODO(scenes, transitions and game attributes): the operations of this group.
@@ -209,7 +277,39 @@ class Script : public runtime::Object {
   // TODO(sound and input): the operations of this group.
 
   // ---- text and values (ScriptText.cpp)
-  // TODO(text and values): the operations of this group.
+  // Base64 with "=" padding. Decoding takes the padding as optional; a
+  // character outside the alphabet is a text error. By name, bytes travel
+  // as arrays of integers 0 to 255.
+  static std::string toBase64(std::span<const uint8_t> bytes);
+  static std::vector<uint8_t> fromBase64(const std::string& text);
+  // Every non-ASCII character of the UTF-8 text as "~x" and at least four
+  // upper-case hexadecimal digits of its code point, as bitmap fonts read.
+  static std::string convertToPseudoUnicode(const std::string& text);
+  // The character of that code, "" for control codes (below 32, 127 to
+  // 159) and for codes that are no character.
+  static std::string charFromCharCode(int32_t code);
+  // Code order, a prefix first; null before any other string.
+  static bool strCompareBefore(const runtime::Dynamic& a, const runtime::Dynamic& b);
+  static bool strCompareAfter(const runtime::Dynamic& a, const runtime::Dynamic& b);
+  // Before when whichWay is negative, else after.
+  static bool strCompare(const runtime::Dynamic& a, const runtime::Dynamic& b, int32_t whichWay);
+  // Uniform in [0, 1).
+  static double random();
+  static double randomFloat();
+  // The bounds in either order: [smaller, larger) and [smaller, larger].
+  static double randomFloatBetween(double low, double high);
+  static int32_t randomInt(int32_t low, int32_t high);
+  // true, or a value whose text is exactly "true".
+  static bool asBoolean(const runtime::Dynamic& value);
+  // Null 0, booleans 1 and 0, numbers themselves, anything else its text
+  // read as a decimal number (NaN when it is none).
+  static double asNumber(const runtime::Dynamic& value);
+  static bool isPrimitive(const runtime::Dynamic& value);
+  // Any boolean or number; a non-empty string; anything else not null.
+  static bool hasValue(const runtime::Dynamic& value);
+  // Numbers by value (1 equals 1.0), strings by text, the rest by identity.
+  static bool sameAs(const runtime::Dynamic& a, const runtime::Dynamic& b);
+  static bool sameAsAny(const runtime::Dynamic& value, const runtime::Dynamic& a, const runtime::Dynamic& b);
 
   // ---- class-wide values
   static inline ScriptStatics s{};

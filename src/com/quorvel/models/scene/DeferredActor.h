@@ -1,5 +1,6 @@
 // An actor a script asked for in the next scene: its type, position and
-// layer, kept by the engine until that scene has loaded.
+// layer order (0 front, 1 middle, 2 back, resolved against that scene's
+// layers), kept by the engine until that scene has loaded.
 //
 // Depends on: runtime. Does not: make the actor (the engine does).
 #pragma once

@@ -1,0 +1,357 @@
+// The script API's actor, region and group operations on a started engine
+// whose scenes have three layers with IDs that differ from their order
+// constants, so that an order read as an ID lands on the wrong layer:
+// creation by order (also for the next scene), recycling while paused,
+// actor-type and group lookups, regions, continuous collision and the
+// group of one side of a collision.
+#include <box2d/b2_body.h>
+#include <box2d/b2_world.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../EngineFixture.h"
+#include "../models/SceneFiles.h"
+#include "com/quorvel/Data.h"
+#include "com/quorvel/behavior/SceneScript.h"
+#include "com/quorvel/behavior/Script.h"
+#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/Region.h"
+#include "com/quorvel/models/actor/ActorType.h"
+#include "com/quorvel/models/actor/Collision.h"
+#include "com/quorvel/models/actor/Group.h"
+#include "com/quorvel/models/scene/Layer.h"
+#include "com/quorvel/physics/B2Body.h"
+#include "com/quorvel/physics/B2BodyDef.h"
+#include "com/quorvel/physics/B2World.h"
+#include "runtime/Error.h"
+#include "support/TraceCapture.h"
+
+namespace {
+
+using quorvel::Engine;
+using quorvel::behavior::Script;
+using quorvel::models::Actor;
+using quorvel::models::ActorPtr;
+using quorvel::models::Region;
+using quorvel::models::actor::ActorType;
+using quorvel::models::actor::Collision;
+using runtime::Dynamic;
+using ActorTypePtr = std::shared_ptr<ActorType>;
+
+// Layer IDs of the two scenes, front to back: no ID equals its order.
+constexpr int32_t FIRST_FRONT = 2, FIRST_MIDDLE = 0, FIRST_BACK = 1;
+constexpr int32_t NEXT_FRONT = 5, NEXT_MIDDLE = 6, NEXT_BACK = 7;
+
+testing_support::Bytes threeLayers(int32_t front, int32_t middle, int32_t back) {
+  using namespace testing_support;
+  return sceneFile([=](::vrk::io::VrkWriter& out, VrkScene& scene) {
+    writeLayers(scene, {Dynamic(layerRecord<VrkInteractiveLayer>(out, front, "Front", 0)),
+                        Dynamic(layerRecord<VrkInteractiveLayer>(out, middle, "Middle", 1)),
+                        Dynamic(layerRecord<VrkInteractiveLayer>(out, back, "Back", 2))});
+  });
+}
+
+class ScriptActorsTest : public engine_testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Engine::NO_PHYSICS = false;
+    serveScene(0, threeLayers(FIRST_FRONT, FIRST_MIDDLE, FIRST_BACK));
+    serveScene(1, threeLayers(NEXT_FRONT, NEXT_MIDDLE, NEXT_BACK));
+    engine = start();
+  }
+  void TearDown() override {
+    Engine::NO_PHYSICS = false;
+    engine = nullptr;
+    EngineTest::TearDown();
+  }
+
+  // The game's type 17 "PhageType": simple physics, not pausable.
+  static ActorTypePtr phage() { return std::dynamic_pointer_cast<ActorType>(quorvel::Data::get()->resources.get(17)); }
+  // A pausable type with a dynamic body (normal physics).
+  static ActorTypePtr bodyType() {
+    auto def = std::make_shared<quorvel::physics::B2BodyDef>();
+    def->def.type = b2_dynamicBody;
+    def->mass = 1;
+    def->aMass = 1;
+    return std::make_shared<ActorType>(60, 1, "Body", 3, 16, Dynamic::stringMap(), def, 0, true, true, false);
+  }
+  static int32_t layerOf(const ActorPtr& a) { return a && a->layer ? a->layer->ID : -100; }
+  static b2Body* libraryBody(const ActorPtr& a) { return a && a->body ? a->body->body() : nullptr; }
+  bool continuousPhysics() const { return engine->world->world().GetContinuousPhysics(); }
+  // The traces about layers, without those of the type's behaviours,
+  // which the small game does not hold.
+  std::vector<std::string> layerTraces() const {
+    std::vector<std::string> lines;
+    for (const auto& line : traces.lines())
+      if (line.find("Layer") != std::string::npos || line.find("layer") != std::string::npos) lines.push_back(line);
+    return lines;
+  }
+  void nextScene() {
+    engine->sceneToEnter = 1;
+    engine->enterScene();
+  }
+
+  quorvel::EnginePtr engine;
+  testing_support::TraceCapture traces;
+};
+
+Dynamic byName(const char* name, std::vector<Dynamic> args) {
+  return Script::staticClass().callStatic(name, args);
+}
+
+const std::vector<std::string> BAD_ORDER_TRACES = {
+    "Layer order identifier \"7\" is not FRONT, MIDDLE, or BACK.", "Assuming top layer"};
+
+TEST_F(ScriptActorsTest, EachCreatorPlacesTheActorOnTheLayerOfThatOrder) {
+  using Creator = std::function<ActorPtr(int32_t)>;
+  const std::pair<const char*, Creator> creators[] = {
+      {"createActor", [](int32_t order) { return Script::createActor(phage(), 304, 60, order); }},
+      {"createRecycledActor", [](int32_t order) { return Script::createRecycledActor(phage(), 304, 60, order); }},
+      {"createActor by name",
+       [](int32_t order) {
+         return byName("createActor", {Dynamic(phage()), 304, 60, order}).as<Actor>();
+       }},
+  };
+  const std::pair<int32_t, int32_t> orders[] = {
+      {Script::FRONT, FIRST_FRONT}, {Script::MIDDLE, FIRST_MIDDLE}, {Script::BACK, FIRST_BACK}, {7, FIRST_FRONT}};
+  for (const auto& [name, create] : creators)
+    for (const auto& [order, layerID] : orders) {
+      traces.clear();
+      const ActorPtr a = create(order);
+      ASSERT_TRUE(a) << name;
+      EXPECT_EQ(layerOf(a), layerID) << name << " order " << order;
+      EXPECT_EQ(Script::getLastCreatedActor(), a) << name;
+      EXPECT_EQ(layerTraces(), order == 7 ? BAD_ORDER_TRACES : std::vector<std::string>{}) << name << " " << order;
+    }
+}
+
+TEST_F(ScriptActorsTest, ByNameTheConstantsAreReadableAndAMissingLayerMeansTheFront) {
+  EXPECT_EQ(Script::staticClass().getStatic("FRONT"), Dynamic(0));
+  EXPECT_EQ(Script::staticClass().getStatic("MIDDLE"), Dynamic(1));
+  EXPECT_EQ(Script::staticClass().getStatic("BACK"), Dynamic(2));
+  const auto a = byName("createRecycledActor", {Dynamic(phage()), 10, 20}).as<Actor>();
+  EXPECT_EQ(layerOf(a), FIRST_FRONT);
+  EXPECT_EQ(byName("getActor", {a->ID}).as<Actor>(), a);
+  EXPECT_EQ(byName("getLastCreatedActor", {}).as<Actor>(), a);
+}
+
+TEST_F(ScriptActorsTest, ARecycledActorIsReusedOnTheLayerOfTheNewOrder) {
+  const ActorPtr first = Script::createActor(phage(), 0, 0, Script::FRONT);
+  Script::recycleActor(first);
+  EXPECT_FALSE(Script::getActor(first->ID));
+  const ActorPtr again = Script::createRecycledActor(phage(), 40, 50, Script::BACK);
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(layerOf(again), FIRST_BACK);
+  EXPECT_EQ(Script::getActor(again->ID), again);
+}
+
+TEST_F(ScriptActorsTest, OnAGivenLayerTheActorGoesThereAndANullLayerIsATextError) {
+  const auto middle = engine->getLayerByOrder(Script::MIDDLE);
+  const ActorPtr a = Script::createRecycledActorOnLayer(phage(), 0, 0, middle);
+  EXPECT_EQ(layerOf(a), FIRST_MIDDLE);
+  EXPECT_EQ(Script::getLastCreatedActor(), a);
+  try {
+    Script::createRecycledActorOnLayer(phage(), 0, 0, nullptr);
+    ADD_FAILURE() << "no error";
+  } catch (const runtime::Error& e) {
+    EXPECT_TRUE(e.isText());
+  }
+  EXPECT_EQ(Script::getLastCreatedActor(), a) << "a failed creation leaves the last one";
+}
+
+TEST_F(ScriptActorsTest, ANullTypeCreatesNothingAndClearsTheLastCreatedActor) {
+  Script::createActor(phage(), 0, 0, Script::FRONT);
+  EXPECT_FALSE(Script::createActor(nullptr, 0, 0, Script::FRONT));
+  EXPECT_FALSE(Script::getLastCreatedActor());
+  EXPECT_TRUE(traces.contains("Tried to create actor with null or invalid type."));
+}
+
+TEST_F(ScriptActorsTest, WhileTheEngineIsPausedARecycledActorOfAPausableTypeComesPaused) {
+  engine->pause();
+  ASSERT_TRUE(Engine::isPaused());
+  const ActorPtr pausable = Script::createRecycledActor(bodyType(), 0, 0, Script::FRONT);
+  const ActorPtr other = Script::createRecycledActor(phage(), 0, 0, Script::FRONT);
+  EXPECT_TRUE(pausable->isPaused());
+  EXPECT_FALSE(other->isPaused());
+  engine->unpause();
+  EXPECT_FALSE(Script::createRecycledActor(bodyType(), 0, 0, Script::FRONT)->isPaused());
+}
+
+TEST_F(ScriptActorsTest, AnActorForTheNextSceneGoesOnThatScenesLayerOfTheOrder) {
+  const ActorPtr here = Script::createActor(phage(), 0, 0, Script::FRONT);
+  traces.clear();
+  Script::createActorInNextScene(phage(), 11, 12, Script::BACK);
+  Script::createActorInNextScene(phage(), 13, 14, 7);
+  EXPECT_EQ(Script::getLastCreatedActor(), here) << "queueing creates nothing yet";
+  EXPECT_TRUE(layerTraces().empty()) << "the order is resolved when the scene loads";
+  nextScene();
+  std::vector<ActorPtr> made;
+  for (const auto& [id, value] : engine->allActors.asIntMap().items)
+    if (auto a = value.as<Actor>(); a && a->typeID == 17) made.push_back(a);
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(layerOf(made[0]), NEXT_BACK);
+  EXPECT_EQ(layerOf(made[1]), NEXT_FRONT);
+  EXPECT_EQ(Script::getLastCreatedActor(), made[1]);
+  EXPECT_TRUE(traces.contains(BAD_ORDER_TRACES[0]) && traces.contains(BAD_ORDER_TRACES[1]));
+}
+
+TEST_F(ScriptActorsTest, ActorTypesAreFoundByIdentifierAndNameAndNothingElseIsOne) {
+  EXPECT_EQ(Script::getActorType(17), phage());
+  EXPECT_EQ(Script::getActorTypeByName("Wall"), Script::getActorType(18));
+  ASSERT_TRUE(Script::getActorType(18));
+  // 10 is the sound "Theme", 12 the sprite "Hero"; 999 is nothing.
+  for (int32_t id : {10, 12, 999}) EXPECT_FALSE(Script::getActorType(id)) << id;
+  for (const char* name : {"Theme", "Nope"}) EXPECT_FALSE(Script::getActorTypeByName(name)) << name;
+  std::vector<int32_t> ids;
+  const Dynamic all = Script::getAllActorTypes();
+  for (const auto& t : all.asArray().items) ids.push_back(t.as<ActorType>()->ID);
+  EXPECT_EQ(ids.size(), 2u);
+  EXPECT_NE(std::find(ids.begin(), ids.end(), 17), ids.end());
+  EXPECT_NE(std::find(ids.begin(), ids.end(), 18), ids.end());
+  const ActorPtr a = Script::createActor(phage(), 0, 0, Script::FRONT);
+  EXPECT_EQ(Script::getActorsOfType(phage()).asArray().items, std::vector<Dynamic>{Dynamic(a)});
+  EXPECT_TRUE(byName("getActorType", {Dynamic(11)}).isNull());
+}
+
+TEST_F(ScriptActorsTest, GroupsByIdentifierAndByName) {
+  ASSERT_TRUE(Script::getActorGroup(7));
+  EXPECT_EQ(Script::getActorGroup(7)->name, "Enemies");
+  EXPECT_EQ(Script::getGroupByName("Enemies"), Script::getActorGroup(7));
+  EXPECT_FALSE(Script::getActorGroup(55));
+  EXPECT_FALSE(Script::getActorGroup(-1000)) << "the actor's-own-group identifier needs an actor";
+}
+
+TEST_F(ScriptActorsTest, RegionsAreKeptFoundListedAndRemoved) {
+  const auto box = Script::createBoxRegion(10, 10, 40, 40);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(Script::getLastCreatedRegion(), box);
+  const auto circle = Script::createCircularRegion(200, 200, 16);
+  EXPECT_EQ(Script::getLastCreatedRegion(), circle);
+  EXPECT_EQ(Script::getRegion(box->ID), box);
+  EXPECT_EQ(Script::getAllRegions().asArray().items, (std::vector<Dynamic>{Dynamic(box), Dynamic(circle)}));
+  EXPECT_NE(Script::getAllRegions().identity(), Script::getAllRegions().identity()) << "a new array each time";
+
+  EXPECT_TRUE(Script::getActorsInRegion(box).asArray().items.empty());
+  const ActorPtr inside = Script::createActor(phage(), 20, 20, Script::FRONT);
+  box->addActor(inside);
+  // An identifier whose actor is gone adds a null entry.
+  box->containedActors.asIntMap().items.insert_or_assign(9999, Dynamic(9999));
+  EXPECT_EQ(Script::getActorsInRegion(box).asArray().items, (std::vector<Dynamic>{Dynamic(inside), Dynamic()}));
+  EXPECT_TRUE(Script::isInRegion(inside, box));
+  EXPECT_FALSE(Script::isInRegion(inside, circle));
+  EXPECT_TRUE(Script::getActorsInRegion(nullptr).asArray().items.empty());
+
+  Script::removeRegion(box->ID);
+  EXPECT_FALSE(Script::getRegion(box->ID));
+  EXPECT_EQ(Script::getAllRegions().asArray().items, std::vector<Dynamic>{Dynamic(circle)});
+  const auto byNameRegion = byName("createBoxRegion", {0, 0, 8, 8}).as<Region>();
+  ASSERT_TRUE(byNameRegion);
+  EXPECT_EQ(Script::getLastCreatedRegion(), byNameRegion);
+}
+
+TEST_F(ScriptActorsTest, TheWorldKeepsContinuousPhysicsWhileAnyBodyIsABullet) {
+  ASSERT_TRUE(engine->world);
+  EXPECT_FALSE(continuousPhysics());
+  const ActorPtr a = Script::createActor(bodyType(), 0, 0, Script::FRONT);
+  const ActorPtr b = Script::createActor(bodyType(), 100, 0, Script::FRONT);
+  ASSERT_TRUE(libraryBody(a) && libraryBody(b));
+  Script::makeActorNotPassThroughTerrain(a);
+  Script::makeActorNotPassThroughTerrain(b);
+  EXPECT_TRUE(continuousPhysics());
+  EXPECT_TRUE(libraryBody(a)->IsBullet() && libraryBody(b)->IsBullet());
+  Script::makeActorPassThroughTerrain(a);
+  EXPECT_FALSE(libraryBody(a)->IsBullet());
+  EXPECT_TRUE(continuousPhysics()) << "b is still a bullet";
+  Script::makeActorPassThroughTerrain(b);
+  EXPECT_FALSE(continuousPhysics());
+  // A null actor still switches the world's flag on, and off asks nothing of it.
+  Script::makeActorNotPassThroughTerrain(nullptr);
+  EXPECT_TRUE(continuousPhysics());
+  Script::makeActorPassThroughTerrain(nullptr);
+  EXPECT_TRUE(continuousPhysics());
+}
+
+TEST_F(ScriptActorsTest, WithoutPhysicsASimpleActorTakesTheContinuousFlagItself) {
+  const ActorPtr simple = Script::createActor(phage(), 0, 0, Script::FRONT);
+  const ActorPtr normal = Script::createActor(bodyType(), 0, 0, Script::FRONT);
+  Engine::NO_PHYSICS = true;
+  Script::makeActorNotPassThroughTerrain(simple);
+  Script::makeActorNotPassThroughTerrain(normal);
+  EXPECT_TRUE(simple->continuousCollision);
+  EXPECT_FALSE(normal->continuousCollision);
+  EXPECT_FALSE(continuousPhysics()) << "the world's flag is for physics only";
+  Script::makeActorPassThroughTerrain(simple);
+  EXPECT_FALSE(simple->continuousCollision);
+  Script::makeActorNotPassThroughTerrain(nullptr);
+}
+
+TEST_F(ScriptActorsTest, TheGroupOfACollisionSideWithoutPhysicsComesFromTheRecord) {
+  Engine::NO_PHYSICS = true;
+  auto script = std::make_shared<quorvel::behavior::SceneScript>();
+  const ActorPtr a = Script::createActor(phage(), 0, 0, Script::FRONT);
+  const ActorPtr b = Script::createActor(phage(), 50, 0, Script::FRONT);
+  auto record = std::make_shared<Collision>();
+  record->actorA = a;
+  record->actorB = b;
+  record->groupA = 7;
+  record->groupB = 3;
+  EXPECT_EQ(script->internalGetGroup(Dynamic(a), nullptr, Dynamic(record)), Script::getActorGroup(7));
+  EXPECT_EQ(script->internalGetGroup(Dynamic(b), nullptr, Dynamic(record)), Script::getActorGroup(3));
+  EXPECT_EQ(Dynamic(script).callMethod("internalGetGroup", std::vector<Dynamic>{Dynamic(a), Dynamic(), Dynamic(record)}),
+            Dynamic(Script::getActorGroup(7)));
+  for (const Dynamic& notARecord : {Dynamic(), Dynamic(a), Dynamic(5)}) {
+    try {
+      script->internalGetGroup(Dynamic(a), nullptr, notARecord);
+      ADD_FAILURE() << notARecord.toString();
+    } catch (const runtime::Error& e) {
+      EXPECT_TRUE(e.isText()) << notARecord.toString();
+    }
+  }
+}
+
+TEST_F(ScriptActorsTest, TheGroupOfACollisionSideWithPhysicsComesFromTheFixture) {
+  auto script = std::make_shared<quorvel::behavior::SceneScript>();
+  const ActorPtr a = Script::createActor(bodyType(), 0, 0, Script::FRONT);
+  ASSERT_TRUE(a->body);
+
+  EXPECT_EQ(script->internalGetGroup(Dynamic(a), nullptr, Dynamic()), a->getGroup());
+  EXPECT_TRUE(traces.contains("internalGetGroup - Warning - null shape passed in"));
+
+  quorvel::physics::B2Fixture own;
+  own.groupID = 7;
+  EXPECT_EQ(script->internalGetGroup(Dynamic(a), &own, Dynamic()), Script::getActorGroup(7));
+
+  // -1000: the group of the actor the fixture's body carries.
+  quorvel::physics::B2Fixture inherits;
+  inherits.groupID = -1000;
+  inherits.body = a->body.get();
+  a->groupID = 7;
+  EXPECT_EQ(script->internalGetGroup(Dynamic(), &inherits, Dynamic()), Script::getActorGroup(7));
+
+  traces.clear();
+  inherits.body = nullptr;
+  EXPECT_FALSE(script->internalGetGroup(Dynamic(a), &inherits, Dynamic()));
+  EXPECT_EQ(traces.lines(), std::vector<std::string>{
+                                "internalGetGroup - Warning - shape inherits groupID from actor but is not attached to a body"});
+}
+
+TEST_F(ScriptActorsTest, TheCameraAndTheLookupsWithoutAnEngine) {
+  EXPECT_EQ(Script::getCamera(), engine->camera);
+  EXPECT_TRUE(Script::getCamera());
+  Script::s.engine.reset();
+  EXPECT_FALSE(Script::getCamera());
+  EXPECT_FALSE(Script::getActor(1));
+  EXPECT_FALSE(Script::getRegion(0));
+  EXPECT_FALSE(Script::getActorGroup(3));
+  EXPECT_TRUE(Script::getAllRegions().asArray().items.empty());
+  EXPECT_TRUE(Script::getActorsOfType(phage()).asArray().items.empty());
+  EXPECT_THROW(Script::createActor(phage(), 0, 0, Script::FRONT), runtime::Error);
+  Script::s.engine = engine;
+}
+
+}  // namespace

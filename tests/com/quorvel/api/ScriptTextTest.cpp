@@ -1,0 +1,261 @@
+// The script API's text and value utilities, called directly and by name:
+// Base64 both ways (padding, bad characters), the pseudo-Unicode escape of
+// multi-byte and broken UTF-8, characters from codes, string order, the
+// random numbers' ranges, and the loose readings of dynamic values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "com/quorvel/behavior/Script.h"
+#include "runtime/Class.h"
+#include "runtime/Error.h"
+#include "runtime/Guard.h"
+#include "support/TraceCapture.h"
+
+namespace {
+
+using quorvel::behavior::Script;
+using runtime::Dynamic;
+using Bytes = std::vector<uint8_t>;
+
+Dynamic byName(const char* name, std::vector<Dynamic> args = {}) {
+  return Script::staticClass().callStatic(name, args);
+}
+
+Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+TEST(ScriptText, Base64PadsTheLastGroupAndDecodesWithOrWithoutThePadding) {
+  struct Case {
+    std::string plain, encoded;
+  };
+  const Case cases[] = {
+      {"", ""}, {"a", "YQ=="}, {"ab", "YWI="}, {"abc", "YWJj"}, {"abcd", "YWJjZA=="}, {"Man is", "TWFuIGlz"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Script::toBase64(bytesOf(c.plain)), c.encoded) << c.plain;
+    EXPECT_EQ(Script::fromBase64(c.encoded), bytesOf(c.plain)) << c.encoded;
+    // The trailing "=" characters are optional on input.
+    std::string bare = c.encoded;
+    while (!bare.empty() && bare.back() == '=') bare.pop_back();
+    EXPECT_EQ(Script::fromBase64(bare), bytesOf(c.plain)) << bare;
+  }
+}
+
+TEST(ScriptText, Base64CarriesEveryByteValue) {
+  Bytes all;
+  for (int b = 0; b < 256; ++b) all.push_back(uint8_t(b));
+  // Each of the three positions in a group sees every value.
+  for (size_t cut = 0; cut < 3; ++cut) {
+    const Bytes part(all.begin() + long(cut), all.end());
+    const std::string text = Script::toBase64(part);
+    EXPECT_EQ(text.size() % 4, 0u);
+    EXPECT_EQ(Script::fromBase64(text), part) << cut;
+  }
+  EXPECT_EQ(Script::toBase64(Bytes{0xFB, 0xFF}), "+/8=");
+}
+
+TEST(ScriptText, ABadBase64CharacterIsATextErrorThatAListenerGuardTraces) {
+  // An "=" before the last data character (which must not be dropped
+  // unseen), more than two "=", a character outside the alphabet, a byte
+  // above 127 (read as unsigned), a space, an "=" in front.
+  for (const std::string bad : {"YW=j", "YWI=j", "Y===", "YW*j", "YW\xC3\xA9", "Y W", "=YWJ"}) {
+    try {
+      Script::fromBase64(bad);
+      ADD_FAILURE() << bad << " decoded";
+    } catch (const runtime::Error& e) {
+      EXPECT_TRUE(e.isText()) << bad;
+    }
+  }
+  testing_support::TraceCapture traces;
+  EXPECT_FALSE(runtime::guarded([] { byName("fromBase64", {"YW!j"}); }));
+  ASSERT_EQ(traces.lines().size(), 1u);
+  EXPECT_NE(traces.lines()[0].find("fromBase64"), std::string::npos) << traces.lines()[0];
+  // Nothing but padding is no data, not an error.
+  EXPECT_TRUE(Script::fromBase64("==").empty());
+  EXPECT_TRUE(Script::fromBase64("=").empty());
+}
+
+TEST(ScriptText, Base64ByNameTakesAndGivesArraysOfByteValues) {
+  EXPECT_EQ(byName("toBase64", {Dynamic::array({97, 98, 99})}).asString(), "YWJj");
+  // A value beyond a byte keeps its low 8 bits, as a byte buffer stores it.
+  EXPECT_EQ(byName("toBase64", {Dynamic::array({97 + 256, 98, 99})}).asString(), "YWJj");
+  EXPECT_EQ(byName("toBase64", {}).asString(), "");
+  const Dynamic decoded = byName("fromBase64", {"YWI"});
+  ASSERT_TRUE(decoded.isArray());
+  EXPECT_EQ(decoded.asArray().items, (std::vector<Dynamic>{97, 98}));
+  EXPECT_EQ(byName("fromBase64", {"/w=="}).asArray().items, std::vector<Dynamic>{255});
+}
+
+TEST(ScriptText, PseudoUnicodeEscapesEachNonAsciiCharacter) {
+  struct Case {
+    std::string text, expected;
+  };
+  const Case cases[] = {
+      {"plain ASCII ~ text", "plain ASCII ~ text"},
+      {"caf\xC3\xA9", "caf~x00E9"},                          // two bytes
+      {"\xE2\x82\xAC" "5", "~x20AC5"},                       // three bytes, then ASCII
+      {"\xF0\x9F\x98\x80", "~x1F600"},                       // four bytes: five digits
+      {"\xC3\xA9\xE2\x82\xAC", "~x00E9~x20AC"},              // two characters in one run
+      {"a\x80" "b", "a~x0000b"},                             // a stray continuation byte
+      {"\xBF", "~x003F"},                                    // its low 6 bits
+      {"\xC3\xA9\xA9", "~x00E9~x0029"},                      // a character, then a stray byte
+      {"\xE2\x82", "~x2080"},                                // the missing last byte counts as 0
+      {"\xE2" "x", "~x2000x"},                               // the run ends at ASCII: both missing
+      {"\xC0\x80", "~x0000"},                                // code point 0
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Script::convertToPseudoUnicode(c.text), c.expected) << c.expected;
+    EXPECT_EQ(byName("convertToPseudoUnicode", {c.text}).asString(), c.expected) << c.expected;
+  }
+}
+
+TEST(ScriptText, PseudoUnicodeSurvivesLeadBytesWithoutRoomForTheirBits) {
+  // 0xFE and 0xFF claim more bytes than any real character; whatever they
+  // give, the text after the run comes back and nothing is read past it.
+  for (const std::string text : {"\xFE", "\xFF\xFF", "\xFE\x80\x80\x80\x80\x80\x80" "z", "\xF8\x88\x80\x80\x80"}) {
+    const std::string out = Script::convertToPseudoUnicode(text);
+    EXPECT_EQ(out.rfind("~x", 0), 0u) << out;
+    EXPECT_EQ(out.find_first_not_of("~x0123456789ABCDEFz"), std::string::npos) << out;
+    EXPECT_EQ(text.back() == 'z', out.back() == 'z') << out;
+  }
+}
+
+TEST(ScriptText, CharFromCharCodeGivesPrintableCharactersOnly) {
+  struct Case {
+    int32_t code;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {65, "A"},           {32, " "},       {126, "~"},        {31, ""},   {0, ""},
+      {127, ""},           {159, ""},       {160, "\xC2\xA0"}, {-5, ""},   {0xE9, "\xC3\xA9"},
+      {0x20AC, "\xE2\x82\xAC"}, {0x1F600, "\xF0\x9F\x98\x80"}, {0xD800, ""}, {0x110000, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Script::charFromCharCode(c.code), c.expected) << c.code;
+    EXPECT_EQ(byName("charFromCharCode", {c.code}).asString(), c.expected) << c.code;
+  }
+}
+
+TEST(ScriptText, StringsSortByCodeWithPrefixesAndNullFirst) {
+  struct Case {
+    Dynamic a, b;
+    bool before;
+  };
+  const Case cases[] = {
+      {"abc", "abd", true}, {"ab", "abc", true},   {"abc", "abc", false}, {"B", "a", true},
+      {"", "a", true},      {Dynamic(), "", true}, {Dynamic(), Dynamic(), false},
+      // Code order, not byte sign: é (0xE9) sorts after z.
+      {"z", "\xC3\xA9", true},
+  };
+  for (const auto& c : cases) {
+    const std::string label = c.a.toString() + " / " + c.b.toString();
+    EXPECT_EQ(Script::strCompareBefore(c.a, c.b), c.before) << label;
+    EXPECT_EQ(Script::strCompareAfter(c.b, c.a), c.before) << label;
+    EXPECT_EQ(Script::strCompare(c.a, c.b, -1), c.before) << label;
+    EXPECT_EQ(Script::strCompare(c.b, c.a, 0), c.before) << label;
+  }
+  EXPECT_TRUE(byName("strCompare", {"b", "a", 0}).toBool());
+  EXPECT_TRUE(byName("strCompare", {"b", "a"}).toBool()) << "a missing whichWay reads as 0: after";
+  EXPECT_FALSE(byName("strCompareBefore", {"b", "a"}).toBool());
+}
+
+TEST(ScriptText, RandomNumbersStayInTheirRangesWhateverTheBoundOrder) {
+  std::set<int32_t> seen;
+  for (int i = 0; i < 2000; ++i) {
+    const double r = Script::random(), f = Script::randomFloat();
+    ASSERT_TRUE(r >= 0 && r < 1) << r;
+    ASSERT_TRUE(f >= 0 && f < 1) << f;
+    const double between = Script::randomFloatBetween(2, 1);
+    ASSERT_TRUE(between >= 1 && between < 2) << between;
+    const int32_t n = Script::randomInt(7, 3);
+    ASSERT_TRUE(n >= 3 && n <= 7) << n;
+    seen.insert(n);
+    ASSERT_EQ(Script::randomInt(5, 5), 5);
+    ASSERT_EQ(Script::randomInt(-2, -2), -2);
+    const int32_t wide = Script::randomInt(std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min());
+    (void)wide;  // any 32-bit value is in range; the call must not overflow
+    const int32_t top = Script::randomInt(std::numeric_limits<int32_t>::max() - 1, std::numeric_limits<int32_t>::max());
+    ASSERT_GE(top, std::numeric_limits<int32_t>::max() - 1);
+  }
+  EXPECT_EQ(seen, (std::set<int32_t>{3, 4, 5, 6, 7}));
+  const int32_t byNameInt = byName("randomInt", {3, 7}).toInt();
+  EXPECT_TRUE(byNameInt >= 3 && byNameInt <= 7);
+  const double byNameFloat = byName("randomFloatBetween", {1.0, 2.0}).toFloat();
+  EXPECT_TRUE(byNameFloat >= 1 && byNameFloat < 2);
+}
+
+TEST(ScriptText, LooseReadingsOfDynamicValues) {
+  auto object = std::make_shared<runtime::Object>();
+  // asBoolean
+  EXPECT_TRUE(Script::asBoolean(true));
+  EXPECT_TRUE(Script::asBoolean("true"));
+  EXPECT_FALSE(Script::asBoolean("TRUE"));
+  EXPECT_FALSE(Script::asBoolean(Dynamic()));
+  EXPECT_FALSE(Script::asBoolean(false));
+  EXPECT_FALSE(Script::asBoolean(1));
+  // isPrimitive
+  EXPECT_TRUE(Script::isPrimitive(false));
+  EXPECT_TRUE(Script::isPrimitive(0));
+  EXPECT_TRUE(Script::isPrimitive(0.5));
+  EXPECT_FALSE(Script::isPrimitive("1"));
+  EXPECT_FALSE(Script::isPrimitive(""));
+  EXPECT_FALSE(Script::isPrimitive(Dynamic()));
+  // hasValue
+  EXPECT_TRUE(Script::hasValue(0));
+  EXPECT_TRUE(Script::hasValue(false));
+  EXPECT_TRUE(Script::hasValue(std::nan("")));
+  EXPECT_TRUE(Script::hasValue(" "));
+  EXPECT_FALSE(Script::hasValue(""));
+  EXPECT_FALSE(Script::hasValue(Dynamic()));
+  EXPECT_TRUE(Script::hasValue(Dynamic::array()));
+  EXPECT_TRUE(Script::hasValue(object));
+}
+
+TEST(ScriptText, AsNumberReadsNumbersBooleansAndDecimalText) {
+  struct Case {
+    Dynamic value;
+    double expected;
+  };
+  const Case cases[] = {
+      {Dynamic(), 0},   {3, 3},          {2.5, 2.5},      {true, 1},       {false, 0},     {"12.5", 12.5},
+      {"-3", -3},       {" 42 ", 42},    {"1e3", 1000},   {"+.5", 0.5},    {"5.", 5},      {"-0.25E-1", -0.025},
+      {"1e400", HUGE_VAL},
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(Script::asNumber(c.value), c.expected) << c.value.toString();
+  for (const Dynamic& notANumber : {Dynamic("x"), Dynamic(""), Dynamic("12abc"), Dynamic("0x1A"), Dynamic("inf"),
+                                    Dynamic("nan"), Dynamic("1e"), Dynamic("."), Dynamic("- 1"),
+                                    Dynamic::array({1})})
+    EXPECT_TRUE(std::isnan(Script::asNumber(notANumber))) << notANumber.toString();
+  EXPECT_DOUBLE_EQ(byName("asNumber", {"12.5"}).toFloat(), 12.5);
+  EXPECT_DOUBLE_EQ(byName("asNumber", {}).toFloat(), 0);
+}
+
+TEST(ScriptText, SameAsComparesNumbersByValueAndObjectsByIdentity) {
+  auto object = std::make_shared<runtime::Object>();
+  auto other = std::make_shared<runtime::Object>();
+  const Dynamic list = Dynamic::array({1});
+  EXPECT_TRUE(Script::sameAs(1, 1.0));
+  EXPECT_TRUE(Script::sameAs(Dynamic(), Dynamic()));
+  EXPECT_FALSE(Script::sameAs(Dynamic(), 0));
+  EXPECT_FALSE(Script::sameAs(Dynamic(), ""));
+  EXPECT_FALSE(Script::sameAs(1, "1"));
+  EXPECT_FALSE(Script::sameAs(1, true));
+  EXPECT_TRUE(Script::sameAs("ab", std::string("a") + "b"));
+  EXPECT_TRUE(Script::sameAs(object, object));
+  EXPECT_FALSE(Script::sameAs(object, other));
+  EXPECT_TRUE(Script::sameAs(list, list));
+  EXPECT_FALSE(Script::sameAs(list, Dynamic::array({1})));
+  EXPECT_TRUE(Script::sameAsAny(3, 1, 3));
+  EXPECT_TRUE(Script::sameAsAny(3, 3.0, 1));
+  EXPECT_FALSE(Script::sameAsAny(3, 1, 2));
+  EXPECT_TRUE(byName("sameAs", {1, 1.0}).toBool());
+  EXPECT_TRUE(byName("sameAsAny", {Dynamic(), 1}).toBool()) << "a missing b is null, and null equals null";
+}
+
+}  // namespace
