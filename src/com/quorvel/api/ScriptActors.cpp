@@ -232,6 +232,8 @@ void Script::describeActors(runtime::ClassBuilder<Script>& c) {
       .staticMethod("getGroupByName", &Script::getGroupByName)
       // A fixture is no script value: by name the shape always arrives as
       // none, so the group comes from the record or the actor.
+      // TODO(fixture values): pass the shape once collision records hand
+      // scripts a fixture value (Collision.thisShape reads as null by name).
       .rawMethod("internalGetGroup",
                  [](Script& self, runtime::Args a) {
                    return self.internalGetGroup(runtime::argAt<Dynamic>(a, 0), nullptr,
