@@ -243,7 +243,15 @@ TEST_F(ScriptScenesTest, WithoutAnEngineTheReadsAreNeutralAndTheRequestsDoNothin
 TEST_F(ScriptScenesTest, GameAttributesAreStoredAsGivenUnderTheirExactNames) {
   engine = start();
   EXPECT_EQ(call("getGameAttribute", {"score"}).toInt(), 5) << "read from the game file";
+  // A listener of a script's own attribute of that name is not told.
+  auto script = std::make_shared<Script>();
+  int told = 0;
+  script->addPropertyChangeListener("Lives", Dynamic(), Dynamic::function([&](runtime::Args) {
+                                      ++told;
+                                      return Dynamic();
+                                    }));
   call("setGameAttribute", {"Lives", 3});
+  EXPECT_EQ(told, 0);
   EXPECT_EQ(Script::getGameAttribute("Lives").toInt(), 3);
   EXPECT_TRUE(Script::getGameAttribute("lives").isNull());
   EXPECT_TRUE(call("getGameAttribute", {"Nothing"}).isNull());
