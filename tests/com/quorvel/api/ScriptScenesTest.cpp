@@ -52,6 +52,18 @@ class ScriptScenesTest : public engine_testing::EngineTest {
   quorvel::EnginePtr engine;
 };
 
+TEST(ScriptScenesNamesTest, EveryOperationIsReachableByName) {
+  for (const char* name :
+       {"switchScene", "reloadCurrentScene", "getScene", "getCurrentScene", "getCurrentSceneName", "getIDForScene",
+        "getSceneWidth", "getSceneHeight", "isTransitioning", "createFadeOut", "createFadeIn", "createCircleOut",
+        "createCircleIn", "createRectangleOut", "createRectangleIn", "createBlindsOut", "createBlindsIn",
+        "createBubblesOut", "createBubblesIn", "createPixelizeOut", "createPixelizeIn", "createCrossfadeTransition",
+        "createSlideTransition", "createSlideUpTransition", "createSlideDownTransition", "createSlideLeftTransition",
+        "createSlideRightTransition", "getGameAttribute", "setGameAttribute", "getFont", "loadAtlas", "unloadAtlas",
+        "atlasIsLoaded"})
+    EXPECT_TRUE(Script::staticClass().findStaticMethod(name)) << name;
+}
+
 TEST_F(ScriptScenesTest, EveryFactoryByNameMakesItsKindWithItsFixedSettings) {
   engine = start();
   const double W = 1024, H = 520;  // the screen in device pixels at scale 1

@@ -37,6 +37,16 @@ class ScriptScreenTest : public EngineActorsTest {
   }
 };
 
+TEST(ScriptScreenNamesTest, EveryOperationIsReachableByName) {
+  for (const char* name :
+       {"getScreenX", "getScreenY", "getScreenXCenter", "getScreenYCenter", "getScreenWidth", "getScreenHeight",
+        "getStageWidth", "getStageHeight", "startShakingScreen", "stopShakingScreen", "toggleFullScreen", "exitGame",
+        "setGravity", "getGravity", "toPhysicalUnits", "toPixelUnits", "enableContinuousCollisions",
+        "enableDebugDrawing", "disableDebugDrawing", "setOffscreenTolerance", "pause", "unpause", "pauseAll",
+        "unpauseAll", "setTimeScale"})
+    EXPECT_TRUE(Script::staticClass().findStaticMethod(name)) << name;
+}
+
 TEST_F(ScriptScreenTest, TheViewIsTheCameraInScenePixelsWithTheScreenAroundIt) {
   ASSERT_EQ(Engine::screenWidth, 1024);
   ASSERT_EQ(Engine::screenHeight, 520);
