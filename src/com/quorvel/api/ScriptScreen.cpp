@@ -1,13 +1,161 @@
-// The script API's operations on screen, world and pause.
-#include "com/quorvel/behavior/Script.h"
+// The script API's operations on the screen, the physics world and pause:
+// each reads or writes the engine's state and keeps none of its own.
+#include <box2d/b2_world.h>
 
 #include "com/quorvel/Engine.h"
+#include "com/quorvel/behavior/Script.h"
+#include "com/quorvel/physics/B2DebugDraw.h"
+#include "com/quorvel/physics/B2World.h"
+#include "kit/app/Application.h"
+#include "kit/geom/Point.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Trace.h"
 
 namespace quorvel::behavior {
 
-void Script::describeScreen(runtime::ClassBuilder<Script>&) {
-  // TODO(screen, world and pause): register this group's operations.
+using runtime::Dynamic;
+
+namespace {
+
+constexpr double DEFAULT_SHAKE_INTENSITY = 0.05;
+constexpr double DEFAULT_SHAKE_SECONDS = 0.5;
+
+double viewLeft() { return Engine::cameraX / Engine::SCALE; }
+double viewTop() { return Engine::cameraY / Engine::SCALE; }
+
+void clearDebugPicture() {
+  if (!Engine::NO_PHYSICS && Engine::debugDrawer) Engine::debugDrawer->clear();
+}
+
+}  // namespace
+
+double Script::getScreenX() { return viewLeft(); }
+
+double Script::getScreenY() { return viewTop(); }
+
+double Script::getScreenXCenter() { return viewLeft() + Engine::screenWidth * 0.5; }
+
+double Script::getScreenYCenter() { return viewTop() + Engine::screenHeight * 0.5; }
+
+int32_t Script::getScreenWidth() { return Engine::screenWidth; }
+
+int32_t Script::getScreenHeight() { return Engine::screenHeight; }
+
+int32_t Script::getStageWidth() { return Engine::stage ? Engine::stage->stageWidth : 0; }
+
+int32_t Script::getStageHeight() { return Engine::stage ? Engine::stage->stageHeight : 0; }
+
+void Script::startShakingScreen(double intensity, double duration) {
+  if (auto e = s.engine.lock()) e->shakeScreen(intensity, duration);
+}
+
+void Script::stopShakingScreen() {
+  if (auto e = s.engine.lock()) e->stopShakingScreen();
+}
+
+void Script::toggleFullScreen() {
+  if (auto e = s.engine.lock()) e->toggleFullScreen();
+}
+
+void Script::exitGame() {
+  // Ending the process here would skip what the application does when
+  // its loop ends: saved data written, audio and the window shut down.
+  if (auto* app = kit::Application::current()) {
+    app->quit(0);
+    return;
+  }
+  runtime::trace(Dynamic("exitGame: there is no running application to end"));
+}
+
+void Script::setGravity(double x, double y) {
+  auto e = s.engine.lock();
+  if (!e) return;
+  e->gravityX = x;
+  e->gravityY = y;
+  if (e->world) e->world->world().SetGravity(b2Vec2(static_cast<float>(x), static_cast<float>(y)));
+}
+
+std::shared_ptr<kit::Point> Script::getGravity() {
+  auto e = s.engine.lock();
+  if (e && e->world) {
+    const b2Vec2 gravity = e->world->world().GetGravity();
+    return std::make_shared<kit::Point>(gravity.x, gravity.y);
+  }
+  // A script may have written null into the scratch vector by name.
+  if (!dummyVec) dummyVec = std::make_shared<kit::Point>();
+  dummyVec->setTo(e ? e->gravityX : 0, e ? e->gravityY : 0);
+  return dummyVec;
+}
+
+double Script::toPhysicalUnits(double value) { return Engine::toPhysicalUnits(value); }
+
+double Script::toPixelUnits(double value) { return Engine::toPixelUnits(value); }
+
+void Script::enableContinuousCollisions() {
+  auto e = s.engine.lock();
+  if (e && e->world) e->world->world().SetContinuousPhysics(true);
+}
+
+void Script::enableDebugDrawing() {
+  Engine::DEBUG_DRAW = true;
+  clearDebugPicture();
+}
+
+void Script::disableDebugDrawing() {
+  Engine::DEBUG_DRAW = false;
+  clearDebugPicture();
+}
+
+void Script::setOffscreenTolerance(double top, double left, double bottom, double right) {
+  Engine::setOffscreenTolerance(runtime::truncToInt(top), runtime::truncToInt(left), runtime::truncToInt(bottom),
+                                runtime::truncToInt(right));
+}
+
+void Script::pause() {
+  if (auto e = s.engine.lock()) e->pause();
+}
+
+void Script::unpause() {
+  if (auto e = s.engine.lock()) e->unpause();
+}
+
+void Script::pauseAll() { Engine::paused = true; }
+
+void Script::unpauseAll() { Engine::paused = false; }
+
+void Script::setTimeScale(double scale) { Engine::timeScale = scale; }
+
+void Script::describeScreen(runtime::ClassBuilder<Script>& c) {
+  c.staticMethod("getScreenX", &Script::getScreenX)
+      .staticMethod("getScreenY", &Script::getScreenY)
+      .staticMethod("getScreenXCenter", &Script::getScreenXCenter)
+      .staticMethod("getScreenYCenter", &Script::getScreenYCenter)
+      .staticMethod("getScreenWidth", &Script::getScreenWidth)
+      .staticMethod("getScreenHeight", &Script::getScreenHeight)
+      .staticMethod("getStageWidth", &Script::getStageWidth)
+      .staticMethod("getStageHeight", &Script::getStageHeight)
+      // Missing or null arguments take the usual shake.
+      .staticMethod("startShakingScreen",
+                    +[](const Dynamic& intensity, const Dynamic& duration) {
+                      startShakingScreen(intensity.isNull() ? DEFAULT_SHAKE_INTENSITY : intensity.toFloat(),
+                                         duration.isNull() ? DEFAULT_SHAKE_SECONDS : duration.toFloat());
+                    })
+      .staticMethod("stopShakingScreen", &Script::stopShakingScreen)
+      .staticMethod("toggleFullScreen", &Script::toggleFullScreen)
+      .staticMethod("exitGame", &Script::exitGame)
+      .staticMethod("setGravity", &Script::setGravity)
+      .staticMethod("getGravity", &Script::getGravity)
+      .staticMethod("toPhysicalUnits", &Script::toPhysicalUnits)
+      .staticMethod("toPixelUnits", &Script::toPixelUnits)
+      .staticMethod("enableContinuousCollisions", &Script::enableContinuousCollisions)
+      .staticMethod("enableDebugDrawing", &Script::enableDebugDrawing)
+      .staticMethod("disableDebugDrawing", &Script::disableDebugDrawing)
+      .staticMethod("setOffscreenTolerance", &Script::setOffscreenTolerance)
+      .staticMethod("pause", &Script::pause)
+      .staticMethod("unpause", &Script::unpause)
+      .staticMethod("pauseAll", &Script::pauseAll)
+      .staticMethod("unpauseAll", &Script::unpauseAll)
+      .staticMethod("setTimeScale", &Script::setTimeScale);
 }
 
 }  // namespace quorvel::behavior

@@ -54,6 +54,13 @@ struct B2Fixture;
 }
 
 // -- scenes, transitions and game attributes
+namespace quorvel::graphics::transitions {
+class Transition;
+}
+namespace quorvel::models {
+class Font;
+class Scene;
+}  // namespace quorvel::models
 
 // -- screen, world and pause
 
@@ -268,10 +275,110 @@ class Script : public runtime::Object {
   static void makeActorPassThroughTerrain(const ActorArg& actor);
 
   // ---- scenes, transitions and game attributes (ScriptScenes.cpp)
-  // TODO(scenes, transitions and game attributes): the operations of this group.
+  // Without an engine the requests do nothing and the reads answer null,
+  // -1 (the scene's ID), "", 0 or false.
+  using TransitionPtr = std::shared_ptr<graphics::transitions::Transition>;
+  // The engine's switch: ignored while a transition of the last switch
+  // runs; a null transition (or one of 0 seconds) shows nothing. The new
+  // scene loads in a later frame.
+  static void switchScene(int32_t sceneID, const TransitionPtr& leave = nullptr, const TransitionPtr& enter = nullptr);
+  static void reloadCurrentScene(const TransitionPtr& leave = nullptr, const TransitionPtr& enter = nullptr);
+  static std::shared_ptr<models::Scene> getScene();
+  static int32_t getCurrentScene();
+  static std::string getCurrentSceneName();
+  // The ID of the game's first scene named exactly so; 0 when none is.
+  static int32_t getIDForScene(const std::string& sceneName);
+  static int32_t getSceneWidth();
+  static int32_t getSceneHeight();
+  static bool isTransitioning();
+
+  // Transitions for switchScene, which starts them. Colours are ARGB; by
+  // name, a missing colour is opaque black.
+  static constexpr int32_t OPAQUE_BLACK = static_cast<int32_t>(0xFF000000u);
+  static TransitionPtr createFadeOut(double duration, int32_t color = OPAQUE_BLACK);
+  static TransitionPtr createFadeIn(double duration, int32_t color = OPAQUE_BLACK);
+  static TransitionPtr createCircleOut(double duration, int32_t color = OPAQUE_BLACK);
+  static TransitionPtr createCircleIn(double duration, int32_t color = OPAQUE_BLACK);
+  static TransitionPtr createRectangleOut(double duration, int32_t color = OPAQUE_BLACK);
+  static TransitionPtr createRectangleIn(double duration, int32_t color = OPAQUE_BLACK);
+  // 10 blinds.
+  static TransitionPtr createBlindsOut(double duration, int32_t color = OPAQUE_BLACK);
+  static TransitionPtr createBlindsIn(double duration, int32_t color = OPAQUE_BLACK);
+  // About 50 bubbles.
+  static TransitionPtr createBubblesOut(double duration, int32_t color = OPAQUE_BLACK);
+  static TransitionPtr createBubblesIn(double duration, int32_t color = OPAQUE_BLACK);
+  // From single pixels to 15-pixel blocks, and back; the second argument
+  // is accepted for old scripts and changes nothing.
+  static TransitionPtr createPixelizeOut(double duration, int32_t unused = 0);
+  static TransitionPtr createPixelizeIn(double duration, int32_t unused = 0);
+  // Fades away a photograph of everything on screen (the root sprite).
+  static TransitionPtr createCrossfadeTransition(double duration);
+  // Slides the scene (the master sprite over the colour layer) towards
+  // "up", "down", "left" or "right"; the slide reports any other word.
+  static TransitionPtr createSlideTransition(double duration, const std::string& direction);
+  static TransitionPtr createSlideUpTransition(double duration);
+  static TransitionPtr createSlideDownTransition(double duration);
+  static TransitionPtr createSlideLeftTransition(double duration);
+  static TransitionPtr createSlideRightTransition(double duration);
+
+  // The engine's game attributes by display name (case-sensitive); a write
+  // tells no listener.
+  static runtime::Dynamic getGameAttribute(const std::string& name);
+  static void setGameAttribute(const std::string& name, const runtime::Dynamic& value);
+  // The game data's font resource of that ID; null for any other ID.
+  static std::shared_ptr<models::Font> getFont(int32_t fontID);
+  // Requests the next scene load carries out: any ID is accepted.
+  static void loadAtlas(int32_t atlasID);
+  static void unloadAtlas(int32_t atlasID);
+  // Whether the game's atlas of that ID has its images loaded.
+  static bool atlasIsLoaded(int32_t atlasID);
 
   // ---- screen, world and pause (ScriptScreen.cpp)
-  // TODO(screen, world and pause): the operations of this group.
+  // Each reads or writes the engine's state. Without an engine the reads
+  // that need one answer 0 and the writes do nothing.
+  // The view's top-left corner and centre in scene pixels.
+  static double getScreenX();
+  static double getScreenY();
+  static double getScreenXCenter();
+  static double getScreenYCenter();
+  // The view in game pixels; the stage in device pixels.
+  static int32_t getScreenWidth();
+  static int32_t getScreenHeight();
+  static int32_t getStageWidth();
+  static int32_t getStageHeight();
+  // Shakes the view by up to `intensity` times the screen size for
+  // `duration` seconds.
+  static void startShakingScreen(double intensity = 0.05, double duration = 0.5);
+  static void stopShakingScreen();
+  static void toggleFullScreen();
+  // Ends the game through the application's event loop with exit code 0,
+  // after the current frame, so that everything shuts down in order; the
+  // call itself returns. Without a running application it is traced.
+  static void exitGame();
+
+  // Gravity in physics units per second squared: kept by the engine for
+  // the next world, and given to the scene's world when there is one.
+  static void setGravity(double x, double y);
+  // A new vector of the world's gravity; without a world, dummyVec set to
+  // the engine's gravity (the same object at every call).
+  static std::shared_ptr<kit::Point> getGravity();
+  static double toPhysicalUnits(double value);
+  static double toPixelUnits(double value);
+  static void enableContinuousCollisions();
+  static void enableDebugDrawing();
+  static void disableDebugDrawing();
+  // The margins in pixels around the view within which an actor still
+  // counts as on screen, each truncated toward zero.
+  static void setOffscreenTolerance(double top, double left, double bottom, double right);
+
+  // The engine's pause: ignored during a transition; pauses the pausable
+  // actors and tells the pause listeners.
+  static void pause();
+  static void unpause();
+  // Only the engine's flag: no actor is paused, no listener told.
+  static void pauseAll();
+  static void unpauseAll();
+  static void setTimeScale(double scale);
 
   // ---- sound and input (ScriptSound.cpp)
   // TODO(sound and input): the operations of this group.

@@ -1,0 +1,247 @@
+// The script API's screen, world and pause operations on an engine with a
+// physics world of the test's own: the view in scene pixels, shaking,
+// gravity with and without a world, the off-screen margins, debug drawing,
+// the two kinds of pause, and ending the game without an application.
+#include <gtest/gtest.h>
+
+#include <box2d/b2_world.h>
+
+#include <climits>
+#include <cmath>
+#include <vector>
+
+#include "../EngineActorsFixture.h"
+#include "com/quorvel/behavior/Script.h"
+#include "com/quorvel/physics/B2DebugDraw.h"
+#include "kit/app/Application.h"
+#include "kit/display/Graphics.h"
+#include "kit/geom/Point.h"
+#include "runtime/Class.h"
+#include "support/TraceCapture.h"
+
+namespace {
+
+using engine_testing::EngineActorsTest;
+using quorvel::Engine;
+using quorvel::behavior::Script;
+using runtime::Dynamic;
+
+class ScriptScreenTest : public EngineActorsTest {
+ protected:
+  void TearDown() override {
+    Engine::SCALE = 1;
+    EngineActorsTest::TearDown();
+  }
+  static Dynamic call(const char* name, std::vector<Dynamic> args = {}) {
+    return Script::staticClass().callStatic(name, args);
+  }
+};
+
+TEST(ScriptScreenNamesTest, EveryOperationIsReachableByName) {
+  for (const char* name :
+       {"getScreenX", "getScreenY", "getScreenXCenter", "getScreenYCenter", "getScreenWidth", "getScreenHeight",
+        "getStageWidth", "getStageHeight", "startShakingScreen", "stopShakingScreen", "toggleFullScreen", "exitGame",
+        "setGravity", "getGravity", "toPhysicalUnits", "toPixelUnits", "enableContinuousCollisions",
+        "enableDebugDrawing", "disableDebugDrawing", "setOffscreenTolerance", "pause", "unpause", "pauseAll",
+        "unpauseAll", "setTimeScale"})
+    EXPECT_TRUE(Script::staticClass().findStaticMethod(name)) << name;
+}
+
+TEST_F(ScriptScreenTest, TheViewIsTheCameraInScenePixelsWithTheScreenAroundIt) {
+  ASSERT_EQ(Engine::screenWidth, 1024);
+  ASSERT_EQ(Engine::screenHeight, 520);
+  struct Case {
+    double scale, cameraX, cameraY, x, y;
+  };
+  const Case cases[] = {
+      {1, 0, 0, 0, 0},
+      {1, 300, 40, 300, 40},
+      {2, 300, 40, 150, 20},  // the camera is in device pixels
+      {1.5, -30, 0, -20, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", camera " << c.cameraX << "," << c.cameraY);
+    Engine::SCALE = c.scale;
+    Engine::cameraX = c.cameraX;
+    Engine::cameraY = c.cameraY;
+    EXPECT_DOUBLE_EQ(call("getScreenX").toFloat(), c.x);
+    EXPECT_DOUBLE_EQ(call("getScreenY").toFloat(), c.y);
+    EXPECT_DOUBLE_EQ(call("getScreenXCenter").toFloat(), c.x + 512);
+    EXPECT_DOUBLE_EQ(call("getScreenYCenter").toFloat(), c.y + 260);
+  }
+}
+
+TEST_F(ScriptScreenTest, TheScreenIsTheGamesViewAndTheStageIsWhatTheWindowShows) {
+  stage->stageWidth = 2048;
+  stage->stageHeight = 1040;
+  EXPECT_EQ(call("getScreenWidth").toInt(), 1024);
+  EXPECT_EQ(call("getScreenHeight").toInt(), 520);
+  EXPECT_EQ(call("getStageWidth").toInt(), 2048);
+  EXPECT_EQ(call("getStageHeight").toInt(), 1040);
+  Engine::stage = nullptr;
+  EXPECT_EQ(Script::getStageWidth(), 0);
+  Engine::stage = stage;
+}
+
+TEST_F(ScriptScreenTest, AShakeByNameWithoutArgumentsIsAtFivePercentForHalfASecond) {
+  struct Case {
+    std::vector<Dynamic> args;
+    double intensity;
+    int timer;
+  };
+  const Case cases[] = {
+      {{}, 0.05, 500},
+      {{Dynamic(), Dynamic()}, 0.05, 500},
+      {{0.2}, 0.2, 500},
+      {{0.2, 2}, 0.2, 2000},
+      {{Dynamic(), 1.5}, 0.05, 1500},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.args.size() << " arguments, intensity " << c.intensity);
+    call("startShakingScreen", c.args);
+    EXPECT_TRUE(engine->isShaking);
+    EXPECT_DOUBLE_EQ(engine->shakeIntensity, c.intensity);
+    EXPECT_EQ(engine->shakeTimer, c.timer);
+  }
+  engine->master->x = 7;
+  call("stopShakingScreen");
+  EXPECT_FALSE(engine->isShaking);
+  EXPECT_EQ(engine->master->x, 0);
+}
+
+TEST_F(ScriptScreenTest, OffscreenMarginsAreTruncatedTowardZero) {
+  call("setOffscreenTolerance", {10.9, 0, -3.7, 5});
+  EXPECT_EQ(Engine::paddingTop, 10);
+  EXPECT_EQ(Engine::paddingLeft, 0);
+  EXPECT_EQ(Engine::paddingBottom, -3);
+  EXPECT_EQ(Engine::paddingRight, 5);
+  // Values no integer holds saturate rather than wrap; missing ones are 0.
+  call("setOffscreenTolerance", {1e12, -1e12, std::nan("")});
+  EXPECT_EQ(Engine::paddingTop, INT_MAX);
+  EXPECT_EQ(Engine::paddingLeft, INT_MIN);
+  EXPECT_EQ(Engine::paddingBottom, 0);
+  EXPECT_EQ(Engine::paddingRight, 0);
+}
+
+TEST_F(ScriptScreenTest, GravityGoesToTheWorldAndIsReadFromIt) {
+  call("setGravity", {2.5, -15});
+  EXPECT_DOUBLE_EQ(engine->gravityX, 2.5);
+  EXPECT_DOUBLE_EQ(engine->gravityY, -15);
+  const b2Vec2 inWorld = world->world().GetGravity();
+  EXPECT_FLOAT_EQ(inWorld.x, 2.5f);
+  EXPECT_FLOAT_EQ(inWorld.y, -15.0f);
+  auto gravity = call("getGravity").as<kit::Point>();
+  ASSERT_TRUE(gravity);
+  EXPECT_FLOAT_EQ(static_cast<float>(gravity->x), 2.5f);
+  EXPECT_FLOAT_EQ(static_cast<float>(gravity->y), -15.0f);
+  EXPECT_NE(gravity, Script::dummyVec);
+  // The world's own value, even when something else changed it.
+  world->world().SetGravity(b2Vec2(0, 3));
+  EXPECT_FLOAT_EQ(static_cast<float>(Script::getGravity()->y), 3.0f);
+}
+
+TEST_F(ScriptScreenTest, WithoutAWorldGravityIsKeptAndReadThroughOneScratchVector) {
+  engine->world = nullptr;
+  Script::setGravity(1, 9.5);
+  EXPECT_DOUBLE_EQ(engine->gravityY, 9.5);
+  auto first = call("getGravity").as<kit::Point>();
+  auto second = call("getGravity").as<kit::Point>();
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first, Script::dummyVec);
+  EXPECT_DOUBLE_EQ(first->x, 1);
+  EXPECT_DOUBLE_EQ(first->y, 9.5);
+  // A script that wrote null over the scratch vector still gets one.
+  Script::staticClass().setStatic("dummyVec", Dynamic());
+  ASSERT_TRUE(Script::getGravity());
+  EXPECT_DOUBLE_EQ(Script::getGravity()->y, 9.5);
+  Script::enableContinuousCollisions();  // nothing to switch
+  engine->world = world;
+}
+
+TEST_F(ScriptScreenTest, UnitsConvertByTheEnginesTenPixelsPerPhysicsUnit) {
+  EXPECT_DOUBLE_EQ(call("toPhysicalUnits", {25}).toFloat(), 2.5);
+  EXPECT_DOUBLE_EQ(call("toPixelUnits", {2.5}).toFloat(), 25);
+  EXPECT_DOUBLE_EQ(Script::toPixelUnits(Script::toPhysicalUnits(-7)), -7);
+}
+
+TEST_F(ScriptScreenTest, ContinuousCollisionsAreSwitchedOnInTheWorld) {
+  ASSERT_FALSE(world->world().GetContinuousPhysics());
+  call("enableContinuousCollisions");
+  EXPECT_TRUE(world->world().GetContinuousPhysics());
+}
+
+TEST_F(ScriptScreenTest, DebugDrawingSwitchesTheFlagAndClearsThePictureUnlessThereIsNoPhysics) {
+  auto surface = std::make_shared<kit::Sprite>();
+  Engine::debugDrawer = std::make_shared<quorvel::physics::B2DebugDraw>(surface, 1, 10, 0, 0);
+  const auto drawSomething = [&] {
+    surface->graphics->beginFill(0xFF0000, 1);
+    surface->graphics->drawRect(0, 0, 5, 5);
+    surface->graphics->endFill();
+  };
+  drawSomething();
+  call("enableDebugDrawing");
+  EXPECT_TRUE(Engine::DEBUG_DRAW);
+  EXPECT_TRUE(surface->graphics->empty());
+  drawSomething();
+  call("disableDebugDrawing");
+  EXPECT_FALSE(Engine::DEBUG_DRAW);
+  EXPECT_TRUE(surface->graphics->empty());
+
+  Engine::NO_PHYSICS = true;
+  drawSomething();
+  Script::enableDebugDrawing();
+  EXPECT_TRUE(Engine::DEBUG_DRAW);
+  EXPECT_FALSE(surface->graphics->empty());
+  Engine::debugDrawer = nullptr;
+  Script::disableDebugDrawing();  // no drawer at all: only the flag
+  EXPECT_FALSE(Engine::DEBUG_DRAW);
+}
+
+TEST_F(ScriptScreenTest, PauseReachesTheActorsAndListenersWhilePauseAllOnlySetsTheFlag) {
+  auto actor = engine->createActorOfType(bodyType(), 0, 0, -1);
+  std::vector<bool> told;
+  engine->whenPausedListeners = listOf([&](runtime::Args a) { told.push_back(a[0].toBool()); });
+
+  call("pauseAll");
+  EXPECT_TRUE(Engine::paused);
+  EXPECT_FALSE(actor->paused);
+  call("unpauseAll");
+  EXPECT_FALSE(Engine::paused);
+  EXPECT_TRUE(told.empty());
+
+  call("pause");
+  EXPECT_TRUE(Engine::paused);
+  EXPECT_TRUE(actor->paused);
+  call("unpause");
+  EXPECT_FALSE(Engine::paused);
+  EXPECT_FALSE(actor->paused);
+  EXPECT_EQ(told, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ScriptScreenTest, DuringATransitionPauseDoesNothingButPauseAllSetsTheFlag) {
+  auto actor = engine->createActorOfType(bodyType(), 0, 0, -1);
+  Script::switchScene(1, Script::createFadeOut(1), nullptr);
+  ASSERT_TRUE(Script::isTransitioning());
+  Script::pause();
+  EXPECT_FALSE(Engine::paused);
+  EXPECT_FALSE(actor->paused);
+  Script::pauseAll();
+  EXPECT_TRUE(Engine::paused);
+  EXPECT_FALSE(actor->paused);
+  Script::unpauseAll();
+}
+
+TEST_F(ScriptScreenTest, TheTimeScaleIsStored) {
+  call("setTimeScale", {0.25});
+  EXPECT_DOUBLE_EQ(Engine::timeScale, 0.25);
+  Script::setTimeScale(1);
+}
+
+TEST_F(ScriptScreenTest, EndingTheGameWithoutAnApplicationIsTracedAndReturns) {
+  ASSERT_EQ(kit::Application::current(), nullptr);
+  testing_support::TraceCapture traces;
+  call("exitGame");
+  EXPECT_TRUE(traces.contains("exitGame: there is no running application to end"));
+}
+
+}  // namespace
