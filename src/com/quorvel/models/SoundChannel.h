@@ -59,8 +59,7 @@ class SoundChannel : public runtime::Object {
 
   bool isFree() const { return currentSound.isNull(); }
   // The lowest numbered free channel of the list, or null. The script
-  // API's playSound and loopSound take their channel here (they wait for
-  // the script API).
+  // API's playSound and loopSound take their channel here.
   static std::shared_ptr<SoundChannel> firstFree(const std::vector<std::shared_ptr<SoundChannel>>& channels);
 
   runtime::Dynamic currentSource;
