@@ -65,6 +65,9 @@ class Scene;
 // -- screen, world and pause
 
 // -- sound and input
+namespace quorvel::models {
+class Sound;
+}
 
 // -- text and values
 #include <span>
@@ -380,8 +383,68 @@ class Script : public runtime::Object {
   static void unpauseAll();
   static void setTimeScale(double scale);
 
-  // ---- sound and input (ScriptSound.cpp)
-  // TODO(sound and input): the operations of this group.
+  // ---- sound and input (ScriptSound.cpp, ScriptInput.cpp)
+  // The engine's 32 mixing channels, numbered 0 to 31. playSound and
+  // loopSound take the lowest free channel (a paused one is busy) and trace
+  // when none is free; they ignore a null sound, which on a given channel
+  // stops it instead. A channel number outside 0..31 is traced and touches
+  // no channel; the readers then answer 0. Without an engine nothing
+  // happens and the readers answer 0.
+  using SoundArg = std::shared_ptr<models::Sound>;
+  static void playSound(const SoundArg& sound);
+  static void loopSound(const SoundArg& sound);
+  static void playSoundOnChannel(const SoundArg& sound, int32_t channelNum);
+  static void loopSoundOnChannel(const SoundArg& sound, int32_t channelNum);
+  static void stopSoundOnChannel(int32_t channelNum);
+  static void pauseSoundOnChannel(int32_t channelNum);
+  static void resumeSoundOnChannel(int32_t channelNum);
+  // Volumes here are factors 0 to 1. The master factor applies at once to
+  // every channel's own volume, which it leaves as it was.
+  static void setVolumeForChannel(double volume, int32_t channelNum);
+  static void setVolumeForAllSounds(double volume);
+  // Fade times are seconds (1 when a call by name leaves them out); the
+  // fades' volumes are percentages 0 to 100.
+  static void fadeInSoundOnChannel(int32_t channelNum, double time);
+  static void fadeOutSoundOnChannel(int32_t channelNum, double time);
+  static void fadeSoundOnChannel(int32_t channelNum, double time, double volume);
+  static void fadeInForAllSounds(double time);
+  static void fadeOutForAllSounds(double time);
+  static void fadeForAllSounds(double time, double volume);
+  static void stopAllSounds();
+  // Positions and lengths in milliseconds; 0 for a free channel, and for a
+  // sound without loaded audio.
+  static double getPositionForChannel(int32_t channelNum);
+  static void setPositionForChannel(int32_t channelNum, int32_t position);
+  static int32_t getSoundLength(const SoundArg& sound);
+  static int32_t getSoundLengthForChannel(int32_t channelNum);
+  // The game data's resource if it is a sound, else null.
+  static SoundArg getSound(int32_t soundID);
+  static SoundArg getSoundByName(const std::string& soundName);
+
+  // Controls by name, as the input maps them to keys.
+  static bool isKeyDown(const std::string& control);
+  static bool isKeyPressed(const std::string& control);
+  static bool isKeyReleased(const std::string& control);
+  static bool isCtrlDown();
+  static bool isShiftDown();
+  static void simulateKeyPress(const std::string& control);
+  static void simulateKeyRelease(const std::string& control);
+  static bool isMouseDown();
+  static bool isMousePressed();
+  static bool isMouseReleased();
+  // The mouse in screen units (the input's pixels over SCALE), and in
+  // scene units with the camera's offset added before the division.
+  static double getMouseX();
+  static double getMouseY();
+  static double getMouseWorldX();
+  static double getMouseWorldY();
+  // Where the button last went down and up, in whole screen units.
+  static double getMousePressedX();
+  static double getMousePressedY();
+  static double getMouseReleasedX();
+  static double getMouseReleasedY();
+  static void showCursor();
+  static void hideCursor();
 
   // ---- text and values (ScriptText.cpp)
   // Base64 with "=" padding. Decoding takes the padding as optional; a

@@ -1,5 +1,7 @@
 #include "com/quorvel/models/SoundChannel.h"
 
+#include <cmath>
+
 #include "com/quorvel/models/Sound.h"
 #include "kit/media/SoundChannel.h"
 #include "kit/tween/Actuate.h"
@@ -33,6 +35,7 @@ HELIX_DEFINE_CLASS(SoundChannel, "com.quorvel.models.SoundChannel", runtime::Obj
       .method("loopSound", &SoundChannel::loopSound)
       .method("stopSound", &SoundChannel::stopSound)
       .method("setPause", &SoundChannel::setPause)
+      .method("setPosition", &SoundChannel::setPosition)
       .method("setVolume", &SoundChannel::setVolume)
       .method("fadeInSound", &SoundChannel::fadeInSound)
       .method("fadeOutSound", &SoundChannel::fadeOutSound)
@@ -90,6 +93,13 @@ void SoundChannel::applyTransform() {
 }
 
 Dynamic SoundChannel::start(const std::shared_ptr<Sound>& clip, bool loop) {
+  // No clip: what played stops and the channel is free again; keeping the
+  // stopped instance would leave the channel busy for good.
+  if (!clip) {
+    stopSound();
+    looping = false;
+    return Dynamic();
+  }
   if (stoppedHandler_.isNull()) {
     const std::weak_ptr<SoundChannel> weak = self<SoundChannel>();
     stoppedHandler_ = bound(weak, &SoundChannel::stopped);
@@ -100,20 +110,18 @@ Dynamic SoundChannel::start(const std::shared_ptr<Sound>& clip, bool loop) {
     if (auto instance = instanceOf(currentSound)) instance->stop();
     paused = false;
   }
-  if (clip) {
-    currentClip = Dynamic(clip);
-    kit::SoundChannelPtr instance = loop ? clip->loop(channelNum) : clip->play(channelNum);
-    currentSound = instance ? Dynamic(instance) : Dynamic();
-    if (!instance) {
-      currentClip = Dynamic();
-      return Dynamic();
-    }
-    transform->volume = volume * masterVolume;
-    applyTransform();
-    listen(stoppedHandler_);
+  currentClip = Dynamic(clip);
+  kit::SoundChannelPtr instance = loop ? clip->loop(channelNum) : clip->play(channelNum);
+  currentSound = instance ? Dynamic(instance) : Dynamic();
+  if (!instance) {
+    currentClip = Dynamic();
+    return Dynamic();
   }
+  transform->volume = volume * masterVolume;
+  applyTransform();
+  listen(stoppedHandler_);
   position = 0;
-  if (clip) currentSource = clip->src ? Dynamic(clip->src) : Dynamic();
+  currentSource = clip->src ? Dynamic(clip->src) : Dynamic();
   looping = loop;
   return currentSound;
 }
@@ -150,6 +158,16 @@ void SoundChannel::setPause(bool pause) {
   if (!instance) return;
   applyTransform();
   listen(looping ? loopedHandler_ : stoppedHandler_);
+}
+
+void SoundChannel::setPosition(double ms) {
+  if (currentSound.isNull()) return;
+  // A paused sound resumes there later; a playing one is paused and resumed
+  // there now, which also keeps a looping sound looping from its start.
+  const bool wasPaused = paused;
+  if (!wasPaused) setPause(true);
+  position = std::isfinite(ms) && ms > 0 ? ms : 0;
+  if (!wasPaused) setPause(false);
 }
 
 void SoundChannel::setVolume(double v) {

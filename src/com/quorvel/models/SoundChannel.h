@@ -38,11 +38,14 @@ class SoundChannel : public runtime::Object {
   SoundChannel(std::weak_ptr<runtime::Object> engine, int channelNum);
 
   // Start the clip once or repeating; the kit's instance, or null (the
-  // channel is then free).
+  // channel is then free). A null clip stops what the channel plays.
   runtime::Dynamic playSound(const std::shared_ptr<Sound>& clip);
   runtime::Dynamic loopSound(const std::shared_ptr<Sound>& clip);
   void stopSound();
   void setPause(bool pause);
+  // Moves the sound to `ms` milliseconds (the resume point of a paused
+  // one); nothing while the channel is free.
+  void setPosition(double ms);
   void setVolume(double volume);
   void fadeInSound(double time);
   void fadeOutSound(double time);
@@ -56,8 +59,7 @@ class SoundChannel : public runtime::Object {
 
   bool isFree() const { return currentSound.isNull(); }
   // The lowest numbered free channel of the list, or null. The script
-  // API's playSound and loopSound take their channel here (they wait for
-  // the script API).
+  // API's playSound and loopSound take their channel here.
   static std::shared_ptr<SoundChannel> firstFree(const std::vector<std::shared_ptr<SoundChannel>>& channels);
 
   runtime::Dynamic currentSource;

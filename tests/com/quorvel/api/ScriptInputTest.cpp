@@ -1,0 +1,143 @@
+// The script API's input operations over real SDL events: controls, the
+// mouse in screen and scene units, where it was pressed and released, and
+// the system cursor.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "com/quorvel/behavior/Script.h"
+#include "com/quorvel/input/InputFixture.h"
+#include "kit/input/Cursor.h"
+
+namespace {
+
+using input_testing::InputTest;
+using quorvel::Engine;
+using quorvel::Input;
+using quorvel::behavior::Script;
+using runtime::Dynamic;
+
+class ScriptInputTest : public InputTest {
+ protected:
+  void SetUp() override {
+    InputTest::SetUp();
+    // The game fills the window, one window pixel per game pixel, drawn at
+    // twice the size of its units.
+    Engine::screenOffsetX = Engine::screenOffsetY = 0;
+    Engine::screenScaleX = Engine::screenScaleY = 1;
+    Engine::SCALE = 2;
+  }
+  // The mouse moved to (x, y), seen by the input once a step has ended.
+  void moveTo(int x, int y) {
+    sdl->motion(x, y);
+    step();
+  }
+  static Dynamic call(const char* name, std::vector<Dynamic> args = {}) {
+    return Script::staticClass().callStatic(name, runtime::Args(args.data(), args.size()));
+  }
+};
+
+TEST_F(ScriptInputTest, TheMouseIsInScreenUnitsAndInSceneUnitsWithTheCamera) {
+  moveTo(301, 120);
+  EXPECT_DOUBLE_EQ(Script::getMouseX(), 150.5) << "not truncated";
+  EXPECT_DOUBLE_EQ(Script::getMouseY(), 60);
+  // The camera's offset is in pixels, as the mouse is.
+  Engine::cameraX = 40;
+  Engine::cameraY = 10;
+  EXPECT_DOUBLE_EQ(Script::getMouseWorldX(), 170.5);
+  EXPECT_DOUBLE_EQ(Script::getMouseWorldY(), 65);
+  EXPECT_EQ(call("getMouseX"), Dynamic(150.5));
+  EXPECT_EQ(call("getMouseWorldY"), Dynamic(65.0));
+}
+
+TEST_F(ScriptInputTest, ThePressAndReleasePositionsHoldUntilTheNextPressOrRelease) {
+  EXPECT_EQ(Script::getMousePressedX(), 0);
+  EXPECT_EQ(Script::getMouseReleasedY(), 0);
+  moveTo(301, 121);
+  sdl->button(true, SDL_BUTTON_LEFT, 301, 121);
+  bool down = false, pressed = false;
+  step([&] {
+    down = Script::isMouseDown();
+    pressed = Script::isMousePressed();
+  });
+  EXPECT_TRUE(down && pressed);
+  EXPECT_FALSE(Script::isMousePressed()) << "one step only";
+  EXPECT_TRUE(Script::isMouseDown());
+  // Whole screen units.
+  EXPECT_EQ(Script::getMousePressedX(), 150);
+  EXPECT_EQ(Script::getMousePressedY(), 60);
+  EXPECT_EQ(Script::getMouseReleasedX(), 0);
+
+  moveTo(100, 40);
+  sdl->button(false, SDL_BUTTON_LEFT, 100, 40);
+  bool released = false;
+  step([&] { released = Script::isMouseReleased(); });
+  EXPECT_TRUE(released);
+  EXPECT_FALSE(Script::isMouseDown());
+  EXPECT_EQ(Script::getMouseReleasedX(), 50);
+  EXPECT_EQ(Script::getMouseReleasedY(), 20);
+  moveTo(500, 500);
+  step();
+  EXPECT_EQ(Script::getMousePressedX(), 150) << "kept until the next press";
+  EXPECT_EQ(call("getMousePressedY"), Dynamic(60.0));
+  EXPECT_EQ(call("getMouseReleasedX"), Dynamic(50.0));
+}
+
+TEST_F(ScriptInputTest, CtrlAndShiftAreDownExactlyWhileTheirKeysAreHeld) {
+  EXPECT_FALSE(Script::isCtrlDown());
+  sdl->key(true, 16);
+  EXPECT_TRUE(Script::isShiftDown());
+  EXPECT_FALSE(Script::isCtrlDown());
+  sdl->key(true, 17);
+  EXPECT_TRUE(Script::isCtrlDown());
+  step();
+  EXPECT_TRUE(Script::isCtrlDown()) << "held across steps";
+  sdl->key(false, 17);
+  EXPECT_FALSE(Script::isCtrlDown());
+  EXPECT_TRUE(Script::isShiftDown());
+  sdl->key(false, 16);
+  EXPECT_FALSE(call("isShiftDown").toBool());
+}
+
+TEST_F(ScriptInputTest, ControlsAreAnsweredByNameForRealAndSimulatedKeys) {
+  Input::define("jump", std::vector<int>{32});
+  sdl->key(true, 32);
+  EXPECT_TRUE(Script::isKeyDown("jump"));
+  EXPECT_TRUE(Script::isKeyPressed("jump"));
+  EXPECT_FALSE(Script::isKeyReleased("jump"));
+  step();
+  EXPECT_FALSE(Script::isKeyPressed("jump")) << "went down in the step before";
+  EXPECT_TRUE(Script::isKeyDown("jump"));
+  sdl->key(false, 32);
+  EXPECT_TRUE(Script::isKeyReleased("jump"));
+  EXPECT_FALSE(Script::isKeyDown("jump"));
+  step();
+
+  Script::simulateKeyPress("jump");
+  EXPECT_TRUE(Script::isKeyDown("jump"));
+  EXPECT_TRUE(call("isKeyPressed", {"jump"}).toBool());
+  call("simulateKeyRelease", {"jump"});
+  EXPECT_FALSE(call("isKeyDown", {"jump"}).toBool());
+  EXPECT_TRUE(Script::isKeyReleased("jump"));
+  Script::simulateKeyPress(Engine::INTERNAL_CTRL);
+  EXPECT_TRUE(Script::isCtrlDown());
+
+  // A control nobody defined is never down, and simulating it does nothing.
+  Script::simulateKeyPress("nothing");
+  EXPECT_FALSE(Script::isKeyDown("nothing"));
+  EXPECT_FALSE(call("isKeyPressed", {}).toBool());
+}
+
+TEST_F(ScriptInputTest, TheSystemCursorIsHiddenAndShownAgain) {
+  Script::hideCursor();
+  EXPECT_FALSE(kit::input::Cursor::isVisible());
+  call("showCursor");
+  EXPECT_TRUE(kit::input::Cursor::isVisible());
+  call("hideCursor");
+  EXPECT_FALSE(kit::input::Cursor::isVisible());
+  Script::showCursor();
+  EXPECT_TRUE(kit::input::Cursor::isVisible());
+}
+
+}  // namespace
