@@ -8,8 +8,12 @@
 // (Script.cpp). The operations that reach the engine sit above it, in
 // com/quorvel/api/, one file per group, each registering its own names on
 // this class: what needs the engine of the script itself (ScriptCore.cpp),
-// the listener adders (ScriptListeners.cpp), timed tasks (ScriptTiming.cpp)
-// and the scene's behaviours (ScriptSceneBehaviors.cpp).
+// the listener adders (ScriptListeners.cpp), timed tasks (ScriptTiming.cpp),
+// the scene's behaviours (ScriptSceneBehaviors.cpp), actors, regions and
+// groups (ScriptActors.cpp), scenes, transitions and game attributes
+// (ScriptScenes.cpp), the screen, world and pause (ScriptScreen.cpp), sound
+// and input (ScriptSound.cpp, ScriptInput.cpp) and text and values
+// (ScriptText.cpp).
 //
 // Depends on: runtime, the engine and actors by forward declaration. Does
 // not: include the engine, or make scripts (a behaviour does, by class
@@ -18,7 +22,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "runtime/Object.h"
 
@@ -70,8 +76,6 @@ class Sound;
 }
 
 // -- text and values
-#include <span>
-#include <vector>
 
 namespace quorvel::behavior {
 
