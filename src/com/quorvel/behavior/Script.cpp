@@ -190,6 +190,12 @@ HELIX_DEFINE_CLASS(Script, "com.quorvel.behavior.Script", runtime::Object) {
   describeScreen(c);
   describeSound(c);
   describeText(c);
+  describeImages(c);
+  describeLayers(c);
+  describeTiles(c);
+  describeImagePlacement(c);
+  describeSavedData(c);
+  describeWeb(c);
 }
 
 HELIX_DEFINE_CLASS(SceneScript, "com.quorvel.behavior.SceneScript", Script) {

@@ -13,7 +13,8 @@
 // groups (ScriptActors.cpp), scenes, transitions and game attributes
 // (ScriptScenes.cpp), the screen, world and pause (ScriptScreen.cpp), sound
 // and input (ScriptSound.cpp, ScriptInput.cpp) and text and values
-// (ScriptText.cpp).
+// (ScriptText.cpp); images, layers, tiles, image placement, saved data
+// and web requests each have a file of their own there too.
 //
 // Depends on: runtime, the engine and actors by forward declaration. Does
 // not: include the engine, or make scripts (a behaviour does, by class
@@ -76,6 +77,18 @@ class Sound;
 }
 
 // -- text and values
+
+// -- images
+
+// -- layers, backgrounds and filters
+
+// -- tiles
+
+// -- image placement and tweens
+
+// -- saved data
+
+// -- web requests
 
 namespace quorvel::behavior {
 
@@ -485,6 +498,24 @@ class Script : public runtime::Object {
   static bool sameAs(const runtime::Dynamic& a, const runtime::Dynamic& b);
   static bool sameAsAny(const runtime::Dynamic& value, const runtime::Dynamic& a, const runtime::Dynamic& b);
 
+  // ---- images (ScriptImages.cpp)
+  // TODO(images): the operations of this group.
+
+  // ---- layers, backgrounds and filters (ScriptLayers.cpp)
+  // TODO(layers, backgrounds and filters): the operations of this group.
+
+  // ---- tiles (ScriptTiles.cpp)
+  // TODO(tiles): the operations of this group.
+
+  // ---- image placement and tweens (ScriptImagePlacement.cpp)
+  // TODO(image placement and tweens): the operations of this group.
+
+  // ---- saved data (ScriptSavedData.cpp)
+  // TODO(saved data): the operations of this group.
+
+  // ---- web requests (ScriptWeb.cpp)
+  // TODO(web requests): the operations of this group.
+
   // ---- class-wide values
   static inline ScriptStatics s{};
   // The engine, or a text error when there is none (between a restart and
@@ -507,6 +538,12 @@ class Script : public runtime::Object {
   static void describeScreen(runtime::ClassBuilder<Script>& c);
   static void describeSound(runtime::ClassBuilder<Script>& c);
   static void describeText(runtime::ClassBuilder<Script>& c);
+  static void describeImages(runtime::ClassBuilder<Script>& c);
+  static void describeLayers(runtime::ClassBuilder<Script>& c);
+  static void describeTiles(runtime::ClassBuilder<Script>& c);
+  static void describeImagePlacement(runtime::ClassBuilder<Script>& c);
+  static void describeSavedData(runtime::ClassBuilder<Script>& c);
+  static void describeWeb(runtime::ClassBuilder<Script>& c);
 };
 using ScriptPtr = std::shared_ptr<Script>;
 
