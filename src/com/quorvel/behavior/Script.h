@@ -79,12 +79,22 @@ class Sound;
 // -- text and values
 
 // -- images
+namespace kit {
+class BitmapData;
+class ColorMatrixFilter;
+}  // namespace kit
 
 // -- layers, backgrounds and filters
 
 // -- tiles
 
 // -- image placement and tweens
+namespace quorvel::graphics {
+class BitmapWrapper;
+}
+namespace quorvel::models::scene {
+class Layer;
+}
 
 // -- saved data
 
@@ -499,7 +509,50 @@ class Script : public runtime::Object {
   static bool sameAsAny(const runtime::Dynamic& value, const runtime::Dynamic& a, const runtime::Dynamic& b);
 
   // ---- images (ScriptImages.cpp)
-  // TODO(images): the operations of this group.
+  // While imageApiAutoscale is set, the positions and sizes given to
+  // newImage, getSubImage, clearImagePartially, the two mask operations,
+  // imageGetPixel, imageSetPixel, drawImageOnImage and drawTextOnImage are
+  // game units (times SCALE, truncated); otherwise image pixels. A null
+  // image makes an operation do nothing (readers answer 0, "" or null).
+  // Colours of fillImage and imageSwapColor are RGB, made opaque; the pixel
+  // operations take and give ARGB. Sizes beyond the kit's limits, unsafe
+  // file names and malformed text forms are traced and give null.
+  using ImageArg = std::shared_ptr<kit::BitmapData>;
+  static ImageArg newImage(int32_t width, int32_t height);
+  // A copy of the rectangle; a start outside the image or an empty size
+  // gives a 1 by 1 opaque white image.
+  static ImageArg getSubImage(const ImageArg& img, int32_t x, int32_t y, int32_t width, int32_t height);
+  static ImageArg getImageForActor(const std::shared_ptr<models::Actor>& actor);
+  // "assets/data/" + fileName, read afresh (never the cached image).
+  static ImageArg getExternalImage(const std::string& fileName);
+  static ImageArg captureScreenshot();
+  static void clearImage(const ImageArg& img);
+  static void clearImagePartially(const ImageArg& img, int32_t x, int32_t y, int32_t width, int32_t height);
+  static void fillImage(const ImageArg& img, int32_t color);
+  // Erases the image where the mask, placed at (x, y), is opaque.
+  static void clearImageUsingMask(const ImageArg& img, const ImageArg& mask, int32_t x, int32_t y);
+  // The mask's alpha, placed at (x, y), becomes the image's alpha there.
+  static void retainImageUsingMask(const ImageArg& img, const ImageArg& mask, int32_t x, int32_t y);
+  static void filterImage(const ImageArg& img, const std::shared_ptr<kit::ColorMatrixFilter>& filter);
+  static void flipImageHorizontal(const ImageArg& img);
+  static void flipImageVertical(const ImageArg& img);
+  // A scaled copy (scales 1 and smoothing on when a call by name leaves
+  // them out).
+  static ImageArg resizeImage(const ImageArg& img, double xScale, double yScale, bool smoothing);
+  // blendMode: null, a kit blend mode code or its lower-case name.
+  static void drawImageOnImage(const ImageArg& source, const ImageArg& dest, int32_t x, int32_t y,
+                               const runtime::Dynamic& blendMode);
+  // With the font's own colours, letter spacing and scale.
+  static void drawTextOnImage(const ImageArg& img, const std::string& text, int32_t x, int32_t y,
+                              const std::shared_ptr<models::Font>& font);
+  static int32_t imageGetPixel(const ImageArg& img, int32_t x, int32_t y);
+  // Under autoscale one game unit is a SCALE by SCALE block of pixels.
+  static void imageSetPixel(const ImageArg& img, int32_t x, int32_t y, int32_t color);
+  // Only pixels exactly the opaque old colour change.
+  static void imageSwapColor(const ImageArg& img, int32_t oldColor, int32_t newColor);
+  // "width;height;" and the Base64 of the A, R, G, B bytes, row by row.
+  static std::string imageToText(const ImageArg& img);
+  static ImageArg imageFromText(const std::string& text);
 
   // ---- layers, backgrounds and filters (ScriptLayers.cpp)
   // TODO(layers, backgrounds and filters): the operations of this group.
@@ -508,7 +561,42 @@ class Script : public runtime::Object {
   // TODO(tiles): the operations of this group.
 
   // ---- image placement and tweens (ScriptImagePlacement.cpp)
-  // TODO(image placement and tweens): the operations of this group.
+  // Positions are game units. pos 2 attaches an instance at the bottom of
+  // its new parent, anything else on top. A null instance, actor or layer
+  // makes an operation do nothing (getOrderForImage answers -1).
+  using ImageInstance = std::shared_ptr<graphics::BitmapWrapper>;
+  static void attachImageToActor(const ImageInstance& img, const std::shared_ptr<models::Actor>& actor, int32_t x,
+                                 int32_t y, int32_t pos);
+  static void attachImageToLayer(const ImageInstance& img, const std::shared_ptr<models::scene::Layer>& layer,
+                                 int32_t x, int32_t y, int32_t pos);
+  static void attachImageToHUD(const ImageInstance& img, int32_t x, int32_t y);
+  static void removeImage(const ImageInstance& img);
+  static void setXForImage(const ImageInstance& img, double x);
+  static void setYForImage(const ImageInstance& img, double y);
+  static void setOriginForImage(const ImageInstance& img, double x, double y);
+  // Tweens in seconds; a null easing is linear. A call by name without a
+  // duration takes 1 second, without a scale 1. A duration that is not
+  // positive sets the end values at once.
+  static void moveImageTo(const ImageInstance& img, double x, double y, double duration,
+                          const runtime::Dynamic& easing);
+  static void moveImageBy(const ImageInstance& img, double dx, double dy, double duration,
+                          const runtime::Dynamic& easing);
+  static void spinImageTo(const ImageInstance& img, double angle, double duration, const runtime::Dynamic& easing);
+  static void spinImageBy(const ImageInstance& img, double angle, double duration, const runtime::Dynamic& easing);
+  static void growImageTo(const ImageInstance& img, double scaleX, double scaleY, double duration,
+                          const runtime::Dynamic& easing);
+  static void fadeImageTo(const ImageInstance& img, double alpha, double duration, const runtime::Dynamic& easing);
+  // Order is the index among the parent's children, 0 at the bottom; an
+  // index outside the children changes nothing.
+  static void setOrderForImage(const ImageInstance& img, int32_t order);
+  static int32_t getOrderForImage(const ImageInstance& img);
+  static void bringImageBack(const ImageInstance& img);
+  static void bringImageForward(const ImageInstance& img);
+  static void bringImageToBack(const ImageInstance& img);
+  static void bringImagetoFront(const ImageInstance& img);
+  // On the wrapped bitmap.
+  static void setFilterForImage(const ImageInstance& img, const std::shared_ptr<kit::ColorMatrixFilter>& filter);
+  static void clearFiltersForImage(const ImageInstance& img);
 
   // ---- saved data (ScriptSavedData.cpp)
   // TODO(saved data): the operations of this group.

@@ -1,0 +1,69 @@
+// Helpers the image operations share: game units to image pixels under
+// the autoscale switch, the scratch rectangle and point handed to the
+// kit, colours as scripts pass them by name, and file names and text made
+// safe to trace.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/behavior/Script.h"
+#include "kit/geom/Point.h"
+#include "runtime/Dynamic.h"
+
+namespace quorvel::behavior::image_units {
+
+// v · scale truncated toward zero, kept far inside int64 so later sums
+// cannot overflow (an image side is at most 16384 pixels anyway).
+inline int64_t scaledBy(int64_t v, double scale) {
+  constexpr double LIMIT = 1e12;
+  const double product = static_cast<double>(v) * scale;
+  if (std::isnan(product)) return 0;
+  return static_cast<int64_t>(std::clamp(product, -LIMIT, LIMIT));
+}
+
+// A position or size of the image API in image pixels.
+inline int64_t scaled(int32_t v) {
+  return Script::s.imageApiAutoscale ? scaledBy(v, EngineSettings::s.SCALE) : v;
+}
+
+// The scratch rectangle and point, filled just before the kit gets them (a
+// script may have set them to null).
+inline const kit::Rectangle& rectOf(double x, double y, double width, double height) {
+  if (!Script::dummyRect) Script::dummyRect = std::make_shared<kit::Rectangle>();
+  Script::dummyRect->setTo(x, y, width, height);
+  return *Script::dummyRect;
+}
+inline const kit::Point& pointOf(double x, double y) {
+  if (!Script::dummyPoint) Script::dummyPoint = std::make_shared<kit::Point>();
+  Script::dummyPoint->setTo(x, y);
+  return *Script::dummyPoint;
+}
+
+// A 32-bit colour as a script passes it: an integer, or a number above the
+// signed range (0xFF000000 written as a float), taken modulo 2^32.
+inline int32_t colorArg(const runtime::Dynamic& v) {
+  if (!v.isFloat()) return v.toInt();
+  const double f = std::trunc(v.toFloat());
+  if (!std::isfinite(f)) return 0;
+  const double wrapped = std::fmod(f, 4294967296.0);
+  const double positive = wrapped < 0 ? wrapped + 4294967296.0 : wrapped;
+  return static_cast<int32_t>(static_cast<uint32_t>(positive));
+}
+
+// Text from outside, shortened and with control characters shown as "?",
+// for a trace line.
+inline std::string printable(std::string_view text) {
+  constexpr size_t MAX = 80;
+  std::string out;
+  for (unsigned char ch : text.substr(0, MAX)) out += ch < 32 || ch == 127 ? '?' : static_cast<char>(ch);
+  if (text.size() > MAX) out += "...";
+  return out;
+}
+
+}  // namespace quorvel::behavior::image_units

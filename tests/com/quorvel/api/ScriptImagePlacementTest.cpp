@@ -1,0 +1,291 @@
+// The script API's image placement on a started engine whose scene has one
+// layer: attaching to an actor (under or over its own picture), to a layer
+// and to the HUD, the owners' lists, removal, the stacking-order
+// operations and their bounds, filters on the wrapped bitmap, and tweens
+// driven by the tween kit's clock.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../EngineFixture.h"
+#include "../models/SceneFiles.h"
+#include "com/quorvel/Data.h"
+#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/behavior/Script.h"
+#include "com/quorvel/graphics/BitmapWrapper.h"
+#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/ActorType.h"
+#include "com/quorvel/models/scene/Layer.h"
+#include "com/quorvel/utils/Utils.h"
+#include "kit/ColorMatrixFilter.h"
+#include "kit/display/Bitmap.h"
+#include "kit/tween/Actuate.h"
+#include "kit/tween/Easing.h"
+#include "runtime/Class.h"
+
+namespace {
+
+using quorvel::Config;
+using quorvel::Engine;
+using quorvel::behavior::Script;
+using quorvel::graphics::BitmapWrapper;
+using quorvel::models::ActorPtr;
+using quorvel::models::actor::ActorType;
+using quorvel::models::scene::Layer;
+using runtime::Dynamic;
+using WrapperPtr = std::shared_ptr<BitmapWrapper>;
+
+testing_support::Bytes oneLayer() {
+  using namespace testing_support;
+  return sceneFile([](::vrk::io::VrkWriter& out, VrkScene& scene) {
+    writeLayers(scene, {Dynamic(layerRecord<VrkInteractiveLayer>(out, 0, "Front", 0))});
+  });
+}
+
+class ScriptImagePlacementTest : public engine_testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    serveScene(0, oneLayer());
+    engine = start();
+    kit::SimpleActuator::getTime = [this] { return tweenClock; };
+  }
+  void TearDown() override {
+    quorvel::EngineSettings::s.SCALE = 1;
+    engine = nullptr;
+    EngineTest::TearDown();
+  }
+  static WrapperPtr instance() {
+    return std::make_shared<BitmapWrapper>(
+        std::make_shared<kit::Bitmap>(std::make_shared<kit::BitmapData>(4, 4, true, 0xFFFF0000)));
+  }
+  ActorPtr actor() {
+    auto type = std::dynamic_pointer_cast<ActorType>(quorvel::Data::get()->resources.get(17));
+    return Script::createActor(type, 30, 40, Script::FRONT);
+  }
+  std::shared_ptr<Layer> layer() { return engine->getLayerByOrder(Script::FRONT); }
+  static Dynamic call(const char* name, std::vector<Dynamic> args) {
+    return Script::staticClass().callStatic(name, args);
+  }
+  // Advances the tween clock and ticks the tweens once.
+  void tweenTo(double seconds) {
+    tweenClock = seconds;
+    kit::Actuate::update();
+  }
+
+  quorvel::EnginePtr engine;
+  double tweenClock = 0;
+};
+
+TEST(ScriptImagePlacementNamesTest, EveryOperationIsReachableByName) {
+  for (const char* name :
+       {"attachImageToActor", "attachImageToLayer", "attachImageToHUD", "removeImage", "setXForImage",
+        "setYForImage", "setOriginForImage", "moveImageTo", "moveImageBy", "spinImageTo", "spinImageBy",
+        "growImageTo", "fadeImageTo", "setOrderForImage", "getOrderForImage", "bringImageBack",
+        "bringImageForward", "bringImageToBack", "bringImagetoFront", "setFilterForImage", "clearFiltersForImage"})
+    EXPECT_TRUE(Script::staticClass().findStaticMethod(name)) << name;
+}
+
+TEST_F(ScriptImagePlacementTest, OnAnActorPositionTwoIsUnderItsPictureAndAnythingElseOnTop) {
+  auto a = actor();
+  ASSERT_TRUE(a);
+  const int own = a->numChildren();
+  ASSERT_GE(own, 1) << "the actor shows its own picture";
+  auto own0 = a->getChildAt(0);
+
+  auto top = instance(), bottom = instance(), byNameTop = instance();
+  Script::attachImageToActor(top, a, 3, 4, 1);
+  EXPECT_EQ(Script::getOrderForImage(top), own);
+  Script::attachImageToActor(bottom, a, 0, 0, 2);
+  EXPECT_EQ(Script::getOrderForImage(bottom), 0);
+  EXPECT_EQ(a->getChildIndex(own0), 1) << "the actor's picture is above the bottom attachment";
+  call("attachImageToActor", {Dynamic(byNameTop), Dynamic(a), 0, 0});  // no pos: on top
+  EXPECT_EQ(Script::getOrderForImage(byNameTop), a->numChildren() - 1);
+
+  EXPECT_EQ(top->cacheParentAnchor, a->cacheAnchor);
+  EXPECT_DOUBLE_EQ(top->get_imgX(), 3);
+  EXPECT_DOUBLE_EQ(top->get_imgY(), 4);
+  EXPECT_EQ(a->attachedImages, (std::vector<WrapperPtr>{top, bottom, byNameTop}));
+  // An instance attached twice is listed twice.
+  Script::attachImageToActor(top, a, 3, 4, 0);
+  EXPECT_EQ(std::count(a->attachedImages.begin(), a->attachedImages.end(), top), 2);
+}
+
+TEST_F(ScriptImagePlacementTest, TheInstanceSitsAtItsPositionFromTheActorsAnchorInPixels) {
+  quorvel::EngineSettings::s.SCALE = 2;
+  auto a = actor();
+  a->cacheAnchor->setTo(6, 8);
+  auto img = instance();
+  Script::attachImageToActor(img, a, 5, 7, 0);
+  EXPECT_DOUBLE_EQ(img->x, 5 * 2 - 6);
+  EXPECT_DOUBLE_EQ(img->y, 7 * 2 - 8);
+}
+
+TEST_F(ScriptImagePlacementTest, OnALayerTheListHoldsAnInstanceOnceAndPositionTwoIsTheBottom) {
+  auto l = layer();
+  ASSERT_TRUE(l);
+  auto img = instance(), under = instance();
+  Script::attachImageToLayer(img, l, 10, 20, 0);
+  Script::attachImageToLayer(img, l, 11, 21, 0);
+  EXPECT_EQ(std::count(l->attachedImages.begin(), l->attachedImages.end(), img), 1);
+  EXPECT_EQ(Script::getOrderForImage(img), l->numChildren() - 1);
+  EXPECT_DOUBLE_EQ(img->get_imgX(), 11);
+  Script::attachImageToLayer(under, l, 0, 0, 2);
+  EXPECT_EQ(Script::getOrderForImage(under), 0);
+  EXPECT_EQ(img->cacheParentAnchor, quorvel::utils::Utils::zero) << "a layer sets no anchor";
+
+  Script::removeImage(img);
+  EXPECT_EQ(img->parent(), nullptr);
+  EXPECT_EQ(std::count(l->attachedImages.begin(), l->attachedImages.end(), img), 0);
+  EXPECT_EQ(std::count(l->attachedImages.begin(), l->attachedImages.end(), under), 1);
+  Script::removeImage(img);  // no parent: nothing
+}
+
+TEST_F(ScriptImagePlacementTest, TheHudTakesInstancesOnTopWithTheAntialiasSetting) {
+  Config::antialias = true;
+  auto img = instance(), second = instance();
+  Script::attachImageToHUD(img, 7, 8);
+  Script::attachImageToHUD(second, 1, 1);
+  EXPECT_EQ(img->parent(), engine->hudLayer.get());
+  EXPECT_EQ(Script::getOrderForImage(second), engine->hudLayer->numChildren() - 1);
+  EXPECT_EQ(engine->hudLayer->attachedImages.back(), second);
+  EXPECT_TRUE(img->get_smoothing());
+  EXPECT_DOUBLE_EQ(img->get_imgY(), 8);
+  Config::antialias = false;
+  Script::attachImageToLayer(img, layer(), 0, 0, 0);
+  EXPECT_FALSE(img->get_smoothing());
+}
+
+TEST_F(ScriptImagePlacementTest, RemovingFromAnActorTakesOneListEntry) {
+  auto a = actor();
+  auto img = instance();
+  Script::attachImageToActor(img, a, 0, 0, 0);
+  Script::removeImage(img);
+  EXPECT_TRUE(a->attachedImages.empty());
+  EXPECT_FALSE(a->contains(img));
+}
+
+TEST_F(ScriptImagePlacementTest, TheOrderOperationsStayInsideTheChildren) {
+  // A layer of its own, emptied, so the instances are all its children.
+  auto l = std::make_shared<Layer>(9, "Loose", 0, 1.0, 1.0, 1.0, kit::BlendMode::Normal, nullptr);
+  l->removeChildren();
+  auto a = instance(), b = instance(), c = instance();
+  for (const auto& img : {a, b, c}) Script::attachImageToLayer(img, l, 0, 0, 0);
+  const auto orders = [&] {
+    return std::vector<int>{Script::getOrderForImage(a), Script::getOrderForImage(b), Script::getOrderForImage(c)};
+  };
+  ASSERT_EQ(orders(), (std::vector<int>{0, 1, 2}));
+
+  Script::bringImageForward(c);  // already on top
+  EXPECT_EQ(orders(), (std::vector<int>{0, 1, 2}));
+  Script::bringImageBack(a);  // already at the bottom
+  EXPECT_EQ(orders(), (std::vector<int>{0, 1, 2}));
+  Script::bringImageForward(a);
+  EXPECT_EQ(orders(), (std::vector<int>{1, 0, 2}));
+  Script::bringImageBack(c);
+  EXPECT_EQ(orders(), (std::vector<int>{2, 0, 1}));
+  Script::bringImagetoFront(b);
+  EXPECT_EQ(orders(), (std::vector<int>{1, 2, 0}));
+  Script::bringImageToBack(b);
+  EXPECT_EQ(orders(), (std::vector<int>{1, 0, 2}));
+  for (int bad : {-1, 3, 100}) {
+    Script::setOrderForImage(a, bad);
+    EXPECT_EQ(orders(), (std::vector<int>{1, 0, 2})) << bad;
+  }
+  Script::setOrderForImage(a, 2);
+  EXPECT_EQ(orders(), (std::vector<int>{2, 0, 1}));
+  call("setOrderForImage", {Dynamic(a), 0});
+  EXPECT_EQ(orders(), (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(ScriptImagePlacementTest, AnInstanceWithoutAParentHasNoOrderAndIgnoresOrderChanges) {
+  auto loose = instance();
+  EXPECT_EQ(Script::getOrderForImage(loose), -1);
+  EXPECT_EQ(Script::getOrderForImage(nullptr), -1);
+  for (auto op : {&Script::bringImageBack, &Script::bringImageForward, &Script::bringImageToBack,
+                  &Script::bringImagetoFront}) {
+    op(loose);
+    op(nullptr);
+  }
+  Script::setOrderForImage(loose, 0);
+  EXPECT_EQ(loose->parent(), nullptr);
+  // Null instances do nothing anywhere.
+  Script::attachImageToActor(nullptr, actor(), 0, 0, 0);
+  Script::attachImageToLayer(nullptr, layer(), 0, 0, 0);
+  Script::attachImageToHUD(nullptr, 0, 0);
+  Script::removeImage(nullptr);
+  Script::setXForImage(nullptr, 1);
+  Script::moveImageTo(nullptr, 1, 1, 1, Dynamic());
+  Script::setFilterForImage(nullptr, nullptr);
+}
+
+TEST_F(ScriptImagePlacementTest, FiltersGoOnTheWrappedBitmapAndClearTogether) {
+  auto img = instance();
+  auto first = std::make_shared<kit::ColorMatrixFilter>();
+  auto second = std::make_shared<kit::ColorMatrixFilter>();
+  Script::setFilterForImage(img, first);
+  call("setFilterForImage", {Dynamic(img), Dynamic(second)});
+  EXPECT_EQ(img->img->filters, (std::vector<std::shared_ptr<kit::ColorMatrixFilter>>{first, second}));
+  EXPECT_TRUE(img->filters.empty()) << "not on the wrapper";
+  call("clearFiltersForImage", {Dynamic(img)});
+  EXPECT_TRUE(img->img->filters.empty());
+}
+
+TEST_F(ScriptImagePlacementTest, MoveByWithoutADurationTakesOneSecondLinearlyAndMovesTheSprite) {
+  quorvel::EngineSettings::s.SCALE = 2;
+  auto img = instance();
+  Script::attachImageToLayer(img, layer(), 5, 3, 0);
+  call("moveImageBy", {Dynamic(img), 10, 0});
+  tweenTo(0.25);
+  EXPECT_NEAR(img->get_imgX(), 7.5, 1e-9);
+  EXPECT_NEAR(img->x, 15, 1e-9) << "the sprite follows at once";
+  tweenTo(0.5);
+  EXPECT_NEAR(img->get_imgX(), 10, 1e-9);
+  EXPECT_NEAR(img->get_imgY(), 3, 1e-9);
+  tweenTo(1.5);
+  EXPECT_DOUBLE_EQ(img->get_imgX(), 15);
+  EXPECT_DOUBLE_EQ(img->x, 30);
+}
+
+TEST_F(ScriptImagePlacementTest, SpinGrowAndFadeTweenTheSpritesOwnProperties) {
+  auto img = instance();
+  img->rotation = 30;
+  call("spinImageBy", {Dynamic(img), 60, 2.0});
+  call("growImageTo", {Dynamic(img), Dynamic(), 2});
+  Script::fadeImageTo(img, 0, 4, Dynamic(kit::Quad::easeIn()));
+  tweenTo(1);
+  EXPECT_NEAR(img->rotation, 60, 1e-9);
+  EXPECT_NEAR(img->scaleX, 1, 1e-9) << "a missing scale is 1";
+  EXPECT_NEAR(img->scaleY, 2, 1e-9);
+  EXPECT_NEAR(img->alpha, 1 - 0.25 * 0.25, 1e-9) << "the given easing";
+  tweenTo(2);
+  EXPECT_NEAR(img->rotation, 90, 1e-9);
+}
+
+TEST_F(ScriptImagePlacementTest, ANewMoveReplacesTheRunningOneAndZeroTimeSetsAtOnce) {
+  auto img = instance();
+  Script::moveImageTo(img, 100, 100, 1, Dynamic());
+  tweenTo(0.5);
+  Script::moveImageTo(img, 0, 0, 0, Dynamic());
+  EXPECT_DOUBLE_EQ(img->get_imgX(), 0);
+  tweenTo(0.9);
+  EXPECT_DOUBLE_EQ(img->get_imgX(), 0) << "the earlier tween let go";
+}
+
+TEST_F(ScriptImagePlacementTest, SettingPositionAndOriginByName) {
+  quorvel::EngineSettings::s.SCALE = 2;
+  auto img = instance();
+  call("setXForImage", {Dynamic(img), 4.5});
+  call("setYForImage", {Dynamic(img), 1});
+  EXPECT_DOUBLE_EQ(img->x, 9);
+  EXPECT_DOUBLE_EQ(img->y, 2);
+  call("setOriginForImage", {Dynamic(img), 1, 2});
+  EXPECT_DOUBLE_EQ(img->offsetX, 1);
+  EXPECT_DOUBLE_EQ(img->offsetY, 2);
+  EXPECT_DOUBLE_EQ(img->x, 11);
+  EXPECT_DOUBLE_EQ(img->img->x, -2);
+}
+
+}  // namespace
