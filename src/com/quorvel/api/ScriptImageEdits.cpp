@@ -1,6 +1,8 @@
 // The script API's image operations that change an image in place (or
 // make a changed copy): clearing, filling, masks, filters, flips,
 // resizing, drawing one image or a text onto another, swapping a colour.
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <utility>
 
@@ -141,7 +143,8 @@ void Script::drawTextOnImage(const ImageArg& img, const std::string& text, int32
     runtime::trace("drawTextOnImage: the font has no bitmap font to draw with");
     return;
   }
-  bitmapFont->renderToImg(*img, text, 0, 1.0, static_cast<int32_t>(scaled(x)), static_cast<int32_t>(scaled(y)),
+  const auto pen = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+  bitmapFont->renderToImg(*img, text, 0, 1.0, pen(scaled(x)), pen(scaled(y)),
                           font->letterSpacing, fontScale, false);
 }
 

@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "com/quorvel/EngineSettings.h"
 #include "com/quorvel/behavior/Script.h"
+#include "kit/assets/AssetLibrary.h"
 #include "kit/display/BitmapData.h"
 #include "runtime/Class.h"
+#include "support/TempFolder.h"
 #include "support/TraceCapture.h"
 
 namespace {
@@ -364,6 +368,33 @@ TEST_F(ScriptImagesTest, FileNamesThatLeaveTheDataFolderAreRefused) {
   EXPECT_FALSE(Script::getExternalImage("images/..x.png"));
   EXPECT_FALSE(traces.contains("refused"));
   EXPECT_TRUE(traces.contains("no image assets/data/images/..x.png"));
+}
+
+TEST_F(ScriptImagesTest, AnExternalImageIsReadAfreshFromTheDataFolder) {
+  testing_support::TempFolder folder;
+  const auto root = folder.path();
+  std::filesystem::create_directories(root / "manifest");
+  std::filesystem::create_directories(root / "assets/data/pics");
+  const auto png = kit::BitmapData(2, 1, true, GREEN).encodePNG();
+  std::ofstream(root / "assets/data/pics/a.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  std::ofstream(root / "manifest/default.json") << R"({"libraries": {"default": {"rootPath": ""}}, "assets": [
+      {"id": "assets/data/pics/a.png", "path": "assets/data/pics/a.png", "type": "image"}]})";
+  kit::Assets::reset();
+  const std::string base = root.string() + "/";
+  kit::Assets::registerLibrary("default", kit::AssetLibrary::fromManifest(base + "manifest/default.json", base));
+
+  auto first = call("getExternalImage", {Dynamic("pics/a.png")}).as<kit::BitmapData>();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->width(), 2);
+  EXPECT_EQ(at(first, 1, 0), GREEN);
+  first->setPixel32(0, 0, RED);
+  auto second = Script::getExternalImage("pics/a.png");
+  ASSERT_TRUE(second);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(at(second, 0, 0), GREEN) << "a change to one read does not reach the next";
+  EXPECT_FALSE(Script::getExternalImage("pics/../pics/a.png"));
+  kit::Assets::reset();
 }
 
 }  // namespace
