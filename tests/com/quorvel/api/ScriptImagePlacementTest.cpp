@@ -189,13 +189,13 @@ TEST_F(ScriptImagePlacementTest, TheOrderOperationsStayInsideTheChildren) {
   Script::bringImagetoFront(b);
   EXPECT_EQ(orders(), (std::vector<int>{1, 2, 0}));
   Script::bringImageToBack(b);
-  EXPECT_EQ(orders(), (std::vector<int>{1, 0, 2}));
+  EXPECT_EQ(orders(), (std::vector<int>{2, 0, 1}));
   for (int bad : {-1, 3, 100}) {
     Script::setOrderForImage(a, bad);
-    EXPECT_EQ(orders(), (std::vector<int>{1, 0, 2})) << bad;
+    EXPECT_EQ(orders(), (std::vector<int>{2, 0, 1})) << bad;
   }
-  Script::setOrderForImage(a, 2);
-  EXPECT_EQ(orders(), (std::vector<int>{2, 0, 1}));
+  Script::setOrderForImage(a, 1);
+  EXPECT_EQ(orders(), (std::vector<int>{1, 0, 2}));
   call("setOrderForImage", {Dynamic(a), 0});
   EXPECT_EQ(orders(), (std::vector<int>{0, 1, 2}));
 }
