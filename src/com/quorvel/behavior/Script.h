@@ -599,7 +599,24 @@ class Script : public runtime::Object {
   static void clearFiltersForImage(const ImageInstance& img);
 
   // ---- saved data (ScriptSavedData.cpp)
-  // TODO(saved data): the operations of this group.
+  // Named saved-data objects kept between runs. A name a script gives is a
+  // file name of 1 to 64 letters, digits, "_", "-" and "." (not first);
+  // any other is traced and the operation fails: onComplete(false), a null
+  // or false read. onComplete is a function of one bool, or null.
+  // Every game attribute, deep-copied, under its name; then written.
+  static void saveGame(const std::string& fileName, const runtime::Dynamic& onComplete);
+  // Every stored value becomes a game attribute (a deep copy). A save that
+  // could not be read, or whose values do not fit the attributes' kinds,
+  // loads nothing and reports false; a name never saved reports true.
+  static void loadGame(const std::string& fileName, const runtime::Dynamic& onComplete);
+  // A deep copy of the value under the tag; then written as saveGame does.
+  static void saveData(const std::string& fileName, const std::string& tag, const runtime::Dynamic& value,
+                       const runtime::Dynamic& onComplete);
+  // A deep copy of the value under the tag, null when there is none.
+  static runtime::Dynamic loadData(const std::string& fileName, const std::string& tag,
+                                   const runtime::Dynamic& onComplete);
+  // Whether a non-null value is stored under the tag.
+  static bool checkData(const std::string& fileName, const std::string& tag);
 
   // ---- web requests (ScriptWeb.cpp)
   // TODO(web requests): the operations of this group.
