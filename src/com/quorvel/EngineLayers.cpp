@@ -520,6 +520,7 @@ void Engine::dropLayers() {
   backgroundLayers.clear();
   actorsPerLayer.clear();
   animatedTiles = nullptr;
+  dynamicTiles.clear();
   BackgroundLayer::sceneLayers.clear();
 }
 

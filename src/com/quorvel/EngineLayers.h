@@ -29,8 +29,9 @@ namespace kit {
 class Sprite;
 }
 namespace quorvel::models {
+class Actor;
 class Background;
-}
+}  // namespace quorvel::models
 namespace quorvel::models::scene {
 class Layer;
 class Tile;
@@ -71,6 +72,10 @@ struct EngineLayers {
   // The scene's animated tiles, reset to their first frame as the layers
   // are built; the loop advances them. Null between scenes.
   std::shared_ptr<TileList> animatedTiles;
+  // The terrain actors of tile collisions made at run time, by the cell's
+  // key "ID-x-y-layer" (the cell's top-left pixel and the layer's ID), so
+  // that removing the tile removes its actor. Dropped with the layers.
+  tsl::ordered_map<std::string, std::shared_ptr<models::Actor>> dynamicTiles;
 
   // Registers the layer tables and operations by name on the engine's class.
   static void describe(EngineClassBuilder& c);

@@ -1,13 +1,363 @@
-// The script API's operations on tiles and tile layers.
+// The script API's operations on tiles and tile layers: reading cells,
+// placing and removing tiles together with their collision (a terrain
+// actor per tile, or a solid cell of the layer's grid when physics is
+// off), finding the tile a contact touched, and showing, hiding or fading
+// a whole layer.
 #include "com/quorvel/behavior/Script.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "com/quorvel/Data.h"
 #include "com/quorvel/Engine.h"
+#include "com/quorvel/io/PolygonFit.h"
+#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/ActorEngine.h"
+#include "com/quorvel/models/GameModel.h"
+#include "com/quorvel/models/Scene.h"
+#include "com/quorvel/models/actor/Collision.h"
+#include "com/quorvel/models/actor/CollisionPoint.h"
+#include "com/quorvel/models/collision/Grid.h"
+#include "com/quorvel/models/scene/Layer.h"
+#include "com/quorvel/models/scene/Tile.h"
+#include "com/quorvel/models/scene/TileLayer.h"
+#include "com/quorvel/models/scene/Tileset.h"
+#include "kit/geom/Point.h"
+#include "kit/tween/Actuate.h"
+#include "kit/tween/Easing.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Trace.h"
 
 namespace quorvel::behavior {
 
-void Script::describeTiles(runtime::ClassBuilder<Script>&) {
-  // TODO(tiles): register this group's operations.
+using models::scene::Layer;
+using models::scene::Tile;
+using models::scene::TileLayer;
+using models::scene::Tileset;
+using runtime::Dynamic;
+
+namespace {
+
+// Collision shapes are made for tiles of this many pixels a side.
+constexpr double SHAPE_TILE_SIZE = 32;
+constexpr int32_t TERRAIN_GROUP = 1;
+
+std::shared_ptr<models::Scene> currentScene() {
+  auto e = Script::s.engine.lock();
+  return e ? e->scene : nullptr;
+}
+
+Script::TileArg tileIn(int32_t row, int32_t col, const Script::RegularLayerArg& layer) {
+  auto tiles = Script::getTileLayerAt(layer);
+  return tiles ? tiles->getTileAt(row, col) : nullptr;
+}
+
+bool hasCollision(const Tile& tile) { return tile.collisionID >= 0; }
+
+// The cell index of a pixel position; 0 for a tile size that makes no cells.
+int32_t cellOf(double position, int32_t tileSize) {
+  return tileSize > 0 ? runtime::floorToInt(position / tileSize) : 0;
+}
+
+// The tile's collision polygon, scaled from the 32-pixel tile it was made
+// for to the scene's tiles; none (traced) when the game has no shape of
+// that ID or the scaled outline is degenerate.
+std::optional<b2PolygonShape> scaledShape(const Tile& tile, int32_t tileWidth, int32_t tileHeight) {
+  auto model = models::GameModel::get();
+  if (!model || model->shapes.count(tile.collisionID) == 0) {
+    runtime::trace(Dynamic("Script.setTileAt: no collision shape " + std::to_string(tile.collisionID) + " for tile " +
+                           std::to_string(tile.tileID)));
+    return std::nullopt;
+  }
+  const b2PolygonShape& source = model->shapes.at(tile.collisionID);
+  const float sx = float(tileWidth / SHAPE_TILE_SIZE), sy = float(tileHeight / SHAPE_TILE_SIZE);
+  std::vector<b2Vec2> points;
+  for (int32 i = 0; i < source.m_count; ++i) points.emplace_back(source.m_vertices[i].x * sx, source.m_vertices[i].y * sy);
+  // Set recomputes the normals and the centroid that a plain scaling of
+  // the vertices would leave wrong.
+  b2PolygonShape scaled;
+  if (!io::fitsPhysicsPolygon(points)) {
+    runtime::trace(Dynamic("Script.setTileAt: collision shape " + std::to_string(tile.collisionID) +
+                           " has no area at this tile size"));
+    return std::nullopt;
+  }
+  scaled.Set(points.data(), int32(points.size()));
+  return scaled;
+}
+
+// A polygon as a script gives one: an array of points in physics units.
+std::optional<b2PolygonShape> polygonOf(const Dynamic& value) {
+  std::vector<b2Vec2> points;
+  if (value.isArray())
+    for (const auto& item : value.asArray().items)
+      if (auto p = item.isObject() ? item.as<kit::Point>() : nullptr) points.emplace_back(float(p->x), float(p->y));
+  if (!io::fitsPhysicsPolygon(points)) return std::nullopt;
+  b2PolygonShape shape;
+  shape.Set(points.data(), int32(points.size()));
+  return shape;
+}
+
+std::string wholeOrFloat(double v) {
+  if (std::isfinite(v) && v == std::floor(v) && std::abs(v) < 9.0e15) return std::to_string(int64_t(v));
+  return runtime::floatToString(v);
+}
+
+}  // namespace
+
+void Script::addTileLayer(const std::string& layerName, int32_t order) {
+  auto e = s.engine.lock();
+  auto scene = e ? e->scene : nullptr;
+  if (!scene) return;
+  const int32_t numCols = scene->tileWidth > 0 ? scene->sceneWidth / scene->tileWidth : 0;
+  const int32_t numRows = scene->tileHeight > 0 ? scene->sceneHeight / scene->tileHeight : 0;
+  const int32_t id = e->getNextLayerID();
+  auto tiles = std::make_shared<TileLayer>(id, scene->tileWidth, scene->tileHeight, numCols, numRows);
+  tiles->name = layerName;
+  auto layer = std::make_shared<Layer>(id, layerName, order, 1, 1, 1, kit::BlendMode::Normal, tiles);
+  e->insertLayer(layer, order);
+}
+
+Script::TileLayerArg Script::getTileLayerAt(const RegularLayerArg& layer) {
+  auto interactive = std::dynamic_pointer_cast<Layer>(layer);
+  return interactive ? interactive->tiles : nullptr;
+}
+
+Script::TileArg Script::getTileAt(int32_t row, int32_t col, const RegularLayerArg& layer) {
+  return tileIn(row, col, layer);
+}
+
+bool Script::tileExistsAt(int32_t row, int32_t col, const RegularLayerArg& layer) {
+  return tileIn(row, col, layer) != nullptr;
+}
+
+int32_t Script::getTileIDAt(int32_t row, int32_t col, const RegularLayerArg& layer) {
+  auto tile = tileIn(row, col, layer);
+  return tile ? tile->tileID : -1;
+}
+
+int32_t Script::getTileColIDAt(int32_t row, int32_t col, const RegularLayerArg& layer) {
+  auto tile = tileIn(row, col, layer);
+  return tile ? tile->collisionID : -1;
+}
+
+int32_t Script::getTilesetIDAt(int32_t row, int32_t col, const RegularLayerArg& layer) {
+  auto tile = tileIn(row, col, layer);
+  auto tileset = tile ? tile->parent.lock() : nullptr;
+  return tileset ? tileset->ID : -1;
+}
+
+std::string Script::getTileDataAt(int32_t row, int32_t col, const RegularLayerArg& layer) {
+  auto tile = tileIn(row, col, layer);
+  return tile ? tile->metadata : "";
+}
+
+bool Script::tileCollisionAt(int32_t row, int32_t col, const RegularLayerArg& layer) {
+  if (layer) {
+    auto tile = tileIn(row, col, layer);
+    return tile && hasCollision(*tile);
+  }
+  auto e = s.engine.lock();
+  if (!e) return false;
+  for (const auto& interactive : e->interactiveLayers)
+    if (auto tile = tileIn(row, col, interactive); tile && hasCollision(*tile)) return true;
+  return false;
+}
+
+Script::TileArg Script::getTileForCollision(const std::shared_ptr<models::actor::Collision>& collision,
+                                            const std::shared_ptr<models::actor::CollisionPoint>& point) {
+  if (!collision || !point) return nullptr;
+  if (!collision->thisCollidedWithTile && !collision->otherCollidedWithTile) return nullptr;
+  auto e = s.engine.lock();
+  if (!e || !e->scene) return nullptr;
+  auto toPixels = [](double v) { return runtime::floorToInt(Engine::toPixelUnits(v) + 0.5); };
+  int32_t normalX = toPixels(point->normalX), normalY = toPixels(point->normalY);
+  int32_t x = toPixels(point->x), y = toPixels(point->y);
+  // The normal points away from the side it was measured on.
+  if (collision->thisCollidedWithTile) {
+    normalX = -normalX;
+    normalY = -normalY;
+  }
+  const int32_t tileWidth = e->scene->tileWidth, tileHeight = e->scene->tileHeight;
+  // A contact on a tile's left or top edge belongs to the tile beyond it.
+  if (normalX < 0 && tileWidth > 0 && x % tileWidth == 0) x -= 1;
+  if (normalY < 0 && tileHeight > 0 && y % tileHeight == 0) y -= 1;
+  const int32_t col = getTilePosition(0, x), row = getTilePosition(1, y);
+  for (const auto& layer : e->interactiveLayers)
+    if (auto tile = tileIn(row, col, layer); tile && hasCollision(*tile)) return tile;
+  return nullptr;
+}
+
+std::string Script::getTileDataForCollision(const std::shared_ptr<models::actor::Collision>& collision,
+                                            const std::shared_ptr<models::actor::CollisionPoint>& point) {
+  auto tile = getTileForCollision(collision, point);
+  return tile ? tile->metadata : "";
+}
+
+void Script::setTileAt(int32_t row, int32_t col, const RegularLayerArg& layer, int32_t tilesetID, int32_t tileID) {
+  auto tiles = getTileLayerAt(layer);
+  if (!tiles) return;
+  removeTileAt(row, col, layer);
+
+  auto data = Data::get();
+  auto tileset = data ? std::dynamic_pointer_cast<Tileset>(data->resources.get(tilesetID)) : nullptr;
+  if (!tileset) runtime::trace(Dynamic("Script.setTileAt: no tileset " + std::to_string(tilesetID)));
+  auto tile = tileset ? tileset->tileAt(tileID) : nullptr;
+  tiles->setTileAt(row, col, tile);
+  EngineSettings::s.tileUpdated = true;
+  // A cell outside the layer takes no tile, so it gets no collision either.
+  if (!tile || tiles->getTileAt(row, col) != tile) return;
+
+  auto e = s.engine.lock();
+  if (e && tile->pixels && tile->durations.size() > 1) {
+    if (!e->animatedTiles) e->animatedTiles = std::make_shared<EngineLayers::TileList>();
+    auto& animated = *e->animatedTiles;
+    if (std::find(animated.begin(), animated.end(), tile) == animated.end()) animated.push_back(tile);
+  }
+  if (!hasCollision(*tile)) return;
+  const int32_t tileWidth = tiles->tileWidth, tileHeight = tiles->tileHeight;
+  auto shape = scaledShape(*tile, tileWidth, tileHeight);
+  if (!shape) return;
+  if (Engine::NO_PHYSICS) {
+    if (tiles->grid) tiles->grid->setTile(col, row, true);
+  } else {
+    createDynamicTile(*shape, double(col) * tileWidth, double(row) * tileHeight, layer->ID, tileWidth, tileHeight);
+  }
+}
+
+void Script::removeTileAt(int32_t row, int32_t col, const RegularLayerArg& layer) {
+  auto tiles = getTileLayerAt(layer);
+  auto tile = tiles ? tiles->getTileAt(row, col) : nullptr;
+  if (!tile) return;
+  if (hasCollision(*tile)) {
+    if (Engine::NO_PHYSICS) {
+      if (tiles->grid) tiles->grid->clearTile(col, row);
+    } else if (auto e = s.engine.lock()) {
+      const auto key = dynamicTileKey(double(col) * tiles->tileWidth, double(row) * tiles->tileHeight, layer->ID);
+      if (auto found = e->dynamicTiles.find(key); found != e->dynamicTiles.end()) {
+        auto actor = found->second;
+        e->dynamicTiles.erase(found);
+        e->removeActor(actor);
+      }
+    }
+  }
+  tiles->setTileAt(row, col, nullptr);
+  EngineSettings::s.tileUpdated = true;
+}
+
+Script::ActorArg Script::createDynamicTile(const b2PolygonShape& shape, double x, double y, int32_t layerID,
+                                           double width, double height) {
+  auto e = s.engine.lock();
+  if (!e) return nullptr;
+  const auto key = dynamicTileKey(x, y, layerID);
+  // One actor a cell: one already there would be left in the world with
+  // nothing to remove it by.
+  if (auto found = e->dynamicTiles.find(key); found != e->dynamicTiles.end()) {
+    auto old = found->second;
+    e->dynamicTiles.erase(found);
+    e->removeActor(old);
+  }
+  models::ActorSetup setup;
+  setup.engine = models::ActorEngine::current();
+  setup.ID = EngineActors::NEXT_FREE_ID;
+  setup.groupID = TERRAIN_GROUP;
+  setup.x = x;
+  setup.y = y;
+  setup.layerID = layerID;
+  setup.width = width;
+  setup.height = height;
+  setup.behaviorValues = Dynamic::stringMap();
+  setup.isStationary = true;
+  setup.shape.shapes = {std::make_shared<b2PolygonShape>(shape)};
+  auto actor = models::Actor::create(setup);
+  actor->name = "Terrain";
+  actor->typeID = -1;
+  actor->visible = false;
+  e->dynamicTiles[key] = actor;
+  return actor;
+}
+
+std::string Script::dynamicTileKey(double x, double y, int32_t layerID) {
+  return "ID-" + wholeOrFloat(x) + "-" + wholeOrFloat(y) + "-" + std::to_string(layerID);
+}
+
+int32_t Script::getTilePosition(int32_t axis, double position) {
+  auto scene = currentScene();
+  if (!scene) return 0;
+  return cellOf(position, axis == 0 ? scene->tileWidth : scene->tileHeight);
+}
+
+int32_t Script::getTileWidth() {
+  auto scene = currentScene();
+  return scene ? scene->tileWidth : 0;
+}
+
+int32_t Script::getTileHeight() {
+  auto scene = currentScene();
+  return scene ? scene->tileHeight : 0;
+}
+
+int32_t Script::getTilesetIDByName(const std::string& tilesetName) {
+  auto data = Data::get();
+  auto tileset = data ? std::dynamic_pointer_cast<Tileset>(data->resourceMap.get(tilesetName)) : nullptr;
+  return tileset ? tileset->ID : -1;
+}
+
+void Script::showTileLayer(const RegularLayerArg& layer) {
+  if (layer) layer->alpha = 1;
+}
+
+void Script::hideTileLayer(const RegularLayerArg& layer) {
+  if (layer) layer->alpha = 0;
+}
+
+void Script::fadeTileLayerTo(const RegularLayerArg& layer, double alpha, double duration, const Dynamic& easing) {
+  if (!layer) return;
+  kit::EasingPtr ease = easing.isObject() ? std::dynamic_pointer_cast<kit::Easing>(easing.asObject()) : nullptr;
+  if (!ease) ease = kit::Linear::easeNone();
+  Dynamic properties = Dynamic::stringMap();
+  properties.set("alpha", alpha);
+  kit::Actuate::tween(Dynamic(layer), duration, properties, true)->ease(ease);
+}
+
+double Script::getTileLayerOpacity(const RegularLayerArg& layer) { return layer ? layer->alpha * 100 : 0; }
+
+void Script::describeTiles(runtime::ClassBuilder<Script>& c) {
+  c.staticMethod("addTileLayer", &Script::addTileLayer)
+      .staticMethod("getTileLayerAt", &Script::getTileLayerAt)
+      .staticMethod("getTileAt", &Script::getTileAt)
+      .staticMethod("tileExistsAt", &Script::tileExistsAt)
+      .staticMethod("getTileIDAt", &Script::getTileIDAt)
+      .staticMethod("getTileColIDAt", &Script::getTileColIDAt)
+      .staticMethod("getTilesetIDAt", &Script::getTilesetIDAt)
+      .staticMethod("getTileDataAt", &Script::getTileDataAt)
+      .staticMethod("tileCollisionAt", &Script::tileCollisionAt)
+      .staticMethod("getTileForCollision", &Script::getTileForCollision)
+      .staticMethod("getTileDataForCollision", &Script::getTileDataForCollision)
+      .staticMethod("setTileAt", &Script::setTileAt)
+      .staticMethod("removeTileAt", &Script::removeTileAt)
+      .staticMethod("createDynamicTile",
+                    +[](const Dynamic& shape, double x, double y, int32_t layerID, double width, double height) {
+                      auto polygon = polygonOf(shape);
+                      if (!polygon) {
+                        runtime::trace(Dynamic("Script.createDynamicTile: the shape is no polygon of 3 to " +
+                                               std::to_string(b2_maxPolygonVertices) + " points with an area"));
+                        return ActorArg();
+                      }
+                      return createDynamicTile(*polygon, x, y, layerID, width, height);
+                    })
+      .staticMethod("getTilePosition", &Script::getTilePosition)
+      .staticMethod("getTileWidth", &Script::getTileWidth)
+      .staticMethod("getTileHeight", &Script::getTileHeight)
+      .staticMethod("getTilesetIDByName", &Script::getTilesetIDByName)
+      .staticMethod("showTileLayer", &Script::showTileLayer)
+      .staticMethod("hideTileLayer", &Script::hideTileLayer)
+      // Without a duration the fade is immediate; without an easing, linear.
+      .staticMethod("fadeTileLayerTo", &Script::fadeTileLayerTo)
+      .staticMethod("getTileLayerOpacity", &Script::getTileLayerOpacity);
 }
 
 }  // namespace quorvel::behavior

@@ -85,8 +85,22 @@ class ColorMatrixFilter;
 }  // namespace kit
 
 // -- layers, backgrounds and filters
+namespace kit {
+class BitmapData;
+class ColorMatrixFilter;
+}  // namespace kit
 
 // -- tiles
+namespace quorvel::models::scene {
+class Layer;
+class Tile;
+class TileLayer;
+}  // namespace quorvel::models::scene
+namespace quorvel::models::actor {
+class Collision;
+class CollisionPoint;
+}  // namespace quorvel::models::actor
+class b2PolygonShape;
 
 // -- image placement and tweens
 namespace quorvel::graphics {
@@ -555,10 +569,94 @@ class Script : public runtime::Object {
   static ImageArg imageFromText(const std::string& text);
 
   // ---- layers, backgrounds and filters (ScriptLayers.cpp)
-  // TODO(layers, backgrounds and filters): the operations of this group.
+  // Without an engine the changes do nothing and the layer reads answer -1.
+  using RegularLayerArg = std::shared_ptr<models::scene::layers::RegularLayer>;
+  using ImageArg = std::shared_ptr<kit::BitmapData>;
+  using FilterPtr = std::shared_ptr<kit::ColorMatrixFilter>;
+  // A new background layer of the image background of that name, loaded
+  // and inserted at the order; a name of no resource adds nothing.
+  static void addBackground(const std::string& backgroundName, const std::string& layerName, int32_t order);
+  // A new background layer showing the image (tiled: repeated); a null
+  // image adds nothing.
+  static void addBackgroundFromImage(const ImageArg& image, bool tiled, const std::string& layerName,
+                                     int32_t order);
+  // Only a background layer changes, and only to an image background.
+  static void changeBackground(const RegularLayerArg& layer, const std::string& backgroundName);
+  static void changeBackgroundImage(const RegularLayerArg& layer, const ImageArg& image);
+  // The mode as a code or a name ("add", "multiply", ...); an interactive
+  // layer's tiles take it too. A mode that names none is traced and ignored.
+  static void setBlendModeForLayer(const RegularLayerArg& layer, const runtime::Dynamic& blendMode);
+  static void setScrollFactorForLayer(const RegularLayerArg& layer, double scrollFactorX, double scrollFactorY);
+  // A null layer: every background layer of the scene.
+  static void setScrollSpeedForBackground(const RegularLayerArg& layer, double xSpeed, double ySpeed);
+  // RGB colours; TRANSPARENT (-2) as the first only clears, as the second
+  // (the default) gives a plain colour, anything else a gradient.
+  static void setColorBackground(int32_t color, int32_t color2 = -2);
+  static int32_t getTopLayer();
+  static int32_t getMiddleLayer();
+  static int32_t getBottomLayer();
+  // Where the drawing context draws: an interactive layer's overlay, the
+  // actor's layer's overlay, or the transition layer above everything.
+  static void setDrawingLayer(const RegularLayerArg& layer);
+  static void setDrawingLayerToActorLayer(const ActorArg& actor);
+  static void setDrawingLayerToSceneLayer();
+  // Colour-matrix filters. Amounts in percent except the tint's, which is
+  // a fraction (1 tints fully).
+  static FilterPtr createBrightnessFilter(double amount);
+  static FilterPtr createGrayscaleFilter();
+  static FilterPtr createSepiaFilter();
+  static FilterPtr createNegativeFilter();
+  static FilterPtr createHueFilter(double angle);
+  static FilterPtr createSaturationFilter(double amount);
+  static FilterPtr createTintFilter(int32_t color, double amount = 1);
 
   // ---- tiles (ScriptTiles.cpp)
-  // TODO(tiles): the operations of this group.
+  // Rows count from the top, columns from the left, both from 0; the row
+  // comes first. A null layer, a layer without tiles or a cell outside the
+  // layer reads as an empty cell (null, -1, "" or false) and ignores changes.
+  using TileLayerArg = std::shared_ptr<models::scene::TileLayer>;
+  using TileArg = std::shared_ptr<models::scene::Tile>;
+  // A new empty interactive layer the size of the scene, inserted at the order.
+  static void addTileLayer(const std::string& layerName, int32_t order);
+  static TileLayerArg getTileLayerAt(const RegularLayerArg& layer);
+  static TileArg getTileAt(int32_t row, int32_t col, const RegularLayerArg& layer);
+  static bool tileExistsAt(int32_t row, int32_t col, const RegularLayerArg& layer);
+  static int32_t getTileIDAt(int32_t row, int32_t col, const RegularLayerArg& layer);
+  static int32_t getTileColIDAt(int32_t row, int32_t col, const RegularLayerArg& layer);
+  static int32_t getTilesetIDAt(int32_t row, int32_t col, const RegularLayerArg& layer);
+  static std::string getTileDataAt(int32_t row, int32_t col, const RegularLayerArg& layer);
+  // With a null layer: whether any interactive layer has a colliding tile there.
+  static bool tileCollisionAt(int32_t row, int32_t col, const RegularLayerArg& layer);
+  // The colliding tile a contact touched, found from the contact point and
+  // its normal; null when neither side touched a tile.
+  static TileArg getTileForCollision(const std::shared_ptr<models::actor::Collision>& collision,
+                                     const std::shared_ptr<models::actor::CollisionPoint>& point);
+  static std::string getTileDataForCollision(const std::shared_ptr<models::actor::Collision>& collision,
+                                             const std::shared_ptr<models::actor::CollisionPoint>& point);
+  // Places the tile of the tileset (emptying the cell first, collision and
+  // all), with its collision: a terrain actor, or a solid grid cell when
+  // physics is off.
+  static void setTileAt(int32_t row, int32_t col, const RegularLayerArg& layer, int32_t tilesetID, int32_t tileID);
+  static void removeTileAt(int32_t row, int32_t col, const RegularLayerArg& layer);
+  // A terrain actor of the polygon (physics units) with its top-left corner
+  // at (x, y) pixels on the layer, kept under the cell's key. Null without
+  // an engine.
+  static ActorArg createDynamicTile(const b2PolygonShape& shape, double x, double y, int32_t layerID, double width,
+                                    double height);
+  // The key a cell's terrain actor is kept under: "ID-x-y-layer".
+  static std::string dynamicTileKey(double x, double y, int32_t layerID);
+  // Axis 0: the column of an x in pixels; any other: the row of a y.
+  static int32_t getTilePosition(int32_t axis, double position);
+  static int32_t getTileWidth();
+  static int32_t getTileHeight();
+  static int32_t getTilesetIDByName(const std::string& tilesetName);
+  // The whole layer's alpha (tiles, actors, drawings): 0 to 1 here, a
+  // percentage from getTileLayerOpacity.
+  static void showTileLayer(const RegularLayerArg& layer);
+  static void hideTileLayer(const RegularLayerArg& layer);
+  static void fadeTileLayerTo(const RegularLayerArg& layer, double alpha, double duration = 0,
+                              const runtime::Dynamic& easing = {});
+  static double getTileLayerOpacity(const RegularLayerArg& layer);
 
   // ---- image placement and tweens (ScriptImagePlacement.cpp)
   // Positions are game units. pos 2 attaches an instance at the bottom of
