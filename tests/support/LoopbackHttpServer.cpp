@@ -62,15 +62,6 @@ std::vector<std::string> LoopbackHttpServer::requests() const {
   return requests_;
 }
 
-bool LoopbackHttpServer::waitForRequests(size_t count, std::chrono::milliseconds limit) const {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (requests().size() >= count) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return requests().size() >= count;
-}
-
 void LoopbackHttpServer::serve() {
   while (readable(listener_, stopping_)) {
     const int connection = ::accept(listener_, nullptr, nullptr);

@@ -13,14 +13,17 @@
 
 namespace testing_support {
 
+// How the server answers every request.
+struct LoopbackReply {
+  int status = 200;
+  std::string body = "ok";
+  std::chrono::milliseconds delay{0};
+  bool silent = false;  // never answer
+};
+
 class LoopbackHttpServer {
  public:
-  struct Reply {
-    int status = 200;
-    std::string body = "ok";
-    std::chrono::milliseconds delay{0};
-    bool silent = false;  // never answer
-  };
+  using Reply = LoopbackReply;
 
   explicit LoopbackHttpServer(Reply reply = {});
   ~LoopbackHttpServer();
@@ -31,8 +34,6 @@ class LoopbackHttpServer {
   std::string url() const;
   // Every request received so far, bytes as they came.
   std::vector<std::string> requests() const;
-  // Waits (at most `limit`) until `count` requests have come in.
-  bool waitForRequests(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
 
   // Pieces of a raw request.
   static std::string requestLine(const std::string& raw);

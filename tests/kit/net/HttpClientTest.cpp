@@ -56,7 +56,7 @@ TEST(HttpClient, PostSendsTheBodyAsAForm) {
   client.start(r, nullptr);
   pumpUntilIdle(client);
   ASSERT_EQ(server.requests().size(), 1u);
-  const auto& raw = server.requests()[0];
+  const std::string raw = server.requests()[0];
   EXPECT_EQ(LoopbackHttpServer::requestLine(raw), "POST /collect HTTP/1.1");
   EXPECT_EQ(LoopbackHttpServer::header(raw, "Content-Type"), "application/x-www-form-urlencoded");
   EXPECT_EQ(LoopbackHttpServer::body(raw), "b=2&a=1");
@@ -103,7 +103,10 @@ TEST(HttpClient, ASilentServerNeverBlocksAPump) {
   HttpClient client;
   bool called = false;
   client.start(request("GET", server.url()), [&](const HttpReply&) { called = true; });
-  ASSERT_TRUE(server.waitForRequests(1) || true);
+  // The request goes out as the loop pumps.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (server.requests().empty() && std::chrono::steady_clock::now() < end) client.pump();
+  ASSERT_EQ(server.requests().size(), 1u);
   // Each pump returns with the transfer still running: frames go on.
   for (int i = 0; i < 20; ++i) client.pump();
   EXPECT_EQ(client.inFlight(), 1u);

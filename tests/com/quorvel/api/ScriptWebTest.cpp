@@ -83,7 +83,7 @@ TEST_F(ScriptWeb, TheAnalyticsHitReachesTheCollectorByteForByte) {
   byName("sendAnalyticsHit", {Dynamic("level%20start"), Dynamic("Level%20101%20start")});
   runFramesUntilIdle();
   ASSERT_EQ(collector.requests().size(), 1u);
-  const std::string& raw = collector.requests()[0];
+  const std::string raw = collector.requests()[0];
   EXPECT_EQ(LoopbackHttpServer::requestLine(raw), "POST /collect HTTP/1.1");
   EXPECT_EQ(LoopbackHttpServer::header(raw, "Content-Type"), "application/x-www-form-urlencoded");
   EXPECT_EQ(LoopbackHttpServer::body(raw), LEVEL_START_HIT);
@@ -132,7 +132,7 @@ TEST_F(ScriptWeb, ANullDataTextPostsNoBody) {
   byName("postToURL", {Dynamic(server.url() + "/collect"), Dynamic(), countingListener()});
   runFramesUntilIdle();
   ASSERT_EQ(server.requests().size(), 1u);
-  const std::string& raw = server.requests()[0];
+  const std::string raw = server.requests()[0];
   EXPECT_EQ(LoopbackHttpServer::requestLine(raw), "POST /collect HTTP/1.1");
   EXPECT_EQ(LoopbackHttpServer::header(raw, "Content-Length"), "0");
   EXPECT_EQ(LoopbackHttpServer::body(raw), "");
@@ -166,7 +166,9 @@ TEST_F(ScriptWeb, ASilentCollectorCostsNoFrame) {
   // The call returns at once and every later frame returns too, with the
   // hit still waiting on the collector.
   Script::sendAnalyticsHit("game%20won", "Game%20won");
-  ASSERT_TRUE(collector.waitForRequests(1) || true);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (collector.requests().empty() && std::chrono::steady_clock::now() < end) client().pump();
+  ASSERT_EQ(collector.requests().size(), 1u);
   for (int frame = 0; frame < 30; ++frame) client().pump();
   EXPECT_EQ(client().inFlight(), 1u);
 }
