@@ -53,10 +53,18 @@ std::string encodeQueryPart(const std::string& part) {
   return out;
 }
 
+// The openers started and not yet reaped; only these are waited for, so
+// that other children of the process keep their exit statuses.
+std::vector<pid_t>& started() {
+  static std::vector<pid_t> pids;
+  return pids;
+}
+
 void reapFinished() {
-  int status = 0;
-  while (waitpid(-1, &status, WNOHANG) > 0) {
-  }
+  std::erase_if(started(), [](pid_t pid) {
+    int status = 0;
+    return waitpid(pid, &status, WNOHANG) != 0;
+  });
 }
 
 }  // namespace
@@ -75,7 +83,9 @@ bool DesktopUrlOpener::open(const std::string& url) {
   std::string argument = url;
   char* argv[] = {program, argument.data(), nullptr};
   pid_t pid = 0;
-  return posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0;
+  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return false;
+  started().push_back(pid);
+  return true;
 }
 
 std::optional<std::string> safeBrowserUrl(const std::string& url, std::string* why) {

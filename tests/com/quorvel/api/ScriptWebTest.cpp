@@ -17,6 +17,7 @@
 #include "kit/net/HttpEvent.h"
 #include "kit/net/UrlOpener.h"
 #include "runtime/Class.h"
+#include "runtime/Error.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TraceCapture.h"
 
