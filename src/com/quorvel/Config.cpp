@@ -72,7 +72,7 @@ std::vector<const graphics::Scale*> scaleList(const Dynamic& v) {
 // change of it asks for.
 using Field = std::variant<bool ConfigValues::*, int ConfigValues::*, double ConfigValues::*, Dynamic ConfigValues::*,
                            std::vector<const graphics::Scale*> ConfigValues::*>;
-enum class Conversion { Truth, Integer, ScaleModeName, PhysicsModeName, GameScale, KeyMap, Scales, Text, Raw };
+enum class Conversion { Truth, Integer, ScaleModeName, PhysicsModeName, GameScale, KeyMap, Scales, Text, Raw, Setting };
 
 struct Entry {
   const char* key;
@@ -108,7 +108,18 @@ const Entry TABLE[] = {
     {"toolsetInterfaceHost", &V::toolsetInterfaceHost, C::Text, R::None},
     {"toolsetInterfacePort", &V::toolsetInterfacePort, C::Raw, R::None},
     {"buildConfig", &V::buildConfig, C::Raw, R::None},
+    {"analyticsCollector", &V::analyticsCollector, C::Setting, R::None},
+    {"analyticsTid", &V::analyticsTid, C::Setting, R::None},
+    {"analyticsCid", &V::analyticsCid, C::Setting, R::None},
+    {"shareStatusPage", &V::shareStatusPage, C::Setting, R::None},
 };
+
+// A setting's text, or its start value when the file gives none (or a
+// value that is not text).
+Dynamic settingOr(const Dynamic& v, Dynamic ConfigValues::*member) {
+  static const ConfigValues start{};
+  return v.isString() ? v : start.*member;
+}
 
 // Stores the conversion of `v` in the entry's field.
 void convert(const Entry& entry, const Dynamic& v) {
@@ -132,6 +143,8 @@ void convert(const Entry& entry, const Dynamic& v) {
             target = Config::asMap(v);
           else if (entry.conversion == C::Text)
             target = v.isNull() ? Dynamic() : Dynamic(v.toString());
+          else if (entry.conversion == C::Setting)
+            target = settingOr(v, member);
           else
             target = v;
         } else {

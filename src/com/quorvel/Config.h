@@ -53,6 +53,13 @@ struct ConfigValues {
   runtime::Dynamic toolsetInterfaceHost;
   runtime::Dynamic toolsetInterfacePort;
   runtime::Dynamic buildConfig;
+  // Web settings, as texts. An empty collector address turns the analytics
+  // hits off; the property and client ids and the status page have the
+  // game's values when the file leaves them out.
+  runtime::Dynamic analyticsCollector = runtime::Dynamic(std::string());
+  runtime::Dynamic analyticsTid = runtime::Dynamic(std::string("UA-5160835-07"));
+  runtime::Dynamic analyticsCid = runtime::Dynamic(std::string("9e3f1b27-5d40-4c6b-a71e-03b2f6d95c18"));
+  runtime::Dynamic shareStatusPage = runtime::Dynamic(std::string("https://twitter.com"));
   // The merged configuration of the last load (null before the first).
   runtime::Dynamic data;
 };
@@ -100,6 +107,10 @@ struct Config : runtime::Object {
   static inline runtime::Dynamic& toolsetInterfaceHost = s.toolsetInterfaceHost;
   static inline runtime::Dynamic& toolsetInterfacePort = s.toolsetInterfacePort;
   static inline runtime::Dynamic& buildConfig = s.buildConfig;
+  static inline runtime::Dynamic& analyticsCollector = s.analyticsCollector;
+  static inline runtime::Dynamic& analyticsTid = s.analyticsTid;
+  static inline runtime::Dynamic& analyticsCid = s.analyticsCid;
+  static inline runtime::Dynamic& shareStatusPage = s.shareStatusPage;
   static inline runtime::Dynamic& data = s.data;
 
   // This build's defines: the "config-" objects that apply.

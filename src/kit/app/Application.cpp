@@ -7,6 +7,7 @@
 
 #include "kit/input/SdlInput.h"
 #include "kit/media/AudioDevice.h"
+#include "kit/net/HttpClient.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
 #include "runtime/Error.h"
@@ -95,6 +96,8 @@ bool Application::frame() {
   if (!running_) return false;
   // Sounds that ended since the last frame report it here, on this thread.
   AudioDevice::poll();
+  // Finished web requests reach their listeners here, on this thread.
+  net::HttpClient::shared().pump();
   preloader_.step();
   if (window_) {
     // A script-level error leaving a frame ends that frame's work only; the

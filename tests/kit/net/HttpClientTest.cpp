@@ -1,0 +1,160 @@
+#include "kit/net/HttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "runtime/Error.h"
+#include "support/LoopbackHttpServer.h"
+
+namespace {
+
+using kit::net::HttpClient;
+using kit::net::HttpReply;
+using kit::net::HttpRequest;
+using testing_support::LoopbackHttpServer;
+
+// Pumps until the client has nothing in flight (bounded, so that a broken
+// client fails instead of hanging).
+void pumpUntilIdle(HttpClient& client) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (client.inFlight() > 0 && std::chrono::steady_clock::now() < end) {
+    client.pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+HttpRequest request(const std::string& method, const std::string& url) {
+  HttpRequest r;
+  r.method = method;
+  r.url = url;
+  return r;
+}
+
+TEST(HttpClient, GetDeliversStatusAndBodyOnPump) {
+  LoopbackHttpServer server({201, "hello", {}, false});
+  HttpClient client;
+  std::optional<HttpReply> got;
+  ASSERT_NE(client.start(request("GET", server.url() + "/page?a=1"), [&](const HttpReply& r) { got = r; }), 0u);
+  EXPECT_FALSE(got) << "a reply reaches its handler only through pump";
+  pumpUntilIdle(client);
+  ASSERT_TRUE(got);
+  EXPECT_TRUE(got->ok()) << got->error;
+  EXPECT_EQ(got->status, 201);
+  EXPECT_EQ(got->body, "hello");
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(LoopbackHttpServer::requestLine(server.requests()[0]), "GET /page?a=1 HTTP/1.1");
+}
+
+TEST(HttpClient, PostSendsTheBodyAsAForm) {
+  LoopbackHttpServer server;
+  HttpClient client;
+  auto r = request("POST", server.url() + "/collect");
+  r.body = "b=2&a=1";
+  client.start(r, nullptr);
+  pumpUntilIdle(client);
+  ASSERT_EQ(server.requests().size(), 1u);
+  const std::string raw = server.requests()[0];
+  EXPECT_EQ(LoopbackHttpServer::requestLine(raw), "POST /collect HTTP/1.1");
+  EXPECT_EQ(LoopbackHttpServer::header(raw, "Content-Type"), "application/x-www-form-urlencoded");
+  EXPECT_EQ(LoopbackHttpServer::body(raw), "b=2&a=1");
+}
+
+TEST(HttpClient, PostWithoutBodySendsAnEmptyOne) {
+  LoopbackHttpServer server;
+  HttpClient client;
+  client.start(request("POST", server.url() + "/x"), nullptr);
+  pumpUntilIdle(client);
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(LoopbackHttpServer::header(server.requests()[0], "Content-Length"), "0");
+  EXPECT_EQ(LoopbackHttpServer::body(server.requests()[0]), "");
+}
+
+TEST(HttpClient, AReplyOverTheLimitIsAnError) {
+  LoopbackHttpServer server({200, std::string(5000, 'x'), {}, false});
+  HttpClient client;
+  auto r = request("GET", server.url());
+  r.maxReplyBytes = 1000;
+  std::optional<HttpReply> got;
+  client.start(r, [&](const HttpReply& reply) { got = reply; });
+  pumpUntilIdle(client);
+  ASSERT_TRUE(got);
+  EXPECT_FALSE(got->ok());
+  EXPECT_NE(got->error.find("larger than 1000"), std::string::npos) << got->error;
+  EXPECT_LE(got->body.size(), 1000u);
+}
+
+TEST(HttpClient, ACloseMeansTheHandlerIsNeverCalled) {
+  LoopbackHttpServer server({200, "late", std::chrono::milliseconds(200), false});
+  HttpClient client;
+  bool called = false;
+  const auto id = client.start(request("GET", server.url()), [&](const HttpReply&) { called = true; });
+  client.pump();
+  client.close(id);
+  EXPECT_EQ(client.inFlight(), 0u);
+  for (int i = 0; i < 50; ++i) client.pump();
+  EXPECT_FALSE(called);
+}
+
+TEST(HttpClient, ASilentServerNeverBlocksAPump) {
+  LoopbackHttpServer server({200, "", {}, true});
+  HttpClient client;
+  bool called = false;
+  client.start(request("GET", server.url()), [&](const HttpReply&) { called = true; });
+  // The request goes out as the loop pumps.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (server.requests().empty() && std::chrono::steady_clock::now() < end) client.pump();
+  ASSERT_EQ(server.requests().size(), 1u);
+  // Each pump returns with the transfer still running: frames go on.
+  for (int i = 0; i < 20; ++i) client.pump();
+  EXPECT_EQ(client.inFlight(), 1u);
+  EXPECT_FALSE(called);
+  client.closeAll();
+}
+
+TEST(HttpClient, ATimeoutEndsASilentTransferWithAnError) {
+  LoopbackHttpServer server({200, "", {}, true});
+  HttpClient client;
+  auto r = request("GET", server.url());
+  r.timeoutMs = 100;
+  std::optional<HttpReply> got;
+  client.start(r, [&](const HttpReply& reply) { got = reply; });
+  pumpUntilIdle(client);
+  ASSERT_TRUE(got);
+  EXPECT_FALSE(got->ok());
+}
+
+TEST(HttpClient, RefusesAddressesThatAreNotHttp) {
+  HttpClient client;
+  for (const char* url : {"ftp://127.0.0.1/x", "file:///etc/passwd", "127.0.0.1/x", "http://", "javascript:alert(1)"}) {
+    EXPECT_THROW(client.start(request("GET", url), nullptr), runtime::Error) << url;
+  }
+  EXPECT_EQ(client.inFlight(), 0u);
+}
+
+TEST(HttpClient, StartsNoMoreThanItsBound) {
+  LoopbackHttpServer server({200, "", {}, true});
+  HttpClient client;
+  client.setMaxInFlight(2);
+  EXPECT_NE(client.start(request("GET", server.url()), nullptr), 0u);
+  EXPECT_NE(client.start(request("GET", server.url()), nullptr), 0u);
+  EXPECT_EQ(client.start(request("GET", server.url()), nullptr), 0u);
+  EXPECT_EQ(client.inFlight(), 2u);
+  client.closeAll();
+}
+
+TEST(HttpClient, AHandlerMayStartAnotherRequest) {
+  LoopbackHttpServer server;
+  HttpClient client;
+  int replies = 0;
+  client.start(request("GET", server.url() + "/1"), [&](const HttpReply&) {
+    ++replies;
+    client.start(request("GET", server.url() + "/2"), [&](const HttpReply&) { ++replies; });
+  });
+  pumpUntilIdle(client);
+  EXPECT_EQ(replies, 2);
+}
+
+}  // namespace
