@@ -571,7 +571,6 @@ class Script : public runtime::Object {
   // ---- layers, backgrounds and filters (ScriptLayers.cpp)
   // Without an engine the changes do nothing and the layer reads answer -1.
   using RegularLayerArg = std::shared_ptr<models::scene::layers::RegularLayer>;
-  using ImageArg = std::shared_ptr<kit::BitmapData>;
   using FilterPtr = std::shared_ptr<kit::ColorMatrixFilter>;
   // A new background layer of the image background of that name, loaded
   // and inserted at the order; a name of no resource adds nothing.
