@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/api/ScriptArgs.h"
 #include "com/quorvel/behavior/Script.h"
 #include "kit/geom/Point.h"
 #include "runtime/Dynamic.h"
@@ -45,16 +46,7 @@ inline const kit::Point& pointOf(double x, double y) {
   return *Script::dummyPoint;
 }
 
-// A 32-bit colour as a script passes it: an integer, or a number above the
-// signed range (0xFF000000 written as a float), taken modulo 2^32.
-inline int32_t colorArg(const runtime::Dynamic& v) {
-  if (!v.isFloat()) return v.toInt();
-  const double f = std::trunc(v.toFloat());
-  if (!std::isfinite(f)) return 0;
-  const double wrapped = std::fmod(f, 4294967296.0);
-  const double positive = wrapped < 0 ? wrapped + 4294967296.0 : wrapped;
-  return static_cast<int32_t>(static_cast<uint32_t>(positive));
-}
+using script_args::colorArg;
 
 // Text from outside, shortened and with control characters shown as "?",
 // for a trace line.

@@ -7,6 +7,7 @@
 
 #include "com/quorvel/Data.h"
 #include "com/quorvel/Engine.h"
+#include "com/quorvel/api/ScriptArgs.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/graphics/transitions/BlindsTransition.h"
 #include "com/quorvel/graphics/transitions/BubblesTransition.h"
@@ -33,23 +34,10 @@ constexpr int32_t BUBBLES = 50;
 constexpr int32_t SMALLEST_PIXEL = 1;
 constexpr int32_t LARGEST_PIXEL = 15;
 
-std::shared_ptr<models::Scene> currentScene() {
-  auto e = Script::s.engine.lock();
-  return e ? e->scene : nullptr;
-}
+using script_args::currentScene;
 
-// A colour given by name: none is opaque black. A number beyond the
-// integers (0xFFFF0000 written as a float) keeps its 32 bits instead of
-// saturating to another colour.
-int32_t colorOf(const Dynamic& color) {
-  if (color.isNull()) return Script::OPAQUE_BLACK;
-  if (color.isFloat()) {
-    const double value = color.toFloat();
-    if (!std::isfinite(value)) return 0;
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(std::fmod(std::trunc(value), 4294967296.0))));
-  }
-  return color.toInt();
-}
+// A colour given by name: none is opaque black.
+int32_t colorOf(const Dynamic& color) { return color.isNull() ? Script::OPAQUE_BLACK : script_args::colorArg(color); }
 
 std::shared_ptr<tr::SlideTransition> slide(double duration, const std::string& direction) {
   auto e = Script::s.engine.lock();

@@ -14,6 +14,7 @@
 
 #include "com/quorvel/Data.h"
 #include "com/quorvel/Engine.h"
+#include "com/quorvel/api/ScriptArgs.h"
 #include "com/quorvel/io/PolygonFit.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/ActorEngine.h"
@@ -46,10 +47,7 @@ namespace {
 constexpr double SHAPE_TILE_SIZE = 32;
 constexpr int32_t TERRAIN_GROUP = 1;
 
-std::shared_ptr<models::Scene> currentScene() {
-  auto e = Script::s.engine.lock();
-  return e ? e->scene : nullptr;
-}
+using script_args::currentScene;
 
 Script::TileArg tileIn(int32_t row, int32_t col, const Script::RegularLayerArg& layer) {
   auto tiles = Script::getTileLayerAt(layer);

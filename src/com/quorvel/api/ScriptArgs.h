@@ -1,0 +1,33 @@
+// Readings of arguments that several groups of script operations share.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include "com/quorvel/Engine.h"
+#include "com/quorvel/behavior/Script.h"
+#include "com/quorvel/models/Scene.h"
+#include "runtime/Dynamic.h"
+
+namespace quorvel::behavior::script_args {
+
+// A 32-bit ARGB colour as a script passes it: an integer, or a number above
+// the signed range (0xFF000000 written as a float), taken modulo 2^32 rather
+// than saturated into another colour. A number that is not finite is 0.
+inline int32_t colorArg(const runtime::Dynamic& v) {
+  if (!v.isFloat()) return v.toInt();
+  const double f = std::trunc(v.toFloat());
+  if (!std::isfinite(f)) return 0;
+  const double wrapped = std::fmod(f, 4294967296.0);
+  const double positive = wrapped < 0 ? wrapped + 4294967296.0 : wrapped;
+  return static_cast<int32_t>(static_cast<uint32_t>(positive));
+}
+
+// The current scene's model; null without an engine or between scenes.
+inline std::shared_ptr<models::Scene> currentScene() {
+  auto e = Script::s.engine.lock();
+  return e ? e->scene : nullptr;
+}
+
+}  // namespace quorvel::behavior::script_args
