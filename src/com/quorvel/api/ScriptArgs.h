@@ -3,7 +3,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "com/quorvel/Engine.h"
 #include "com/quorvel/behavior/Script.h"
@@ -28,6 +31,26 @@ inline int32_t colorArg(const runtime::Dynamic& v) {
 inline std::shared_ptr<models::Scene> currentScene() {
   auto e = Script::s.engine.lock();
   return e ? e->scene : nullptr;
+}
+
+// Text from outside as a trace line can show it: bytes outside printable
+// ASCII (and quotes and backslashes) escaped as \xNN, and cut short, since
+// it may be anything.
+inline std::string traceable(std::string_view text) {
+  constexpr size_t SHOWN_LENGTH = 80;
+  std::string out;
+  for (size_t i = 0; i < text.size() && i < SHOWN_LENGTH; ++i) {
+    const auto ch = static_cast<unsigned char>(text[i]);
+    if (ch >= 0x20 && ch < 0x7F && ch != '"' && ch != '\\') {
+      out += static_cast<char>(ch);
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", ch);
+      out += escaped;
+    }
+  }
+  if (text.size() > SHOWN_LENGTH) out += "...";
+  return out;
 }
 
 }  // namespace quorvel::behavior::script_args

@@ -37,7 +37,7 @@ std::pair<bool, kit::BlendMode> blendModeOf(const Dynamic& mode) {
       if (kit::blendModeName(static_cast<kit::BlendMode>(code)) == mode.asString())
         return {true, static_cast<kit::BlendMode>(code)};
   }
-  runtime::trace("drawImageOnImage: not a blend mode: " + printable(mode.toString()));
+  runtime::trace("drawImageOnImage: not a blend mode: " + traceable(mode.toString()));
   return {false, kit::BlendMode::Normal};
 }
 

@@ -48,14 +48,6 @@ inline const kit::Point& pointOf(double x, double y) {
 
 using script_args::colorArg;
 
-// Text from outside, shortened and with control characters shown as "?",
-// for a trace line.
-inline std::string printable(std::string_view text) {
-  constexpr size_t MAX = 80;
-  std::string out;
-  for (unsigned char ch : text.substr(0, MAX)) out += ch < 32 || ch == 127 ? '?' : static_cast<char>(ch);
-  if (text.size() > MAX) out += "...";
-  return out;
-}
+using script_args::traceable;
 
 }  // namespace quorvel::behavior::image_units

@@ -92,7 +92,7 @@ Script::ImageArg Script::getImageForActor(const std::shared_ptr<models::Actor>& 
 
 Script::ImageArg Script::getExternalImage(const std::string& fileName) {
   if (!safeDataFileName(fileName)) {
-    runtime::trace("getExternalImage: refused the file name \"" + printable(fileName) +
+    runtime::trace("getExternalImage: refused the file name \"" + traceable(fileName) +
                    "\": it must be a relative path inside the game's data folder");
     return nullptr;
   }
@@ -152,8 +152,8 @@ Script::ImageArg Script::imageFromText(const std::string& text) {
   // from saves and the network.
   if (width < 1 || height < 1 || width > kit::BitmapData::MAX_SIDE || height > kit::BitmapData::MAX_SIDE ||
       width * height > kit::BitmapData::MAX_PIXELS) {
-    runtime::trace("imageFromText: not an image size: \"" + printable(pieces[0]) + "\" by \"" +
-                   printable(pieces[1]) + "\"");
+    runtime::trace("imageFromText: not an image size: \"" + traceable(pieces[0]) + "\" by \"" +
+                   traceable(pieces[1]) + "\"");
     return nullptr;
   }
   const int64_t expected = 4 * width * height;

@@ -1,12 +1,12 @@
 // The script API's saved data: game attributes and tagged values kept
 // between runs in named shared objects, always as deep copies so that a
 // script never shares a live value with the store.
-#include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
 
 #include "com/quorvel/Engine.h"
+#include "com/quorvel/api/ScriptArgs.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/utils/SavedData.h"
 #include "kit/SharedObject.h"
@@ -39,25 +39,6 @@ bool isSafeName(const std::string& name) {
   return true;
 }
 
-// The name as a trace can show it: bytes outside printable ASCII escaped,
-// and cut short, since it may be anything.
-std::string shown(const std::string& name) {
-  constexpr size_t SHOWN_LENGTH = 80;
-  std::string out;
-  for (size_t i = 0; i < name.size() && i < SHOWN_LENGTH; ++i) {
-    const auto ch = static_cast<unsigned char>(name[i]);
-    if (ch >= 0x20 && ch < 0x7F && ch != '"' && ch != '\\') {
-      out += static_cast<char>(ch);
-    } else {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", ch);
-      out += escaped;
-    }
-  }
-  if (name.size() > SHOWN_LENGTH) out += "...";
-  return out;
-}
-
 void report(const Dynamic& onComplete, bool success) {
   if (!onComplete.isNull()) onComplete(success);
 }
@@ -66,7 +47,7 @@ void report(const Dynamic& onComplete, bool success) {
 // is refused.
 SavedObject objectNamed(const char* operation, const std::string& fileName) {
   if (!isSafeName(fileName)) {
-    runtime::trace(std::string("Error: ") + operation + ": refused the saved data name \"" + shown(fileName) +
+    runtime::trace(std::string("Error: ") + operation + ": refused the saved data name \"" + script_args::traceable(fileName) +
                    "\": a name is 1 to 64 letters, digits, \"_\", \"-\" and \".\" (not first)");
     return nullptr;
   }
@@ -151,7 +132,7 @@ void Script::loadGame(const std::string& fileName, const Dynamic& onComplete) {
     const Dynamic current = engine->getGameAttribute(name);
     if (!fitsAttribute(value, current)) {
       runtime::trace("Error: loadGame: the saved data " + so->name() + " holds " + Dynamic::typeName(value.type()) +
-                     " for the game attribute \"" + shown(name) + "\", which holds " +
+                     " for the game attribute \"" + script_args::traceable(name) + "\", which holds " +
                      Dynamic::typeName(current.type()) + "; nothing was loaded");
       return report(onComplete, false);
     }
