@@ -21,8 +21,8 @@
 #include <map>
 #include <string>
 
-#include "com/quorvel/Data.h"
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/io/Data.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/io/vrk/Typedefs.h"
 #include "com/quorvel/models/GameModel.h"
@@ -34,7 +34,7 @@
 
 namespace {
 
-using quorvel::Data;
+using quorvel::io::Data;
 using quorvel::models::GameModel;
 using quorvel::models::Scene;
 
@@ -59,7 +59,7 @@ void setUpGame() {
   Data::fileSource = [](const std::string& name) { return file(name); };
   kit::Assets::registerLibrary("default",
                                kit::AssetLibrary::fromManifest(gameDir() + "/manifest/default.json", gameDir() + "/"));
-  quorvel::EngineSettings::s.IMG_BASE = "1x";
+  quorvel::settings::EngineSettings::s.IMG_BASE = "1x";
   runtime::silenceTrace();
   GameModel::get()->loadScenes();
 }

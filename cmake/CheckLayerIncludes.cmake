@@ -40,13 +40,13 @@ set(project_roots runtime kit vrk com scripts app)
 # lives above these folders: they get what they need from their caller or
 # from settings below the engine.
 set(forbidden_rules
-  "com/quorvel/models   : com/quorvel/Engine.h"
-  "com/quorvel/io       : com/quorvel/Engine.h"
-  "com/quorvel/behavior : com/quorvel/Engine.h"
-  "com/quorvel/physics  : com/quorvel/Engine.h"
-  "com/quorvel/graphics : com/quorvel/Engine.h"
-  "com/quorvel/utils    : com/quorvel/Engine.h"
-  "com/quorvel/event    : com/quorvel/Engine.h"
+  "com/quorvel/models   : com/quorvel/engine/Engine.h"
+  "com/quorvel/io       : com/quorvel/engine/Engine.h"
+  "com/quorvel/behavior : com/quorvel/engine/Engine.h"
+  "com/quorvel/physics  : com/quorvel/engine/Engine.h"
+  "com/quorvel/graphics : com/quorvel/engine/Engine.h"
+  "com/quorvel/utils    : com/quorvel/engine/Engine.h"
+  "com/quorvel/event    : com/quorvel/engine/Engine.h"
 )
 # Splits "<folder> : <items>" into folder and a list of items.
 macro(split_rule rule folder_var items_var)

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "GameDataInput.h"
-#include "com/quorvel/Data.h"
+#include "com/quorvel/io/Data.h"
 #include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/io/vrk/Typedefs.h"
 #include "com/quorvel/models/GameModel.h"
@@ -26,7 +26,7 @@ namespace fuzz {
 // Forgets the game data, the game model and the animation clocks.
 inline void forgetGameData() {
   quorvel::models::GameModel::resetStatics();
-  quorvel::Data::resetStatics();
+  quorvel::io::Data::resetStatics();
   quorvel::models::actor::Animation::resetStatics();
 }
 
@@ -52,7 +52,7 @@ struct Loaded {
 };
 
 inline Loaded loadGameData(const std::map<std::string, std::vector<uint8_t>>& files, const Refusal& refused) {
-  using quorvel::Data;
+  using quorvel::io::Data;
   using quorvel::models::GameModel;
   auto saved = Data::fileSource;
   Data::fileSource = [&files](const std::string& name) {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/Data.h"
+#include "com/quorvel/io/Data.h"
 #include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/io/vrk/Typedefs.h"
 #include "com/quorvel/models/GameModel.h"
@@ -50,14 +50,14 @@ inline std::map<std::string, std::vector<uint8_t>> scnGameFiles() {
     fill(out);
     return out.finish();
   };
-  files[quorvel::Data::GAME_FILE] = empty([](::vrk::io::VrkWriter& out) {
+  files[quorvel::io::Data::GAME_FILE] = empty([](::vrk::io::VrkWriter& out) {
     auto game = std::make_shared<VrkGame>(&out);
     game->allocateNew();
     out.setRoot(runtime::Dynamic(game));
   });
-  files[quorvel::Data::SCENES_FILE] = empty([](::vrk::io::VrkWriter& out) { out.setRoot(runtime::Dynamic()); });
-  files[quorvel::Data::BEHAVIORS_FILE] = empty([](::vrk::io::VrkWriter& out) { out.setRoot(runtime::Dynamic()); });
-  files[quorvel::Data::RESOURCES_FILE] = empty([](::vrk::io::VrkWriter& out) {
+  files[quorvel::io::Data::SCENES_FILE] = empty([](::vrk::io::VrkWriter& out) { out.setRoot(runtime::Dynamic()); });
+  files[quorvel::io::Data::BEHAVIORS_FILE] = empty([](::vrk::io::VrkWriter& out) { out.setRoot(runtime::Dynamic()); });
+  files[quorvel::io::Data::RESOURCES_FILE] = empty([](::vrk::io::VrkWriter& out) {
     auto tileset = std::make_shared<VrkTileset>(&out);
     tileset->allocateNew();
     tileset->setId(20), tileset->setName("Ground"), tileset->setAtlasID(9), tileset->setAcross(4);
@@ -88,8 +88,8 @@ inline std::map<std::string, std::vector<uint8_t>> scnGameFiles() {
 inline size_t readScnInput(const uint8_t* data, size_t size, const std::function<void(const std::string&)>& refused) {
   static const auto files = scnGameFiles();
   if (size < SCN_INPUT_HEAD) return 0;
-  auto saved = quorvel::Data::fileSource;
-  quorvel::Data::fileSource = [](const std::string& name) {
+  auto saved = quorvel::io::Data::fileSource;
+  quorvel::io::Data::fileSource = [](const std::string& name) {
     auto at = files.find(name);
     return at == files.end() ? std::vector<uint8_t>() : at->second;
   };
@@ -107,7 +107,7 @@ inline size_t readScnInput(const uint8_t* data, size_t size, const std::function
     if (!e.isText()) throw;
     refused(e.value().toString());
   }
-  quorvel::Data::fileSource = saved;
+  quorvel::io::Data::fileSource = saved;
   return layers;
 }
 

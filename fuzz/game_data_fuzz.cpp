@@ -15,7 +15,7 @@
 #include <cstdlib>
 
 #include "GameDataLoad.h"
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "runtime/Trace.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -27,13 +27,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   // Both settings of the physics flag the game model reads, picked by the
   // input so that each input runs once.
-  quorvel::EngineSettings::s.NO_PHYSICS = size % 2 == 1;
+  quorvel::settings::EngineSettings::s.NO_PHYSICS = size % 2 == 1;
   fuzz::loadGameData(fuzz::splitGameData(bytes, size), [](const runtime::Error& e) {
     if (fuzz::namesAFile(e)) return;
     std::fprintf(stderr, "An error that names no data file: %s\n",
                  e.isText() ? e.value().toString().c_str() : "(not a text error)");
     std::abort();
   });
-  quorvel::EngineSettings::s.NO_PHYSICS = false;
+  quorvel::settings::EngineSettings::s.NO_PHYSICS = false;
   return 0;
 }

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "GameDataInput.h"
-#include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/io/GameDataFixture.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ int fixture(const std::string& folder) {
   testing_support::GameFiles game;
   Files files(game.files.begin(), game.files.end());
   if (!save(folder + "/fixture.bin", files)) return 1;
-  files[quorvel::Data::GAME_FILE] = testing_support::GameFiles::game(false);
+  files[quorvel::io::Data::GAME_FILE] = testing_support::GameFiles::game(false);
   return save(folder + "/fixture-no-groups.bin", files) ? 0 : 1;
 }
 

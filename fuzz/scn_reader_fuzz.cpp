@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ScnReaderInput.h"
-#include "com/quorvel/Data.h"
+#include "com/quorvel/io/Data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::readScnInput(data, size, [](const std::string& error) {

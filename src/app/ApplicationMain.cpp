@@ -1,9 +1,9 @@
 #include "app/ApplicationMain.h"
 
 #include "app/ManifestResources.h"
-#include "com/quorvel/Config.h"
-#include "com/quorvel/Engine.h"
-#include "com/quorvel/Input.h"
+#include "com/quorvel/settings/Config.h"
+#include "com/quorvel/engine/Engine.h"
+#include "com/quorvel/input/Input.h"
 #include "com/quorvel/utils/Utils.h"
 #include "kit/Lib.h"
 #include "kit/tween/Actuate.h"
@@ -76,7 +76,7 @@ void ApplicationMain::markPreloads(const std::string& text) {
       std::string line = text.substr(start, end - start);
       if (!line.empty()) {
         for (size_t at = line.find("IMG_BASE"); at != std::string::npos; at = line.find("IMG_BASE", at))
-          line.replace(at, 8, quorvel::EngineSettings::s.IMG_BASE), at += quorvel::EngineSettings::s.IMG_BASE.size();
+          line.replace(at, 8, quorvel::settings::EngineSettings::s.IMG_BASE), at += quorvel::settings::EngineSettings::s.IMG_BASE.size();
         library->preload[line] = true;
       }
       start = end + 1;
@@ -86,18 +86,18 @@ void ApplicationMain::markPreloads(const std::string& text) {
 
 void ApplicationMain::afterRestart() {
   useEngineClockForTweens();
-  quorvel::Input::loadInputConfig();
+  quorvel::input::Input::loadInputConfig();
 }
 
 void ApplicationMain::useEngineClockForTweens() {
-  kit::SimpleActuator::getTime = [] { return static_cast<double>(quorvel::Engine::totalElapsedTime) / 1000.0; };
+  kit::SimpleActuator::getTime = [] { return static_cast<double>(quorvel::engine::Engine::totalElapsedTime) / 1000.0; };
 }
 
 void ApplicationMain::main() {
   Universal::am = &staticClass();
   Universal::setupTracing(true);
-  quorvel::Config::load();
-  quorvel::Input::loadInputConfig();
+  quorvel::settings::Config::load();
+  quorvel::input::Input::loadInputConfig();
   Universal::setupTracing();
   kit::Application::registerEntryPoint(PROJECT_NAME, &ApplicationMain::create);
   kit::Lib::current();

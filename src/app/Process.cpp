@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "app/ApplicationMain.h"
-#include "com/quorvel/Config.h"
-#include "com/quorvel/EngineStartup.h"
+#include "com/quorvel/settings/Config.h"
+#include "com/quorvel/engine/EngineStartup.h"
 #include "kit/KitStartup.h"
 #include "kit/app/Application.h"
 #include "kit/system/ErrorBox.h"
@@ -19,10 +19,10 @@ namespace app {
 void startup() {
   kit::startup();
   vrk::startup();
-  quorvel::startup();
+  quorvel::engine::startup();
   scripts::startup();
   runtime::registerClasses<ApplicationMain, Universal>();
-  quorvel::Config::addChangeListener(&Universal::onConfigChanged);
+  quorvel::settings::Config::addChangeListener(&Universal::onConfigChanged);
   runtime::registerRestart("ApplicationMain", &ApplicationMain::afterRestart);
 }
 

@@ -3,24 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
-#include "com/quorvel/Config.h"
-#include "com/quorvel/Engine.h"
-#include "com/quorvel/graphics/ScaleMode.h"
+#include "com/quorvel/settings/Config.h"
+#include "com/quorvel/engine/Engine.h"
+#include "com/quorvel/settings/ScaleMode.h"
 #include "kit/Lib.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 
 namespace app {
 
-using quorvel::Config;
-using quorvel::Engine;
-using quorvel::graphics::Scale;
-using quorvel::graphics::ScaleMode;
+using quorvel::settings::Config;
+using quorvel::engine::Engine;
+using quorvel::settings::Scale;
+using quorvel::settings::ScaleMode;
 using runtime::Dynamic;
 
 Universal::Statics Universal::s;
 
-HELIX_DEFINE_CLASS(Universal, "Universal", quorvel::EngineRoot) {
+HELIX_DEFINE_CLASS(Universal, "Universal", quorvel::engine::EngineRoot) {
   c.constructor<>()
       .method("onAdded", &Universal::onAdded)
       .method("initScreen", &Universal::initScreen)
@@ -197,7 +197,7 @@ void Universal::reloadGame() {
   am->callStatic("reloadGame", {});
 }
 
-void Universal::onConfigChanged(const quorvel::ConfigChanges& changes) {
+void Universal::onConfigChanged(const quorvel::settings::ConfigChanges& changes) {
   if (changes.tracing) setupTracing(!Config::releaseMode);
   if (changes.restart) reloadGame();
 }

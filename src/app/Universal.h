@@ -12,15 +12,15 @@
 
 #include <memory>
 
-#include "com/quorvel/Config.h"
-#include "com/quorvel/EngineRoot.h"
+#include "com/quorvel/settings/Config.h"
+#include "com/quorvel/engine/EngineRoot.h"
 #include "kit/app/Window.h"
 #include "runtime/Class.h"
 #include "runtime/Trace.h"
 
 namespace app {
 
-class Universal : public quorvel::EngineRoot {
+class Universal : public quorvel::engine::EngineRoot {
   HELIX_CLASS(Universal)
  public:
   Universal();
@@ -52,7 +52,7 @@ class Universal : public quorvel::EngineRoot {
   static void addReloadListener(const runtime::Dynamic& fn);
   // Tracing follows a changed "releaseMode" or "useGciLogging"; a key that
   // asks for it restarts the game.
-  static void onConfigChanged(const quorvel::ConfigChanges& changes);
+  static void onConfigChanged(const quorvel::settings::ConfigChanges& changes);
 
  private:
   runtime::Dynamic addedListener_;

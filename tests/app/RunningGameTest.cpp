@@ -14,23 +14,23 @@
 #include "app/ApplicationMain.h"
 #include "app/Process.h"
 #include "app/Universal.h"
-#include "com/quorvel/Config.h"
-#include "com/quorvel/Data.h"
-#include "com/quorvel/Engine.h"
-#include "com/quorvel/Input.h"
-#include "com/quorvel/Key.h"
+#include "com/quorvel/settings/Config.h"
+#include "com/quorvel/io/Data.h"
+#include "com/quorvel/engine/Engine.h"
+#include "com/quorvel/input/Input.h"
+#include "com/quorvel/input/Key.h"
 #include "com/quorvel/behavior/Script.h"
-#include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/models/Font.h"
 #include "com/quorvel/models/GameModel.h"
-#include "com/quorvel/models/Joystick.h"
+#include "com/quorvel/input/Joystick.h"
 #include "com/quorvel/models/SoundChannel.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/actor/Collision.h"
 #include "com/quorvel/physics/B2ContactListener.h"
-#include "com/quorvel/models/collision/CollisionInfo.h"
+#include "com/quorvel/physics/collision/CollisionInfo.h"
 #include "com/quorvel/models/scene/TileLayer.h"
 #include "com/quorvel/models/scene/layers/BackgroundLayer.h"
 #include "com/quorvel/utils/Utils.h"
@@ -51,9 +51,9 @@ namespace {
 
 using app::ApplicationMain;
 using app::Universal;
-using quorvel::models::collision::CollisionInfo;
-using quorvel::Config;
-using quorvel::Engine;
+using quorvel::physics::collision::CollisionInfo;
+using quorvel::settings::Config;
+using quorvel::engine::Engine;
 using quorvel::behavior::Script;
 using runtime::Dynamic;
 
@@ -85,7 +85,7 @@ class RunningGameTest : public ::testing::Test {
     stage->removeChild(kit::Lib::current());
     Engine::resetStatics();
     Config::resetStatics();
-    quorvel::Input::resetStatics();
+    quorvel::input::Input::resetStatics();
     kit::Actuate::resetStatics();
     kit::SharedObject::setStorageRoot({});
     kit::SharedObject::resetStatics();
@@ -151,7 +151,7 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
   target.set("x", 0.0);
   std::shared_ptr<kit::SharedObject> saved;
   std::weak_ptr<quorvel::models::GameModel> oldModel;
-  std::weak_ptr<quorvel::Data> oldData;
+  std::weak_ptr<quorvel::io::Data> oldData;
   kit::PointPtr oldPoint;
   auto jump = Dynamic::stringMap();
   jump.set("jump", Dynamic::array({Dynamic("J")}));
@@ -225,20 +225,20 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
              0, "Backdrop", 0, 1.0, 1.0, 1.0, kit::BlendMode::Normal, -1, false));
        },
        [] { return quorvel::models::scene::layers::BackgroundLayer::sceneLayers.empty(); }},
-      {"com.quorvel.Data", [&] { oldData = quorvel::Data::get(); },
-       [&] { return oldData.expired() && quorvel::Data::instance; }},
+      {"com.quorvel.Data", [&] { oldData = quorvel::io::Data::get(); },
+       [&] { return oldData.expired() && quorvel::io::Data::instance; }},
       {"com.quorvel.Input",
        [] {
-         quorvel::Input::mouseX = 50;
-         quorvel::Input::mouseDown = true;
+         quorvel::input::Input::mouseX = 50;
+         quorvel::input::Input::mouseDown = true;
        },
-       [] { return quorvel::Input::mouseX == 0 && !quorvel::Input::mouseDown; }},
+       [] { return quorvel::input::Input::mouseX == 0 && !quorvel::input::Input::mouseDown; }},
       {"com.quorvel.models.Joystick",
        [] {
-         quorvel::models::Joystick::s.initialized = true;
-         quorvel::models::Joystick::s.viewOffsetX = 7;
+         quorvel::input::Joystick::s.initialized = true;
+         quorvel::input::Joystick::s.viewOffsetX = 7;
        },
-       [] { return !quorvel::models::Joystick::s.initialized && quorvel::models::Joystick::s.viewOffsetX == 0; }},
+       [] { return !quorvel::input::Joystick::s.initialized && quorvel::input::Joystick::s.viewOffsetX == 0; }},
       {"com.quorvel.Engine",
        [] {
          Engine::paused = true;
@@ -257,7 +257,7 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
       {"ApplicationMain", [&] { Config::keys = jump; },
        [&] {
          Engine::totalElapsedTime = 1500;
-         const auto controls = quorvel::Input::getControlMap();
+         const auto controls = quorvel::input::Input::getControlMap();
          return controls.isStringMap() && controls.asStringMap().items.contains("jump") &&
                 controls.get("jump").toString() == "[74]" && kit::SimpleActuator::getTime() == 1.5;
        }},
@@ -277,16 +277,16 @@ TEST_F(RunningGameTest, ARestartKeepsTheRealInputAndWhatSurvivesOnPurpose) {
   auto keys = Dynamic::stringMap();
   keys.set("up", Dynamic::array({Dynamic("UP")}));
   Config::keys = keys;
-  quorvel::Input::loadInputConfig();
+  quorvel::input::Input::loadInputConfig();
   Engine::inFocus = false;
   Universal::reloadGame();
   const auto key = [&](int code) {
     stage->dispatchEvent(std::make_shared<kit::KeyboardEvent>(kit::KeyboardEvent::KEY_DOWN, true, false, code, code));
   };
   key(38);
-  EXPECT_TRUE(quorvel::Input::check("up")) << "a restart must not swap real input for nothing";
+  EXPECT_TRUE(quorvel::input::Input::check("up")) << "a restart must not swap real input for nothing";
   key(65);
-  EXPECT_EQ(quorvel::Input::s.keyString, "A") << "the new engine enables input once; the old run's listeners are gone";
+  EXPECT_EQ(quorvel::input::Input::s.keyString, "A") << "the new engine enables input once; the old run's listeners are gone";
   EXPECT_FALSE(Engine::inFocus);
   EXPECT_EQ(Config::stageWidth, 1024) << "the configuration is what the new run starts from";
   EXPECT_EQ(quorvel::physics::B2ContactListener::s.preSolve, &quorvel::models::actor::Collision::preSolve)
@@ -307,7 +307,7 @@ TEST_F(RunningGameTest, TheGamesConfiguredKeysDriveItsControls) {
       std::regex_replace(text.str(), std::regex(R"("initSceneID"\s*:\s*[0-9]+)"), R"("initSceneID": 0)");
   ASSERT_NE(config, text.str());
   Config::loadFromString(config);
-  quorvel::Input::loadInputConfig();  // what the application's start does after reading it
+  quorvel::input::Input::loadInputConfig();  // what the application's start does after reading it
   ASSERT_NE(Engine::engine, nullptr);
   ASSERT_TRUE(Config::keys.isStringMap());
   ASSERT_FALSE(Config::keys.asStringMap().items.empty());
@@ -330,13 +330,13 @@ TEST_F(RunningGameTest, TheGamesConfiguredKeysDriveItsControls) {
     })});
     engine->whenKeyPressedListeners.set(control, listeners);
     engine->hasKeyPressedListeners = true;
-    const int code = quorvel::Key::keyFromName(names.asArray().items.at(0).toString());
+    const int code = quorvel::input::Key::keyFromName(names.asArray().items.at(0).toString());
     ASSERT_NE(code, 0) << "the configuration names a key the table knows";
     push(SDL_KEYDOWN, code);
-    EXPECT_TRUE(quorvel::Input::check(control));
+    EXPECT_TRUE(quorvel::input::Input::check(control));
     frame(11);
     push(SDL_KEYUP, code);
-    EXPECT_FALSE(quorvel::Input::check(control));
+    EXPECT_FALSE(quorvel::input::Input::check(control));
     frame(11);
     EXPECT_EQ(heard, (std::vector<std::pair<bool, bool>>{{true, false}, {false, true}}));
   }

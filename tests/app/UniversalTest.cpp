@@ -5,9 +5,9 @@
 #include "app/ApplicationMain.h"
 #include "app/Process.h"
 #include "app/Universal.h"
-#include "com/quorvel/Config.h"
-#include "com/quorvel/Engine.h"
-#include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/settings/Config.h"
+#include "com/quorvel/engine/Engine.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "kit/Lib.h"
 #include "kit/display/Stage.h"
 #include "runtime/Startup.h"
@@ -16,9 +16,9 @@
 namespace {
 
 using app::Universal;
-using quorvel::Config;
-using quorvel::Engine;
-using quorvel::graphics::Scale;
+using quorvel::settings::Config;
+using quorvel::engine::Engine;
+using quorvel::settings::Scale;
 
 struct ScreenCase {
   const char* name;
@@ -180,11 +180,11 @@ TEST_F(UniversalTest, ReloadListenersRunInOrderAtTheNextRestart) {
   }));
   auto old = app::ApplicationMain::universal = std::make_shared<Universal>();
   kit::Lib::current()->addChild(old);
-  auto oldData = quorvel::Data::get();
+  auto oldData = quorvel::io::Data::get();
   Universal::reloadGame();
   // The restart reads the game data again.
-  EXPECT_NE(quorvel::Data::instance, nullptr);
-  EXPECT_NE(quorvel::Data::instance, oldData);
+  EXPECT_NE(quorvel::io::Data::instance, nullptr);
+  EXPECT_NE(quorvel::io::Data::instance, oldData);
   EXPECT_EQ(ran, (std::vector<int>{1, 2}));
   EXPECT_EQ(old->parent(), nullptr);
   EXPECT_NE(app::ApplicationMain::universal, old);

@@ -17,11 +17,11 @@ if(result EQUAL 0)
 endif()
 set(expected
   "src/runtime/Value.h: includes kit/Widget.h, but files under src/runtime/ may include only runtime/"
-  "src/kit/Widget.h: includes com/quorvel/Engine.h, but files under src/kit/ may include only runtime/, kit/"
+  "src/kit/Widget.h: includes com/quorvel/engine/Engine.h, but files under src/kit/ may include only runtime/, kit/"
   "src/vrk/io/Reader.cpp: includes kit/Widget.h, but files under src/vrk/ may include only runtime/, vrk/"
   "src/com/quorvel/io/vrk/Records.h: includes com/quorvel/models/Model.h, but files under src/com/quorvel/io/vrk/ may include only runtime/, vrk/, com/quorvel/io/vrk/"
-  "src/com/quorvel/models/Model.cpp: includes com/quorvel/Engine.h, which nothing under src/com/quorvel/models/ may include"
-  "src/com/quorvel/utils/Legacy.cpp: includes com/quorvel/Engine.h, which nothing under src/com/quorvel/utils/ may include"
+  "src/com/quorvel/models/Model.cpp: includes com/quorvel/engine/Engine.h, which nothing under src/com/quorvel/models/ may include"
+  "src/com/quorvel/utils/Legacy.cpp: includes com/quorvel/engine/Engine.h, which nothing under src/com/quorvel/utils/ may include"
   "6 fault(s) in the layer includes")
 foreach(line IN LISTS expected)
   string(FIND "${flat}" "${line}" at)

@@ -14,8 +14,8 @@
 
 #include <tsl/ordered_map.h>
 
-#include "com/quorvel/behavior/Behavior.h"
-#include "com/quorvel/behavior/BehaviorInstance.h"
+#include "com/quorvel/models/behaviors/Behavior.h"
+#include "com/quorvel/models/behaviors/BehaviorInstance.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/ActorEngine.h"

@@ -2,9 +2,9 @@
 // through the game data and the game model, and every resource and
 // behaviour of the content builds into its model.
 #include "GameFolder.h"
-#include "com/quorvel/Data.h"
-#include "com/quorvel/Engine.h"
-#include "com/quorvel/behavior/Behavior.h"
+#include "com/quorvel/io/Data.h"
+#include "com/quorvel/engine/Engine.h"
+#include "com/quorvel/models/behaviors/Behavior.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/actor/Sprite.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-using quorvel::Data;
+using quorvel::io::Data;
 using quorvel::models::GameModel;
 
 class GameDataLoad : public testing::Test {
@@ -38,12 +38,12 @@ protected:
         // The screen set-up names the image folder before the game builds
         // any resource: backgrounds of active atlases load their frames
         // from it as they are built.
-        savedImageFolder_ = quorvel::Engine::IMG_BASE;
-        quorvel::Engine::IMG_BASE = "1x";
+        savedImageFolder_ = quorvel::engine::Engine::IMG_BASE;
+        quorvel::engine::Engine::IMG_BASE = "1x";
     }
     void TearDown() override {
         forget();
-        quorvel::Engine::IMG_BASE = savedImageFolder_;
+        quorvel::engine::Engine::IMG_BASE = savedImageFolder_;
         kit::Assets::reset();
         Data::fileSource = saved_;
     }

@@ -7,8 +7,8 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
 
-#include "com/quorvel/Data.h"
-#include "com/quorvel/Engine.h"
+#include "com/quorvel/io/Data.h"
+#include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Region.h"
@@ -33,12 +33,12 @@ using runtime::Dynamic;
 namespace {
 
 // The library's world of the scene, or null (no physics, no scene).
-b2World* libraryWorld(Engine& e) { return e.world ? &e.world->world() : nullptr; }
+b2World* libraryWorld(engine::Engine& e) { return e.world ? &e.world->world() : nullptr; }
 
 b2Body* libraryBody(const Actor& actor) { return actor.body ? actor.body->body() : nullptr; }
 
-bool anyBullet(Engine& e) {
-  for (const auto& actor : EngineActors::ActorWalk(e))
+bool anyBullet(engine::Engine& e) {
+  for (const auto& actor : engine::EngineActors::ActorWalk(e))
     if (b2Body* body = actor ? libraryBody(*actor) : nullptr; body && body->IsBullet()) return true;
   return false;
 }
@@ -84,16 +84,16 @@ Script::ActorArg Script::getCamera() {
 }
 
 Script::ActorTypeArg Script::getActorType(int32_t actorTypeID) {
-  return std::dynamic_pointer_cast<ActorType>(Data::get()->resources.get(actorTypeID));
+  return std::dynamic_pointer_cast<ActorType>(io::Data::get()->resources.get(actorTypeID));
 }
 
 Script::ActorTypeArg Script::getActorTypeByName(const std::string& typeName) {
-  return std::dynamic_pointer_cast<ActorType>(Data::get()->resourceMap.get(typeName));
+  return std::dynamic_pointer_cast<ActorType>(io::Data::get()->resourceMap.get(typeName));
 }
 
 Dynamic Script::getAllActorTypes() {
   std::vector<Dynamic> types;
-  for (const auto& type : Data::get()->getAllActorTypes()) types.emplace_back(type);
+  for (const auto& type : io::Data::get()->getAllActorTypes()) types.emplace_back(type);
   return Dynamic::array(std::move(types));
 }
 
@@ -117,7 +117,7 @@ Script::GroupPtr Script::getGroupByName(const std::string& groupName) {
 Script::GroupPtr Script::internalGetGroup(const Dynamic& actor, const physics::B2Fixture* shape,
                                           const Dynamic& collision) {
   auto e = s.engine.lock();
-  if (Engine::NO_PHYSICS) {
+  if (engine::Engine::NO_PHYSICS) {
     const auto record = collision.as<Collision>();
     if (!record) runtime::throwNullReference();
     const bool sideA = actor.isObject() && actor.asObject() == record->actorA;
@@ -129,7 +129,7 @@ Script::GroupPtr Script::internalGetGroup(const Dynamic& actor, const physics::B
     return own ? own->getGroup() : nullptr;
   }
   int32_t groupID = shape->groupID;
-  if (groupID == EngineActors::ACTORS_OWN_GROUP) {
+  if (groupID == engine::EngineActors::ACTORS_OWN_GROUP) {
     const auto* holder = shape->body ? dynamic_cast<const Actor*>(shape->body->actor()) : nullptr;
     if (holder)
       groupID = holder->groupID;
@@ -189,7 +189,7 @@ Dynamic Script::getActorsInRegion(const RegionArg& region) {
 // ---- continuous collision
 
 void Script::makeActorNotPassThroughTerrain(const ActorArg& actor) {
-  if (!Engine::NO_PHYSICS) {
+  if (!engine::Engine::NO_PHYSICS) {
     auto e = s.engine.lock();
     if (b2World* world = e ? libraryWorld(*e) : nullptr) world->SetContinuousPhysics(true);
     if (actor && actor->physicsMode == Actor::NORMAL_PHYSICS)
@@ -200,7 +200,7 @@ void Script::makeActorNotPassThroughTerrain(const ActorArg& actor) {
 }
 
 void Script::makeActorPassThroughTerrain(const ActorArg& actor) {
-  if (Engine::NO_PHYSICS) {
+  if (engine::Engine::NO_PHYSICS) {
     if (actor && actor->physicsMode == Actor::SIMPLE_PHYSICS) actor->continuousCollision = false;
     return;
   }

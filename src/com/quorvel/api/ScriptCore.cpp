@@ -2,8 +2,8 @@
 // scene's behaviour manager for a scene script that disables itself.
 #include "com/quorvel/behavior/Script.h"
 
-#include "com/quorvel/Engine.h"
-#include "com/quorvel/behavior/Behavior.h"
+#include "com/quorvel/engine/Engine.h"
+#include "com/quorvel/models/behaviors/Behavior.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
@@ -12,7 +12,7 @@ namespace quorvel::behavior {
 
 using runtime::Dynamic;
 
-std::shared_ptr<Engine> Script::engine() {
+std::shared_ptr<engine::Engine> Script::engine() {
   auto e = s.engine.lock();
   if (!e) runtime::throwNullReference();
   return e;
@@ -29,7 +29,7 @@ void Script::disableThisBehavior() {
 void Script::describeCore(runtime::ClassBuilder<Script>& c) {
   c.staticProperty(
       "engine", [] { return Dynamic(std::static_pointer_cast<runtime::Object>(s.engine.lock())); },
-      [](const Dynamic& v) { s.engine = v.isNull() ? nullptr : v.as<Engine>(); });
+      [](const Dynamic& v) { s.engine = v.isNull() ? nullptr : v.as<engine::Engine>(); });
 }
 
 }  // namespace quorvel::behavior

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "com/quorvel/Config.h"
-#include "com/quorvel/Engine.h"
+#include "com/quorvel/settings/Config.h"
+#include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/graphics/BitmapWrapper.h"
 #include "com/quorvel/models/Actor.h"
@@ -27,7 +27,7 @@ constexpr int32_t AT_BOTTOM = 2;
 void place(const Script::ImageInstance& img, int32_t x, int32_t y) {
   img->set_imgX(x);
   img->set_imgY(y);
-  img->set_smoothing(Config::antialias);
+  img->set_smoothing(settings::Config::antialias);
 }
 
 kit::EasingPtr easingOf(const Dynamic& easing) {

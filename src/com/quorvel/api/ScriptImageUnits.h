@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/api/ScriptArgs.h"
 #include "com/quorvel/behavior/Script.h"
 #include "kit/geom/Point.h"
@@ -30,7 +30,7 @@ inline int64_t scaledBy(int64_t v, double scale) {
 
 // A position or size of the image API in image pixels.
 inline int64_t scaled(int32_t v) {
-  return Script::s.imageApiAutoscale ? scaledBy(v, EngineSettings::s.SCALE) : v;
+  return Script::s.imageApiAutoscale ? scaledBy(v, settings::EngineSettings::s.SCALE) : v;
 }
 
 // The scratch rectangle and point, filled just before the kit gets them (a

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "com/quorvel/Engine.h"
+#include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/api/ScriptImageUnits.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/models/Actor.h"
@@ -102,7 +102,7 @@ Script::ImageArg Script::getExternalImage(const std::string& fileName) {
 }
 
 Script::ImageArg Script::captureScreenshot() {
-  auto stage = Engine::stage;
+  auto stage = engine::Engine::stage;
   auto shot = stage ? stage->snapshot() : nullptr;
   if (!shot) runtime::trace("captureScreenshot: there is no stage to capture");
   return shot;
@@ -118,7 +118,7 @@ int32_t Script::imageGetPixel(const ImageArg& img, int32_t x, int32_t y) {
 void Script::imageSetPixel(const ImageArg& img, int32_t x, int32_t y, int32_t color) {
   if (!img) return;
   const uint32_t argb = static_cast<uint32_t>(color);
-  const double scale = EngineSettings::s.SCALE;
+  const double scale = settings::EngineSettings::s.SCALE;
   if (!s.imageApiAutoscale || scale == 1) {
     img->setPixel32(x, y, argb);
     return;

@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "com/quorvel/Data.h"
-#include "com/quorvel/Engine.h"
+#include "com/quorvel/io/Data.h"
+#include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/graphics/BlendModes.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/models/Actor.h"
@@ -34,13 +34,13 @@ using runtime::Dynamic;
 namespace {
 
 std::shared_ptr<ImageBackground> imageBackgroundNamed(const std::string& name) {
-  auto data = Data::get();
+  auto data = io::Data::get();
   return data ? std::dynamic_pointer_cast<ImageBackground>(data->resourceMap.get(name)) : nullptr;
 }
 
 // A new background layer as scripts add them: fixed in place until told
 // to scroll, fully opaque, normal blending.
-void insertBackgroundLayer(Engine& e, int32_t resourceID, const std::string& layerName, int32_t order,
+void insertBackgroundLayer(engine::Engine& e, int32_t resourceID, const std::string& layerName, int32_t order,
                            const Script::ImageArg& image, bool tiled) {
   auto layer = std::make_shared<BackgroundLayer>(e.getNextLayerID(), layerName, order, 0, 0, 1,
                                                  kit::BlendMode::Normal, resourceID, false);
@@ -78,7 +78,7 @@ Script::FilterPtr filterOf(const utils::ColorMatrix::Values& values) {
 void Script::addBackground(const std::string& backgroundName, const std::string& layerName, int32_t order) {
   auto e = s.engine.lock();
   if (!e) return;
-  auto data = Data::get();
+  auto data = io::Data::get();
   auto resource = data ? data->resourceMap.get(backgroundName) : nullptr;
   if (!resource) return;  // the game data has traced the missing name
   // Only an image background can be shown by a layer; the layer would

@@ -8,7 +8,7 @@
 // register from `init` and from listeners, which run inside a scene).
 #include "com/quorvel/behavior/Script.h"
 
-#include "com/quorvel/Engine.h"
+#include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Region.h"
 #include "com/quorvel/models/Sound.h"
@@ -23,7 +23,7 @@ namespace {
 
 // The engine's listener tables while a scene is loaded, else null after a
 // trace naming the script.
-Engine* sceneTables(const Script& script) {
+engine::Engine* sceneTables(const Script& script) {
   auto e = Script::s.engine.lock();
   // Every table is made together at scene load and dropped together at
   // clean-up; one stands for all.
@@ -64,10 +64,10 @@ void nullTarget(const Script& script, const char* what) {
   runtime::trace(Dynamic("Error in " + script.ownerClassName() + ": Cannot add listener function to null " + what + "."));
 }
 
-using EngineList = Dynamic EngineListeners::*;
+using EngineList = Dynamic engine::EngineListeners::*;
 
 void addToEngine(Script& script, EngineList table, const Dynamic& f) {
-  if (Engine* e = sceneTables(script)) addTo(script, e->*table, f);
+  if (engine::Engine* e = sceneTables(script)) addTo(script, e->*table, f);
 }
 
 using ActorList = Dynamic models::Actor::*;
@@ -106,7 +106,7 @@ Dynamic arg(runtime::Args a, size_t i) { return a.size() > i ? a[i] : Dynamic();
 }  // namespace
 
 #define QUORVEL_ENGINE_ADDER(op, table) \
-  void Script::op(const Listener& f) { addToEngine(*this, &EngineListeners::table, f); }
+  void Script::op(const Listener& f) { addToEngine(*this, &engine::EngineListeners::table, f); }
 QUORVEL_ENGINE_ADDER(addAnyKeyPressedListener, whenAnyKeyPressedListeners)
 QUORVEL_ENGINE_ADDER(addAnyKeyReleasedListener, whenAnyKeyReleasedListeners)
 QUORVEL_ENGINE_ADDER(addAnyGamepadPressedListener, whenAnyGamepadPressedListeners)
@@ -124,7 +124,7 @@ QUORVEL_ENGINE_ADDER(addFocusChangeListener, whenFocusChangedListeners)
 #undef QUORVEL_ENGINE_ADDER
 
 void Script::addKeyStateListener(const std::string& control, const Listener& f) {
-  Engine* e = sceneTables(*this);
+  engine::Engine* e = sceneTables(*this);
   if (!e) return;
   const Dynamic list = listUnder(e->whenKeyPressedListeners, control);
   e->hasKeyPressedListeners = true;
@@ -132,14 +132,14 @@ void Script::addKeyStateListener(const std::string& control, const Listener& f) 
 }
 
 void Script::addActorTypeGroupPositionListener(const Dynamic& key, const Listener& f) {
-  Engine* e = sceneTables(*this);
+  engine::Engine* e = sceneTables(*this);
   if (e) addTo(*this, listUnder(e->typeGroupPositionListeners, key.toInt()), f);
 }
 
 namespace {
 
 void addTypeGroupListener(Script& script, EngineList table, const Dynamic& typeOrGroup, const Dynamic& f) {
-  Engine* e = sceneTables(script);
+  engine::Engine* e = sceneTables(script);
   if (!e) return;
   // An object map has no null key.
   if (!typeOrGroup.isObject()) return nullTarget(script, "actor type or group");
@@ -149,15 +149,15 @@ void addTypeGroupListener(Script& script, EngineList table, const Dynamic& typeO
 }  // namespace
 
 void Script::addWhenTypeGroupCreatedListener(const Dynamic& typeOrGroup, const Listener& f) {
-  addTypeGroupListener(*this, &EngineListeners::whenTypeGroupCreatedListeners, typeOrGroup, f);
+  addTypeGroupListener(*this, &engine::EngineListeners::whenTypeGroupCreatedListeners, typeOrGroup, f);
 }
 
 void Script::addWhenTypeGroupKilledListener(const Dynamic& typeOrGroup, const Listener& f) {
-  addTypeGroupListener(*this, &EngineListeners::whenTypeGroupDiesListeners, typeOrGroup, f);
+  addTypeGroupListener(*this, &engine::EngineListeners::whenTypeGroupDiesListeners, typeOrGroup, f);
 }
 
 void Script::addSceneCollisionListener(const Dynamic& first, const Dynamic& second, const Listener& f) {
-  Engine* e = sceneTables(*this);
+  engine::Engine* e = sceneTables(*this);
   if (!e) return;
   const int32_t a = first.toInt();
   const int32_t b = second.toInt();
@@ -175,7 +175,7 @@ void Script::addSceneCollisionListener(const Dynamic& first, const Dynamic& seco
 }
 
 void Script::addSoundListener(const Dynamic& soundOrChannel, const Listener& f) {
-  Engine* e = sceneTables(*this);
+  engine::Engine* e = sceneTables(*this);
   if (!e) return;
   auto sound = soundOrChannel.isObject() ? std::dynamic_pointer_cast<models::Sound>(soundOrChannel.asObject()) : nullptr;
   if (sound)
@@ -207,10 +207,10 @@ void Script::addActorExitsRegionListener(const RegionArg& region, const Listener
 }
 
 void Script::addWhenUpdatedListener(const ActorArg& actor, const Listener& f) {
-  addUpdatedOrDrawing(*this, actor, &models::Actor::whenUpdatedListeners, &EngineListeners::whenUpdatedListeners, f);
+  addUpdatedOrDrawing(*this, actor, &models::Actor::whenUpdatedListeners, &engine::EngineListeners::whenUpdatedListeners, f);
 }
 void Script::addWhenDrawingListener(const ActorArg& actor, const Listener& f) {
-  addUpdatedOrDrawing(*this, actor, &models::Actor::whenDrawingListeners, &EngineListeners::whenDrawingListeners, f);
+  addUpdatedOrDrawing(*this, actor, &models::Actor::whenDrawingListeners, &engine::EngineListeners::whenDrawingListeners, f);
 }
 
 void Script::addMultiTouchStartListener(const Listener&) {}

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "com/quorvel/Engine.h"
+#include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/api/ScriptArgs.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/utils/SavedData.h"

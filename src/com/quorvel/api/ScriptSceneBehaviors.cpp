@@ -2,7 +2,7 @@
 // through the engine's scene operations to its behaviour manager.
 #include "com/quorvel/behavior/Script.h"
 
-#include "com/quorvel/Engine.h"
+#include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
 #include "runtime/ClassBuilder.h"
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "com/quorvel/Data.h"
-#include "com/quorvel/Engine.h"
+#include "com/quorvel/io/Data.h"
+#include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/api/ScriptArgs.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/graphics/transitions/BlindsTransition.h"
@@ -179,7 +179,7 @@ void Script::setGameAttribute(const std::string& name, const Dynamic& value) {
 }
 
 std::shared_ptr<models::Font> Script::getFont(int32_t fontID) {
-  auto data = Data::get();
+  auto data = io::Data::get();
   // An ID the game data does not list names nothing: asking for it would
   // only trace the data's own complaint.
   if (!data->resources.exists(fontID) && !data->resourceLookup.count(fontID)) return nullptr;

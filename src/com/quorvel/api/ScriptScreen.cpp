@@ -2,7 +2,7 @@
 // each reads or writes the engine's state and keeps none of its own.
 #include <box2d/b2_world.h>
 
-#include "com/quorvel/Engine.h"
+#include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/physics/B2DebugDraw.h"
 #include "com/quorvel/physics/B2World.h"
@@ -20,11 +20,11 @@ namespace {
 constexpr double DEFAULT_SHAKE_INTENSITY = 0.05;
 constexpr double DEFAULT_SHAKE_SECONDS = 0.5;
 
-double viewLeft() { return Engine::cameraX / Engine::SCALE; }
-double viewTop() { return Engine::cameraY / Engine::SCALE; }
+double viewLeft() { return engine::Engine::cameraX / engine::Engine::SCALE; }
+double viewTop() { return engine::Engine::cameraY / engine::Engine::SCALE; }
 
 void clearDebugPicture() {
-  if (!Engine::NO_PHYSICS && Engine::debugDrawer) Engine::debugDrawer->clear();
+  if (!engine::Engine::NO_PHYSICS && engine::Engine::debugDrawer) engine::Engine::debugDrawer->clear();
 }
 
 }  // namespace
@@ -33,17 +33,17 @@ double Script::getScreenX() { return viewLeft(); }
 
 double Script::getScreenY() { return viewTop(); }
 
-double Script::getScreenXCenter() { return viewLeft() + Engine::screenWidth * 0.5; }
+double Script::getScreenXCenter() { return viewLeft() + engine::Engine::screenWidth * 0.5; }
 
-double Script::getScreenYCenter() { return viewTop() + Engine::screenHeight * 0.5; }
+double Script::getScreenYCenter() { return viewTop() + engine::Engine::screenHeight * 0.5; }
 
-int32_t Script::getScreenWidth() { return Engine::screenWidth; }
+int32_t Script::getScreenWidth() { return engine::Engine::screenWidth; }
 
-int32_t Script::getScreenHeight() { return Engine::screenHeight; }
+int32_t Script::getScreenHeight() { return engine::Engine::screenHeight; }
 
-int32_t Script::getStageWidth() { return Engine::stage ? Engine::stage->stageWidth : 0; }
+int32_t Script::getStageWidth() { return engine::Engine::stage ? engine::Engine::stage->stageWidth : 0; }
 
-int32_t Script::getStageHeight() { return Engine::stage ? Engine::stage->stageHeight : 0; }
+int32_t Script::getStageHeight() { return engine::Engine::stage ? engine::Engine::stage->stageHeight : 0; }
 
 void Script::startShakingScreen(double intensity, double duration) {
   if (auto e = s.engine.lock()) e->shakeScreen(intensity, duration);
@@ -87,9 +87,9 @@ std::shared_ptr<kit::Point> Script::getGravity() {
   return dummyVec;
 }
 
-double Script::toPhysicalUnits(double value) { return Engine::toPhysicalUnits(value); }
+double Script::toPhysicalUnits(double value) { return engine::Engine::toPhysicalUnits(value); }
 
-double Script::toPixelUnits(double value) { return Engine::toPixelUnits(value); }
+double Script::toPixelUnits(double value) { return engine::Engine::toPixelUnits(value); }
 
 void Script::enableContinuousCollisions() {
   auto e = s.engine.lock();
@@ -97,17 +97,17 @@ void Script::enableContinuousCollisions() {
 }
 
 void Script::enableDebugDrawing() {
-  Engine::DEBUG_DRAW = true;
+  engine::Engine::DEBUG_DRAW = true;
   clearDebugPicture();
 }
 
 void Script::disableDebugDrawing() {
-  Engine::DEBUG_DRAW = false;
+  engine::Engine::DEBUG_DRAW = false;
   clearDebugPicture();
 }
 
 void Script::setOffscreenTolerance(double top, double left, double bottom, double right) {
-  Engine::setOffscreenTolerance(runtime::truncToInt(top), runtime::truncToInt(left), runtime::truncToInt(bottom),
+  engine::Engine::setOffscreenTolerance(runtime::truncToInt(top), runtime::truncToInt(left), runtime::truncToInt(bottom),
                                 runtime::truncToInt(right));
 }
 
@@ -119,11 +119,11 @@ void Script::unpause() {
   if (auto e = s.engine.lock()) e->unpause();
 }
 
-void Script::pauseAll() { Engine::paused = true; }
+void Script::pauseAll() { engine::Engine::paused = true; }
 
-void Script::unpauseAll() { Engine::paused = false; }
+void Script::unpauseAll() { engine::Engine::paused = false; }
 
-void Script::setTimeScale(double scale) { Engine::timeScale = scale; }
+void Script::setTimeScale(double scale) { engine::Engine::timeScale = scale; }
 
 void Script::describeScreen(runtime::ClassBuilder<Script>& c) {
   c.staticMethod("getScreenX", &Script::getScreenX)

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/Data.h"
-#include "com/quorvel/Engine.h"
+#include "com/quorvel/io/Data.h"
+#include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/models/Sound.h"
 #include "com/quorvel/models/SoundChannel.h"
 #include "kit/media/Sound.h"
@@ -171,11 +171,11 @@ int32_t Script::getSoundLengthForChannel(int32_t channelNum) {
 }
 
 Script::SoundArg Script::getSound(int32_t soundID) {
-  return std::dynamic_pointer_cast<models::Sound>(Data::get()->resources.get(soundID));
+  return std::dynamic_pointer_cast<models::Sound>(io::Data::get()->resources.get(soundID));
 }
 
 Script::SoundArg Script::getSoundByName(const std::string& soundName) {
-  return std::dynamic_pointer_cast<models::Sound>(Data::get()->resourceMap.get(soundName));
+  return std::dynamic_pointer_cast<models::Sound>(io::Data::get()->resourceMap.get(soundName));
 }
 
 void Script::describeSound(runtime::ClassBuilder<Script>& c) {

@@ -12,8 +12,8 @@
 
 #include <box2d/box2d.h>
 
-#include "com/quorvel/Data.h"
-#include "com/quorvel/Engine.h"
+#include "com/quorvel/io/Data.h"
+#include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/api/ScriptArgs.h"
 #include "com/quorvel/io/PolygonFit.h"
 #include "com/quorvel/models/Actor.h"
@@ -22,7 +22,7 @@
 #include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/actor/Collision.h"
 #include "com/quorvel/models/actor/CollisionPoint.h"
-#include "com/quorvel/models/collision/Grid.h"
+#include "com/quorvel/physics/collision/Grid.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/models/scene/Tile.h"
 #include "com/quorvel/models/scene/TileLayer.h"
@@ -171,7 +171,7 @@ Script::TileArg Script::getTileForCollision(const std::shared_ptr<models::actor:
   if (!collision->thisCollidedWithTile && !collision->otherCollidedWithTile) return nullptr;
   auto e = s.engine.lock();
   if (!e || !e->scene) return nullptr;
-  auto toPixels = [](double v) { return runtime::floorToInt(Engine::toPixelUnits(v) + 0.5); };
+  auto toPixels = [](double v) { return runtime::floorToInt(engine::Engine::toPixelUnits(v) + 0.5); };
   int32_t normalX = toPixels(point->normalX), normalY = toPixels(point->normalY);
   int32_t x = toPixels(point->x), y = toPixels(point->y);
   // The normal points away from the side it was measured on.
@@ -200,18 +200,18 @@ void Script::setTileAt(int32_t row, int32_t col, const RegularLayerArg& layer, i
   if (!tiles) return;
   removeTileAt(row, col, layer);
 
-  auto data = Data::get();
+  auto data = io::Data::get();
   auto tileset = data ? std::dynamic_pointer_cast<Tileset>(data->resources.get(tilesetID)) : nullptr;
   if (!tileset) runtime::trace(Dynamic("Script.setTileAt: no tileset " + std::to_string(tilesetID)));
   auto tile = tileset ? tileset->tileAt(tileID) : nullptr;
   tiles->setTileAt(row, col, tile);
-  EngineSettings::s.tileUpdated = true;
+  settings::EngineSettings::s.tileUpdated = true;
   // A cell outside the layer takes no tile, so it gets no collision either.
   if (!tile || tiles->getTileAt(row, col) != tile) return;
 
   auto e = s.engine.lock();
   if (e && tile->pixels && tile->durations.size() > 1) {
-    if (!e->animatedTiles) e->animatedTiles = std::make_shared<EngineLayers::TileList>();
+    if (!e->animatedTiles) e->animatedTiles = std::make_shared<engine::EngineLayers::TileList>();
     auto& animated = *e->animatedTiles;
     if (std::find(animated.begin(), animated.end(), tile) == animated.end()) animated.push_back(tile);
   }
@@ -219,7 +219,7 @@ void Script::setTileAt(int32_t row, int32_t col, const RegularLayerArg& layer, i
   const int32_t tileWidth = tiles->tileWidth, tileHeight = tiles->tileHeight;
   auto shape = scaledShape(*tile, tileWidth, tileHeight);
   if (!shape) return;
-  if (Engine::NO_PHYSICS) {
+  if (engine::Engine::NO_PHYSICS) {
     if (tiles->grid) tiles->grid->setTile(col, row, true);
   } else {
     createDynamicTile(*shape, double(col) * tileWidth, double(row) * tileHeight, layer->ID, tileWidth, tileHeight);
@@ -231,7 +231,7 @@ void Script::removeTileAt(int32_t row, int32_t col, const RegularLayerArg& layer
   auto tile = tiles ? tiles->getTileAt(row, col) : nullptr;
   if (!tile) return;
   if (hasCollision(*tile)) {
-    if (Engine::NO_PHYSICS) {
+    if (engine::Engine::NO_PHYSICS) {
       if (tiles->grid) tiles->grid->clearTile(col, row);
     } else if (auto e = s.engine.lock()) {
       const auto key = dynamicTileKey(double(col) * tiles->tileWidth, double(row) * tiles->tileHeight, layer->ID);
@@ -243,7 +243,7 @@ void Script::removeTileAt(int32_t row, int32_t col, const RegularLayerArg& layer
     }
   }
   tiles->setTileAt(row, col, nullptr);
-  EngineSettings::s.tileUpdated = true;
+  settings::EngineSettings::s.tileUpdated = true;
 }
 
 Script::ActorArg Script::createDynamicTile(const b2PolygonShape& shape, double x, double y, int32_t layerID,
@@ -260,7 +260,7 @@ Script::ActorArg Script::createDynamicTile(const b2PolygonShape& shape, double x
   }
   models::ActorSetup setup;
   setup.engine = models::ActorEngine::current();
-  setup.ID = EngineActors::NEXT_FREE_ID;
+  setup.ID = engine::EngineActors::NEXT_FREE_ID;
   setup.groupID = TERRAIN_GROUP;
   setup.x = x;
   setup.y = y;
@@ -299,7 +299,7 @@ int32_t Script::getTileHeight() {
 }
 
 int32_t Script::getTilesetIDByName(const std::string& tilesetName) {
-  auto data = Data::get();
+  auto data = io::Data::get();
   auto tileset = data ? std::dynamic_pointer_cast<Tileset>(data->resourceMap.get(tilesetName)) : nullptr;
   return tileset ? tileset->ID : -1;
 }

@@ -2,7 +2,7 @@
 // clock, the step length, and tweening a script's own attribute.
 #include <string>
 
-#include "com/quorvel/Engine.h"
+#include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/behavior/TimedTask.h"
 #include "com/quorvel/models/Actor.h"
@@ -37,7 +37,7 @@ std::shared_ptr<TimedTask> Script::runPeriodically(double interval, const Dynami
   return schedule(interval, toExecute, true, actor);
 }
 
-int32_t Script::getStepSize() { return Engine::STEP_SIZE; }
+int32_t Script::getStepSize() { return engine::Engine::STEP_SIZE; }
 
 void Script::tweenNumber(const std::string& attributeName, double value, double duration, const Dynamic& easing) {
   const std::string field = toInternalName(attributeName);

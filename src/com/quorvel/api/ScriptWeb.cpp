@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "com/quorvel/Config.h"
+#include "com/quorvel/settings/Config.h"
 #include "com/quorvel/behavior/Script.h"
 #include "kit/display/BitmapData.h"
 #include "kit/net/HttpClient.h"
@@ -155,7 +155,7 @@ void Script::openURLInBrowser(const std::string& url) {
 }
 
 void Script::simpleTweet(const std::string& message, const std::string& hashtag) {
-  openURLInBrowser(settingText(Config::shareStatusPage) + "/home?status=" +
+  openURLInBrowser(settingText(settings::Config::shareStatusPage) + "/home?status=" +
                    kit::net::percentEncode(message + " " + hashtag));
 }
 
@@ -182,13 +182,13 @@ void Script::loadImageFromURL(const std::string& url, const Dynamic& fn) {
 }
 
 std::string Script::analyticsHit(const std::string& action, const std::string& label) {
-  return "v=1&t=event&tid=" + kit::net::percentEncode(settingText(Config::analyticsTid)) +
-         "&cid=" + kit::net::percentEncode(settingText(Config::analyticsCid)) + "&ec=Vedad%20Azirorid&ea=" + action +
+  return "v=1&t=event&tid=" + kit::net::percentEncode(settingText(settings::Config::analyticsTid)) +
+         "&cid=" + kit::net::percentEncode(settingText(settings::Config::analyticsCid)) + "&ec=Vedad%20Azirorid&ea=" + action +
          "&el=" + label + "&ds=PC%20desktop";
 }
 
 void Script::sendAnalyticsHit(const std::string& action, const std::string& label) {
-  const std::string collector = settingText(Config::analyticsCollector);
+  const std::string collector = settingText(settings::Config::analyticsCollector);
   if (collector.empty()) return;
   postToURL(collector + "/collect", Dynamic(analyticsHit(action, label)),
             Dynamic::function([](runtime::Args) { return Dynamic(); }));

@@ -24,7 +24,7 @@ runtime::Args argsOf(const Dynamic& args) {
 
 }  // namespace
 
-void BehaviorManager::add(const std::shared_ptr<Behavior>& b) {
+void BehaviorManager::add(const std::shared_ptr<models::behaviors::Behavior>& b) {
   if (!b) runtime::throwText("BehaviorManager.add: no behaviour given");
   if (destroyed) return;
   cache[b->name] = b;
@@ -35,12 +35,12 @@ void BehaviorManager::initScripts() {
   // By index, the length read again each time: a script's init may add a
   // behaviour (which then starts too) or destroy the owner.
   for (size_t i = 0; !destroyed && i < behaviors.size(); ++i) {
-    const std::shared_ptr<Behavior> b = behaviors[i];
+    const std::shared_ptr<models::behaviors::Behavior> b = behaviors[i];
     b->initScript(!b->enabled);
   }
 }
 
-std::shared_ptr<Behavior> BehaviorManager::find(const std::string& name) const {
+std::shared_ptr<models::behaviors::Behavior> BehaviorManager::find(const std::string& name) const {
   auto found = cache.find(name);
   return found == cache.end() ? nullptr : found->second;
 }
@@ -106,7 +106,7 @@ void BehaviorManager::setAttribute(const std::string& behaviorName, const std::s
   script->propertyChanged(attributeName, value);
 }
 
-Dynamic BehaviorManager::send(Behavior& b, const std::string& message, runtime::Args args, bool& took) {
+Dynamic BehaviorManager::send(models::behaviors::Behavior& b, const std::string& message, runtime::Args args, bool& took) {
   took = false;
   // Held for the whole message: a handler may destroy the owner, which
   // drops the behaviour's script.
@@ -134,7 +134,7 @@ Dynamic BehaviorManager::call(const std::string& message, runtime::Args args) {
   // manager ends the walk.
   const size_t count = behaviors.size();
   for (size_t i = 0; i < count && !destroyed && i < behaviors.size(); ++i) {
-    const std::shared_ptr<Behavior> b = behaviors[i];
+    const std::shared_ptr<models::behaviors::Behavior> b = behaviors[i];
     if (!b->enabled || !b->script) continue;
     bool took = false;
     Dynamic result = send(*b, message, args, took);

@@ -20,7 +20,7 @@
 
 #include <tsl/ordered_map.h>
 
-#include "com/quorvel/behavior/Behavior.h"
+#include "com/quorvel/models/behaviors/Behavior.h"
 #include "runtime/Object.h"
 
 namespace quorvel::behavior {
@@ -31,7 +31,7 @@ class BehaviorManager : public runtime::Object {
   BehaviorManager() = default;
 
   // Appends b; under its name it replaces an earlier one of the same name.
-  void add(const std::shared_ptr<Behavior>& b);
+  void add(const std::shared_ptr<models::behaviors::Behavior>& b);
   // Makes every behaviour's script in order; a disabled behaviour's `init`
   // waits until it is first enabled.
   void initScripts();
@@ -63,16 +63,16 @@ class BehaviorManager : public runtime::Object {
   void destroy();
   bool isDestroyed() const { return destroyed; }
 
-  std::shared_ptr<Behavior> find(const std::string& name) const;
+  std::shared_ptr<models::behaviors::Behavior> find(const std::string& name) const;
 
   // Empty once destroyed (and null by name).
-  std::vector<std::shared_ptr<Behavior>> behaviors;
-  tsl::ordered_map<std::string, std::shared_ptr<Behavior>> cache;
+  std::vector<std::shared_ptr<models::behaviors::Behavior>> behaviors;
+  tsl::ordered_map<std::string, std::shared_ptr<models::behaviors::Behavior>> cache;
 
  private:
   // One behaviour's share of call and call2; `took` tells whether its
   // operation was called.
-  static runtime::Dynamic send(Behavior& b, const std::string& message, runtime::Args args, bool& took);
+  static runtime::Dynamic send(models::behaviors::Behavior& b, const std::string& message, runtime::Args args, bool& took);
 
   bool destroyed = false;
 };

@@ -1,7 +1,7 @@
 #include "com/quorvel/behavior/Script.h"
 
 #include "com/quorvel/behavior/ActorScript.h"
-#include "com/quorvel/behavior/Behavior.h"
+#include "com/quorvel/models/behaviors/Behavior.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
 #include "com/quorvel/behavior/SceneScript.h"
 #include "com/quorvel/models/Actor.h"
@@ -154,7 +154,7 @@ HELIX_DEFINE_CLASS(Script, "com.quorvel.behavior.Script", runtime::Object) {
       .property(
           "wrapper", [](Script& x) { return Dynamic(std::static_pointer_cast<runtime::Object>(x.wrapper.lock())); },
           [](Script& x, const Dynamic& v) {
-            x.wrapper = v.isObject() ? std::dynamic_pointer_cast<Behavior>(v.asObject()) : nullptr;
+            x.wrapper = v.isObject() ? std::dynamic_pointer_cast<models::behaviors::Behavior>(v.asObject()) : nullptr;
           })
       .field("propertyChangeListeners", &Script::propertyChangeListeners)
       .field("equalityPairs", &Script::equalityPairs)

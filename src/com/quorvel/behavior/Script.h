@@ -34,8 +34,10 @@ class Point;
 class Rectangle;
 }  // namespace kit
 
-namespace quorvel {
+namespace quorvel::engine {
 class Engine;
+}
+namespace quorvel {
 namespace models {
 class Actor;
 class Region;
@@ -114,16 +116,19 @@ class Layer;
 
 // -- web requests
 
+namespace quorvel::models::behaviors {
+class Behavior;
+}
+
 namespace quorvel::behavior {
 
-class Behavior;
 class TimedTask;
 
 // The script API's class-wide values (Script::s).
 struct ScriptStatics {
   // The engine every operation works on. A view: the engine's own static
   // owns it, so a restart that drops the engine frees it.
-  std::weak_ptr<Engine> engine;
+  std::weak_ptr<engine::Engine> engine;
   std::shared_ptr<models::Actor> lastCreatedActor;
   std::shared_ptr<physics::B2Joint> lastCreatedJoint;
   std::shared_ptr<models::Region> lastCreatedRegion;
@@ -141,7 +146,7 @@ class Script : public runtime::Object {
   // ---- the script (Script.cpp)
   // The behaviour that owns this script, set right after construction.
   // Weak: the behaviour owns the script.
-  std::weak_ptr<Behavior> wrapper;
+  std::weak_ptr<models::behaviors::Behavior> wrapper;
   // Property key -> list of listeners.
   runtime::Dynamic propertyChangeListeners;
   // For each listener added under two keys, the two lists it went into: an
@@ -747,7 +752,7 @@ class Script : public runtime::Object {
   static inline ScriptStatics s{};
   // The engine, or a text error when there is none (between a restart and
   // the next engine).
-  static std::shared_ptr<Engine> engine();
+  static std::shared_ptr<engine::Engine> engine();
   // Scratch geometry of the API, kept across resets.
   static std::shared_ptr<kit::Point> dummyVec;
   static std::shared_ptr<kit::Rectangle> dummyRect;

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/models/Actor.h"
 #include "runtime/ClassBuilder.h"
 
@@ -37,7 +37,7 @@ void TimedTask::update(int32_t elapsed) {
     // An actor's task keeps counting while the engine is paused, as long as
     // the actor itself is not.
     if (actor->isPaused()) return;
-  } else if (EngineSettings::s.paused) {
+  } else if (settings::EngineSettings::s.paused) {
     return;
   }
   timer = saturated(int64_t(timer) - elapsed);

@@ -1,7 +1,7 @@
 #include "com/quorvel/graphics/BitmapAnimation.h"
 
-#include "com/quorvel/Config.h"
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/settings/Config.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/graphics/G.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
@@ -13,11 +13,11 @@ using runtime::Dynamic;
 BitmapAnimation::BitmapAnimation(std::shared_ptr<models::actor::Animation> animation) : model(std::move(animation)) {
   if (!model) runtime::throwNullReference();
   bitmapData = model->frames.empty() ? nullptr : model->frames[0];
-  x = -model->frameWidth * 0.5 * EngineSettings::s.SCALE;
-  y = -model->frameHeight * 0.5 * EngineSettings::s.SCALE;
+  x = -model->frameWidth * 0.5 * settings::EngineSettings::s.SCALE;
+  y = -model->frameHeight * 0.5 * settings::EngineSettings::s.SCALE;
   numFrames = static_cast<int32_t>(model->durations.size());
   finished = numFrames <= 1;
-  smoothing = Config::antialias;
+  smoothing = settings::Config::antialias;
   needsUpdate = false;
 }
 
@@ -63,7 +63,7 @@ void BitmapAnimation::reset() {
   needsUpdate = true;
 }
 
-bool BitmapAnimation::imagesUnloaded() const { return Config::disposeImages && !model->checkImageReadable(); }
+bool BitmapAnimation::imagesUnloaded() const { return settings::Config::disposeImages && !model->checkImageReadable(); }
 
 void BitmapAnimation::draw(G& g, double dx, double dy, double angle, double) {
   if (imagesUnloaded()) return;
@@ -91,7 +91,7 @@ kit::BitmapDataPtr BitmapAnimation::getCurrentImage() const {
 void BitmapAnimation::showFrame() {
   const auto& frames = model->frames;
   bitmapData = frameIndex >= 0 && frameIndex < static_cast<int32_t>(frames.size()) ? frames[frameIndex] : nullptr;
-  smoothing = Config::antialias;
+  smoothing = settings::Config::antialias;
 }
 
 void BitmapAnimation::updateBitmap() {
@@ -100,8 +100,8 @@ void BitmapAnimation::updateBitmap() {
 }
 
 void BitmapAnimation::framesUpdated() {
-  x = -model->frameWidth * 0.5 * EngineSettings::s.SCALE;
-  y = -model->frameHeight * 0.5 * EngineSettings::s.SCALE;
+  x = -model->frameWidth * 0.5 * settings::EngineSettings::s.SCALE;
+  y = -model->frameHeight * 0.5 * settings::EngineSettings::s.SCALE;
   updateBitmap();
 }
 

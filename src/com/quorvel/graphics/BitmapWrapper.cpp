@@ -1,6 +1,6 @@
 #include "com/quorvel/graphics/BitmapWrapper.h"
 
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/utils/Utils.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
@@ -18,13 +18,13 @@ const kit::Point& BitmapWrapper::anchor() const {
 }
 
 double BitmapWrapper::set_imgX(double v) {
-  x = (v + offsetX) * EngineSettings::s.SCALE - anchor().x;
+  x = (v + offsetX) * settings::EngineSettings::s.SCALE - anchor().x;
   imgX_ = v;
   return v;
 }
 
 double BitmapWrapper::set_imgY(double v) {
-  y = (v + offsetY) * EngineSettings::s.SCALE - anchor().y;
+  y = (v + offsetY) * settings::EngineSettings::s.SCALE - anchor().y;
   imgY_ = v;
   return v;
 }
@@ -35,7 +35,7 @@ bool BitmapWrapper::set_smoothing(bool v) {
 }
 
 void BitmapWrapper::setOrigin(double ox, double oy) {
-  const double scale = EngineSettings::s.SCALE;
+  const double scale = settings::EngineSettings::s.SCALE;
   x += (ox - offsetX) * scale;
   y += (oy - offsetY) * scale;
   offsetX = ox;
@@ -47,7 +47,7 @@ void BitmapWrapper::setOrigin(double ox, double oy) {
 }
 
 void BitmapWrapper::updatePosition() {
-  const double scale = EngineSettings::s.SCALE;
+  const double scale = settings::EngineSettings::s.SCALE;
   x = (imgX_ + offsetX) * scale - anchor().x;
   y = (imgY_ + offsetY) * scale - anchor().y;
 }

@@ -10,13 +10,13 @@
 
 #include <memory>
 
-#include "com/quorvel/graphics/ScaleMode.h"
+#include "com/quorvel/settings/ScaleMode.h"
 #include "kit/display/Bitmap.h"
 #include "kit/geom/Point.h"
 
 namespace quorvel::graphics {
 
-class BitmapWrapper : public kit::Sprite, public EngineScaleUpdateListener {
+class BitmapWrapper : public kit::Sprite, public settings::EngineScaleUpdateListener {
   HELIX_CLASS(BitmapWrapper)
  public:
   explicit BitmapWrapper(kit::BitmapPtr img);

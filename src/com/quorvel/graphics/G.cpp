@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "com/quorvel/Config.h"
-#include "com/quorvel/EngineScreen.h"
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/settings/Config.h"
+#include "com/quorvel/engine/EngineScreen.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/graphics/GLUtil.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
@@ -18,8 +18,8 @@ using runtime::Dynamic;
 
 G::G()
     : defaultFont(std::make_shared<models::Font>(-1, 0, "", true)),
-      scaleX(EngineSettings::s.SCALE),
-      scaleY(EngineSettings::s.SCALE),
+      scaleX(settings::EngineSettings::s.SCALE),
+      scaleY(settings::EngineSettings::s.SCALE),
       font(defaultFont) {}
 
 kit::Graphics& G::target() const {
@@ -85,7 +85,7 @@ void G::setFont(const models::FontPtr& newFont) {
 
 void G::resetFont() {
   font = defaultFont;
-  if (defaultFont) defaultFont->fontScale = EngineSettings::s.SCALE;
+  if (defaultFont) defaultFont->fontScale = settings::EngineSettings::s.SCALE;
 }
 
 void G::resetGraphicsSettings() {
@@ -106,8 +106,8 @@ void G::lineStyle() {
 void G::startGraphics() {
   shiftX_ = shiftY_ = 0;
   if (worldAnchored()) {
-    shiftX_ = EngineScreen::cameraX;
-    shiftY_ = EngineScreen::cameraY;
+    shiftX_ = engine::EngineScreen::cameraX;
+    shiftY_ = engine::EngineScreen::cameraY;
   }
   x -= shiftX_;
   y -= shiftY_;
@@ -125,7 +125,7 @@ void G::endGraphics() {
 
 std::string G::getCacheKey(const std::string& text, const models::Font& f, double a) const {
   return text + ":" + std::to_string(f.ID) + ":" + runtime::floatToString(a) + ":" +
-         std::to_string(f.letterSpacing) + ":" + runtime::floatToString(EngineSettings::s.SCALE);
+         std::to_string(f.letterSpacing) + ":" + runtime::floatToString(settings::EngineSettings::s.SCALE);
 }
 
 void G::drawString(const std::string& text, double sx, double sy) {
@@ -134,8 +134,8 @@ void G::drawString(const std::string& text, double sx, double sy) {
   kit::Graphics& g = target();
   double px = sx * scaleX + x, py = sy * scaleY + y;
   if (worldAnchored()) {
-    px -= EngineScreen::cameraX;
-    py -= EngineScreen::cameraY;
+    px -= engine::EngineScreen::cameraX;
+    py -= engine::EngineScreen::cameraY;
   }
   mtx->identity();
   mtx->translate(px, py);
@@ -162,7 +162,7 @@ void G::drawString(const std::string& text, double sx, double sy) {
     bitmapFont->renderToImg(*img, text, 0, alpha, 0, 0, font->letterSpacing, font->fontScale, false);
     drawnStringCache[key] = std::make_shared<TemporaryImage>(TemporaryImage::LIFETIME, img);
   }
-  g.beginBitmapFill(img, mtx.get(), false, Config::antialias);
+  g.beginBitmapFill(img, mtx.get(), false, settings::Config::antialias);
   g.drawRect(px, py, img->width(), img->height());
   g.endFill();
 }
@@ -203,7 +203,7 @@ void G::drawLine(double x1, double y1, double x2, double y2) {
 
 void G::fillPixel(double px, double py) {
   kit::Graphics& g = target();
-  const double scale = EngineSettings::s.SCALE;
+  const double scale = settings::EngineSettings::s.SCALE;
   const double size = runtime::truncToInt(scale);
   startGraphics();
   g.lineStyle();
@@ -308,7 +308,7 @@ void G::drawImage(const kit::BitmapDataPtr& image, double ix, double iy, double 
   // nothing: a fill of it would be undefined.
   if (!image || image->width() < 1 || image->height() < 1) return;
   point->setTo(ix * scaleX + x, iy * scaleY + y);
-  if (worldAnchored()) point->setTo(point->x - EngineScreen::cameraX, point->y - EngineScreen::cameraY);
+  if (worldAnchored()) point->setTo(point->x - engine::EngineScreen::cameraX, point->y - engine::EngineScreen::cameraY);
   mtx->identity();
   mtx->rotate(angle);
   mtx->translate(point->x, point->y);
@@ -331,7 +331,7 @@ void G::drawImage(const kit::BitmapDataPtr& image, double ix, double iy, double 
   // edge inside the fill; the filled region is the turned bordered image.
   auto bordered = std::make_shared<kit::BitmapData>(w + 2, h + 2, true, 0);
   bordered->copyPixels(*shown, shown->rect(), kit::Point(1, 1));
-  g.beginBitmapFill(bordered, mtx.get(), false, Config::antialias);
+  g.beginBitmapFill(bordered, mtx.get(), false, settings::Config::antialias);
   const double corners[4][2] = {{0, 0}, {double(w + 2), 0}, {double(w + 2), double(h + 2)}, {0, double(h + 2)}};
   double cx = 0, cy = 0;
   mtx->apply(corners[0][0], corners[0][1], cx, cy);

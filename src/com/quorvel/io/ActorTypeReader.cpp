@@ -1,6 +1,6 @@
 #include "com/quorvel/io/ActorTypeReader.h"
 
-#include "com/quorvel/behavior/BehaviorInstance.h"
+#include "com/quorvel/models/behaviors/BehaviorInstance.h"
 #include "com/quorvel/io/AttributeValues.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/physics/B2BodyDef.h"
@@ -34,7 +34,7 @@ std::shared_ptr<models::Resource> ActorTypeReader::read(const runtime::Dynamic& 
   runtime::Dynamic behaviorValues = AttributeValues::readBehaviors(r.getSnippets());
   if (const int32_t eventID = r.getEventSnippetID(); eventID >= 0)
     behaviorValues.asStringMap().items[std::to_string(eventID)] =
-        runtime::Dynamic(std::make_shared<behavior::BehaviorInstance>(eventID, runtime::Dynamic::stringMap()));
+        runtime::Dynamic(std::make_shared<models::behaviors::BehaviorInstance>(eventID, runtime::Dynamic::stringMap()));
   return std::make_shared<models::actor::ActorType>(r.getId(), r.getAtlasID(), r.getName(), r.getGroupID(),
                                                     r.getSprite(), std::move(behaviorValues), std::move(bodyDef),
                                                     r.getPhysicsMode(), r.getAutoScale(), r.getPausable(),

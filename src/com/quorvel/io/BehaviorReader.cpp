@@ -10,7 +10,7 @@ namespace quorvel::io {
 
 using runtime::Dynamic;
 
-std::shared_ptr<behavior::Behavior> BehaviorReader::readBehavior(vrk::VrkSnippetDef& definition) {
+std::shared_ptr<models::behaviors::Behavior> BehaviorReader::readBehavior(vrk::VrkSnippetDef& definition) {
   const int32_t id = definition.getId();
   std::string name = definition.getName();
   std::string classname = definition.getClassname();
@@ -23,17 +23,17 @@ std::shared_ptr<behavior::Behavior> BehaviorReader::readBehavior(vrk::VrkSnippet
     const std::string key = std::to_string(declaration.getId());
     attributes.asStringMap().items[key] = Dynamic(readAttribute(declaration, isEvent));
   }
-  return std::make_shared<behavior::Behavior>(Dynamic(), std::weak_ptr<runtime::Object>(), id, std::move(name),
+  return std::make_shared<models::behaviors::Behavior>(Dynamic(), std::weak_ptr<runtime::Object>(), id, std::move(name),
                                               std::move(classname), true, true, std::move(attributes), std::move(type),
                                               isEvent);
 }
 
-std::shared_ptr<behavior::Attribute> BehaviorReader::readAttribute(vrk::VrkAttributeDef& declaration, bool isEvent) {
+std::shared_ptr<models::behaviors::Attribute> BehaviorReader::readAttribute(vrk::VrkAttributeDef& declaration, bool isEvent) {
   std::string type = declaration.getType();
   // The attributes of an event behaviour are never assigned to its script.
   const bool hidden = isEvent || declaration.getHidden();
   Dynamic value = AttributeValues::readAttributeDef(type, declaration);
-  return std::make_shared<behavior::Attribute>(declaration.getId(), declaration.getName(), declaration.getFullname(),
+  return std::make_shared<models::behaviors::Attribute>(declaration.getId(), declaration.getName(), declaration.getFullname(),
                                                std::move(value), std::move(type), Dynamic(), hidden);
 }
 

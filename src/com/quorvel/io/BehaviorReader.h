@@ -12,8 +12,8 @@
 
 #include <memory>
 
-#include "com/quorvel/behavior/Attribute.h"
-#include "com/quorvel/behavior/Behavior.h"
+#include "com/quorvel/models/behaviors/Attribute.h"
+#include "com/quorvel/models/behaviors/Behavior.h"
 #include "com/quorvel/io/vrk/Records.h"
 #include "runtime/Object.h"
 
@@ -22,8 +22,8 @@ namespace quorvel::io {
 class BehaviorReader : public runtime::Object {
   HELIX_CLASS(BehaviorReader)
  public:
-  static std::shared_ptr<behavior::Behavior> readBehavior(vrk::VrkSnippetDef& definition);
-  static std::shared_ptr<behavior::Attribute> readAttribute(vrk::VrkAttributeDef& declaration, bool isEvent);
+  static std::shared_ptr<models::behaviors::Behavior> readBehavior(vrk::VrkSnippetDef& definition);
+  static std::shared_ptr<models::behaviors::Attribute> readAttribute(vrk::VrkAttributeDef& declaration, bool isEvent);
 };
 
 }  // namespace quorvel::io

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/io/PolygonFit.h"
 #include "runtime/Dynamic.h"
 
 namespace quorvel::io {
 
-static float physical(double pixels) { return static_cast<float>(EngineSettings::toPhysicalUnits(pixels)); }
+static float physical(double pixels) { return static_cast<float>(settings::EngineSettings::toPhysicalUnits(pixels)); }
 
 std::vector<Point> ShapeReader::readPoints(::vrk::io::VrkRecordList<vrk::VrkPoint>& points) {
   std::vector<Point> out;

@@ -112,7 +112,7 @@ Animation::Hitboxes SpriteReader::readSimpleShapes(vrk::VrkAnimation& animation)
       minX = std::min(minX, x), maxX = std::max(maxX, x);
       minY = std::min(minY, y), maxY = std::max(maxY, y);
     }
-    out[shape.getId()] = std::make_shared<models::collision::Hitbox>(
+    out[shape.getId()] = std::make_shared<physics::collision::Hitbox>(
         runtime::truncToInt(double(maxX) - minX), runtime::truncToInt(double(maxY) - minY), minX, minY,
         !shape.getSensor(), shape.getGroupID());
   }

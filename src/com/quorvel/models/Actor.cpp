@@ -7,7 +7,7 @@
 
 #include <box2d/b2_polygon_shape.h>
 
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/graphics/BitmapWrapper.h"
@@ -18,8 +18,8 @@
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/models/actor/Sprite.h"
-#include "com/quorvel/models/collision/Hitbox.h"
-#include "com/quorvel/models/collision/Mask.h"
+#include "com/quorvel/physics/collision/Hitbox.h"
+#include "com/quorvel/physics/collision/Mask.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2BodyDef.h"
@@ -84,7 +84,7 @@ void Actor::construct(ActorSetup setup) {
 
   // 2. Without a physics world every normal actor moves itself.
   int32_t mode = setup.physicsMode;
-  if (EngineSettings::s.NO_PHYSICS && mode == NORMAL_PHYSICS) mode = SIMPLE_PHYSICS;
+  if (settings::EngineSettings::s.NO_PHYSICS && mode == NORMAL_PHYSICS) mode = SIMPLE_PHYSICS;
 
   // 3.
   dummy.SetZero();
@@ -93,12 +93,12 @@ void Actor::construct(ActorSetup setup) {
   _moveX = _moveY = 0;
 
   // 4.
-  HITBOX = std::make_shared<collision::Mask>();
+  HITBOX = std::make_shared<physics::collision::Mask>();
   set_shape(HITBOX);
 
   // 5. A region without physics tests overlaps by its box.
-  if (region && EngineSettings::s.NO_PHYSICS) {
-    HITBOX = std::make_shared<collision::Hitbox>(static_cast<int32_t>(setup.width),
+  if (region && settings::EngineSettings::s.NO_PHYSICS) {
+    HITBOX = std::make_shared<physics::collision::Hitbox>(static_cast<int32_t>(setup.width),
                                                  static_cast<int32_t>(setup.height), 0, 0, false, -2);
     setup.shape = ActorShape{{}, HITBOX};
     set_shape(HITBOX);
@@ -271,7 +271,7 @@ void Actor::construct(ActorSetup setup) {
     cacheWidth = setup.width;
     cacheHeight = setup.height;
   } else if (physicsMode == NORMAL_PHYSICS && body) {
-    body->setTransform(EngineSettings::toPhysicalUnits(setup.x), EngineSettings::toPhysicalUnits(setup.y),
+    body->setTransform(settings::EngineSettings::toPhysicalUnits(setup.x), settings::EngineSettings::toPhysicalUnits(setup.y),
                        body->body()->GetAngle());
   }
 

@@ -28,7 +28,7 @@
 #include <box2d/box2d.h>
 #include <tsl/ordered_map.h>
 
-#include "com/quorvel/models/collision/MaskParent.h"
+#include "com/quorvel/physics/collision/MaskParent.h"
 #include "com/quorvel/physics/ContactActor.h"
 #include "kit/display/Bitmap.h"
 #include "kit/geom/Matrix.h"
@@ -42,9 +42,11 @@ class B2Fixture;
 class B2FixtureDef;
 }  // namespace quorvel::physics
 namespace quorvel::behavior {
-class Behavior;
 class BehaviorManager;
 }  // namespace quorvel::behavior
+namespace quorvel::models::behaviors {
+class Behavior;
+}  // namespace quorvel::models::behaviors
 namespace quorvel::graphics {
 class BitmapAnimation;
 class BitmapWrapper;
@@ -53,7 +55,7 @@ namespace fonts {
 class Label;
 }
 }  // namespace quorvel::graphics
-namespace quorvel::models::collision {
+namespace quorvel::physics::collision {
 class Mask;
 }
 namespace quorvel::models::scene {
@@ -84,7 +86,7 @@ using ShapeList = std::vector<ShapePtr>;
 // physics its mask list in `mask`.
 struct ActorShape {
   ShapeList shapes;
-  std::shared_ptr<collision::Mask> mask;
+  std::shared_ptr<physics::collision::Mask> mask;
   // An animation's shapes in normal physics: the fixture definitions they
   // come from (density, sensor flag, group), one per entry of `shapes`, in
   // the same order. Empty for the constructor's shapes.
@@ -117,7 +119,7 @@ struct ActorSetup {
   int32_t physicsMode = 0;
 };
 
-class Actor : public kit::Sprite, public physics::ContactActor, public collision::MaskParent {
+class Actor : public kit::Sprite, public physics::ContactActor, public physics::collision::MaskParent {
   HELIX_CLASS(Actor)
  public:
   static constexpr int32_t NORMAL_PHYSICS = 0;
@@ -257,9 +259,9 @@ class Actor : public kit::Sprite, public physics::ContactActor, public collision
   // contactCount, collisionsCount                       106, 107 (ContactActor)
 
   // shape                                               108 (property: _mask, set_shape)
-  std::shared_ptr<collision::Mask> HITBOX;            // 109
-  std::shared_ptr<collision::Mask> _mask;             // 110
-  std::shared_ptr<collision::Mask> colMask;           // 111
+  std::shared_ptr<physics::collision::Mask> HITBOX;            // 109
+  std::shared_ptr<physics::collision::Mask> _mask;             // 110
+  std::shared_ptr<physics::collision::Mask> colMask;           // 111
   double _x = 0;                                      // 112
   double _y = 0;                                      // 113
   double _moveX = 0;                                  // 114
@@ -349,7 +351,7 @@ class Actor : public kit::Sprite, public physics::ContactActor, public collision
   // ---- ActorBehaviors.cpp: behaviours, values, pausing -------------------
   // Null (not false) after destroy dropped the registry.
   runtime::Dynamic hasActorValue(const std::string& name) const;
-  void addBehavior(const std::shared_ptr<behavior::Behavior>& b);
+  void addBehavior(const std::shared_ptr<models::behaviors::Behavior>& b);
   bool hasBehavior(const std::string& name) const;
   bool isBehaviorEnabled(const std::string& name) const;
   void enableBehavior(const std::string& name);
@@ -437,8 +439,8 @@ class Actor : public kit::Sprite, public physics::ContactActor, public collision
   void addPolygonalShape(const std::vector<b2Vec2>& vertices);
   void addVertex(std::vector<b2Vec2>& vertices, double x, double y);
   bool defaultShapeChanged();
-  void set_shape(const std::shared_ptr<collision::Mask>& mask);
-  std::shared_ptr<collision::Mask> get_shape() const { return _mask; }
+  void set_shape(const std::shared_ptr<physics::collision::Mask>& mask);
+  std::shared_ptr<physics::collision::Mask> get_shape() const { return _mask; }
   std::shared_ptr<actor::Group> getGroup();
   int32_t getGroupID() const;
   void applyImpulse(double dirX, double dirY, double magnitude);

@@ -1,7 +1,7 @@
 // The actor's behaviours, values and pausing.
 #include <string>
 
-#include "com/quorvel/behavior/Behavior.h"
+#include "com/quorvel/models/behaviors/Behavior.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/actor/ActorType.h"
@@ -31,7 +31,7 @@ runtime::Dynamic Actor::hasActorValue(const std::string& name) const {
   return runtime::Dynamic(found != items.end() && !found->second.isNull());
 }
 
-void Actor::addBehavior(const std::shared_ptr<behavior::Behavior>& b) {
+void Actor::addBehavior(const std::shared_ptr<models::behaviors::Behavior>& b) {
   if (behaviors) behaviors->add(b);
 }
 

@@ -21,14 +21,14 @@
 
 #include <box2d/box2d.h>
 
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/io/PolygonFit.h"
 #include "com/quorvel/models/ActorEngine.h"
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/actor/Group.h"
-#include "com/quorvel/models/collision/Hitbox.h"
-#include "com/quorvel/models/collision/Mask.h"
-#include "com/quorvel/models/collision/Masklist.h"
+#include "com/quorvel/physics/collision/Hitbox.h"
+#include "com/quorvel/physics/collision/Mask.h"
+#include "com/quorvel/physics/collision/Masklist.h"
 #include "com/quorvel/models/scene/ShapeValues.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2BodyDef.h"
@@ -54,8 +54,8 @@ constexpr double DEGREES = 57.29577951308402;
 // The defaults of a fixture definition.
 constexpr float DEFAULT_FRICTION = 0.2f;
 
-double toPhysical(double v) { return EngineSettings::toPhysicalUnits(v); }
-float physicalFloat(double v) { return physics::toB2Float(EngineSettings::toPhysicalUnits(v)); }
+double toPhysical(double v) { return settings::EngineSettings::toPhysicalUnits(v); }
+float physicalFloat(double v) { return physics::toB2Float(settings::EngineSettings::toPhysicalUnits(v)); }
 
 bool finite(const b2Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
@@ -268,7 +268,7 @@ void Actor::addAnimShapes(const actor::Animation& model) {
       entry.shapes.push_back(fixture->shape());
     }
   } else {
-    std::vector<std::shared_ptr<collision::Mask>> masks;
+    std::vector<std::shared_ptr<physics::collision::Mask>> masks;
     if (physicsMode == SIMPLE_PHYSICS) {
       for (const auto& [id, hitbox] : model.simpleShapes) {
         if (!hitbox) continue;
@@ -278,7 +278,7 @@ void Actor::addAnimShapes(const actor::Animation& model) {
         masks.push_back(copy);
       }
     }
-    entry.mask = std::make_shared<collision::Masklist>(masks, this);
+    entry.mask = std::make_shared<physics::collision::Masklist>(masks, this);
   }
   shapeMap[model.animName] = std::move(entry);
 }
@@ -495,7 +495,7 @@ bool Actor::defaultShapeChanged() {
   return list && !list->empty();
 }
 
-void Actor::set_shape(const std::shared_ptr<collision::Mask>& mask) {
+void Actor::set_shape(const std::shared_ptr<physics::collision::Mask>& mask) {
   if (mask == _mask) return;
   if (_mask) _mask->assignTo(nullptr);
   _mask = mask;
@@ -621,9 +621,9 @@ void Actor::setIgnoreGravity(bool value) {
   if (physicsMode == NORMAL_PHYSICS && body) body->setIgnoreGravity(value);
 }
 
-double Actor::getPhysicsWidth() const { return cacheWidth / EngineSettings::s.physicsScale; }
+double Actor::getPhysicsWidth() const { return cacheWidth / settings::EngineSettings::s.physicsScale; }
 
-double Actor::getPhysicsHeight() const { return cacheHeight / EngineSettings::s.physicsScale; }
+double Actor::getPhysicsHeight() const { return cacheHeight / settings::EngineSettings::s.physicsScale; }
 
 bool Actor::shapesDiffer(const std::string& oldName, const std::string& newName) const {
   auto before = shapeMap.find(oldName);
@@ -755,7 +755,7 @@ void describeActorBody(runtime::ClassBuilder<Actor>& c) {
       .method("defaultShapeChanged", &A::defaultShapeChanged)
       .rawMethod("set_shape",
                  [](A& a, runtime::Args args) {
-                   a.set_shape(args.empty() ? nullptr : args[0].as<collision::Mask>());
+                   a.set_shape(args.empty() ? nullptr : args[0].as<physics::collision::Mask>());
                    return Dynamic(a._mask);
                  })
       .method("get_shape", &A::get_shape)

@@ -13,7 +13,7 @@
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/models/actor/Sprite.h"
-#include "com/quorvel/models/collision/Mask.h"
+#include "com/quorvel/physics/collision/Mask.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2BodyDef.h"
@@ -105,7 +105,7 @@ ActorSetup setupFrom(runtime::Args args) {
   s.isKinematic = runtime::argOr<bool>(args, 14, false);
   s.canRotate = runtime::argOr<bool>(args, 15, false);
   // Box2D shapes do not travel through dynamic values; a mask does.
-  s.shape.mask = at(16).as<collision::Mask>();
+  s.shape.mask = at(16).as<physics::collision::Mask>();
   s.autoScale = runtime::argOr<bool>(args, 17, true);
   s.ignoreGravity = runtime::argOr<bool>(args, 18, false);
   s.physicsMode = runtime::argOr<int32_t>(args, 19, 0);
@@ -293,7 +293,7 @@ HELIX_DEFINE_CLASS(Actor, "com.quorvel.models.Actor", kit::Sprite) {
       .field("collisionsCount", &A::collisionsCount)
       .property(
           "shape", [](A& a) { return a._mask; },
-          [](A& a, const Dynamic& v) { a.set_shape(v.as<collision::Mask>()); })
+          [](A& a, const Dynamic& v) { a.set_shape(v.as<physics::collision::Mask>()); })
       .property(
           "HITBOX", [](A& a) { return a.HITBOX; }, [](A& a, const Dynamic& v) { storeByClass(a.HITBOX, v); })
       .property(

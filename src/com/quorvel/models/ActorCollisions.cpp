@@ -21,8 +21,8 @@
 #include "com/quorvel/models/actor/Collision.h"
 #include "com/quorvel/models/actor/CollisionPoint.h"
 #include "com/quorvel/models/actor/Group.h"
-#include "com/quorvel/models/collision/Hitbox.h"
-#include "com/quorvel/models/collision/Mask.h"
+#include "com/quorvel/physics/collision/Hitbox.h"
+#include "com/quorvel/physics/collision/Mask.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "kit/geom/Point.h"
 #include "runtime/ClassBuilder.h"
@@ -118,7 +118,7 @@ void deliver(Actor& self, const std::shared_ptr<actor::Collision>& record) {
 }
 
 // The mask an actor takes part in simple collisions with.
-std::shared_ptr<collision::Mask> maskOf(const Actor& a) { return a._mask ? a._mask : a.HITBOX; }
+std::shared_ptr<physics::collision::Mask> maskOf(const Actor& a) { return a._mask ? a._mask : a.HITBOX; }
 
 }  // namespace
 
@@ -227,7 +227,7 @@ void overlapping(Actor& self, int32_t groupID, double x, double y, OnHit hit) {
     if (!(a->colX <= self.colX + self.cacheWidth && a->colY <= self.colY + self.cacheHeight &&
           self.colX <= a->colX + a->cacheWidth && self.colY <= a->colY + a->cacheHeight))
       continue;
-    std::shared_ptr<collision::Mask> used;
+    std::shared_ptr<physics::collision::Mask> used;
     bool isHit = false;
     if (!self._mask) {
       used = a->_mask;
@@ -245,7 +245,7 @@ void overlapping(Actor& self, int32_t groupID, double x, double y, OnHit hit) {
 
 runtime::Dynamic Actor::collide(const runtime::Dynamic& types, double x, double y) {
   ActorPtr found;
-  overlapping(*this, types.toInt(), x, y, [&](Actor& a, const std::shared_ptr<collision::Mask>& used) {
+  overlapping(*this, types.toInt(), x, y, [&](Actor& a, const std::shared_ptr<physics::collision::Mask>& used) {
     colMask = used;
     found = a.self<Actor>();
     return false;
@@ -256,7 +256,7 @@ runtime::Dynamic Actor::collide(const runtime::Dynamic& types, double x, double 
 runtime::Dynamic Actor::collideInto(const runtime::Dynamic& types, double x, double y, const runtime::Dynamic& into) {
   if (!into.isArray()) runtime::throwText("Actor.collideInto: the list to fill is not an array");
   auto& items = into.asArray().items;
-  overlapping(*this, types.toInt(), x, y, [&](Actor& a, const std::shared_ptr<collision::Mask>&) {
+  overlapping(*this, types.toInt(), x, y, [&](Actor& a, const std::shared_ptr<physics::collision::Mask>&) {
     bool held = false;
     for (const auto& item : items) held = held || asActor(item) == &a;
     if (!held) items.push_back(runtime::Dynamic(a.self<Actor>()));
@@ -268,7 +268,7 @@ runtime::Dynamic Actor::collideInto(const runtime::Dynamic& types, double x, dou
 runtime::Dynamic Actor::collideTypes(const runtime::Dynamic& types, double x, double y) {
   const size_t before = collidedList.size();
   auto into = [&](int32_t groupID) {
-    overlapping(*this, groupID, x, y, [&](Actor& a, const std::shared_ptr<collision::Mask>&) {
+    overlapping(*this, groupID, x, y, [&](Actor& a, const std::shared_ptr<physics::collision::Mask>&) {
       bool held = false;
       for (const auto& item : collidedList) held = held || item.get() == &a;
       if (!held) collidedList.push_back(a.self<Actor>());
@@ -382,12 +382,12 @@ namespace {
 
 // The key of a record of these two masks that a new one replaces, or -1.
 // A solid record against tiles hit from above or below is never replaced.
-int64_t keyOfPair(const Actor& self, const collision::Mask* a, const collision::Mask* b) {
+int64_t keyOfPair(const Actor& self, const physics::collision::Mask* a, const physics::collision::Mask* b) {
   for (const auto& [key, value] : self.simpleCollisions) {
     auto record = std::dynamic_pointer_cast<actor::Collision>(value);
     if (!record) continue;
-    const collision::Mask* ra = record->maskA.get();
-    const collision::Mask* rb = record->maskB.get();
+    const physics::collision::Mask* ra = record->maskA.get();
+    const physics::collision::Mask* rb = record->maskB.get();
     if (!((ra == a && rb == b) || (ra == b && rb == a))) continue;
     const bool tile = (ra && ra->groupID == TILE_GROUP) || (rb && rb->groupID == TILE_GROUP);
     if (record->solidCollision && tile && !record->thisFromLeft && !record->thisFromRight) return -1;
@@ -396,8 +396,8 @@ int64_t keyOfPair(const Actor& self, const collision::Mask* a, const collision::
   return -1;
 }
 
-collision::Mask* maskFrom(const runtime::Dynamic& v) {
-  return v.isObject() ? dynamic_cast<collision::Mask*>(v.asObject().get()) : nullptr;
+physics::collision::Mask* maskFrom(const runtime::Dynamic& v) {
+  return v.isObject() ? dynamic_cast<physics::collision::Mask*>(v.asObject().get()) : nullptr;
 }
 
 }  // namespace

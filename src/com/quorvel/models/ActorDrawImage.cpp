@@ -24,9 +24,9 @@
 #include <cmath>
 #include <memory>
 
-#include "com/quorvel/Config.h"
-#include "com/quorvel/EngineScreen.h"
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/settings/Config.h"
+#include "com/quorvel/engine/EngineScreen.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/models/actor/Animation.h"
@@ -72,7 +72,7 @@ void Actor::drawImage(graphics::G& g) {
   if (!currAnimation) return;
   if (!g.graphics) runtime::throwNullReference();
   kit::Graphics& target = *g.graphics;
-  const double scale = EngineSettings::s.SCALE;
+  const double scale = settings::EngineSettings::s.SCALE;
   const double angle = realAngle * DEG_TO_RAD;
   // A script that set a non-finite angle gets no picture rather than a fill
   // with undefined coordinates.
@@ -96,7 +96,7 @@ void Actor::drawImage(graphics::G& g) {
 
   // Unreadable pictures, a missing frame or one of zero size: nothing to
   // fill with.
-  if (Config::disposeImages && currAnimation->model && !currAnimation->model->checkImageReadable()) return;
+  if (settings::Config::disposeImages && currAnimation->model && !currAnimation->model->checkImageReadable()) return;
   const kit::BitmapDataPtr img = currAnimation->getCurrentImage();
   if (!img || img->width() < 1 || img->height() < 1) return;
   const int w = img->width(), h = img->height();
@@ -109,8 +109,8 @@ void Actor::drawImage(graphics::G& g) {
   offsetY *= rescaleY;
   double originX = g.x, originY = g.y;
   if (g.worldAnchored()) {
-    originX -= EngineScreen::cameraX;
-    originY -= EngineScreen::cameraY;
+    originX -= engine::EngineScreen::cameraX;
+    originY -= engine::EngineScreen::cameraY;
   }
   g.rect->setTo(0, 0, w, h);
   g.point->setTo(offsetX + originX, offsetY + originY);
@@ -130,7 +130,7 @@ void Actor::drawImage(graphics::G& g) {
     bordered->copyPixels(*fill, fill->rect(), kit::Point(1, 1));
     const double bw = bordered->width(), bh = bordered->height();
     const int diag = runtime::truncToInt(std::sqrt(bw * bw + bh * bh));
-    target.beginBitmapFill(bordered, g.mtx.get(), false, Config::antialias);
+    target.beginBitmapFill(bordered, g.mtx.get(), false, settings::Config::antialias);
     target.drawRect(originX - (diag - w) * 0.5, originY - (diag - h) * 0.5, diag, diag);
   }
   target.endFill();

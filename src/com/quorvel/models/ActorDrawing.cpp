@@ -18,15 +18,15 @@
 #include <cmath>
 #include <string>
 
-#include "com/quorvel/Config.h"
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/settings/Config.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/graphics/BitmapWrapper.h"
 #include "com/quorvel/graphics/fonts/Label.h"
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/actor/Sprite.h"
-#include "com/quorvel/models/collision/Hitbox.h"
-#include "com/quorvel/models/collision/Masklist.h"
+#include "com/quorvel/physics/collision/Hitbox.h"
+#include "com/quorvel/physics/collision/Masklist.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2BodyDef.h"
 #include "com/quorvel/physics/B2FixtureDef.h"
@@ -99,7 +99,7 @@ void Actor::switchAnimation(const std::string& animName, bool force) {
 
   if (normal) updateTweenProperties();
 
-  const double scale = EngineSettings::s.SCALE;
+  const double scale = settings::EngineSettings::s.SCALE;
   const double width = anim->width() / scale;
   const double height = anim->height() / scale;
   const double offX = width * 0.5 - o.x;
@@ -120,7 +120,7 @@ void Actor::switchAnimation(const std::string& animName, bool force) {
 
   cacheWidth = width;
   cacheHeight = height;
-  if (body) body->setSize(EngineSettings::toPhysicalUnits(cacheWidth), EngineSettings::toPhysicalUnits(cacheHeight));
+  if (body) body->setSize(settings::EngineSettings::toPhysicalUnits(cacheWidth), settings::EngineSettings::toPhysicalUnits(cacheHeight));
 
   // The new size with the previous offset.
   if (normal) {
@@ -200,8 +200,8 @@ void Actor::setOriginPoint(int32_t x, int32_t y) {
     px = b->GetPosition().x;
     py = b->GetPosition().y;
   } else {
-    px = EngineSettings::toPhysicalUnits(realX);
-    py = EngineSettings::toPhysicalUnits(realY);
+    px = settings::EngineSettings::toPhysicalUnits(realX);
+    py = settings::EngineSettings::toPhysicalUnits(realY);
   }
   const double oldX = currOffsetX;
   const double oldY = currOffsetY;
@@ -225,8 +225,8 @@ void Actor::setOriginPoint(int32_t x, int32_t y) {
     const int32_t qx = runtime::floorToInt(std::cos(newAngle + a) * newDist + x + 0.5);
     const int32_t qy = runtime::floorToInt(std::sin(newAngle + a) * newDist + y + 0.5);
     // In doubles: two saturated integers must not overflow when subtracted.
-    px += EngineSettings::toPhysicalUnits(double(ox) - double(qx));
-    py += EngineSettings::toPhysicalUnits(double(oy) - double(qy));
+    px += settings::EngineSettings::toPhysicalUnits(double(ox) - double(qx));
+    py += settings::EngineSettings::toPhysicalUnits(double(oy) - double(qy));
   }
 
   if (!currOrigin) currOrigin = std::make_shared<kit::Point>();
@@ -234,14 +234,14 @@ void Actor::setOriginPoint(int32_t x, int32_t y) {
   currOffsetX = nx;
   currOffsetY = ny;
 
-  px += EngineSettings::toPhysicalUnits(nx - oldX);
-  py += EngineSettings::toPhysicalUnits(ny - oldY);
+  px += settings::EngineSettings::toPhysicalUnits(nx - oldX);
+  py += settings::EngineSettings::toPhysicalUnits(ny - oldY);
 
   if (b) {
     body->setTransform(px, py, b->GetAngle());
   } else {
-    realX = EngineSettings::toPixelUnits(px);
-    realY = EngineSettings::toPixelUnits(py);
+    realX = settings::EngineSettings::toPixelUnits(px);
+    realY = settings::EngineSettings::toPixelUnits(py);
   }
   resetOrigin = true;
 }
@@ -258,14 +258,14 @@ void Actor::updateDrawingMatrix(bool force) {
     drawX = smoothAxis(drawX, realX, moveXDistance, moveMultiplier, minMove, maxMove);
     drawY = smoothAxis(drawY, realY, moveYDistance, moveMultiplier, minMove, maxMove);
   } else if (physicsMode == NORMAL_PHYSICS && body && body->body()) {
-    drawX = body->body()->GetPosition().x * EngineSettings::s.physicsScale;
-    drawY = body->body()->GetPosition().y * EngineSettings::s.physicsScale;
+    drawX = body->body()->GetPosition().x * settings::EngineSettings::s.physicsScale;
+    drawY = body->body()->GetPosition().y * settings::EngineSettings::s.physicsScale;
   } else {
     drawX = realX;
     drawY = realY;
   }
 
-  const double scale = EngineSettings::s.SCALE;
+  const double scale = settings::EngineSettings::s.SCALE;
   const double originX = currOrigin ? currOrigin->x : 0;
   const double originY = currOrigin ? currOrigin->y : 0;
   if (!transformPoint) transformPoint = std::make_shared<kit::Point>();
@@ -277,7 +277,7 @@ void Actor::updateDrawingMatrix(bool force) {
   m.translate(-transformPoint->x, -transformPoint->y);
   m.scale(realScaleX, realScaleY);
   if (realAngle != 0) m.rotate(realAngle * DEG_TO_RAD);
-  if (Config::pixelsnap) {
+  if (settings::Config::pixelsnap) {
     m.translate(runtime::floorToInt(drawX + 0.5) * scale, runtime::floorToInt(drawY + 0.5) * scale);
   } else {
     m.translate(drawX * scale, drawY * scale);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/behavior/Behavior.h"
+#include "com/quorvel/models/behaviors/Behavior.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/models/ActorEngine.h"

@@ -17,12 +17,12 @@
 
 #include <box2d/box2d.h>
 
-#include "com/quorvel/EngineScreen.h"
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/engine/EngineScreen.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/actor/Collision.h"
-#include "com/quorvel/models/collision/Hitbox.h"
-#include "com/quorvel/models/collision/Mask.h"
+#include "com/quorvel/physics/collision/Hitbox.h"
+#include "com/quorvel/physics/collision/Mask.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "kit/geom/Point.h"
 #include "runtime/ClassBuilder.h"
@@ -73,7 +73,7 @@ double halfHeight(const Actor& a) { return floorInt(a.cacheHeight * 0.5); }
 // waits for the end of a world step has none yet. Without one the actor is
 // placed by its reference point, as in minimal physics.
 b2Body* liveBody(const Actor& a) {
-  if (EngineSettings::s.NO_PHYSICS || a.physicsMode != Actor::NORMAL_PHYSICS || !a.body) return nullptr;
+  if (settings::EngineSettings::s.NO_PHYSICS || a.physicsMode != Actor::NORMAL_PHYSICS || !a.body) return nullptr;
   return a.body->body();
 }
 
@@ -85,9 +85,9 @@ double Actor::getX(bool rounded) {
   if (!b)
     v = realX - halfWidth(*this) - currOffsetX;
   else if (isRegion || isTerrainRegion)
-    v = EngineSettings::toPixelUnits(b->GetPosition().x) - cacheWidth * 0.5;
+    v = settings::EngineSettings::toPixelUnits(b->GetPosition().x) - cacheWidth * 0.5;
   else
-    v = b->GetPosition().x * EngineSettings::s.physicsScale - halfWidth(*this) - currOffsetX;
+    v = b->GetPosition().x * settings::EngineSettings::s.physicsScale - halfWidth(*this) - currOffsetX;
   return rounded ? floorInt(v + 0.5) : v;
 }
 
@@ -97,32 +97,32 @@ double Actor::getY(bool rounded) {
   if (!b)
     v = realY - halfHeight(*this) - currOffsetY;
   else if (isRegion || isTerrainRegion)
-    v = EngineSettings::toPixelUnits(b->GetPosition().y) - cacheHeight * 0.5;
+    v = settings::EngineSettings::toPixelUnits(b->GetPosition().y) - cacheHeight * 0.5;
   else
-    v = b->GetPosition().y * EngineSettings::s.physicsScale - halfHeight(*this) - currOffsetY;
+    v = b->GetPosition().y * settings::EngineSettings::s.physicsScale - halfHeight(*this) - currOffsetY;
   return rounded ? floorInt(v + 0.5) : v;
 }
 
 double Actor::getXCenter() {
   b2Body* b = liveBody(*this);
   if (!b) return realX - currOffsetX;
-  return floorInt(EngineSettings::toPixelUnits(b->GetWorldCenter().x) - currOffsetX + 0.5);
+  return floorInt(settings::EngineSettings::toPixelUnits(b->GetWorldCenter().x) - currOffsetX + 0.5);
 }
 
 double Actor::getYCenter() {
   b2Body* b = liveBody(*this);
   if (!b) return realY - currOffsetY;
-  return floorInt(EngineSettings::toPixelUnits(b->GetWorldCenter().y) - currOffsetY + 0.5);
+  return floorInt(settings::EngineSettings::toPixelUnits(b->GetWorldCenter().y) - currOffsetY + 0.5);
 }
 
 double Actor::getScreenX() {
   const double x = getX(true);
-  return isHUD ? x : x - EngineScreen::cameraX / EngineSettings::s.SCALE;
+  return isHUD ? x : x - engine::EngineScreen::cameraX / settings::EngineSettings::s.SCALE;
 }
 
 double Actor::getScreenY() {
   const double y = getY(true);
-  return isHUD ? y : y - EngineScreen::cameraY / EngineSettings::s.SCALE;
+  return isHUD ? y : y - engine::EngineScreen::cameraY / settings::EngineSettings::s.SCALE;
 }
 
 void Actor::setX(double value, bool resetSpeed, bool noCollision) {
@@ -138,7 +138,7 @@ void Actor::setX(double value, bool resetSpeed, bool noCollision) {
     resetReal(reference, realY);
   } else {
     const double x = isRegion || isTerrainRegion ? value : reference;
-    dummy.Set(static_cast<float>(EngineSettings::toPhysicalUnits(x)), b->GetPosition().y);
+    dummy.Set(static_cast<float>(settings::EngineSettings::toPhysicalUnits(x)), b->GetPosition().y);
     body->setTransform(dummy.x, dummy.y, b->GetAngle());
     if (resetSpeed) body->setLinearVelocity(zero.x, zero.y);
   }
@@ -161,7 +161,7 @@ void Actor::setY(double value, bool resetSpeed, bool noCollision) {
     resetReal(realX, reference);
   } else {
     const double y = isRegion || isTerrainRegion ? value : reference;
-    dummy.Set(b->GetPosition().x, static_cast<float>(EngineSettings::toPhysicalUnits(y)));
+    dummy.Set(b->GetPosition().x, static_cast<float>(settings::EngineSettings::toPhysicalUnits(y)));
     body->setTransform(dummy.x, dummy.y, b->GetAngle());
     if (resetSpeed) body->setLinearVelocity(zero.x, zero.y);
   }
@@ -186,8 +186,8 @@ void Actor::setXY(double x, double y, bool resetSpeed, bool noCollision) {
     resetReal(referenceX, referenceY);
   } else {
     const bool centred = isRegion || isTerrainRegion;
-    dummy.Set(static_cast<float>(EngineSettings::toPhysicalUnits(centred ? x : referenceX)),
-              static_cast<float>(EngineSettings::toPhysicalUnits(centred ? y : referenceY)));
+    dummy.Set(static_cast<float>(settings::EngineSettings::toPhysicalUnits(centred ? x : referenceX)),
+              static_cast<float>(settings::EngineSettings::toPhysicalUnits(centred ? y : referenceY)));
     body->setTransform(dummy.x, dummy.y, b->GetAngle());
     if (resetSpeed) body->setLinearVelocity(zero.x, zero.y);
   }
@@ -227,23 +227,23 @@ namespace {
 
 // The hitbox of the actor's mask that the last overlap test tried, if it
 // was one.
-const collision::Hitbox* lastTestedHitbox(const std::shared_ptr<collision::Mask>& shape) {
+const physics::collision::Hitbox* lastTestedHitbox(const std::shared_ptr<physics::collision::Mask>& shape) {
   if (!shape) return nullptr;
   auto tested = shape->lastCheckedMask.lock();
-  return dynamic_cast<const collision::Hitbox*>(tested.get());
+  return dynamic_cast<const physics::collision::Hitbox*>(tested.get());
 }
 
 }  // namespace
 
 double Actor::adjustByWidth(bool towardsRight) {
-  const collision::Hitbox* m = lastTestedHitbox(_mask);
+  const physics::collision::Hitbox* m = lastTestedHitbox(_mask);
   const double w = cacheWidth;
   if (!m) return w * 0.5;
   return towardsRight ? w * 0.5 - (w - (m->_x + m->_width)) : w * 0.5 - m->_x;
 }
 
 double Actor::adjustByHeight(bool towardsBottom) {
-  const collision::Hitbox* m = lastTestedHitbox(_mask);
+  const physics::collision::Hitbox* m = lastTestedHitbox(_mask);
   const double h = cacheHeight;
   if (!m) return h * 0.5;
   return towardsBottom ? h * 0.5 - (h - (m->_y + m->_height)) : h * 0.5 - m->_y;

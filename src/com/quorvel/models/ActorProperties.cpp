@@ -6,14 +6,14 @@
 
 #include <box2d/box2d.h>
 
-#include "com/quorvel/EngineScreen.h"
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/engine/EngineScreen.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/graphics/BitmapWrapper.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/ActorEngine.h"
 #include "com/quorvel/models/actor/ActorType.h"
-#include "com/quorvel/models/collision/Mask.h"
+#include "com/quorvel/physics/collision/Mask.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2BodyDef.h"
@@ -211,8 +211,8 @@ void Actor::followWithOffset(const ActorPtr& leader, int32_t offsetX, int32_t of
   if (physicsMode == NORMAL_PHYSICS && body) {
     if (!leader->body) runtime::throwText("Actor " + name + ".followWithOffset: " + leader->name + " has no body");
     const b2Vec2 centre = leader->body->body()->GetWorldCenter();
-    body->setTransform(centre.x + offsetX / EngineSettings::s.physicsScale,
-                       centre.y + offsetY / EngineSettings::s.physicsScale, body->body()->GetAngle());
+    body->setTransform(centre.x + offsetX / settings::EngineSettings::s.physicsScale,
+                       centre.y + offsetY / settings::EngineSettings::s.physicsScale, body->body()->GetAngle());
   } else {
     moveActorBy(leader->getXCenter() + offsetX - realX, leader->getYCenter() + offsetY - realY, {}, false);
   }
@@ -265,12 +265,12 @@ void Actor::moveToTop() {
 void Actor::moveToBottom() { holder(*this, "moveToBottom").setChildIndex(self<kit::DisplayObject>(), 0); }
 
 void Actor::setScreenX(double value) {
-  if (!isHUD) value += EngineScreen::cameraX / EngineSettings::s.SCALE;
+  if (!isHUD) value += engine::EngineScreen::cameraX / settings::EngineSettings::s.SCALE;
   setX(value);
 }
 
 void Actor::setScreenY(double value) {
-  if (!isHUD) value += EngineScreen::cameraY / EngineSettings::s.SCALE;
+  if (!isHUD) value += engine::EngineScreen::cameraY / settings::EngineSettings::s.SCALE;
   setY(value);
 }
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <utility>
 
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/physics/B2Body.h"
@@ -164,8 +164,8 @@ void Actor::updateTweenProperties() {
       // The body sits at the frame's centre, the tweened point is its
       // left-top corner.
       if (body) {
-        body->setTransform(EngineSettings::toPhysicalUnits(realX + std::floor(cacheWidth * 0.5) + currOffsetX),
-                           EngineSettings::toPhysicalUnits(realY + std::floor(cacheHeight * 0.5) + currOffsetY),
+        body->setTransform(settings::EngineSettings::toPhysicalUnits(realX + std::floor(cacheWidth * 0.5) + currOffsetX),
+                           settings::EngineSettings::toPhysicalUnits(realY + std::floor(cacheHeight * 0.5) + currOffsetY),
                            realAngle * DEGREES_TO_RADIANS);
       }
     }

@@ -9,10 +9,10 @@
 
 #include <box2d/box2d.h>
 
-#include "com/quorvel/EngineLoop.h"
-#include "com/quorvel/EngineScreen.h"
-#include "com/quorvel/EngineSettings.h"
-#include "com/quorvel/Input.h"
+#include "com/quorvel/engine/EngineLoop.h"
+#include "com/quorvel/engine/EngineScreen.h"
+#include "com/quorvel/settings/EngineSettings.h"
+#include "com/quorvel/input/Input.h"
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/graphics/fonts/Label.h"
 #include "com/quorvel/models/Actor.h"
@@ -50,7 +50,7 @@ bool engineListens(const Actor& a, const char* table) {
 }
 
 b2Body* liveBody(const Actor& a) {
-  if (EngineSettings::s.NO_PHYSICS || a.physicsMode != Actor::NORMAL_PHYSICS || !a.body) return nullptr;
+  if (settings::EngineSettings::s.NO_PHYSICS || a.physicsMode != Actor::NORMAL_PHYSICS || !a.body) return nullptr;
   return a.body->body();
 }
 
@@ -69,11 +69,11 @@ void Actor::updateMouseState() {
     mouseState = 1;
   } else if (mouseState >= 1 && over) {
     mouseState = 2;
-    if (Input::mousePressed)
+    if (input::Input::mousePressed)
       mouseState = 3;
-    else if (Input::mouseDown)
+    else if (input::Input::mouseDown)
       mouseState = 4;
-    if (Input::mouseReleased) mouseState = 5;
+    if (input::Input::mouseReleased) mouseState = 5;
   } else if (mouseState > 0 && !over) {
     mouseState = -1;
   } else if (mouseState == -1 && !over) {
@@ -112,8 +112,8 @@ void Actor::internalUpdate(double elapsed, bool animate) {
   if (physicsMode == NORMAL_PHYSICS) {
     if (b2Body* b = liveBody(*this)) {
       const b2Vec2 p = b->GetPosition();
-      realX = p.x * EngineSettings::s.physicsScale;
-      realY = p.y * EngineSettings::s.physicsScale;
+      realX = p.x * settings::EngineSettings::s.physicsScale;
+      realY = p.y * settings::EngineSettings::s.physicsScale;
       resetReal(realX, realY);
       realAngle = b->GetAngle() * 57.29577951308402;
     }
@@ -127,7 +127,7 @@ void Actor::internalUpdate(double elapsed, bool animate) {
     }
     if (xSpeed != 0 || ySpeed != 0) {
       resetReal(realX, realY);
-      const double steps = 10.0 / static_cast<double>(EngineLoop::STEP_SIZE);
+      const double steps = 10.0 / static_cast<double>(engine::EngineLoop::STEP_SIZE);
       moveActorBy(elapsed * xSpeed * steps * 0.01, steps * (elapsed * ySpeed) * 0.01, groupsToCollideWith);
     }
     if (rSpeed != 0) realAngle += rSpeed * elapsed * 0.001;
@@ -176,31 +176,31 @@ void Actor::checkScreenState() {
 bool Actor::isInScene() {
   if (bodyOff(*this)) return false;
   const double x = getX(true), y = getY(true);
-  return x + cacheWidth >= 0 && y + cacheHeight >= 0 && x < EngineScreen::sceneWidth && y < EngineScreen::sceneHeight;
+  return x + cacheWidth >= 0 && y + cacheHeight >= 0 && x < engine::EngineScreen::sceneWidth && y < engine::EngineScreen::sceneHeight;
 }
 
 bool Actor::isOnScreen() {
   if (bodyOff(*this)) return false;
-  const double scale = EngineSettings::s.SCALE;
-  const double cx = EngineScreen::cameraX / scale, cy = EngineScreen::cameraY / scale;
+  const double scale = settings::EngineSettings::s.SCALE;
+  const double cx = engine::EngineScreen::cameraX / scale, cy = engine::EngineScreen::cameraY / scale;
   const double x = getX(true), y = getY(true);
-  return x + cacheWidth >= cx - EngineScreen::paddingLeft && y + cacheHeight >= cy - EngineScreen::paddingTop &&
-         x < EngineScreen::screenWidth + cx + EngineScreen::paddingRight &&
-         y < EngineScreen::screenHeight + cy + EngineScreen::paddingBottom;
+  return x + cacheWidth >= cx - engine::EngineScreen::paddingLeft && y + cacheHeight >= cy - engine::EngineScreen::paddingTop &&
+         x < engine::EngineScreen::screenWidth + cx + engine::EngineScreen::paddingRight &&
+         y < engine::EngineScreen::screenHeight + cy + engine::EngineScreen::paddingBottom;
 }
 
 bool Actor::isMouseOver() {
-  const double scale = EngineSettings::s.SCALE;
+  const double scale = settings::EngineSettings::s.SCALE;
   ActorEngine* e = engineOf(*this);
   double mx, my;
   if (isHUD) {
     auto hud = e ? e->hudLayer() : nullptr;
-    mx = (Input::mouseX - (hud ? hud->x : 0)) / scale;
-    my = (Input::mouseY - (hud ? hud->y : 0)) / scale;
+    mx = (input::Input::mouseX - (hud ? hud->x : 0)) / scale;
+    my = (input::Input::mouseY - (hud ? hud->y : 0)) / scale;
   } else {
     const double fx = layer ? layer->scrollFactorX : 1, fy = layer ? layer->scrollFactorY : 1;
-    mx = (EngineScreen::cameraX * fx + Input::mouseX) / scale;
-    my = (EngineScreen::cameraY * fy + Input::mouseY) / scale;
+    mx = (engine::EngineScreen::cameraX * fx + input::Input::mouseX) / scale;
+    my = (engine::EngineScreen::cameraY * fy + input::Input::mouseY) / scale;
   }
 
   const double sx = std::fabs(scaleX), sy = std::fabs(scaleY);
@@ -231,13 +231,13 @@ bool Actor::isMouseOver() {
   return x0 <= mx && mx < x1 && y0 <= my && my < y1;
 }
 
-bool Actor::isMouseDown() { return isMouseOver() && Input::mouseDown; }
+bool Actor::isMouseDown() { return isMouseOver() && input::Input::mouseDown; }
 
-bool Actor::isMouseHover() { return isMouseOver() && Input::s.mouseUp; }
+bool Actor::isMouseHover() { return isMouseOver() && input::Input::s.mouseUp; }
 
-bool Actor::isMousePressed() { return isMouseOver() && Input::mousePressed; }
+bool Actor::isMousePressed() { return isMouseOver() && input::Input::mousePressed; }
 
-bool Actor::isMouseReleased() { return isMouseOver() && Input::mouseReleased; }
+bool Actor::isMouseReleased() { return isMouseOver() && input::Input::mouseReleased; }
 
 void describeActorUpdate(runtime::ClassBuilder<Actor>& c) {
   using A = Actor;

@@ -1,6 +1,6 @@
 #include "com/quorvel/models/Font.h"
 
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "kit/assets/AssetLibrary.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
@@ -17,12 +17,12 @@ Font::Font(int32_t ID, int32_t atlasID, std::string name, bool isDefault)
 
 std::string Font::descriptionPath() const {
   if (isDefault) return "assets/graphics/default-font.fnt";
-  return EngineSettings::graphicsPath("font-" + std::to_string(ID) + ".fnt");
+  return settings::EngineSettings::graphicsPath("font-" + std::to_string(ID) + ".fnt");
 }
 
 std::string Font::imagePath() const {
   if (isDefault) return "assets/graphics/default-font.png";
-  return EngineSettings::graphicsPath("font-" + std::to_string(ID) + ".png");
+  return settings::EngineSettings::graphicsPath("font-" + std::to_string(ID) + ".png");
 }
 
 kit::XmlPtr Font::readDescription() const {
@@ -52,7 +52,7 @@ void Font::loadGraphics() {
   }
   if (isDefault) {
     defaultFont = font;
-    fontScale = EngineSettings::s.SCALE;
+    fontScale = settings::EngineSettings::s.SCALE;
     font->isDefault = true;
   } else {
     fontScale = 1.0;

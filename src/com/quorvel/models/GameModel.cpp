@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "com/quorvel/Data.h"
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/io/Data.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/io/AttributeValues.h"
 #include "com/quorvel/io/PolygonFit.h"
 #include "com/quorvel/io/ShapeReader.h"
@@ -36,7 +36,7 @@ GameModel::GameModel(VrkGame& game) {
   for (const auto& g : groups) top = std::max(top, g->ID);
   collisionMap.assign(size_t(top) + 1, std::vector<bool>(size_t(top) + 1, false));
 
-  if (EngineSettings::s.NO_PHYSICS)
+  if (settings::EngineSettings::s.NO_PHYSICS)
     for (const auto& g : groups) collisionGroups.push_back(std::make_shared<CollisionGroupDef>(g->ID, -2));
 
   for (const auto& pair : collisionGroups) {
@@ -47,7 +47,7 @@ GameModel::GameModel(VrkGame& game) {
     // Pairs naming groups outside the table only fill the lists. Without
     // physics every group pairs with the regions (-2) on purpose; any other
     // pair outside the table names a group the game does not have.
-    const bool regionsPair = EngineSettings::s.NO_PHYSICS && (a < 0 || b < 0) && a <= top && b <= top;
+    const bool regionsPair = settings::EngineSettings::s.NO_PHYSICS && (a < 0 || b < 0) && a <= top && b <= top;
     if (!inTable && !regionsPair)
       runtime::trace("GameModel - the collision pair " + std::to_string(a) + ", " + std::to_string(b) +
                      " names a group outside 0 to " + std::to_string(top) + "; it is left out of the collision table");
@@ -63,9 +63,9 @@ GameModel::GameModel(VrkGame& game) {
 
 std::shared_ptr<GameModel> GameModel::get() {
   if (!instance) {
-    auto data = Data::get();
+    auto data = io::Data::get();
     std::shared_ptr<GameModel> built;
-    Data::readingFile(Data::GAME_FILE, [&] {
+    io::Data::readingFile(io::Data::GAME_FILE, [&] {
       const runtime::Dynamic value = runtime::checked(data->gameVrk)->getRoot();
       auto root = value.isObject() ? std::dynamic_pointer_cast<VrkGame>(value.asObject()) : nullptr;
       if (!root) runtime::throwText("GameModel - the game file holds no game record");
@@ -81,9 +81,9 @@ std::shared_ptr<GameModel> GameModel::get() {
 void GameModel::resetStatics() { s = {}; }
 
 void GameModel::loadScenes() {
-  auto data = Data::get();
+  auto data = io::Data::get();
   if (!data->sceneListVrk) return;
-  Data::readingFile(Data::SCENES_FILE, [&] {
+  io::Data::readingFile(io::Data::SCENES_FILE, [&] {
     const runtime::Dynamic root = data->sceneListVrk->getRoot();
     if (root.isNull()) {  // the empty list
       scenes.clear();

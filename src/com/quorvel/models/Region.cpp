@@ -8,11 +8,11 @@
 
 #include <box2d/box2d.h>
 
-#include "com/quorvel/EngineScreen.h"
-#include "com/quorvel/EngineSettings.h"
-#include "com/quorvel/Input.h"
+#include "com/quorvel/engine/EngineScreen.h"
+#include "com/quorvel/settings/EngineSettings.h"
+#include "com/quorvel/input/Input.h"
 #include "com/quorvel/models/ActorEngine.h"
-#include "com/quorvel/models/collision/Mask.h"
+#include "com/quorvel/physics/collision/Mask.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2FixtureDef.h"
 #include "com/quorvel/physics/B2World.h"
@@ -53,7 +53,7 @@ RegionPtr Region::create(ActorEngine* engine, double x, double y, const ShapeLis
 
 void Region::constructRegion(ActorEngine* engine, double x, double y, const ShapeList& shapes,
                              const std::shared_ptr<kit::Rectangle>& bounds) {
-  const bool noPhysics = EngineSettings::s.NO_PHYSICS;
+  const bool noPhysics = settings::EngineSettings::s.NO_PHYSICS;
   const ShapePtr first = shapes.empty() ? nullptr : shapes.front();
 
   // 1, 2. The actor construction: without physics a box of the bounds'
@@ -131,14 +131,14 @@ void Region::constructRegion(ActorEngine* engine, double x, double y, const Shap
       shape->ComputeAABB(&piece, identity, 0);
       box.Combine(piece);
     }
-    const double w = std::floor(EngineSettings::toPixelUnits(box.upperBound.x - box.lowerBound.x) + 0.5);
-    const double h = std::floor(EngineSettings::toPixelUnits(box.upperBound.y - box.lowerBound.y) + 0.5);
+    const double w = std::floor(settings::EngineSettings::toPixelUnits(box.upperBound.x - box.lowerBound.x) + 0.5);
+    const double h = std::floor(settings::EngineSettings::toPixelUnits(box.upperBound.y - box.lowerBound.y) + 0.5);
     regionWidth = originalWidth = cacheWidth = w;
     regionHeight = originalHeight = cacheHeight = h;
   } else if (first->GetType() == b2Shape::e_circle) {
     // 8. Only the first shape; the size is the diameter, not rounded.
     isCircle = true;
-    const double d = EngineSettings::toPixelUnits(2.0 * first->m_radius);
+    const double d = settings::EngineSettings::toPixelUnits(2.0 * first->m_radius);
     regionWidth = originalWidth = cacheWidth = d;
     regionHeight = originalHeight = cacheHeight = d;
   }
@@ -194,7 +194,7 @@ void Region::innerUpdate([[maybe_unused]] double elapsed, [[maybe_unused]] bool 
 
   // 2. Without physics nothing ends a contact: drop the actors whose boxes
   // no longer overlap the region's.
-  if (EngineSettings::s.NO_PHYSICS && containedActors.isIntMap()) {
+  if (settings::EngineSettings::s.NO_PHYSICS && containedActors.isIntMap()) {
     ActorEngine* world = engine ? engine : ActorEngine::current();
     std::vector<int32_t> ids;
     for (const auto& [id, value] : containedActors.asIntMap().items) ids.push_back(id);
@@ -230,8 +230,8 @@ void Region::innerUpdate([[maybe_unused]] double elapsed, [[maybe_unused]] bool 
 }
 
 bool Region::isMouseOver() {
-  const double mx = (EngineScreen::cameraX + Input::mouseX) / EngineSettings::s.SCALE;
-  const double my = (EngineScreen::cameraY + Input::mouseY) / EngineSettings::s.SCALE;
+  const double mx = (engine::EngineScreen::cameraX + input::Input::mouseX) / settings::EngineSettings::s.SCALE;
+  const double my = (engine::EngineScreen::cameraY + input::Input::mouseY) / settings::EngineSettings::s.SCALE;
   const double left = getX(true), top = getY(true);
   return left <= mx && mx < left + regionWidth && top <= my && my < top + regionHeight;
 }
@@ -253,8 +253,8 @@ void Region::setRegionSize(double width, double height) {
   // Without a body, or a body without fixtures, the size does not change,
   // and neither does the place.
   if (!body || !body->world() || body->fixtures().empty()) return;
-  const double pw = EngineSettings::toPhysicalUnits(width);
-  const double ph = EngineSettings::toPhysicalUnits(height);
+  const double pw = settings::EngineSettings::toPhysicalUnits(width);
+  const double ph = settings::EngineSettings::toPhysicalUnits(height);
   // A script's size the physics library cannot build leaves the region as it was.
   if (!std::isfinite(pw) || !(pw > 0) || (!isCircle && (!std::isfinite(ph) || !(ph > 0))) || pw > 1e6 || ph > 1e6)
     runtime::throwText("Region.setRegionSize: " + std::to_string(width) + " by " + std::to_string(height) +
@@ -281,8 +281,8 @@ void Region::setRegionSize(double width, double height) {
   for (const auto& f : body->fixtures()) old.push_back(f.get());
   for (auto* f : old) world->destroyFixture(*f);
   world->createFixture(*body, def);
-  regionWidth = cacheWidth = EngineSettings::toPixelUnits(pw);
-  regionHeight = cacheHeight = EngineSettings::toPixelUnits(ph);
+  regionWidth = cacheWidth = settings::EngineSettings::toPixelUnits(pw);
+  regionHeight = cacheHeight = settings::EngineSettings::toPixelUnits(ph);
 
   // The top-left corner stays; the body's centre moves to the new middle.
   setLocation(getX(true) + (regionWidth - oldWidth) * 0.5, (regionHeight - oldHeight) * 0.5 + getY(true));

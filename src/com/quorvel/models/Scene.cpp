@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "com/quorvel/Data.h"
-#include "com/quorvel/behavior/BehaviorInstance.h"
+#include "com/quorvel/io/Data.h"
+#include "com/quorvel/models/behaviors/BehaviorInstance.h"
 #include "com/quorvel/io/AttributeValues.h"
 #include "com/quorvel/io/vrk/Typedefs.h"
 #include "com/quorvel/models/Background.h"
@@ -32,7 +32,7 @@ Scene::Scene(int32_t ID, std::string name) : ID(ID), name(std::move(name)) {}
 Scene::~Scene() = default;
 
 std::shared_ptr<Resource> Scene::gameResource(int32_t id) {
-  auto data = Data::get();
+  auto data = io::Data::get();
   auto built = data->resources.map->find(id);
   if (built != data->resources.map->end()) return built->second;
   if (!data->resourceLookup.count(id)) return nullptr;
@@ -58,7 +58,7 @@ void readingFile(const std::string& file, const std::function<void()>& read) {
 }
 
 std::vector<uint8_t> fileBytes(const std::string& file) {
-  return Data::fileSource ? Data::fileSource(file) : std::vector<uint8_t>();
+  return io::Data::fileSource ? io::Data::fileSource(file) : std::vector<uint8_t>();
 }
 
 // What a load builds before it is published.
@@ -119,7 +119,7 @@ void Scene::load() {
       const int32_t eventSnippet = scene->getEventSnippetID();
       if (eventSnippet > -1)
         staged.behaviorValues.asStringMap().items[std::to_string(eventSnippet)] =
-            runtime::Dynamic(std::make_shared<behavior::BehaviorInstance>(eventSnippet, runtime::Dynamic::stringMap()));
+            runtime::Dynamic(std::make_shared<models::behaviors::BehaviorInstance>(eventSnippet, runtime::Dynamic::stringMap()));
       staged.joints = readJoints(scene->getJoints());
       staged.regions = readRegions(scene->getRegions());
       staged.terrainRegions = readTerrainRegions(scene->getTerrainRegions());

@@ -1,6 +1,6 @@
 #include "com/quorvel/models/SceneClasses.h"
 
-#include "com/quorvel/models/PhysicsMode.h"
+#include "com/quorvel/settings/PhysicsMode.h"
 #include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/scene/ActorInstance.h"
 #include "com/quorvel/models/scene/DeferredActor.h"
@@ -12,7 +12,7 @@
 namespace quorvel::models {
 
 void registerSceneClasses() {
-  runtime::registerClasses<PhysicsMode, Scene, scene::ActorInstance, scene::DeferredActor, scene::RegionDef,
+  runtime::registerClasses<settings::PhysicsMode, Scene, scene::ActorInstance, scene::DeferredActor, scene::RegionDef,
                            scene::TerrainDef, scene::Wireframe>();
 }
 

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "com/quorvel/Data.h"
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/io/Data.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/io/AttributeValues.h"
 #include "com/quorvel/io/PolygonFit.h"
 #include "com/quorvel/io/ShapeReader.h"
@@ -38,7 +38,7 @@ double radiusOf(VrkCircle& circle, int32_t id) {
 
 std::shared_ptr<b2Shape> circleShape(double radiusInPixels) {
   auto circle = std::make_shared<b2CircleShape>();
-  circle->m_radius = float(EngineSettings::toPhysicalUnits(radiusInPixels));
+  circle->m_radius = float(settings::EngineSettings::toPhysicalUnits(radiusInPixels));
   return circle;
 }
 
@@ -85,7 +85,7 @@ std::shared_ptr<scene::RegionDef> Scene::readRegion(VrkRegion& r) {
   if (auto polygon = std::dynamic_pointer_cast<VrkPolyRegion>(object)) {
     currW = polygon->getWidth();
     currH = polygon->getHeight();
-    if (EngineSettings::s.NO_PHYSICS)
+    if (settings::EngineSettings::s.NO_PHYSICS)
       return std::make_shared<scene::RegionDef>(scene::ShapeList(), id, regionName, x, y, 0,
                                                 std::make_shared<kit::Rectangle>(0, 0, currW, currH));
     decompose(*polygon);
@@ -94,7 +94,7 @@ std::shared_ptr<scene::RegionDef> Scene::readRegion(VrkRegion& r) {
   auto circle = std::dynamic_pointer_cast<VrkCircle>(object);
   if (!circle) runtime::throwText("the region " + std::to_string(id) + " has a shape that is neither a polygon nor a circle");
   const double radius = radiusOf(*circle, id);
-  if (EngineSettings::s.NO_PHYSICS)
+  if (settings::EngineSettings::s.NO_PHYSICS)
     return std::make_shared<scene::RegionDef>(scene::ShapeList(), id, regionName, x, y, 0,
                                               std::make_shared<kit::Rectangle>(0, 0, 2 * radius, 2 * radius));
   shapeList.push_back(circleShape(radius));
@@ -113,7 +113,7 @@ std::shared_ptr<Scene::TerrainTable> Scene::readTerrainRegions(::vrk::io::VrkRec
 std::shared_ptr<scene::TerrainDef> Scene::readTerrainRegion(VrkTerrainRegion& r) {
   const int32_t id = r.getId(), groupID = r.getGroupID(), color = r.getColor();
   const std::string terrainName = r.getName();
-  const double x = EngineSettings::toPhysicalUnits(r.getX()), y = EngineSettings::toPhysicalUnits(r.getY());
+  const double x = settings::EngineSettings::toPhysicalUnits(r.getX()), y = settings::EngineSettings::toPhysicalUnits(r.getY());
   const runtime::Dynamic shape = r.getShape();
   shapeList.clear();
   const auto object = shape.isObject() ? shape.asObject() : nullptr;
@@ -156,7 +156,7 @@ void Scene::addPolygon(const utils::PolyDecompBayazit::Outline& piece) {
 
 std::shared_ptr<Scene::Wireframes> Scene::readWireframes(::vrk::io::VrkRecordList<VrkWireframe>& list) {
   auto out = std::make_shared<Wireframes>();
-  if (EngineSettings::s.NO_PHYSICS) return out;
+  if (settings::EngineSettings::s.NO_PHYSICS) return out;
   for (int32_t i = 0, n = list.length(); i < n; ++i) {
     auto& outline = list.next();
     const io::Point at = io::ShapeReader::readPoint(outline.getPosition());

@@ -1,8 +1,8 @@
 // The scene's tile layers, made from the records of its tile file (see
 // Scene.h and SceneTileFile.h).
-#include "com/quorvel/Data.h"
+#include "com/quorvel/io/Data.h"
 #include "com/quorvel/models/Scene.h"
-#include "com/quorvel/models/collision/Grid.h"
+#include "com/quorvel/physics/collision/Grid.h"
 #include "com/quorvel/models/scene/Tile.h"
 #include "com/quorvel/models/scene/TileLayer.h"
 #include "com/quorvel/models/scene/Tileset.h"
@@ -42,7 +42,7 @@ std::shared_ptr<Scene::TileLayerTable> Scene::readRawLayers(const uint8_t* bytes
 std::shared_ptr<scene::TileLayer> Scene::readRawLayer(const TileLayerRecord& record) {
   auto layer = std::make_shared<scene::TileLayer>(record.layerID, tileWidth, tileHeight, numColumns(), numRows());
   if (sceneWidth > 0 && sceneHeight > 0 && tileWidth > 0 && tileHeight > 0)
-    layer->grid = std::make_shared<collision::Grid>(sceneWidth, sceneHeight, tileWidth, tileHeight);
+    layer->grid = std::make_shared<physics::collision::Grid>(sceneWidth, sceneHeight, tileWidth, tileHeight);
   if (!animatedTiles) animatedTiles = std::make_shared<TileList>();
   // The layer's own size: it has no cells when the scene's sizes make none.
   const int64_t cols = layer->numCols, cells = int64_t(layer->numRows) * cols;

@@ -9,7 +9,7 @@
 #include <box2d/b2_collision.h>
 #include <box2d/b2_polygon_shape.h>
 
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/models/ActorEngine.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2FixtureDef.h"
@@ -45,7 +45,7 @@ b2AABB boundsOf(const b2Shape& shape) {
   return box;
 }
 
-double roundedPixels(double metres) { return std::floor(EngineSettings::toPixelUnits(std::abs(metres)) + 0.5); }
+double roundedPixels(double metres) { return std::floor(settings::EngineSettings::toPixelUnits(std::abs(metres)) + 0.5); }
 
 template <class T>
 T argOr(runtime::Args args, size_t i, T fallback) {
@@ -120,14 +120,14 @@ void Terrain::construct(ActorEngine* engine, double x, double y, const ShapeList
     // 5.
     isCircle = true;
     regionWidth = originalWidth = regionHeight = originalHeight =
-        EngineSettings::toPixelUnits(double(first->m_radius) * 2);
+        settings::EngineSettings::toPixelUnits(double(first->m_radius) * 2);
   }
   // 6. Any other first shape keeps the size 0.
 }
 
 void Terrain::setRegionSize(double width, double height) {
   const double oldW = regionWidth, oldH = regionHeight;
-  const double pw = EngineSettings::toPhysicalUnits(width), ph = EngineSettings::toPhysicalUnits(height);
+  const double pw = settings::EngineSettings::toPhysicalUnits(width), ph = settings::EngineSettings::toPhysicalUnits(height);
 
   if (body && !body->fixtures().empty()) {
     ShapePtr shape;
@@ -156,8 +156,8 @@ void Terrain::setRegionSize(double width, double height) {
     for (const auto& f : body->fixtures()) old.push_back(f.get());
     for (physics::B2Fixture* f : old) world->destroyFixture(*f);
     world->createFixture(*body, fixture);
-    regionWidth = EngineSettings::toPixelUnits(pw);
-    regionHeight = EngineSettings::toPixelUnits(ph);
+    regionWidth = settings::EngineSettings::toPixelUnits(pw);
+    regionHeight = settings::EngineSettings::toPixelUnits(ph);
   }
 
   // Read the position with the new size, so that the top-left corner stays

@@ -1,11 +1,11 @@
 #include "com/quorvel/physics/PhysicsStartup.h"
 
-#include "com/quorvel/models/collision/CollisionInfo.h"
-#include "com/quorvel/models/collision/Grid.h"
-#include "com/quorvel/models/collision/Hitbox.h"
-#include "com/quorvel/models/collision/Mask.h"
-#include "com/quorvel/models/collision/Masklist.h"
-#include "com/quorvel/models/collision/Pixelmask.h"
+#include "com/quorvel/physics/collision/CollisionInfo.h"
+#include "com/quorvel/physics/collision/Grid.h"
+#include "com/quorvel/physics/collision/Hitbox.h"
+#include "com/quorvel/physics/collision/Mask.h"
+#include "com/quorvel/physics/collision/Masklist.h"
+#include "com/quorvel/physics/collision/Pixelmask.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2BodyDef.h"
 #include "com/quorvel/physics/B2ContactFilter.h"
@@ -21,7 +21,7 @@
 namespace quorvel::physics {
 
 void startup() {
-  namespace mc = models::collision;
+  namespace mc = collision;
   runtime::registerClasses<mc::Mask, mc::Hitbox, mc::Grid, mc::Pixelmask, mc::Masklist, mc::CollisionInfo, B2BodyDef,
                            B2FixtureDef, B2JointDef, B2AnchoredJointDef, B2DistanceJointDef, B2RevoluteJointDef,
                            B2LineJointDef, B2Body, B2Joint, B2World, B2ContactFilter, B2ContactListener, B2DebugDraw>();

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "../EngineFixture.h"
+#include "com/quorvel/engine/EngineFixture.h"
 #include "../models/SceneFiles.h"
-#include "com/quorvel/Data.h"
+#include "com/quorvel/io/Data.h"
 #include "com/quorvel/behavior/SceneScript.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/models/Actor.h"
@@ -32,7 +32,7 @@
 
 namespace {
 
-using quorvel::Engine;
+using quorvel::engine::Engine;
 using quorvel::behavior::Script;
 using quorvel::models::Actor;
 using quorvel::models::ActorPtr;
@@ -71,7 +71,7 @@ class ScriptActorsTest : public engine_testing::EngineTest {
   }
 
   // The game's type 17 "PhageType": simple physics, not pausable.
-  static ActorTypePtr phage() { return std::dynamic_pointer_cast<ActorType>(quorvel::Data::get()->resources.get(17)); }
+  static ActorTypePtr phage() { return std::dynamic_pointer_cast<ActorType>(quorvel::io::Data::get()->resources.get(17)); }
   // A pausable type with a dynamic body (normal physics).
   static ActorTypePtr bodyType() {
     auto def = std::make_shared<quorvel::physics::B2BodyDef>();
@@ -96,7 +96,7 @@ class ScriptActorsTest : public engine_testing::EngineTest {
     engine->enterScene();
   }
 
-  quorvel::EnginePtr engine;
+  quorvel::engine::EnginePtr engine;
   testing_support::TraceCapture traces;
 };
 

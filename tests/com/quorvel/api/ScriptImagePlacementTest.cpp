@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "../EngineFixture.h"
+#include "com/quorvel/engine/EngineFixture.h"
 #include "../models/SceneFiles.h"
-#include "com/quorvel/Data.h"
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/io/Data.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/graphics/BitmapWrapper.h"
 #include "com/quorvel/models/Actor.h"
@@ -27,8 +27,8 @@
 
 namespace {
 
-using quorvel::Config;
-using quorvel::Engine;
+using quorvel::settings::Config;
+using quorvel::engine::Engine;
 using quorvel::behavior::Script;
 using quorvel::graphics::BitmapWrapper;
 using quorvel::models::ActorPtr;
@@ -53,7 +53,7 @@ class ScriptImagePlacementTest : public engine_testing::EngineTest {
     kit::SimpleActuator::getTime = [this] { return tweenClock; };
   }
   void TearDown() override {
-    quorvel::EngineSettings::s.SCALE = 1;
+    quorvel::settings::EngineSettings::s.SCALE = 1;
     engine = nullptr;
     EngineTest::TearDown();
   }
@@ -62,7 +62,7 @@ class ScriptImagePlacementTest : public engine_testing::EngineTest {
         std::make_shared<kit::Bitmap>(std::make_shared<kit::BitmapData>(4, 4, true, 0xFFFF0000)));
   }
   ActorPtr actor() {
-    auto type = std::dynamic_pointer_cast<ActorType>(quorvel::Data::get()->resources.get(17));
+    auto type = std::dynamic_pointer_cast<ActorType>(quorvel::io::Data::get()->resources.get(17));
     return Script::createActor(type, 30, 40, Script::FRONT);
   }
   std::shared_ptr<Layer> layer() { return engine->getLayerByOrder(Script::FRONT); }
@@ -75,7 +75,7 @@ class ScriptImagePlacementTest : public engine_testing::EngineTest {
     kit::Actuate::update();
   }
 
-  quorvel::EnginePtr engine;
+  quorvel::engine::EnginePtr engine;
   double tweenClock = 0;
 };
 
@@ -114,7 +114,7 @@ TEST_F(ScriptImagePlacementTest, OnAnActorPositionTwoIsUnderItsPictureAndAnythin
 }
 
 TEST_F(ScriptImagePlacementTest, TheInstanceSitsAtItsPositionFromTheActorsAnchorInPixels) {
-  quorvel::EngineSettings::s.SCALE = 2;
+  quorvel::settings::EngineSettings::s.SCALE = 2;
   auto a = actor();
   a->cacheAnchor->setTo(6, 8);
   auto img = instance();
@@ -234,7 +234,7 @@ TEST_F(ScriptImagePlacementTest, FiltersGoOnTheWrappedBitmapAndClearTogether) {
 }
 
 TEST_F(ScriptImagePlacementTest, MoveByWithoutADurationTakesOneSecondLinearlyAndMovesTheSprite) {
-  quorvel::EngineSettings::s.SCALE = 2;
+  quorvel::settings::EngineSettings::s.SCALE = 2;
   auto img = instance();
   Script::attachImageToLayer(img, layer(), 5, 3, 0);
   call("moveImageBy", {Dynamic(img), 10, 0});
@@ -275,7 +275,7 @@ TEST_F(ScriptImagePlacementTest, ANewMoveReplacesTheRunningOneAndZeroTimeSetsAtO
 }
 
 TEST_F(ScriptImagePlacementTest, SettingPositionAndOriginByName) {
-  quorvel::EngineSettings::s.SCALE = 2;
+  quorvel::settings::EngineSettings::s.SCALE = 2;
   auto img = instance();
   call("setXForImage", {Dynamic(img), 4.5});
   call("setYForImage", {Dynamic(img), 1});

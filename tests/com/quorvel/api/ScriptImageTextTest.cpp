@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "../EngineFixture.h"
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/engine/EngineFixture.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/graphics/fonts/BitmapFont.h"
 #include "com/quorvel/graphics/fonts/DefaultFontGenerator.h"
@@ -32,12 +32,12 @@ class ScriptImageTextTest : public engine_testing::EngineTest {
     font = std::make_shared<Font>(900, 9999, "Test font", false);
   }
   void TearDown() override {
-    quorvel::EngineSettings::s.SCALE = 1;
+    quorvel::settings::EngineSettings::s.SCALE = 1;
     Font::resetStatics();
     engine = nullptr;
     EngineTest::TearDown();
   }
-  quorvel::EnginePtr engine;
+  quorvel::engine::EnginePtr engine;
   std::shared_ptr<Font> font;
   testing_support::TraceCapture traces;
 };
@@ -46,7 +46,7 @@ TEST_F(ScriptImageTextTest, TheTextIsDrawnAtThePenInGameUnitsInTheGlyphsOwnColou
   font->font = BitmapFont::fetch("default");
   ASSERT_TRUE(font->font);
   font->fontScale = 1;
-  quorvel::EngineSettings::s.SCALE = 2;
+  quorvel::settings::EngineSettings::s.SCALE = 2;
   auto img = std::make_shared<kit::BitmapData>(40, 20, true, 0);
   Script::staticClass().callStatic("drawTextOnImage", std::vector<Dynamic>{Dynamic(img), Dynamic("A"), 3, 2,
                                                                             Dynamic(font)});

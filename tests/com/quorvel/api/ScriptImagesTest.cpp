@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/behavior/Script.h"
 #include "kit/assets/AssetLibrary.h"
 #include "kit/display/BitmapData.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-using quorvel::EngineSettings;
+using quorvel::settings::EngineSettings;
 using quorvel::behavior::Script;
 using runtime::Dynamic;
 using ImagePtr = std::shared_ptr<kit::BitmapData>;

@@ -13,8 +13,8 @@
 namespace {
 
 using input_testing::InputTest;
-using quorvel::Engine;
-using quorvel::Input;
+using quorvel::engine::Engine;
+using quorvel::input::Input;
 using quorvel::behavior::Script;
 using runtime::Dynamic;
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../EngineActorsFixture.h"
+#include "com/quorvel/engine/EngineActorsFixture.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/models/scene/Layer.h"

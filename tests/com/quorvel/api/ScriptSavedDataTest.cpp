@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "../EngineFixture.h"
+#include "com/quorvel/engine/EngineFixture.h"
 #include "com/quorvel/behavior/Script.h"
 #include "kit/SavedValueCodec.h"
 #include "kit/SharedObject.h"
@@ -112,7 +112,7 @@ class ScriptSavedDataTest : public engine_testing::EngineTest {
   static std::string attribute(const char* name) { return Script::engine()->getGameAttribute(name).toString(); }
 
   testing_support::TempFolder folder;
-  quorvel::EnginePtr engine;
+  quorvel::engine::EnginePtr engine;
   std::vector<std::string> results;
 };
 

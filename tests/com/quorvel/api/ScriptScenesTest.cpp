@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../EngineFixture.h"
+#include "com/quorvel/engine/EngineFixture.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/graphics/transitions/FadeTransitions.h"
 #include "com/quorvel/graphics/transitions/SlideTransition.h"
@@ -21,7 +21,7 @@
 namespace {
 
 namespace tr = quorvel::graphics::transitions;
-using quorvel::Engine;
+using quorvel::engine::Engine;
 using quorvel::behavior::Script;
 using runtime::Dynamic;
 
@@ -49,7 +49,7 @@ class ScriptScenesTest : public engine_testing::EngineTest {
   }
   static bool atlasActive(int32_t id) { return quorvel::models::GameModel::get()->atlases.at(id)->active; }
 
-  quorvel::EnginePtr engine;
+  quorvel::engine::EnginePtr engine;
 };
 
 TEST(ScriptScenesNamesTest, EveryOperationIsReachableByName) {

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <vector>
 
-#include "../EngineActorsFixture.h"
+#include "com/quorvel/engine/EngineActorsFixture.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/physics/B2DebugDraw.h"
 #include "kit/app/Application.h"
@@ -22,7 +22,7 @@
 namespace {
 
 using engine_testing::EngineActorsTest;
-using quorvel::Engine;
+using quorvel::engine::Engine;
 using quorvel::behavior::Script;
 using runtime::Dynamic;
 

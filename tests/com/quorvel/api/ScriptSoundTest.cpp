@@ -47,7 +47,7 @@ class ScriptSoundTest : public SoundFixture {
   }
 
   double seconds = 0;
-  quorvel::EnginePtr engine;
+  quorvel::engine::EnginePtr engine;
   std::shared_ptr<Sound> tone;
 };
 
@@ -355,7 +355,7 @@ TEST_F(ScriptSoundTest, TheOperationsAreCalledByNameWithNumbersTruncatedAndAMiss
 // nothing and the readers answer 0.
 TEST_F(ScriptSoundTest, WithoutAnEngineNothingIsPlayedOrTraced) {
   engine = nullptr;
-  quorvel::Engine::resetStatics();
+  quorvel::engine::Engine::resetStatics();
   ASSERT_TRUE(Script::s.engine.expired());
   TraceCapture traces;
   Script::playSound(tone);

@@ -12,13 +12,13 @@
 #include <limits>
 #include <vector>
 
-#include "../EngineActorsFixture.h"
+#include "com/quorvel/engine/EngineActorsFixture.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/actor/Collision.h"
 #include "com/quorvel/models/actor/CollisionPoint.h"
-#include "com/quorvel/models/collision/Grid.h"
+#include "com/quorvel/physics/collision/Grid.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/models/scene/Tile.h"
 #include "com/quorvel/models/scene/TileLayer.h"
@@ -33,8 +33,8 @@
 namespace {
 
 using engine_testing::EngineActorsTest;
-using quorvel::Engine;
-using quorvel::EngineSettings;
+using quorvel::engine::Engine;
+using quorvel::settings::EngineSettings;
 using quorvel::behavior::Script;
 using quorvel::models::scene::Layer;
 using quorvel::models::scene::Tileset;
@@ -61,7 +61,7 @@ class ScriptTilesTest : public EngineActorsTest {
     return Script::staticClass().callStatic(name, args);
   }
   static std::shared_ptr<Tileset> ground() {
-    return std::dynamic_pointer_cast<Tileset>(quorvel::Data::get()->resources.get(GROUND));
+    return std::dynamic_pointer_cast<Tileset>(quorvel::io::Data::get()->resources.get(GROUND));
   }
   static b2PolygonShape* fixtureShape(const quorvel::models::ActorPtr& actor) {
     b2Body* body = libraryBody(actor);
@@ -154,7 +154,7 @@ TEST_F(ScriptTilesTest, TheCollisionPolygonIsScaledFromA32PixelTileToTheScenesTi
 
 TEST_F(ScriptTilesTest, WithoutPhysicsACollidingTileMarksTheGridCellAndMakesNoActor) {
   Engine::NO_PHYSICS = true;
-  layer->tiles->grid = std::make_shared<quorvel::models::collision::Grid>(1024, 520, 32, 32);
+  layer->tiles->grid = std::make_shared<quorvel::physics::collision::Grid>(1024, 520, 32, 32);
   Script::setTileAt(1, 2, layer, GROUND, SAND);
   EXPECT_TRUE(layer->tiles->grid->getTile(2, 1));  // the grid takes the column first
   EXPECT_FALSE(layer->tiles->grid->getTile(1, 2));

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "com/quorvel/Config.h"
+#include "com/quorvel/settings/Config.h"
 #include "com/quorvel/behavior/Script.h"
 #include "kit/net/HttpClient.h"
 #include "kit/net/HttpEvent.h"
@@ -24,7 +24,7 @@
 namespace {
 
 using kit::net::HttpClient;
-using quorvel::Config;
+using quorvel::settings::Config;
 using quorvel::behavior::Script;
 using runtime::Dynamic;
 using testing_support::LoopbackHttpServer;
@@ -75,7 +75,7 @@ class ScriptWeb : public ::testing::Test {
   Dynamic lastEvent;
 
  private:
-  quorvel::ConfigValues saved_;
+  quorvel::settings::ConfigValues saved_;
 };
 
 TEST_F(ScriptWeb, TheAnalyticsHitReachesTheCollectorByteForByte) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/behavior/Behavior.h"
+#include "com/quorvel/models/behaviors/Behavior.h"
 #include "com/quorvel/behavior/ScriptBuilder.h"
 #include "runtime/Class.h"
 #include "runtime/Error.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-using quorvel::behavior::Behavior;
+using quorvel::models::behaviors::Behavior;
 using quorvel::behavior::BehaviorManager;
 using quorvel::behavior::SceneScript;
 using runtime::Dynamic;

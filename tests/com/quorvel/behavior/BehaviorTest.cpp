@@ -3,11 +3,11 @@
 // a behaviour makes its script, assigns its attributes and starts it.
 #include <gtest/gtest.h>
 
-#include "../EngineActorsFixture.h"
-#include "../EngineFixture.h"
-#include "com/quorvel/behavior/Attribute.h"
-#include "com/quorvel/behavior/Behavior.h"
-#include "com/quorvel/behavior/BehaviorInstance.h"
+#include "com/quorvel/engine/EngineActorsFixture.h"
+#include "com/quorvel/engine/EngineFixture.h"
+#include "com/quorvel/models/behaviors/Attribute.h"
+#include "com/quorvel/models/behaviors/Behavior.h"
+#include "com/quorvel/models/behaviors/BehaviorInstance.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
 #include "com/quorvel/behavior/ScriptBuilder.h"
 #include "com/quorvel/models/GameModel.h"
@@ -19,8 +19,8 @@
 
 namespace {
 
-using quorvel::behavior::Attribute;
-using quorvel::behavior::Behavior;
+using quorvel::models::behaviors::Attribute;
+using quorvel::models::behaviors::Behavior;
 using runtime::Dynamic;
 
 class BehaviorTest : public engine_testing::EngineTest {
@@ -30,7 +30,7 @@ class BehaviorTest : public engine_testing::EngineTest {
     // Classes the game registers anyway; registering again changes nothing.
     runtime::registerClass(Attribute::staticClass());
   }
-  static std::shared_ptr<Behavior> make(const quorvel::EnginePtr& engine, const std::string& classname) {
+  static std::shared_ptr<Behavior> make(const quorvel::engine::EnginePtr& engine, const std::string& classname) {
     return std::make_shared<Behavior>(Dynamic(), engine, 9, "Mover", classname, true, false, Dynamic::stringMap(),
                                       "scene", false);
   }
@@ -57,8 +57,8 @@ TEST_F(BehaviorTest, BothAreMadeAndReadByName) {
                                                            "com.quorvel.behavior.Attribute", true, false, attributes,
                                                            "scene", true});
   Dynamic behavior(made);
-  EXPECT_EQ(behavior.get("engine").as<quorvel::Engine>(), engine);
-  EXPECT_EQ(behavior.get("parent").as<quorvel::Engine>(), engine);
+  EXPECT_EQ(behavior.get("engine").as<quorvel::engine::Engine>(), engine);
+  EXPECT_EQ(behavior.get("parent").as<quorvel::engine::Engine>(), engine);
   EXPECT_EQ(behavior.get("cls").toString(), "com.quorvel.behavior.Attribute");
   EXPECT_EQ(behavior.get("ID").toInt(), 9);
   EXPECT_TRUE(behavior.get("isEvent").toBool());
@@ -76,11 +76,11 @@ TEST_F(BehaviorTest, BothAreMadeAndReadByName) {
 TEST_F(BehaviorTest, AnEngineThatIsGoneReadsAsNullAndCallsThroughItAreTextErrors) {
   auto engine = start();
   Dynamic behavior(make(engine, "scripts.Missing"));
-  EXPECT_EQ(behavior.get("engine").as<quorvel::Engine>(), engine);
+  EXPECT_EQ(behavior.get("engine").as<quorvel::engine::Engine>(), engine);
   EXPECT_EQ(testing_support::errorOf([&] { behavior.set("engine", behavior); }), "Bad Cast")
       << "only an engine may be stored";
   // A restart lets the old engine go while a script still holds the behaviour.
-  quorvel::Engine::resetStatics();
+  quorvel::engine::Engine::resetStatics();
   engine.reset();
   EXPECT_TRUE(behavior.get("engine").isNull());
   EXPECT_EQ(testing_support::errorOf([&] { behavior.get("engine").callMethod("pause", {}); }), "Null Object Reference");
@@ -147,7 +147,7 @@ HELIX_DEFINE_SCRIPT(BehaveActor, quorvel::behavior::ActorScript) {
 
 class BehaviorScriptTest : public engine_testing::EngineActorsTest {
  protected:
-  using Attribute = quorvel::behavior::Attribute;
+  using Attribute = quorvel::models::behaviors::Attribute;
   void SetUp() override {
     EngineActorsTest::SetUp();
     runtime::registerClasses<BehaveScene, BehaveActor, Attribute>();
@@ -176,7 +176,7 @@ class BehaviorScriptTest : public engine_testing::EngineActorsTest {
     return std::make_shared<Attribute>(++nextID, fieldName, "Full " + fieldName, value, type, owner, hidden);
   }
   quorvel::models::ActorPtr actor() {
-    auto wall = std::dynamic_pointer_cast<quorvel::models::actor::ActorType>(quorvel::Data::get()->resources.get(18));
+    auto wall = std::dynamic_pointer_cast<quorvel::models::actor::ActorType>(quorvel::io::Data::get()->resources.get(18));
     return engine->createActorOfType(wall, 0, 0, -1);
   }
   // Behaviours whose scripts hold their actors: their scripts are dropped
@@ -373,13 +373,13 @@ TEST_F(BehaviorScriptTest, AnActorStartsItsBehavioursBeforeItsCreatedListenersRu
 }
 
 TEST_F(BehaviorScriptTest, TheStartUpSeamsOfScenesAndActors) {
-  using quorvel::behavior::BehaviorInstance;
+  using quorvel::models::behaviors::BehaviorInstance;
   // The game data's behaviour 4 names a class the game does not have.
   auto instances = Dynamic::stringMap();
   instances.set("4", Dynamic(std::make_shared<BehaviorInstance>(4, Dynamic::stringMap())));
   quorvel::behavior::BehaviorManager waiting, started;
-  quorvel::Engine::initBehaviors(waiting, instances, Dynamic(engine), engine.get(), false);
-  quorvel::Engine::initBehaviors(started, instances, Dynamic(engine), engine.get(), true);
+  quorvel::engine::Engine::initBehaviors(waiting, instances, Dynamic(engine), engine.get(), false);
+  quorvel::engine::Engine::initBehaviors(started, instances, Dynamic(engine), engine.get(), true);
   ASSERT_EQ(waiting.behaviors.size(), 1u);
   EXPECT_FALSE(waiting.behaviors[0]->script);
   ASSERT_EQ(started.behaviors.size(), 1u);

@@ -5,8 +5,8 @@
 // the scene's manager.
 #include <gtest/gtest.h>
 
-#include "../EngineActorsFixture.h"
-#include "com/quorvel/behavior/Behavior.h"
+#include "com/quorvel/engine/EngineActorsFixture.h"
+#include "com/quorvel/models/behaviors/Behavior.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
 #include "com/quorvel/behavior/SceneScript.h"
 #include "com/quorvel/behavior/Script.h"
@@ -15,8 +15,8 @@
 namespace {
 
 using engine_testing::EngineActorsTest;
-using quorvel::Engine;
-using quorvel::behavior::Behavior;
+using quorvel::engine::Engine;
+using quorvel::models::behaviors::Behavior;
 using quorvel::behavior::SceneScript;
 using quorvel::behavior::Script;
 using quorvel::models::Actor;

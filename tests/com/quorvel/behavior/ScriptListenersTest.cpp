@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "../EngineActorsFixture.h"
+#include "com/quorvel/engine/EngineActorsFixture.h"
 #include "com/quorvel/behavior/ActorScript.h"
-#include "com/quorvel/behavior/Behavior.h"
+#include "com/quorvel/models/behaviors/Behavior.h"
 #include "com/quorvel/behavior/SceneScript.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/models/Region.h"
@@ -21,9 +21,9 @@
 namespace {
 
 using engine_testing::EngineActorsTest;
-using quorvel::Engine;
+using quorvel::engine::Engine;
 using quorvel::behavior::ActorScript;
-using quorvel::behavior::Behavior;
+using quorvel::models::behaviors::Behavior;
 using quorvel::behavior::SceneScript;
 using quorvel::behavior::Script;
 using quorvel::models::Actor;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "com/quorvel/behavior/ActorScript.h"
-#include "com/quorvel/behavior/Behavior.h"
+#include "com/quorvel/models/behaviors/Behavior.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
 #include "com/quorvel/behavior/SceneScript.h"
 #include "com/quorvel/behavior/Script.h"
@@ -46,7 +46,7 @@ HELIX_DEFINE_SCRIPT(ScriptTestMover, ActorScript) {
 namespace {
 
 using quorvel::behavior::ActorScript;
-using quorvel::behavior::Behavior;
+using quorvel::models::behaviors::Behavior;
 using quorvel::behavior::BehaviorManager;
 using quorvel::behavior::SceneScript;
 using quorvel::behavior::Script;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/EngineFixture.h"
-#include "com/quorvel/behavior/BehaviorInstance.h"
+#include "com/quorvel/engine/EngineFixture.h"
+#include "com/quorvel/models/behaviors/BehaviorInstance.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
 #include "com/quorvel/behavior/ScriptBuilder.h"
 #include "com/quorvel/behavior/TimedTask.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-using quorvel::Engine;
+using quorvel::engine::Engine;
 using quorvel::behavior::Script;
 using runtime::Dynamic;
 
@@ -165,7 +165,7 @@ TEST_F(ScriptsInASceneTest, AnActorsScriptListensWhileItsActorLivesAndLeavesEver
   auto values = Dynamic::stringMap();
   auto stored = Dynamic::stringMap();
   stored.set("1", Dynamic(4));
-  values.set("5", Dynamic(std::make_shared<quorvel::behavior::BehaviorInstance>(5, stored)));
+  values.set("5", Dynamic(std::make_shared<quorvel::models::behaviors::BehaviorInstance>(5, stored)));
   setup.behaviorValues = values;
   auto actor = quorvel::models::Actor::create(setup);
   engine->allActors.asIntMap().items[5] = Dynamic(actor);

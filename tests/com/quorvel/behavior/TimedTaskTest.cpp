@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../EngineActorsFixture.h"
-#include "com/quorvel/EngineStartup.h"
+#include "com/quorvel/engine/EngineActorsFixture.h"
+#include "com/quorvel/engine/EngineStartup.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/behavior/ScriptBuilder.h"
 #include "com/quorvel/behavior/TimedTask.h"
@@ -265,7 +265,7 @@ TEST_F(TimedTaskTest, AFailingTaskCountsAsRunAndLeavesTheListWhole) {
 }
 
 TEST_F(TimedTaskTest, ATaskIsMadeReadWrittenAndAdvancedByName) {
-  quorvel::startup();
+  quorvel::engine::startup();
   const auto owner = engine->createActorOfType(phage(), 0, 0, -1);
   int calls = 0;
   Dynamic seen;

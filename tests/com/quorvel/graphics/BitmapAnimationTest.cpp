@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "com/quorvel/Config.h"
-#include "com/quorvel/EngineSettings.h"
-#include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/settings/Config.h"
+#include "com/quorvel/settings/EngineSettings.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/actor/Sprite.h"
 
 namespace {
@@ -20,8 +20,8 @@ class BitmapAnimationTest : public testing_support::GameDataTest {
   void SetUp() override {
     GameDataTest::SetUp();
     Animation::resetStatics();
-    quorvel::Config::resetStatics();
-    quorvel::EngineSettings::resetStatics();
+    quorvel::settings::Config::resetStatics();
+    quorvel::settings::EngineSettings::resetStatics();
     // Atlas 2 of the fixture game is not active: no pictures load.
     sprite = std::make_shared<Sprite>(60, 2, "Clock", 0, false);
   }
@@ -119,7 +119,7 @@ TEST_F(BitmapAnimationTest, ASyncedLoopingAnimationShowsTheSharedFrame) {
 }
 
 TEST_F(BitmapAnimationTest, TheBitmapIsCentredAndShowsTheFrameOnlyWhenUpdated) {
-  quorvel::EngineSettings::s.SCALE = 2;
+  quorvel::settings::EngineSettings::s.SCALE = 2;
   auto m = model(true, false, {10, 10});
   BitmapAnimation a(m);
   EXPECT_DOUBLE_EQ(a.x, -32);

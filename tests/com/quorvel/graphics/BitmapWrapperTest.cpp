@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/settings/EngineSettings.h"
 
 namespace {
 
-using quorvel::EngineSettings;
+using quorvel::settings::EngineSettings;
 using quorvel::graphics::BitmapWrapper;
 
 TEST(BitmapWrapperTest, TheImagePivotsAboutItsOriginWithoutMoving) {

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "com/quorvel/EngineSettings.h"
-#include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/settings/EngineSettings.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/graphics/GLUtil.h"
 #include "com/quorvel/graphics/fonts/Label.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-using quorvel::EngineSettings;
+using quorvel::settings::EngineSettings;
 using quorvel::graphics::G;
 using quorvel::graphics::fonts::Label;
 using quorvel::graphics::fonts::TextAlign;

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "com/quorvel/EngineScreen.h"
-#include "com/quorvel/EngineSettings.h"
-#include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/engine/EngineScreen.h"
+#include "com/quorvel/settings/EngineSettings.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "kit/xml/Xml.h"
 #include "runtime/ClassBuilder.h"
 
@@ -39,8 +39,8 @@ HELIX_DEFINE_CLASS(FakeActor, "tests.FakeActor", runtime::Object) {
 
 namespace {
 
-using quorvel::EngineScreen;
-using quorvel::EngineSettings;
+using quorvel::engine::EngineScreen;
+using quorvel::settings::EngineSettings;
 using quorvel::graphics::G;
 
 class GTest : public testing_support::GameDataTest {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "../EngineFixture.h"
+#include "com/quorvel/engine/EngineFixture.h"
 #include "SdlEvents.h"
-#include "com/quorvel/Input.h"
+#include "com/quorvel/input/Input.h"
 #include "kit/input/Joystick.h"
 
 namespace input_testing {
@@ -40,7 +40,7 @@ class InputTest : public engine_testing::EngineTest {
     });
   }
 
-  quorvel::EnginePtr engine;
+  quorvel::engine::EnginePtr engine;
   std::unique_ptr<SdlEvents> sdl;
 };
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "InputFixture.h"
-#include "com/quorvel/JoystickButton.h"
+#include "com/quorvel/input/JoystickButton.h"
 #include "com/quorvel/utils/SavedData.h"
 #include "kit/SharedObject.h"
 #include "support/TempFolder.h"
@@ -13,8 +13,8 @@
 namespace {
 
 using input_testing::InputTest;
-using quorvel::Input;
-using quorvel::JoystickButton;
+using quorvel::input::Input;
+using quorvel::input::JoystickButton;
 using runtime::Dynamic;
 
 class InputJoystickTest : public InputTest {

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "InputFixture.h"
-#include "com/quorvel/Config.h"
+#include "com/quorvel/settings/Config.h"
 #include "kit/events/KeyboardEvent.h"
 #include "support/TraceCapture.h"
 
 namespace {
 
 using input_testing::InputTest;
-using quorvel::Input;
+using quorvel::input::Input;
 using runtime::Dynamic;
 
 class InputKeyboardTest : public InputTest {};
@@ -147,7 +147,7 @@ TEST_F(InputKeyboardTest, SimulatedKeysUseTheFirstCodeOrZeroAndCallKeyListenersO
 
 TEST_F(InputKeyboardTest, TheConfiguredKeyNamesBecomeCodesAndOddEntriesBecomeZero) {
   Input::define("kept", std::vector<int>{9});
-  quorvel::Config::loadFromString(
+  quorvel::settings::Config::loadFromString(
       R"({"keys": {"up": ["UP", "W"], "two": ["NUMBER_2"], "odd": ["a", "NOPE", 7, null], "lone": "SPACE"}})");
   Input::loadInputConfig();  // as the application does after reading the file
   const auto text = [](const char* control) { return Input::getControlMap().get(control).toString(); };

@@ -11,8 +11,8 @@
 namespace {
 
 using input_testing::InputTest;
-using quorvel::Engine;
-using quorvel::Input;
+using quorvel::engine::Engine;
+using quorvel::input::Input;
 using runtime::Dynamic;
 
 class InputPointerTest : public InputTest {

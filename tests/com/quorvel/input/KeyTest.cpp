@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "com/quorvel/Key.h"
+#include "com/quorvel/input/Key.h"
 #include "runtime/Class.h"
 
 namespace {
 
-using quorvel::Key;
+using quorvel::input::Key;
 
 TEST(KeyTest, NamesBecomeCodesExactlyAndUnknownOnesZero) {
   const std::vector<std::pair<const char*, int>> cases = {

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "InputFixture.h"
-#include "com/quorvel/models/Joystick.h"
+#include "com/quorvel/input/Joystick.h"
 #include "support/TraceCapture.h"
 
 namespace {
 
 using input_testing::InputTest;
-using quorvel::models::Joystick;
+using quorvel::input::Joystick;
 
 class OnScreenJoystickTest : public InputTest {
  protected:
@@ -17,7 +17,7 @@ class OnScreenJoystickTest : public InputTest {
     InputTest::SetUp();
     Joystick::resetStatics();
     Joystick::host = {stage, root};  // as Input's enable leaves it
-    quorvel::Engine::screenScaleX = quorvel::Engine::screenScaleY = 1;
+    quorvel::engine::Engine::screenScaleX = quorvel::engine::Engine::screenScaleY = 1;
     testing_support::TraceCapture quiet;  // the test game has no joystick images
     Joystick::addJoystick(1, 200, 200);
     // A base of radius 50 and a knob of radius 20: the knob moves 30.

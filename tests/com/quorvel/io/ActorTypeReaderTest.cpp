@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "com/quorvel/GameDataFixture.h"
-#include "com/quorvel/behavior/BehaviorInstance.h"
+#include "com/quorvel/io/GameDataFixture.h"
+#include "com/quorvel/models/behaviors/BehaviorInstance.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/physics/B2BodyDef.h"
 
 namespace {
 
-using quorvel::Data;
-using quorvel::behavior::BehaviorInstance;
+using quorvel::io::Data;
+using quorvel::models::behaviors::BehaviorInstance;
 using quorvel::models::actor::ActorType;
 using testing_support::GameDataTest;
 

@@ -7,14 +7,14 @@
 
 #include <functional>
 
-#include "../StoredValues.h"
-#include "com/quorvel/behavior/BehaviorInstance.h"
+#include "com/quorvel/engine/StoredValues.h"
+#include "com/quorvel/models/behaviors/BehaviorInstance.h"
 #include "com/quorvel/io/vrk/Typedefs.h"
 #include "vrk/io/VrkReader.h"
 
 namespace {
 
-using quorvel::behavior::BehaviorInstance;
+using quorvel::models::behaviors::BehaviorInstance;
 using quorvel::io::AttributeValues;
 using runtime::Dynamic;
 using testing_support::describe;

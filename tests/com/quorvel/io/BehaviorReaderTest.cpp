@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "../GameDataFixture.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "runtime/Class.h"
 
 namespace {
 
-using quorvel::behavior::Attribute;
-using quorvel::behavior::Behavior;
+using quorvel::models::behaviors::Attribute;
+using quorvel::models::behaviors::Behavior;
 using quorvel::io::BehaviorReader;
 using runtime::Dynamic;
 using testing_support::describe;

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "com/quorvel/Engine.h"
+#include "com/quorvel/engine/Engine.h"
 
 namespace {
 
@@ -14,10 +14,10 @@ using quorvel::io::ShapeReader;
 class ShapeReaderTest : public testing::Test {
  protected:
   void SetUp() override {
-    saved_ = quorvel::Engine::physicsScale;
-    quorvel::Engine::physicsScale = 10.0;
+    saved_ = quorvel::engine::Engine::physicsScale;
+    quorvel::engine::Engine::physicsScale = 10.0;
   }
-  void TearDown() override { quorvel::Engine::physicsScale = saved_; }
+  void TearDown() override { quorvel::engine::Engine::physicsScale = saved_; }
   double saved_ = 10.0;
 };
 

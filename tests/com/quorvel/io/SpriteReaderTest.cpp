@@ -6,13 +6,13 @@
 
 #include <algorithm>
 
-#include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/actor/Sprite.h"
 #include "runtime/Error.h"
 
 namespace {
 
-using quorvel::Data;
+using quorvel::io::Data;
 using quorvel::models::actor::Animation;
 using quorvel::models::actor::Sprite;
 using testing_support::GameDataTest;
@@ -22,7 +22,7 @@ class SpriteReaderTest : public GameDataTest {
   void SetUp() override {
     GameDataTest::SetUp();
     Animation::resetStatics();
-    quorvel::Engine::physicsScale = 10;
+    quorvel::engine::Engine::physicsScale = 10;
   }
   std::shared_ptr<Sprite> phage() { return std::dynamic_pointer_cast<Sprite>(Data::get()->resources.get(16)); }
 };

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "../GameDataFixture.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/scene/Tileset.h"
 #include "runtime/Error.h"
 #include "support/ErrorText.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-using quorvel::Data;
+using quorvel::io::Data;
 using quorvel::io::TilesetReader;
 using quorvel::models::scene::Tile;
 using quorvel::models::scene::Tileset;

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/Config.h"
-#include "com/quorvel/EngineSettings.h"
-#include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/settings/Config.h"
+#include "com/quorvel/settings/EngineSettings.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/actor/Animation.h"
@@ -26,8 +26,8 @@
 
 namespace actor_anim {
 
-using quorvel::Config;
-using quorvel::EngineSettings;
+using quorvel::settings::Config;
+using quorvel::settings::EngineSettings;
 using quorvel::models::Actor;
 using quorvel::models::ActorPtr;
 using quorvel::models::ActorSetup;

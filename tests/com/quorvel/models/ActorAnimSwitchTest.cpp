@@ -10,8 +10,8 @@
 #include "ActorAnimFixture.h"
 #include "com/quorvel/graphics/BitmapWrapper.h"
 #include "com/quorvel/models/actor/ActorType.h"
-#include "com/quorvel/models/collision/Hitbox.h"
-#include "com/quorvel/models/collision/Masklist.h"
+#include "com/quorvel/physics/collision/Hitbox.h"
+#include "com/quorvel/physics/collision/Masklist.h"
 #include "kit/display/Bitmap.h"
 
 namespace {
@@ -19,8 +19,8 @@ namespace {
 using namespace actor_anim;
 using quorvel::graphics::BitmapAnimation;
 using quorvel::models::actor::ActorType;
-using quorvel::models::collision::Hitbox;
-using quorvel::models::collision::Masklist;
+using quorvel::physics::collision::Hitbox;
+using quorvel::physics::collision::Masklist;
 using runtime::Dynamic;
 
 int frameAnimationChildren(const Actor& a) {
@@ -128,7 +128,7 @@ TEST_F(ActorAnimSwitch, InSimplePhysicsTheActorTestsWithItsOwnCopiesOfTheHitboxe
   ASSERT_TRUE(copy);
   EXPECT_NE(copy, boxes[0]) << "the model's hitbox is shared by every actor: it must stay untouched";
   EXPECT_EQ(boxes[0]->parent, nullptr);
-  EXPECT_EQ(copy->parent, static_cast<quorvel::models::collision::MaskParent*>(a.get()));
+  EXPECT_EQ(copy->parent, static_cast<quorvel::physics::collision::MaskParent*>(a.get()));
   EXPECT_EQ(copy->groupID, 3) << "-1000 stands for the actor's own group";
   EXPECT_EQ(copy->_width, 10);
   EXPECT_EQ(copy->_x, 2);

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/EngineSettings.h"
-#include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/settings/EngineSettings.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/actor/Sprite.h"
-#include "com/quorvel/models/collision/Hitbox.h"
-#include "com/quorvel/models/collision/Masklist.h"
+#include "com/quorvel/physics/collision/Hitbox.h"
+#include "com/quorvel/physics/collision/Masklist.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2BodyDef.h"
 #include "com/quorvel/physics/B2FixtureDef.h"
@@ -372,7 +372,7 @@ TEST_F(ActorBodyShapes, AnActorOfASpriteFilesEachAnimationsShapesAndStartsWithTh
   // frame animations have their real size.
   for (const auto& [id, model] : sprite->animations)
     for (auto& frame : model->frames)
-      frame = std::make_shared<kit::BitmapData>(int(40 * quorvel::EngineSettings::s.SCALE), int(20 * quorvel::EngineSettings::s.SCALE),
+      frame = std::make_shared<kit::BitmapData>(int(40 * quorvel::settings::EngineSettings::s.SCALE), int(20 * quorvel::settings::EngineSettings::s.SCALE),
                                                 true, 0);
   def = std::make_shared<B2BodyDef>();
   def->def.type = b2_dynamicBody;
@@ -394,26 +394,26 @@ TEST_F(ActorBodyShapes, AnActorOfASpriteFilesEachAnimationsShapesAndStartsWithTh
 }
 
 TEST_F(ActorBodyShapes, SimpleActorsFileCopiesOfTheHitboxesAndMinimalOnesAnEmptyList) {
-  auto hitbox = std::make_shared<quorvel::models::collision::Hitbox>(8, 6, 1, 2, true, 3);
+  auto hitbox = std::make_shared<quorvel::physics::collision::Hitbox>(8, 6, 1, 2, true, 3);
   Animation::Hitboxes boxes;
   boxes[0] = hitbox;
   Animation model(1, "walk", nullptr, boxes, {}, false, false, 32, 32, 0, 0, {10}, 1, 1, 1);
 
   auto simple = Actor::create(setup(Actor::SIMPLE_PHYSICS));
   simple->addAnimShapes(model);
-  auto list = std::dynamic_pointer_cast<quorvel::models::collision::Masklist>(simple->shapeMap.at("walk").mask);
+  auto list = std::dynamic_pointer_cast<quorvel::physics::collision::Masklist>(simple->shapeMap.at("walk").mask);
   ASSERT_TRUE(list);
   ASSERT_EQ(list->count(), 1);
-  auto copy = std::dynamic_pointer_cast<quorvel::models::collision::Hitbox>(list->getMask(0));
+  auto copy = std::dynamic_pointer_cast<quorvel::physics::collision::Hitbox>(list->getMask(0));
   ASSERT_TRUE(copy);
   EXPECT_NE(copy, hitbox) << "each actor moves its own copy";
   EXPECT_EQ(copy->_width, 8);
-  EXPECT_EQ(copy->parent, static_cast<quorvel::models::collision::MaskParent*>(simple.get()));
+  EXPECT_EQ(copy->parent, static_cast<quorvel::physics::collision::MaskParent*>(simple.get()));
   EXPECT_EQ(hitbox->parent, nullptr);
 
   auto minimal = Actor::create(setup(Actor::MINIMAL_PHYSICS));
   minimal->addAnimShapes(model);
-  list = std::dynamic_pointer_cast<quorvel::models::collision::Masklist>(minimal->shapeMap.at("walk").mask);
+  list = std::dynamic_pointer_cast<quorvel::physics::collision::Masklist>(minimal->shapeMap.at("walk").mask);
   ASSERT_TRUE(list);
   EXPECT_EQ(list->count(), 0);
 

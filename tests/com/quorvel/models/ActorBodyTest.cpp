@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/actor/Group.h"
-#include "com/quorvel/models/collision/Hitbox.h"
+#include "com/quorvel/physics/collision/Hitbox.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2BodyDef.h"
 #include "com/quorvel/physics/B2ContactListener.h"
@@ -342,11 +342,11 @@ TEST_F(ActorBody, ShapesTravelByNameAsValues) {
 
 TEST_F(ActorBody, TheShapeSetterByNameAnswersTheStoredMask) {
   auto a = simple();
-  auto mask = std::make_shared<quorvel::models::collision::Hitbox>(3, 3);
+  auto mask = std::make_shared<quorvel::physics::collision::Hitbox>(3, 3);
   const Dynamic back = a->callMethod("set_shape", std::vector<Dynamic>{Dynamic(mask)});
-  EXPECT_EQ(back.as<quorvel::models::collision::Mask>(), mask);
-  EXPECT_EQ(a->callMethod("get_shape", {}).as<quorvel::models::collision::Mask>(), mask);
-  EXPECT_EQ(mask->parent, static_cast<quorvel::models::collision::MaskParent*>(a.get()));
+  EXPECT_EQ(back.as<quorvel::physics::collision::Mask>(), mask);
+  EXPECT_EQ(a->callMethod("get_shape", {}).as<quorvel::physics::collision::Mask>(), mask);
+  EXPECT_EQ(mask->parent, static_cast<quorvel::physics::collision::MaskParent*>(a.get()));
   EXPECT_DOUBLE_EQ(a->callMethod("getPhysicsWidth", {}).toFloat(), a->cacheWidth / 10);
 }
 

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/actor/Collision.h"
 #include "com/quorvel/models/actor/CollisionPoint.h"
 #include "com/quorvel/physics/B2Body.h"

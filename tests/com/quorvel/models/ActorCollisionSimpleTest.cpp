@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/actor/Collision.h"
 #include "com/quorvel/models/actor/Group.h"
-#include "com/quorvel/models/collision/Mask.h"
+#include "com/quorvel/physics/collision/Mask.h"
 #include "kit/geom/Point.h"
 #include "support/ActorTestEngine.h"
 #include "support/TraceCapture.h"

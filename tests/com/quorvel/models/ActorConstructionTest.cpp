@@ -4,14 +4,14 @@
 
 #include <box2d/box2d.h>
 
-#include "com/quorvel/GameDataFixture.h"
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/io/GameDataFixture.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/actor/Animation.h"
-#include "com/quorvel/models/collision/Hitbox.h"
-#include "com/quorvel/models/collision/Mask.h"
+#include "com/quorvel/physics/collision/Hitbox.h"
+#include "com/quorvel/physics/collision/Mask.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2BodyDef.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-using quorvel::EngineSettings;
+using quorvel::settings::EngineSettings;
 using quorvel::models::Actor;
 using quorvel::models::ActorPtr;
 using quorvel::models::ActorSetup;
@@ -173,7 +173,7 @@ TEST_F(ActorConstruction, TheGroupsToCollideWithComeFromTheGame) {
 
 TEST_F(ActorConstruction, AMaskShapedActorGetsATransparentPixelChildAndTheGivenSize) {
   auto s = setup(Actor::SIMPLE_PHYSICS);
-  auto mask = std::make_shared<quorvel::models::collision::Hitbox>(16, 8);
+  auto mask = std::make_shared<quorvel::physics::collision::Hitbox>(16, 8);
   s.shape.mask = mask;
   auto a = Actor::create(s);
   EXPECT_EQ(a->_mask, mask);
@@ -198,7 +198,7 @@ TEST_F(ActorConstruction, ARegionWithoutPhysicsTestsOverlapsByANonSolidBox) {
   s.width = 30.7;
   s.height = 12.2;
   region->construct(s);
-  auto box = std::dynamic_pointer_cast<quorvel::models::collision::Hitbox>(region->HITBOX);
+  auto box = std::dynamic_pointer_cast<quorvel::physics::collision::Hitbox>(region->HITBOX);
   ASSERT_TRUE(box);
   EXPECT_EQ(region->_mask, box);
   EXPECT_FALSE(box->solid);
@@ -239,7 +239,7 @@ namespace {
 
 TEST_F(ActorConstruction, AMaskOutlivingItsActorPointsAtNothing) {
   auto s = setup(Actor::SIMPLE_PHYSICS);
-  auto mask = std::make_shared<quorvel::models::collision::Hitbox>(16, 8);
+  auto mask = std::make_shared<quorvel::physics::collision::Hitbox>(16, 8);
   s.shape.mask = mask;
   Actor::create(s);
   EXPECT_EQ(mask->parent, nullptr);

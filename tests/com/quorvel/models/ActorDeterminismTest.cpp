@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2World.h"

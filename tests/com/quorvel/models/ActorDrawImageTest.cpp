@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/Config.h"
-#include "com/quorvel/EngineScreen.h"
-#include "com/quorvel/EngineSettings.h"
-#include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/settings/Config.h"
+#include "com/quorvel/engine/EngineScreen.h"
+#include "com/quorvel/settings/EngineSettings.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/models/actor/Animation.h"
@@ -30,9 +30,9 @@
 
 namespace {
 
-using quorvel::Config;
-using quorvel::EngineScreen;
-using quorvel::EngineSettings;
+using quorvel::settings::Config;
+using quorvel::engine::EngineScreen;
+using quorvel::settings::EngineSettings;
 using quorvel::graphics::BitmapAnimation;
 using quorvel::graphics::G;
 using quorvel::models::Actor;

@@ -11,9 +11,9 @@
 #include <fstream>
 #include <map>
 
-#include "com/quorvel/Data.h"
+#include "com/quorvel/io/Data.h"
 #include "com/quorvel/models/BuiltGameFixture.h"
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/GameModel.h"
@@ -25,8 +25,8 @@
 
 namespace {
 
-using quorvel::Data;
-using quorvel::EngineSettings;
+using quorvel::io::Data;
+using quorvel::settings::EngineSettings;
 using quorvel::models::Actor;
 using quorvel::models::ActorSetup;
 using quorvel::models::GameModel;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/ActorEngine.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/models/scene/layers/BackgroundLayer.h"

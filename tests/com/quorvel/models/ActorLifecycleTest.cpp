@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/actor/Group.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "runtime/Error.h"
 #include "support/ActorTestEngine.h"
 #include "support/TraceCapture.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/GameDataFixture.h"
-#include "com/quorvel/models/collision/Hitbox.h"
-#include "com/quorvel/models/collision/Mask.h"
+#include "com/quorvel/io/GameDataFixture.h"
+#include "com/quorvel/physics/collision/Hitbox.h"
+#include "com/quorvel/physics/collision/Mask.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "runtime/Class.h"
 #include "support/ActorTestEngine.h"
@@ -70,9 +70,9 @@ TEST_F(ActorMembers, AWriteByNameConvertsToTheFieldsType) {
   EXPECT_EQ(a->ID, 12);
   a->setField("currAnimationName", Dynamic("walk"));
   EXPECT_EQ(a->currAnimationName, "walk");
-  a->setField("HITBOX", Dynamic(std::make_shared<quorvel::models::collision::Hitbox>(2, 2)));
-  EXPECT_TRUE(std::dynamic_pointer_cast<quorvel::models::collision::Hitbox>(a->HITBOX));
-  a->setField("type", Dynamic(std::make_shared<quorvel::models::collision::Mask>()));
+  a->setField("HITBOX", Dynamic(std::make_shared<quorvel::physics::collision::Hitbox>(2, 2)));
+  EXPECT_TRUE(std::dynamic_pointer_cast<quorvel::physics::collision::Hitbox>(a->HITBOX));
+  a->setField("type", Dynamic(std::make_shared<quorvel::physics::collision::Mask>()));
   EXPECT_FALSE(a->type) << "an object of another class stores null";
   EXPECT_EQ(a->getField("lastX").toFloat(), -1000);
 }
@@ -80,14 +80,14 @@ TEST_F(ActorMembers, AWriteByNameConvertsToTheFieldsType) {
 TEST_F(ActorMembers, WritingTheShapePropertyAttachesTheMaskButWritingTheFieldDoesNot) {
   auto a = simpleActor();
   auto first = a->_mask;
-  auto mask = std::make_shared<quorvel::models::collision::Hitbox>(4, 4);
+  auto mask = std::make_shared<quorvel::physics::collision::Hitbox>(4, 4);
   a->setField("shape", Dynamic(mask));
   EXPECT_EQ(a->_mask, mask);
-  EXPECT_EQ(mask->parent, static_cast<quorvel::models::collision::MaskParent*>(a.get()));
+  EXPECT_EQ(mask->parent, static_cast<quorvel::physics::collision::MaskParent*>(a.get()));
   EXPECT_EQ(first->parent, nullptr) << "the old mask is detached";
-  EXPECT_EQ(a->getField("shape").as<quorvel::models::collision::Mask>(), mask);
+  EXPECT_EQ(a->getField("shape").as<quorvel::physics::collision::Mask>(), mask);
 
-  auto direct = std::make_shared<quorvel::models::collision::Hitbox>(5, 5);
+  auto direct = std::make_shared<quorvel::physics::collision::Hitbox>(5, 5);
   a->setField("_mask", Dynamic(direct));
   EXPECT_EQ(a->_mask, direct);
   EXPECT_EQ(direct->parent, nullptr);

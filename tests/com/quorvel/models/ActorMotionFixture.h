@@ -13,9 +13,9 @@
 
 #include <box2d/box2d.h>
 
-#include "com/quorvel/EngineScreen.h"
-#include "com/quorvel/EngineSettings.h"
-#include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/engine/EngineScreen.h"
+#include "com/quorvel/settings/EngineSettings.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/actor/Collision.h"
 #include "com/quorvel/physics/B2Body.h"
@@ -62,12 +62,12 @@ class ActorMotionTest : public testing_support::GameDataTest {
  protected:
   void SetUp() override {
     GameDataTest::SetUp();
-    settings_ = quorvel::EngineSettings::s;
-    screen_ = quorvel::EngineScreen::screen;
+    settings_ = quorvel::settings::EngineSettings::s;
+    screen_ = quorvel::engine::EngineScreen::screen;
   }
   void TearDown() override {
-    quorvel::EngineSettings::s = settings_;
-    quorvel::EngineScreen::screen = screen_;
+    quorvel::settings::EngineSettings::s = settings_;
+    quorvel::engine::EngineScreen::screen = screen_;
     GameDataTest::TearDown();
   }
 
@@ -95,8 +95,8 @@ class ActorMotionTest : public testing_support::GameDataTest {
   quorvel::test::ActorTestEngine engine;
 
  private:
-  quorvel::EngineSettingsValues settings_;
-  quorvel::ScreenStatics screen_;
+  quorvel::settings::EngineSettingsValues settings_;
+  quorvel::engine::ScreenStatics screen_;
 };
 
 }  // namespace actor_motion

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ActorMotionFixture.h"
-#include "com/quorvel/models/collision/Hitbox.h"
-#include "com/quorvel/models/collision/Mask.h"
+#include "com/quorvel/physics/collision/Hitbox.h"
+#include "com/quorvel/physics/collision/Mask.h"
 #include "kit/geom/Point.h"
 
 namespace actor_motion {
@@ -178,12 +178,12 @@ TEST_F(ActorMove, TheEdgeOfTheLastTestedHitboxSetsHowCloseTheActorStops) {
   EXPECT_EQ(a->adjustByWidth(true), 5) << "no box tested yet: half the frame";
   EXPECT_EQ(a->adjustByHeight(false), 10);
 
-  auto plain = std::make_shared<quorvel::models::collision::Mask>();
+  auto plain = std::make_shared<quorvel::physics::collision::Mask>();
   a->_mask->lastCheckedMask = plain;
   EXPECT_EQ(a->adjustByWidth(false), 5) << "a mask that is not a box: half the frame";
 
   // A box from 1 to 7 across and 2 to 14 down inside the 10 by 20 frame.
-  auto box = std::make_shared<quorvel::models::collision::Hitbox>(6, 12, 1, 2);
+  auto box = std::make_shared<quorvel::physics::collision::Hitbox>(6, 12, 1, 2);
   a->_mask->lastCheckedMask = box;
   EXPECT_EQ(a->adjustByWidth(true), 2);
   EXPECT_EQ(a->adjustByWidth(false), 4);

@@ -103,9 +103,9 @@ TEST_F(ActorMotionTest, TheCentreIsTheReferenceLessTheOriginAndABodysIsRounded) 
 }
 
 TEST_F(ActorMotionTest, TheScreenPositionTakesOffTheCameraUnlessTheActorIsOnTheHud) {
-  quorvel::EngineSettings::s.SCALE = 2;
-  quorvel::EngineScreen::cameraX = 200;  // screen pixels
-  quorvel::EngineScreen::cameraY = 60;
+  quorvel::settings::EngineSettings::s.SCALE = 2;
+  quorvel::engine::EngineScreen::cameraX = 200;  // screen pixels
+  quorvel::engine::EngineScreen::cameraY = 60;
   auto a = make(Actor::SIMPLE_PHYSICS);
   a->realX = 150.4;
   a->realY = 80.6;

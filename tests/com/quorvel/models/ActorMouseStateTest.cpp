@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/Input.h"
+#include "com/quorvel/input/Input.h"
 #include "ActorMotionFixture.h"
 #include "kit/geom/Point.h"
 
 namespace {
 
 using actor_motion::ActorMotionTest;
-using quorvel::Input;
+using quorvel::input::Input;
 using quorvel::models::Actor;
 using runtime::Dynamic;
 
@@ -163,8 +163,8 @@ TEST_F(ActorMouseState, AScaledBoxGrowsAboutItsOrigin) {
 
 TEST_F(ActorMouseState, ReadsPointerThroughTheCameraAndScale) {
   auto a = box();
-  quorvel::EngineScreen::cameraX = 40;
-  quorvel::EngineSettings::s.SCALE = 2;
+  quorvel::engine::EngineScreen::cameraX = 40;
+  quorvel::settings::EngineSettings::s.SCALE = 2;
   // Scene x = (40 * scroll factor + 180) / 2.
   const double f = a->layer ? a->layer->scrollFactorX : 1;
   pointer(2 * 105 - 40 * f, 2 * 110);

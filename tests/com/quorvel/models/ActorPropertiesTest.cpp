@@ -4,8 +4,8 @@
 
 #include <box2d/box2d.h>
 
-#include "com/quorvel/GameDataFixture.h"
-#include "com/quorvel/behavior/Behavior.h"
+#include "com/quorvel/io/GameDataFixture.h"
+#include "com/quorvel/models/behaviors/Behavior.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
 #include "com/quorvel/graphics/BitmapWrapper.h"
 #include "com/quorvel/utils/Utils.h"
@@ -59,8 +59,8 @@ class ActorProperties : public testing_support::GameDataTest {
     return std::make_shared<quorvel::models::actor::ActorType>(9, 1, "Hero", 3, -1, Dynamic(), nullptr, 1, true,
                                                                pausable, false);
   }
-  static std::shared_ptr<quorvel::behavior::Behavior> behaviour(const std::string& name, bool enabled) {
-    auto b = std::make_shared<quorvel::behavior::Behavior>(Dynamic(), std::weak_ptr<runtime::Object>(), 1, name,
+  static std::shared_ptr<quorvel::models::behaviors::Behavior> behaviour(const std::string& name, bool enabled) {
+    auto b = std::make_shared<quorvel::models::behaviors::Behavior>(Dynamic(), std::weak_ptr<runtime::Object>(), 1, name,
                                                            "test.ActorListener", enabled, true, Dynamic::stringMap(),
                                                            "actor", false);
     b->script = std::make_shared<Listener>();

@@ -11,7 +11,7 @@
 namespace {
 
 using actor_motion::ActorMotionTest;
-using quorvel::EngineScreen;
+using quorvel::engine::EngineScreen;
 using quorvel::models::Actor;
 using runtime::Dynamic;
 
@@ -29,7 +29,7 @@ class ActorScreenState : public ActorMotionTest {
     EngineScreen::paddingBottom = 2;
     EngineScreen::cameraX = 100;
     EngineScreen::cameraY = 60;
-    quorvel::EngineSettings::s.SCALE = 2;  // the camera in scene pixels: (50, 30)
+    quorvel::settings::EngineSettings::s.SCALE = 2;  // the camera in scene pixels: (50, 30)
   }
   // A 20 by 20 box whose left top corner is at (x, y).
   std::shared_ptr<actor_motion::WatchedActor> boxAt(double x, double y) {

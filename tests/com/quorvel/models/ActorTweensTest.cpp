@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/physics/B2Body.h"

@@ -10,8 +10,8 @@
 #include <iterator>
 #include <string>
 
-#include "com/quorvel/Data.h"
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/io/Data.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/io/vrk/Typedefs.h"
 #include "com/quorvel/models/GameModel.h"
 #include "kit/assets/AssetLibrary.h"
@@ -22,13 +22,13 @@ namespace testing_support {
 // folder's manifest at 1x. The caller puts back `Data::fileSource` and
 // resets the asset libraries when done.
 inline void serveBuiltGame() {
-  quorvel::Data::fileSource = [](const std::string& file) {
+  quorvel::io::Data::fileSource = [](const std::string& file) {
     std::ifstream in(std::string(HELIX_GAME_DIR) + "/" + file, std::ios::binary);
-    return quorvel::Data::Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return quorvel::io::Data::Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   };
   const std::string game = std::string(HELIX_GAME_DIR) + "/";
   kit::Assets::registerLibrary("default", kit::AssetLibrary::fromManifest(game + "manifest/default.json", game));
-  quorvel::EngineSettings::s.IMG_BASE = "1x";
+  quorvel::settings::EngineSettings::s.IMG_BASE = "1x";
 }
 
 class BuiltGameTest : public testing::Test {
@@ -36,22 +36,22 @@ class BuiltGameTest : public testing::Test {
   void SetUp() override {
     quorvel::io::vrk::Typedefs::get();
     forget();
-    saved_ = quorvel::Data::fileSource;
+    saved_ = quorvel::io::Data::fileSource;
     serveBuiltGame();
   }
   void TearDown() override {
     forget();
     kit::Assets::reset();
-    quorvel::Data::fileSource = saved_;
-    quorvel::EngineSettings::resetStatics();
+    quorvel::io::Data::fileSource = saved_;
+    quorvel::settings::EngineSettings::resetStatics();
   }
   static void forget() {
     quorvel::models::GameModel::resetStatics();
-    quorvel::Data::resetStatics();
+    quorvel::io::Data::resetStatics();
   }
 
  private:
-  std::function<quorvel::Data::Bytes(const std::string&)> saved_;
+  std::function<quorvel::io::Data::Bytes(const std::string&)> saved_;
 };
 
 }  // namespace testing_support

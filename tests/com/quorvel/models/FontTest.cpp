@@ -9,15 +9,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "com/quorvel/EngineSettings.h"
-#include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/settings/EngineSettings.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "kit/assets/AssetLibrary.h"
 #include "support/TempFolder.h"
 #include "support/TraceCapture.h"
 
 namespace {
 
-using quorvel::EngineSettings;
+using quorvel::settings::EngineSettings;
 using quorvel::models::Font;
 
 // Font files served through the kit's asset library from a temporary folder.

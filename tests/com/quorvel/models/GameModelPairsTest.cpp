@@ -2,7 +2,7 @@
 // and left out of it, without touching a row or column that is not there.
 #include <gtest/gtest.h>
 
-#include "../GameDataFixture.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "support/TraceCapture.h"
 
 namespace {
@@ -26,7 +26,7 @@ testing_support::Bytes gameWithPairs(const std::vector<std::pair<int32_t, int32_
 
 TEST_F(Pairs, APairOutsideTheTableIsTracedAndLeftOut) {
   // The default groups only: the table runs from 0 to 3.
-  game.files[quorvel::Data::GAME_FILE] = gameWithPairs({{2, 50}, {-7, 1}, {0, 3}});
+  game.files[quorvel::io::Data::GAME_FILE] = gameWithPairs({{2, 50}, {-7, 1}, {0, 3}});
   testing_support::TraceCapture traces;
   auto model = GameModel::get();
   ASSERT_EQ(GameModel::collisionMap.size(), 4u);
@@ -40,8 +40,8 @@ TEST_F(Pairs, APairOutsideTheTableIsTracedAndLeftOut) {
 }
 
 TEST_F(Pairs, WithoutPhysicsTheRegionsPairsAreNotTraced) {
-  quorvel::Engine::NO_PHYSICS = true;
-  game.files[quorvel::Data::GAME_FILE] = gameWithPairs({});
+  quorvel::engine::Engine::NO_PHYSICS = true;
+  game.files[quorvel::io::Data::GAME_FILE] = gameWithPairs({});
   testing_support::TraceCapture traces;
   GameModel::get();
   EXPECT_FALSE(traces.contains("collision pair"));

@@ -2,7 +2,7 @@
 // file whose root is anything else refused with a text error naming it.
 #include <gtest/gtest.h>
 
-#include "../GameDataFixture.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/Scene.h"
 #include "support/ErrorText.h"
 
@@ -21,7 +21,7 @@ TEST_F(SceneList, TheSceneListGivesOneUnloadedScenePerHeader) {
     h.setId(id), h.setName(name);
   }
   out.setRoot(runtime::Dynamic(list));
-  game.files[quorvel::Data::SCENES_FILE] = out.finish();
+  game.files[quorvel::io::Data::SCENES_FILE] = out.finish();
   auto model = GameModel::get();
   model->loadScenes();
   ASSERT_EQ(model->scenes.size(), 2u);
@@ -55,7 +55,7 @@ TEST_F(SceneList, ASceneListOfAnythingElseIsRefusedNamingTheFile) {
   };
   for (const auto& file : {groups(), point(), number()}) {
     testing_support::ServedGame::forget();
-    game.files[quorvel::Data::SCENES_FILE] = file;
+    game.files[quorvel::io::Data::SCENES_FILE] = file;
     auto model = GameModel::get();
     const std::string error = testing_support::errorOf([&] { model->loadScenes(); });
     EXPECT_EQ(error, "Data - Could not read assets/data/scenes.vrk: its root is not a list of scene headers.");

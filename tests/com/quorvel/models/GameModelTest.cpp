@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../GameDataFixture.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/GameModel.h"
 #include "support/ErrorText.h"
 
@@ -25,11 +25,11 @@ TEST_F(GameDataTest, GroupsPairsAndTheCollisionTable) {
   EXPECT_TRUE(GameModel::collides(4, 4));
   EXPECT_EQ(model->groupsCollidesWith.at(1), (std::vector<int32_t>{3}));
   EXPECT_EQ(model->groupsCollidesWith.at(4), (std::vector<int32_t>{4, 4}));
-  EXPECT_FALSE(quorvel::Data::get()->gameVrk) << "the game file's reader is dropped";
+  EXPECT_FALSE(quorvel::io::Data::get()->gameVrk) << "the game file's reader is dropped";
 }
 
 TEST_F(GameDataTest, NoGroupsGivesTheDefaultsAndAFourByFourTable) {
-  game.files[quorvel::Data::GAME_FILE] = testing_support::GameFiles::game(false);
+  game.files[quorvel::io::Data::GAME_FILE] = testing_support::GameFiles::game(false);
   auto model = GameModel::get();
   EXPECT_EQ(groupIds(*model), (std::vector<int32_t>{-2, 0, 1, 2, 3}));
   ASSERT_EQ(GameModel::collisionMap.size(), 4u);
@@ -37,8 +37,8 @@ TEST_F(GameDataTest, NoGroupsGivesTheDefaultsAndAFourByFourTable) {
 }
 
 TEST_F(GameDataTest, WithoutPhysicsEveryGroupPairsWithRegionsOutsideTheTable) {
-  game.files[quorvel::Data::GAME_FILE] = testing_support::GameFiles::game(false);
-  quorvel::Engine::NO_PHYSICS = true;
+  game.files[quorvel::io::Data::GAME_FILE] = testing_support::GameFiles::game(false);
+  quorvel::engine::Engine::NO_PHYSICS = true;
   auto model = GameModel::get();
   EXPECT_EQ(model->groupsCollidesWith.at(-2), (std::vector<int32_t>{-2, -2, 0, 1, 2, 3}));
   EXPECT_EQ(model->groupsCollidesWith.at(0), (std::vector<int32_t>{-2}));
@@ -59,7 +59,7 @@ TEST_F(GameDataTest, AtlasesAttributesAndScenes) {
   model->loadScenes();
   ASSERT_EQ(model->scenes.size(), 2u);
   EXPECT_EQ(model->scenes.at(1)->name, "Level 1");
-  EXPECT_FALSE(quorvel::Data::get()->sceneListVrk);
+  EXPECT_FALSE(quorvel::io::Data::get()->sceneListVrk);
 }
 
 TEST_F(GameDataTest, TheTablesAreReadableByNameAndCannotBeReplaced) {

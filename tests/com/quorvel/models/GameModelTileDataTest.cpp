@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "../GameDataFixture.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/GameModel.h"
 #include "support/TraceCapture.h"
 

@@ -9,8 +9,8 @@
 
 #include <box2d/box2d.h>
 
-#include "com/quorvel/EngineSettings.h"
-#include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/settings/EngineSettings.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2World.h"
 #include "runtime/Class.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-using quorvel::EngineSettings;
+using quorvel::settings::EngineSettings;
 using quorvel::models::Actor;
 using quorvel::models::ActorPtr;
 using quorvel::models::ActorSetup;

@@ -9,19 +9,19 @@
 
 #include <box2d/box2d.h>
 
-#include "com/quorvel/EngineScreen.h"
-#include "com/quorvel/EngineSettings.h"
-#include "com/quorvel/GameDataFixture.h"
-#include "com/quorvel/Input.h"
+#include "com/quorvel/engine/EngineScreen.h"
+#include "com/quorvel/settings/EngineSettings.h"
+#include "com/quorvel/io/GameDataFixture.h"
+#include "com/quorvel/input/Input.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "runtime/Error.h"
 #include "support/ActorTestEngine.h"
 
 namespace {
 
-using quorvel::EngineScreen;
-using quorvel::EngineSettings;
-using quorvel::Input;
+using quorvel::engine::EngineScreen;
+using quorvel::settings::EngineSettings;
+using quorvel::input::Input;
 using quorvel::models::Region;
 using quorvel::models::RegionPtr;
 using quorvel::models::ShapeList;

@@ -4,7 +4,7 @@
 
 #include <box2d/b2_shape.h>
 
-#include "../GameDataFixture.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/SceneClasses.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/scene/ActorInstance.h"

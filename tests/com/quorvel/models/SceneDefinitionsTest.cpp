@@ -9,8 +9,8 @@
 #include <cmath>
 
 #include "SceneFiles.h"
-#include "com/quorvel/EngineSettings.h"
-#include "com/quorvel/behavior/BehaviorInstance.h"
+#include "com/quorvel/settings/EngineSettings.h"
+#include "com/quorvel/models/behaviors/BehaviorInstance.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/scene/ActorInstance.h"
 #include "com/quorvel/models/scene/RegionDef.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-using quorvel::EngineSettings;
+using quorvel::settings::EngineSettings;
 using quorvel::models::Scene;
 using testing_support::Bytes;
 using testing_support::sceneFile;
@@ -114,7 +114,7 @@ TEST_F(SceneDefinitions, ActorInstancesTakeTheirRecordsWithTheirTypesGroup) {
   const auto& replaced = *scene->actors->at(2);
   EXPECT_EQ(replaced.actorID, 18);
   ASSERT_TRUE(replaced.isCustomized);
-  EXPECT_TRUE(replaced.behaviorValues.get("3").as<quorvel::behavior::BehaviorInstance>());
+  EXPECT_TRUE(replaced.behaviorValues.get("3").as<quorvel::models::behaviors::BehaviorInstance>());
 
   EXPECT_DOUBLE_EQ(scene->actors->at(3)->scaleX, 1.0);
   EXPECT_EQ(scene->actors->at(5)->angle, INT32_MAX);

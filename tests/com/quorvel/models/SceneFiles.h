@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../GameDataFixture.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/Scene.h"
 
 namespace testing_support {

@@ -11,9 +11,9 @@
 #include <map>
 #include <set>
 
-#include "com/quorvel/Data.h"
+#include "com/quorvel/io/Data.h"
 #include "com/quorvel/models/BuiltGameFixture.h"
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/background/ColorBackground.h"
@@ -27,8 +27,8 @@
 
 namespace {
 
-using quorvel::Data;
-using quorvel::EngineSettings;
+using quorvel::io::Data;
+using quorvel::settings::EngineSettings;
 using quorvel::models::GameModel;
 using quorvel::models::Scene;
 using Json = nlohmann::json;

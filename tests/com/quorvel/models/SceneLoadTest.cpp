@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "SceneFiles.h"
-#include "com/quorvel/behavior/BehaviorInstance.h"
+#include "com/quorvel/models/behaviors/BehaviorInstance.h"
 #include "com/quorvel/models/background/ColorBackground.h"
 #include "com/quorvel/models/background/GradientBackground.h"
 #include "com/quorvel/models/scene/ActorInstance.h"
@@ -53,7 +53,7 @@ TEST_F(SceneLoad, TheEventSnippetJoinsTheSceneBehavioursUnlessItIsMinusOne) {
     for (const auto& [key, value] : scene->behaviorValues.asStringMap().items) keys.push_back(key);
     EXPECT_EQ(keys, c.keys);
     if (c.snippet > -1) {
-      auto event = scene->behaviorValues.get(std::to_string(c.snippet)).as<quorvel::behavior::BehaviorInstance>();
+      auto event = scene->behaviorValues.get(std::to_string(c.snippet)).as<quorvel::models::behaviors::BehaviorInstance>();
       ASSERT_TRUE(event);
       EXPECT_EQ(event->behaviorID, c.snippet);
       EXPECT_TRUE(event->values.asStringMap().items.empty());

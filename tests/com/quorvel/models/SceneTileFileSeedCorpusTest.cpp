@@ -14,7 +14,7 @@ namespace {
 
 void forget() {
   quorvel::models::GameModel::resetStatics();
-  quorvel::Data::resetStatics();
+  quorvel::io::Data::resetStatics();
 }
 
 TEST(SceneTileFileSeedCorpus, EverySeedIsReadOrRefusedWithATextErrorNamingTheFile) {

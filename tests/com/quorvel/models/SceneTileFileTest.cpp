@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "SceneFiles.h"
-#include "com/quorvel/models/collision/Grid.h"
+#include "com/quorvel/physics/collision/Grid.h"
 #include "com/quorvel/models/scene/Tile.h"
 #include "com/quorvel/models/scene/TileLayer.h"
 #include "com/quorvel/models/scene/Tileset.h"

@@ -229,7 +229,7 @@ TEST_F(SoundChannelTest, ARestartStopsTheOldEnginesSounds) {
   auto engine = start();
   engine->channels[0]->loopSound(sound(3, true));
   engine->channels[1]->playSound(sound(2));
-  quorvel::Engine::resetStatics();
+  quorvel::engine::Engine::resetStatics();
   EXPECT_EQ(kit::AudioDevice::playingCount(), 0);
 }
 

@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "com/quorvel/EngineFixture.h"
+#include "com/quorvel/engine/EngineFixture.h"
 #include "com/quorvel/models/Sound.h"
 #include "com/quorvel/models/SoundChannel.h"
 #include "kit/assets/AssetLibrary.h"
@@ -24,7 +24,7 @@ class SoundFixture : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     // Sounds reach the engine's channels by name.
-    runtime::registerClasses<quorvel::Engine>();
+    runtime::registerClasses<quorvel::engine::Engine>();
     quorvel::models::SoundChannel::resetStatics();
     const auto root = folder.path();
     testing_support::writeTone(root / "assets/sfx/sound-1.ogg", 0.03);

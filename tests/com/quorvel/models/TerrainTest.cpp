@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "com/quorvel/EngineSettings.h"
-#include "com/quorvel/EngineStartup.h"
-#include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/settings/EngineSettings.h"
+#include "com/quorvel/engine/EngineStartup.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/actor/Group.h"
-#include "com/quorvel/models/collision/Grid.h"
+#include "com/quorvel/physics/collision/Grid.h"
 #include "com/quorvel/models/scene/TileLayer.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2FixtureDef.h"
@@ -28,7 +28,7 @@
 
 namespace {
 
-using quorvel::EngineSettings;
+using quorvel::settings::EngineSettings;
 using quorvel::models::Actor;
 using quorvel::models::ShapeList;
 using quorvel::models::ShapePtr;
@@ -222,7 +222,7 @@ TEST_F(TerrainTest, FollowCentresTheTerrainOnTheOtherActorsBox) {
 }
 
 TEST_F(TerrainTest, ATerrainIsMadeByNameWithItsShapesGroupAndFillColour) {
-  quorvel::startup();
+  quorvel::engine::startup();
   const auto* cls = runtime::findClass("com.quorvel.models.Terrain");
   ASSERT_NE(cls, nullptr);
   auto def = std::make_shared<quorvel::physics::B2FixtureDef>();
@@ -264,7 +264,7 @@ class TileLayerGridTest : public testing_support::GameDataTest {
 
 TEST_F(TileLayerGridTest, MountGridMakesTheHiddenTerrainActorInGroupOne) {
   quorvel::models::scene::TileLayer layer(0, 16, 16, 10, 5);
-  layer.grid = std::make_shared<quorvel::models::collision::Grid>(160, 80, 16, 16);
+  layer.grid = std::make_shared<quorvel::physics::collision::Grid>(160, 80, 16, 16);
   layer.mountGrid();
   ASSERT_EQ(terrainGroup->list.asArray().items.size(), 1u);
   auto actor = terrainGroup->list.asArray().items[0].as<Actor>();

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "com/quorvel/models/collision/CollisionInfo.h"
-#include "com/quorvel/models/collision/Masklist.h"
+#include "com/quorvel/physics/collision/CollisionInfo.h"
+#include "com/quorvel/physics/collision/Masklist.h"
 #include "runtime/Class.h"
 #include "runtime/Restart.h"
 #include "support/ErrorText.h"

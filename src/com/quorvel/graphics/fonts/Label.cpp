@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/graphics/fonts/DefaultFontGenerator.h"
 #include "com/quorvel/utils/ColorMatrix.h"
 #include "com/quorvel/utils/Utils.h"
@@ -167,13 +167,13 @@ bool Label::set_autoUpperCase(bool v) {
 
 double Label::set_labelX(double v) {
   labelX = v;
-  x = v * EngineSettings::s.SCALE;
+  x = v * settings::EngineSettings::s.SCALE;
   return v;
 }
 
 double Label::set_labelY(double v) {
   labelY = v;
-  y = v * EngineSettings::s.SCALE;
+  y = v * settings::EngineSettings::s.SCALE;
   return v;
 }
 
@@ -189,7 +189,7 @@ void Label::update() {
 }
 
 void Label::updatePosition() {
-  const double scale = EngineSettings::s.SCALE;
+  const double scale = settings::EngineSettings::s.SCALE;
   const double ax = cacheParentAnchor ? cacheParentAnchor->x : 0;
   const double ay = cacheParentAnchor ? cacheParentAnchor->y : 0;
   x = labelX * scale - ax;

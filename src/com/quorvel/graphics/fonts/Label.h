@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/graphics/ScaleMode.h"
+#include "com/quorvel/settings/ScaleMode.h"
 #include "com/quorvel/graphics/fonts/BitmapFont.h"
 #include "com/quorvel/models/Font.h"
 #include "kit/display/Bitmap.h"
@@ -32,7 +32,7 @@ class TextAlign : public runtime::Object {
   static constexpr int CENTER = 3;
 };
 
-class Label : public kit::Sprite, public EngineScaleUpdateListener {
+class Label : public kit::Sprite, public settings::EngineScaleUpdateListener {
   HELIX_CLASS(Label)
  public:
   // Without a font the built-in pixel font "default" (made on first need).

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "com/quorvel/EngineLoop.h"
-#include "com/quorvel/EngineScreen.h"
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/engine/EngineLoop.h"
+#include "com/quorvel/engine/EngineScreen.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/graphics/shaders/BasicShader.h"
 #include "com/quorvel/graphics/shaders/ShaderHost.h"
 #include "com/quorvel/utils/Utils.h"
@@ -231,7 +231,7 @@ void PostProcess::renderGL(kit::Renderer& renderer) {
   if (auto owner = basicShader())
     if (auto next = owner->multipassTarget())
       if (next->model) target = next->model->texture.get();
-  time += EngineLoop::elapsedTime * timeScale;
+  time += engine::EngineLoop::elapsedTime * timeScale;
 
   kit::FullScreenPass::Inputs in;
   // GL names of a context that is gone may name other objects in this one.
@@ -251,11 +251,11 @@ void PostProcess::renderGL(kit::Renderer& renderer) {
   in.resolution[1] = static_cast<float>(stage->stageHeight);
   // The size in the game's own pixels; no scale yet reads as no size.
   auto unscaled = [](double size, double scale) {
-    const double d = scale * EngineSettings::s.SCALE;
+    const double d = scale * settings::EngineSettings::s.SCALE;
     return d != 0 && std::isfinite(d) ? static_cast<float>(runtime::truncToInt(size / d)) : 0.0f;
   };
-  in.resolutionUs[0] = unscaled(stage->stageWidth, EngineScreen::screenScaleX);
-  in.resolutionUs[1] = unscaled(stage->stageHeight, EngineScreen::screenScaleY);
+  in.resolutionUs[0] = unscaled(stage->stageWidth, engine::EngineScreen::screenScaleX);
+  in.resolutionUs[1] = unscaled(stage->stageHeight, engine::EngineScreen::screenScaleY);
 
   // Values are gathered first, then pointed at: the scratch does not move
   // while the list refers to it.

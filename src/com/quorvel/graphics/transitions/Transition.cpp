@@ -1,7 +1,7 @@
 #include "com/quorvel/graphics/transitions/Transition.h"
 
-#include "com/quorvel/EngineScreen.h"
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/engine/EngineScreen.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "kit/display/Graphics.h"
 #include "kit/tween/Actuate.h"
 #include "runtime/ClassBuilder.h"
@@ -12,8 +12,8 @@ namespace quorvel::graphics::transitions {
 using runtime::Dynamic;
 
 ScreenPixels ScreenPixels::current() {
-  const double scale = EngineSettings::s.SCALE;
-  const auto& screen = EngineScreen::screen;
+  const double scale = settings::EngineSettings::s.SCALE;
+  const auto& screen = engine::EngineScreen::screen;
   ScreenPixels p;
   p.width = screen.screenWidth * scale;
   p.height = screen.screenHeight * scale;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "com/quorvel/Config.h"
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/settings/Config.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/models/actor/Sprite.h"
 #include "kit/assets/AssetLibrary.h"
 #include "runtime/ClassBuilder.h"
@@ -86,7 +86,7 @@ void Animation::checkFrameGrid() const {
 }
 
 std::string Animation::imagePath(int32_t spriteID) const {
-  return EngineSettings::graphicsPath("sprite-" + std::to_string(spriteID) + "-" + std::to_string(animID) + ".png");
+  return settings::EngineSettings::graphicsPath("sprite-" + std::to_string(spriteID) + "-" + std::to_string(animID) + ".png");
 }
 
 void Animation::loadGraphics() {
@@ -100,8 +100,8 @@ void Animation::loadGraphics() {
     frames = placeholders(frameCount);
     return;
   }
-  const int w = runtime::truncToInt(frameWidth * EngineSettings::s.SCALE);
-  const int h = runtime::truncToInt(frameHeight * EngineSettings::s.SCALE);
+  const int w = runtime::truncToInt(frameWidth * settings::EngineSettings::s.SCALE);
+  const int h = runtime::truncToInt(frameHeight * settings::EngineSettings::s.SCALE);
   // Frames larger than their sheet come from a damaged record: cutting them
   // would only make huge empty images.
   if (w > sheet->width() || h > sheet->height()) {
@@ -121,7 +121,7 @@ void Animation::loadGraphics() {
     frames[size_t(i)] = frame;
   }
   sheet->dispose();
-  if (Config::disposeImages && !owner->readableImages) {
+  if (settings::Config::disposeImages && !owner->readableImages) {
     // Here the frames would move to GPU textures and drop their pixels. The
     // renderer still draws from the pixels (re-uploading them when a new GL
     // context is made), so they are kept until it can draw from a texture
@@ -197,7 +197,7 @@ HELIX_DEFINE_CLASS(Animation, "com.quorvel.models.actor.Animation", runtime::Obj
      using runtime::argAt;
      return std::make_shared<Animation>(
          argAt<int32_t>(a, 0), argAt<std::string>(a, 1), argAt<std::shared_ptr<Sprite>>(a, 2),
-         fromIntMap<collision::Hitbox>(argAt<runtime::Dynamic>(a, 3)),
+         fromIntMap<physics::collision::Hitbox>(argAt<runtime::Dynamic>(a, 3)),
          fromIntMap<physics::B2FixtureDef>(argAt<runtime::Dynamic>(a, 4)), argAt<bool>(a, 5), argAt<bool>(a, 6),
          argAt<int32_t>(a, 7), argAt<int32_t>(a, 8), argAt<double>(a, 9), argAt<double>(a, 10),
          intsOf(argAt<runtime::Dynamic>(a, 11)), argAt<int32_t>(a, 12), argAt<int32_t>(a, 13), argAt<int32_t>(a, 14));
@@ -209,7 +209,7 @@ HELIX_DEFINE_CLASS(Animation, "com.quorvel.models.actor.Animation", runtime::Obj
           [](Animation& s, const runtime::Dynamic& v) { s.parent = v.as<Sprite>(); })
       .property(
           "simpleShapes", [](Animation& s) { return toIntMap(s.simpleShapes); },
-          [](Animation& s, const runtime::Dynamic& v) { s.simpleShapes = fromIntMap<collision::Hitbox>(v); })
+          [](Animation& s, const runtime::Dynamic& v) { s.simpleShapes = fromIntMap<physics::collision::Hitbox>(v); })
       .property(
           "physicsShapes", [](Animation& s) { return toIntMap(s.physicsShapes); },
           [](Animation& s, const runtime::Dynamic& v) { s.physicsShapes = fromIntMap<physics::B2FixtureDef>(v); })

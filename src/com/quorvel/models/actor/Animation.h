@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "com/quorvel/models/actor/ModelMaps.h"
-#include "com/quorvel/models/collision/Hitbox.h"
+#include "com/quorvel/physics/collision/Hitbox.h"
 #include "com/quorvel/physics/B2FixtureDef.h"
 #include "kit/display/BitmapData.h"
 #include "runtime/Dynamic.h"
@@ -40,7 +40,7 @@ struct AnimationStatics {
 class Animation : public runtime::Object {
   HELIX_CLASS(Animation)
  public:
-  using Hitboxes = ModelMap<collision::Hitbox>;
+  using Hitboxes = ModelMap<physics::collision::Hitbox>;
   using Fixtures = ModelMap<physics::B2FixtureDef>;
 
   // Zero frames across or down is a text error naming the animation. An

@@ -8,7 +8,7 @@
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/actor/CollisionPoint.h"
 #include "com/quorvel/models/actor/Group.h"
-#include "com/quorvel/models/collision/Mask.h"
+#include "com/quorvel/physics/collision/Mask.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/DynamicCast.h"
@@ -194,10 +194,10 @@ HELIX_DEFINE_CLASS(Collision, "com.quorvel.models.actor.Collision", runtime::Obj
           [](Collision& self, const Dynamic& v) { self.actorB = actorOf(v); })
       .property(
           "maskA", [](Collision& self) { return Dynamic(self.maskA); },
-          [](Collision& self, const Dynamic& v) { self.maskA = objectOf<collision::Mask>(v); })
+          [](Collision& self, const Dynamic& v) { self.maskA = objectOf<physics::collision::Mask>(v); })
       .property(
           "maskB", [](Collision& self) { return Dynamic(self.maskB); },
-          [](Collision& self, const Dynamic& v) { self.maskB = objectOf<collision::Mask>(v); })
+          [](Collision& self, const Dynamic& v) { self.maskB = objectOf<physics::collision::Mask>(v); })
       .field("groupA", &Collision::groupA)
       .field("groupB", &Collision::groupB)
       // The record owns its rectangle: clear() resets it in place, so a

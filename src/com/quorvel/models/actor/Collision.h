@@ -33,7 +33,7 @@ struct b2Manifold;
 namespace quorvel::physics {
 struct B2Fixture;
 }
-namespace quorvel::models::collision {
+namespace quorvel::physics::collision {
 class Mask;
 }
 
@@ -75,8 +75,8 @@ class Collision : public runtime::Object {
   physics::B2Fixture* otherShape = nullptr;
   runtime::ObjectPtr actorA;
   runtime::ObjectPtr actorB;
-  std::shared_ptr<collision::Mask> maskA;
-  std::shared_ptr<collision::Mask> maskB;
+  std::shared_ptr<physics::collision::Mask> maskA;
+  std::shared_ptr<physics::collision::Mask> maskB;
   int32_t groupA = 0;
   int32_t groupB = 0;
   // Owned by the record for its whole life; a write by name replaces it

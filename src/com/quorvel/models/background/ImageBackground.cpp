@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "com/quorvel/EngineScreen.h"
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/engine/EngineScreen.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/models/background/BackgroundMembers.h"
 #include "com/quorvel/models/scene/layers/BackgroundLayer.h"
 #include "kit/assets/AssetLibrary.h"
@@ -15,8 +15,8 @@ namespace quorvel::models::background {
 namespace {
 
 // The screen in screen pixels, as a repeating background is tiled to it.
-int32_t scaledScreenWidth() { return runtime::truncToInt(EngineScreen::screenWidth * EngineSettings::s.SCALE); }
-int32_t scaledScreenHeight() { return runtime::truncToInt(EngineScreen::screenHeight * EngineSettings::s.SCALE); }
+int32_t scaledScreenWidth() { return runtime::truncToInt(engine::EngineScreen::screenWidth * settings::EngineSettings::s.SCALE); }
+int32_t scaledScreenHeight() { return runtime::truncToInt(engine::EngineScreen::screenHeight * settings::EngineSettings::s.SCALE); }
 
 // The smallest multiple of `image` above `wanted`, or `wanted` when the image
 // is already at least that large.
@@ -39,7 +39,7 @@ ImageBackground::ImageBackground(int32_t ID, int32_t atlasID, std::string name, 
 }
 
 std::string ImageBackground::framePath(int32_t frame) const {
-  return EngineSettings::graphicsPath("background-" + std::to_string(ID) + "-" + std::to_string(frame) + ".png");
+  return settings::EngineSettings::graphicsPath("background-" + std::to_string(ID) + "-" + std::to_string(frame) + ".png");
 }
 
 void ImageBackground::loadGraphics() {

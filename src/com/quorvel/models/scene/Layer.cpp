@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "com/quorvel/Config.h"
-#include "com/quorvel/EngineScreen.h"
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/settings/Config.h"
+#include "com/quorvel/engine/EngineScreen.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/models/scene/TileLayer.h"
 #include "com/quorvel/utils/Utils.h"
 #include "runtime/ClassBuilder.h"
@@ -17,7 +17,7 @@ namespace {
 // The tile index of a scrolled camera coordinate; a tile size of 0 or below
 // (no scene loaded yet, or damaged scene data) has no tiles, so index 0.
 int32_t tileIndex(int32_t scrolled, int tileSize) {
-  const double size = tileSize * EngineSettings::s.SCALE;
+  const double size = tileSize * settings::EngineSettings::s.SCALE;
   if (!(size > 0)) return 0;
   return runtime::truncToInt(scrolled / size);
 }
@@ -51,7 +51,7 @@ void Layer::updatePosition(double x, double y, double) {
   const int32_t sx = runtime::truncToInt(x * scrollFactorX);
   const int32_t sy = runtime::truncToInt(y * scrollFactorY);
   int32_t rx, ry;
-  if (Config::pixelsnap) {
+  if (settings::Config::pixelsnap) {
     rx = runtime::floorToInt(x + 0.5);
     ry = runtime::floorToInt(y + 0.5);
   } else {
@@ -62,8 +62,8 @@ void Layer::updatePosition(double x, double y, double) {
   overlay->y = ry;
   this->x = -runtime::truncToInt(rx * scrollFactorX);
   this->y = -runtime::truncToInt(ry * scrollFactorY);
-  const int32_t tx = tileIndex(sx, EngineScreen::screen.sceneTileWidth);
-  const int32_t ty = tileIndex(sy, EngineScreen::screen.sceneTileHeight);
+  const int32_t tx = tileIndex(sx, engine::EngineScreen::screen.sceneTileWidth);
+  const int32_t ty = tileIndex(sy, engine::EngineScreen::screen.sceneTileHeight);
   cameraMoved = cameraMoved || tx != cameraOldX || ty != cameraOldY;
   cameraOldX = tx;
   cameraOldY = ty;

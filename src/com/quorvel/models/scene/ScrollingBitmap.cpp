@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "runtime/ClassBuilder.h"
 
 namespace quorvel::models::scene {
@@ -60,7 +60,7 @@ void ScrollingBitmap::update(double x, double y, double) {
     yPos = yP;
   }
   if (scrolling && running) {
-    const double scale = EngineSettings::s.SCALE;
+    const double scale = settings::EngineSettings::s.SCALE;
     xP += xVelocity / 10 * scale;
     yP += yVelocity / 10 * scale;
     if (repeats) {

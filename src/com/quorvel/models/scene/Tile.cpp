@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/models/scene/Tileset.h"
 #include "kit/assets/AssetLibrary.h"
 #include "runtime/ClassBuilder.h"
@@ -38,7 +38,7 @@ Tile::Tile(int32_t tileID, int32_t collisionID, std::string metadata, int32_t fr
 }
 
 void Tile::update(double elapsed) {
-  if (durations.size() == 1 || EngineSettings::s.paused) return;
+  if (durations.size() == 1 || settings::EngineSettings::s.paused) return;
   // Saturating: a huge elapsed time from a script must not overflow.
   const int64_t sum = int64_t(currTime) + runtime::floorToInt(elapsed);
   currTime = int32_t(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
@@ -63,7 +63,7 @@ std::shared_ptr<kit::Rectangle> Tile::getSource(int32_t tileWidth, int32_t tileH
 
 std::string Tile::stripPath() const {
   const auto owner = parent.lock();
-  return EngineSettings::graphicsPath("tileset-" + std::to_string(owner ? owner->ID : 0) + "-" +
+  return settings::EngineSettings::graphicsPath("tileset-" + std::to_string(owner ? owner->ID : 0) + "-" +
                                       std::to_string(tileID) + ".png");
 }
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "com/quorvel/Config.h"
-#include "com/quorvel/EngineScreen.h"
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/settings/Config.h"
+#include "com/quorvel/engine/EngineScreen.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/ActorEngine.h"
 #include "com/quorvel/models/actor/Group.h"
-#include "com/quorvel/models/collision/Grid.h"
+#include "com/quorvel/physics/collision/Grid.h"
 #include "com/quorvel/models/scene/Autotile.h"
 #include "com/quorvel/models/scene/Tileset.h"
 #include "runtime/ClassBuilder.h"
@@ -26,7 +26,7 @@ constexpr int64_t MAX_CELLS = int64_t(1) << 22;
 
 // A scene size times the scale as a tilemap side, guarded.
 int scaledSide(int32_t size) {
-  const double scaled = double(size) * EngineSettings::s.SCALE;
+  const double scaled = double(size) * settings::EngineSettings::s.SCALE;
   return std::isfinite(scaled) && scaled > 0 ? runtime::truncToInt(scaled) : 0;
 }
 
@@ -93,12 +93,12 @@ void TileLayer::draw(int32_t viewX, int32_t viewY) {
   for (const auto& [sheet, map] : tilemaps) map->removeTiles();
   const int32_t tw = tileWidth, th = tileHeight;
   if (tw <= 0 || th <= 0) return;
-  const double scale = EngineSettings::s.SCALE;
+  const double scale = settings::EngineSettings::s.SCALE;
   // Truncations toward zero, as the view may be left of or above the scene.
   const int64_t firstCol = runtime::truncToInt(double(viewX) / scale / tw);
   const int64_t firstRow = runtime::truncToInt(double(viewY) / scale / th);
-  const int64_t endCol = std::min<int64_t>(numCols, firstCol + EngineScreen::screenWidth / tw + 2);
-  const int64_t endRow = std::min<int64_t>(numRows, firstRow + EngineScreen::screenHeight / th + 2);
+  const int64_t endCol = std::min<int64_t>(numCols, firstCol + engine::EngineScreen::screenWidth / tw + 2);
+  const int64_t endRow = std::min<int64_t>(numRows, firstRow + engine::EngineScreen::screenHeight / th + 2);
   size_t placed = 0;
   // Cells before the grid's first row or column are skipped: start there.
   for (int64_t row = std::max<int64_t>(firstRow, 0); row < endRow; ++row) {
@@ -152,8 +152,8 @@ void TileLayer::draw(int32_t viewX, int32_t viewY) {
 kit::TilemapPtr TileLayer::getTilemap(const kit::TilesetPtr& sheet) {
   if (!sheet) return nullptr;
   if (auto at = tilemaps.find(sheet.get()); at != tilemaps.end()) return at->second;
-  auto map = std::make_shared<kit::Tilemap>(scaledSide(EngineScreen::sceneWidth), scaledSide(EngineScreen::sceneHeight),
-                                            sheet, Config::antialias);
+  auto map = std::make_shared<kit::Tilemap>(scaledSide(engine::EngineScreen::sceneWidth), scaledSide(engine::EngineScreen::sceneHeight),
+                                            sheet, settings::Config::antialias);
   tilemaps.emplace(sheet.get(), map);
   addChild(map);
   return map;
@@ -177,7 +177,7 @@ void TileLayer::mountGrid() {
   setup.behaviorValues = runtime::Dynamic::intMap();
   setup.isStationary = true;
   setup.shape.mask = grid;
-  setup.autoScale = EngineSettings::s.NO_PHYSICS;
+  setup.autoScale = settings::EngineSettings::s.NO_PHYSICS;
   auto terrain = models::Actor::create(setup);
   terrain->name = "Terrain";
   terrain->typeID = -1;
@@ -188,7 +188,7 @@ void TileLayer::mountGrid() {
 
 void TileLayer::updateScale() {
   for (const auto& [sheet, map] : tilemaps)
-    map->setSize(scaledSide(EngineScreen::sceneWidth), scaledSide(EngineScreen::sceneHeight));
+    map->setSize(scaledSide(engine::EngineScreen::sceneWidth), scaledSide(engine::EngineScreen::sceneHeight));
 }
 
 void TileLayer::resetStatics() { cacheSource.clear(); }

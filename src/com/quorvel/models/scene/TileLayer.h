@@ -24,19 +24,19 @@
 #include <unordered_map>
 #include <vector>
 
-#include "com/quorvel/graphics/ScaleMode.h"
+#include "com/quorvel/settings/ScaleMode.h"
 #include "com/quorvel/models/scene/Tile.h"
 #include "kit/display/Bitmap.h"
 #include "kit/display/Tilemap.h"
 #include "kit/geom/Point.h"
 
-namespace quorvel::models::collision {
+namespace quorvel::physics::collision {
 class Grid;
 }
 
 namespace quorvel::models::scene {
 
-class TileLayer : public kit::Sprite, public graphics::EngineScaleUpdateListener {
+class TileLayer : public kit::Sprite, public settings::EngineScaleUpdateListener {
   HELIX_CLASS(TileLayer)
  public:
   // tile key = tileset ID × TILESET_CACHE_MULTIPLIER + tile ID, in 64 bits so
@@ -84,7 +84,7 @@ class TileLayer : public kit::Sprite, public graphics::EngineScaleUpdateListener
   // [row][col]: the cell's autotile variant index, 0 for an empty cell.
   std::vector<std::vector<int32_t>> autotileData;
   // Set by the scene loader; null on layers made elsewhere.
-  std::shared_ptr<collision::Grid> grid;
+  std::shared_ptr<physics::collision::Grid> grid;
   int32_t tileWidth;
   int32_t tileHeight;
   int32_t numRows;

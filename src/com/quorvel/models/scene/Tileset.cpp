@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "com/quorvel/Config.h"
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/settings/Config.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "kit/assets/AssetLibrary.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
@@ -26,13 +26,13 @@ Tileset::Tileset(int32_t ID, int32_t atlasID, std::string name, int32_t framesAc
 }
 
 int32_t Tileset::scaledSize(int32_t size) {
-  const double scaled = double(size) * EngineSettings::s.SCALE;
+  const double scaled = double(size) * settings::EngineSettings::s.SCALE;
   if (!std::isfinite(scaled) || scaled < 1) return 0;
   return runtime::truncToInt(scaled);
 }
 
 std::string Tileset::sheetPath() const {
-  return EngineSettings::graphicsPath("tileset-" + std::to_string(ID) + ".png");
+  return settings::EngineSettings::graphicsPath("tileset-" + std::to_string(ID) + ".png");
 }
 
 std::shared_ptr<Tile> Tileset::tileAt(int32_t tileID) const {
@@ -47,7 +47,7 @@ void Tileset::loadGraphics() {
     if (tile) tile->loadGraphics();
   setupFLTileset();
   // The converted copy inside flTileset stays usable.
-  if (Config::disposeImages && !readableImages && pixels) pixels->dispose();
+  if (settings::Config::disposeImages && !readableImages && pixels) pixels->dispose();
   graphicsLoaded = true;
 }
 
@@ -71,7 +71,7 @@ void Tileset::reloadGraphics(int32_t tileID) {
     tile->unloadGraphics();
     tile->loadGraphics();
   }
-  EngineSettings::s.tileUpdated = true;
+  settings::EngineSettings::s.tileUpdated = true;
 }
 
 kit::Rectangle Tileset::imageSourceForTile(int32_t tileID, int32_t tileWidth, int32_t tileHeight) const {
@@ -107,7 +107,7 @@ kit::BitmapDataPtr Tileset::convertPixels(const kit::BitmapDataPtr& image) const
     down = image->height() / th;
   } else {
     runtime::trace("Tileset " + sID + " - a tile size of " + std::to_string(tileWidth) + " by " +
-                   std::to_string(tileHeight) + " at scale " + runtime::floatToString(EngineSettings::s.SCALE) +
+                   std::to_string(tileHeight) + " at scale " + runtime::floatToString(settings::EngineSettings::s.SCALE) +
                    " cuts no tiles from its sheet");
   }
   auto out = std::make_shared<kit::BitmapData>(image->width() + 2 * across, image->height() + 2 * down, true, 0);

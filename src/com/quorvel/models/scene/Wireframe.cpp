@@ -1,6 +1,6 @@
 #include "com/quorvel/models/scene/Wireframe.h"
 
-#include "com/quorvel/models/collision/Mask.h"
+#include "com/quorvel/physics/collision/Mask.h"
 #include "runtime/ClassBuilder.h"
 
 namespace quorvel::models::scene {
@@ -10,7 +10,7 @@ HELIX_DEFINE_CLASS(Wireframe, "com.quorvel.models.scene.Wireframe", runtime::Obj
   c.factory([](runtime::Args a) -> runtime::ObjectPtr {
      return std::make_shared<Wireframe>(argAt<double>(a, 0), argAt<double>(a, 1), argAt<double>(a, 2),
                                         argAt<double>(a, 3), shapesFromValues(argAt<runtime::Dynamic>(a, 4)),
-                                        argAt<std::shared_ptr<collision::Mask>>(a, 5));
+                                        argAt<std::shared_ptr<physics::collision::Mask>>(a, 5));
    })
       .field("x", &Wireframe::x)
       .field("y", &Wireframe::y)

@@ -10,7 +10,7 @@
 #include "com/quorvel/models/scene/ShapeValues.h"
 #include "runtime/Object.h"
 
-namespace quorvel::models::collision {
+namespace quorvel::physics::collision {
 class Mask;
 }
 
@@ -20,7 +20,7 @@ class Wireframe : public runtime::Object {
   HELIX_CLASS(Wireframe)
  public:
   Wireframe(double x, double y, double width, double height, ShapeList shape,
-            std::shared_ptr<collision::Mask> shape2 = nullptr)
+            std::shared_ptr<physics::collision::Mask> shape2 = nullptr)
       : x(x), y(y), shape(std::move(shape)), shape2(std::move(shape2)), width(width), height(height) {}
 
   double x;
@@ -28,7 +28,7 @@ class Wireframe : public runtime::Object {
   // The outline's edges, in order.
   ShapeList shape;
   // A simple collision mask; the scene reader leaves it null.
-  std::shared_ptr<collision::Mask> shape2;
+  std::shared_ptr<physics::collision::Mask> shape2;
   double width;
   double height;
 };

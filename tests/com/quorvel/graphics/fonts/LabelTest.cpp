@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "kit/xml/Xml.h"
 
 namespace {
@@ -34,7 +34,7 @@ std::shared_ptr<BitmapFont> metricFont() {
 
 class LabelTest : public ::testing::Test {
  protected:
-  void SetUp() override { quorvel::EngineSettings::resetStatics(); }
+  void SetUp() override { quorvel::settings::EngineSettings::resetStatics(); }
   std::vector<std::string> rows(const Label& label) const {
     int32_t width = 0;
     return label.buildRows(width);
@@ -148,7 +148,7 @@ TEST_F(LabelTest, SettersCompareFirstAndStoreWhatTheTableSays) {
 }
 
 TEST_F(LabelTest, PositionFollowsTheEngineScaleAndTheParentAnchor) {
-  quorvel::EngineSettings::s.SCALE = 2;
+  quorvel::settings::EngineSettings::s.SCALE = 2;
   label->set_labelX(10);
   label->set_labelY(5);
   EXPECT_DOUBLE_EQ(label->x, 20);

@@ -5,7 +5,7 @@
 // after the passes; disabling shows the plain scene again.
 #include <gtest/gtest.h>
 
-#include "com/quorvel/EngineFixture.h"
+#include "com/quorvel/engine/EngineFixture.h"
 #include "com/quorvel/graphics/shaders/ShadersStartup.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "kit/app/Window.h"

@@ -6,7 +6,7 @@
 // the HUD and the shader layer. All of it by name, as the game reaches it.
 #include <gtest/gtest.h>
 
-#include "com/quorvel/EngineFixture.h"
+#include "com/quorvel/engine/EngineFixture.h"
 #include "com/quorvel/graphics/shaders/BasicShader.h"
 #include "com/quorvel/graphics/shaders/PostProcess.h"
 #include "com/quorvel/graphics/shaders/ShadersStartup.h"
@@ -34,7 +34,7 @@ class EngineShadersTest : public engine_testing::EngineTest {
   static Dynamic call(const Dynamic& target, const char* method, std::vector<Dynamic> args = {}) {
     return target.callMethod(method, args);
   }
-  std::vector<kit::DisplayObjectPtr> shown(const quorvel::EnginePtr& engine) const {
+  std::vector<kit::DisplayObjectPtr> shown(const quorvel::engine::EnginePtr& engine) const {
     return engine->shaderLayer->children();
   }
   static kit::DisplayObjectPtr pass(const Dynamic& effect) { return effect.get("model").as<PostProcess>(); }

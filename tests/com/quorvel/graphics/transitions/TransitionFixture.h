@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "com/quorvel/EngineFixture.h"
-#include "com/quorvel/EngineStartup.h"
+#include "com/quorvel/engine/EngineFixture.h"
+#include "com/quorvel/engine/EngineStartup.h"
 #include "com/quorvel/graphics/transitions/Transition.h"
 #include "kit/tween/Actuate.h"
 
@@ -16,7 +16,7 @@ class TransitionTest : public engine_testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    quorvel::startup();
+    quorvel::engine::startup();
     kit::SimpleActuator::getTime = [this] { return seconds; };
     engine = start();
   }
@@ -29,7 +29,7 @@ class TransitionTest : public engine_testing::EngineTest {
   int layerChildren() const { return engine->transitionLayer->numChildren(); }
 
   double seconds = 0;
-  quorvel::EnginePtr engine;
+  quorvel::engine::EnginePtr engine;
 };
 
 }  // namespace transition_testing

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "TransitionFixture.h"
-#include "com/quorvel/EngineScreen.h"
+#include "com/quorvel/engine/EngineScreen.h"
 #include "com/quorvel/graphics/transitions/BlindsTransition.h"
 #include "com/quorvel/graphics/transitions/BubblesTransition.h"
 #include "com/quorvel/graphics/transitions/CircleTransition.h"
@@ -297,7 +297,7 @@ TEST_F(TransitionTest, BlindsFillEqualSlotsAgainstOneEdge) {
 }
 
 TEST_F(TransitionTest, AnEmptyScreenDrawsNothingAndDividesByNothing) {
-  auto& screen = quorvel::EngineScreen::screen;
+  auto& screen = quorvel::engine::EngineScreen::screen;
   screen.screenWidth = screen.screenHeight = screen.screenWidthHalf = screen.screenHeightHalf = 0;
   const std::function<tr::TransitionPtr()> kinds[] = {
       [] { return std::make_shared<tr::BubblesTransition>("in", 1.0); },

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/actor/Sprite.h"
 #include "com/quorvel/physics/B2BodyDef.h"
 
 namespace {
 
-using quorvel::Data;
+using quorvel::io::Data;
 using quorvel::models::actor::ActorType;
 using quorvel::physics::B2BodyDef;
 using testing_support::GameDataTest;

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/actor/Sprite.h"
 #include "kit/assets/AssetLibrary.h"
 #include "runtime/Error.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-using quorvel::Engine;
+using quorvel::engine::Engine;
 using quorvel::models::actor::Animation;
 using quorvel::models::actor::Sprite;
 

@@ -12,7 +12,7 @@
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/actor/CollisionPoint.h"
 #include "com/quorvel/models/actor/Group.h"
-#include "com/quorvel/models/collision/Mask.h"
+#include "com/quorvel/physics/collision/Mask.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2BodyDef.h"
 #include "com/quorvel/physics/PhysicsFixture.h"
@@ -43,7 +43,7 @@ CollisionPtr filled() {
   record->solidCollision = true;
   record->thisActor = std::make_shared<Group>(1, "this");
   record->actorA = std::make_shared<Group>(2, "a");
-  record->maskA = std::make_shared<quorvel::models::collision::Mask>();
+  record->maskA = std::make_shared<quorvel::physics::collision::Mask>();
   record->groupA = 4;
   record->bounds->setTo(1, 2, 3, 4);
   addPoint(*record, 1);
@@ -126,7 +126,7 @@ TEST_F(CollisionTest, SwitchDataSwapsThisAndOtherButCopiesThePair) {
   quorvel::physics::B2Fixture mine, theirs;
   a->thisShape = &mine;
   a->otherShape = &theirs;
-  a->maskB = std::make_shared<quorvel::models::collision::Mask>();
+  a->maskB = std::make_shared<quorvel::physics::collision::Mask>();
   a->groupB = 7;
   auto b = std::make_shared<Collision>();
   b->bounds->setTo(9, 9, 9, 9);
@@ -179,7 +179,7 @@ TEST_F(CollisionTest, WritesByNameKeepOnlyValuesOfTheRightClass) {
   ASSERT_NE(record->bounds, nullptr);
   EXPECT_EQ(record->bounds->width, 0);
 
-  auto mask = std::make_shared<quorvel::models::collision::Mask>();
+  auto mask = std::make_shared<quorvel::physics::collision::Mask>();
   record->setField("maskB", Dynamic(mask));
   EXPECT_EQ(record->getField("maskB").asObject(), mask);
   record->setField("maskA", Dynamic(rect));

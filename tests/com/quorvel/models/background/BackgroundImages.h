@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/Config.h"
-#include "com/quorvel/EngineScreen.h"
-#include "com/quorvel/EngineSettings.h"
-#include "com/quorvel/GameDataFixture.h"
+#include "com/quorvel/settings/Config.h"
+#include "com/quorvel/engine/EngineScreen.h"
+#include "com/quorvel/settings/EngineSettings.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/scene/layers/BackgroundLayer.h"
 #include "kit/assets/AssetLibrary.h"
 #include "support/TempFolder.h"
@@ -24,23 +24,23 @@ class BackgroundImagesTest : public GameDataTest {
  protected:
   void SetUp() override {
     GameDataTest::SetUp();
-    savedScreen = quorvel::EngineScreen::screen;
-    savedAntialias = quorvel::Config::antialias;
+    savedScreen = quorvel::engine::EngineScreen::screen;
+    savedAntialias = quorvel::settings::Config::antialias;
     kit::Assets::reset();
-    quorvel::EngineSettings::resetStatics();
-    quorvel::EngineSettings::s.IMG_BASE = "1x";
-    quorvel::EngineScreen::screenWidth = 640;
-    quorvel::EngineScreen::screenHeight = 480;
-    quorvel::EngineScreen::sceneWidth = 1280;
-    quorvel::EngineScreen::sceneHeight = 480;
+    quorvel::settings::EngineSettings::resetStatics();
+    quorvel::settings::EngineSettings::s.IMG_BASE = "1x";
+    quorvel::engine::EngineScreen::screenWidth = 640;
+    quorvel::engine::EngineScreen::screenHeight = 480;
+    quorvel::engine::EngineScreen::sceneWidth = 1280;
+    quorvel::engine::EngineScreen::sceneHeight = 480;
     quorvel::models::scene::layers::BackgroundLayer::resetStatics();
   }
   void TearDown() override {
     quorvel::models::scene::layers::BackgroundLayer::resetStatics();
     kit::Assets::reset();
-    quorvel::EngineSettings::resetStatics();
-    quorvel::EngineScreen::screen = savedScreen;
-    quorvel::Config::antialias = savedAntialias;
+    quorvel::settings::EngineSettings::resetStatics();
+    quorvel::engine::EngineScreen::screen = savedScreen;
+    quorvel::settings::Config::antialias = savedAntialias;
     GameDataTest::TearDown();
   }
 
@@ -72,7 +72,7 @@ class BackgroundImagesTest : public GameDataTest {
 
   TempFolder folder;
   std::vector<std::string> files;
-  quorvel::ScreenStatics savedScreen;
+  quorvel::engine::ScreenStatics savedScreen;
   bool savedAntialias = false;
 };
 

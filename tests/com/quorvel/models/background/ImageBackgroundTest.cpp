@@ -7,8 +7,8 @@
 
 namespace {
 
-using quorvel::EngineScreen;
-using quorvel::EngineSettings;
+using quorvel::engine::EngineScreen;
+using quorvel::settings::EngineSettings;
 using quorvel::models::background::ImageBackground;
 using quorvel::models::background::ScrollingBackground;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "../background/BackgroundImages.h"
-#include "com/quorvel/Data.h"
+#include "com/quorvel/io/Data.h"
 #include "com/quorvel/models/background/ScrollingBackground.h"
 #include "com/quorvel/models/scene/ScrollingBitmap.h"
 #include "com/quorvel/models/scene/layers/BackgroundLayer.h"
@@ -12,9 +12,9 @@
 
 namespace {
 
-using quorvel::Config;
-using quorvel::Data;
-using quorvel::EngineScreen;
+using quorvel::settings::Config;
+using quorvel::io::Data;
+using quorvel::engine::EngineScreen;
 using quorvel::models::background::ImageBackground;
 using quorvel::models::background::ScrollingBackground;
 using quorvel::models::scene::ScrollingBitmap;
@@ -87,7 +87,7 @@ TEST_F(BackgroundLayerTest, ComputedFactorsAreZeroUnlessTheImageLiesBetweenScree
 }
 
 TEST_F(BackgroundLayerTest, TheFactorsFollowTheScale) {
-  quorvel::EngineSettings::s.SCALE = 2;
+  quorvel::settings::EngineSettings::s.SCALE = 2;
   model(52, {image(1600, 10)}, {}, false);
   EXPECT_EQ(loaded(52)->scrollFactorX, 0.25) << "the image is in screen pixels, the sizes are scaled";
 }

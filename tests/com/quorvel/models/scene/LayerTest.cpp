@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "com/quorvel/Config.h"
-#include "com/quorvel/EngineScreen.h"
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/settings/Config.h"
+#include "com/quorvel/engine/EngineScreen.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/models/scene/TileLayer.h"
 #include "runtime/Class.h"
@@ -10,9 +10,9 @@
 
 namespace {
 
-using quorvel::Config;
-using quorvel::EngineScreen;
-using quorvel::EngineSettings;
+using quorvel::settings::Config;
+using quorvel::engine::EngineScreen;
+using quorvel::settings::EngineSettings;
 using quorvel::models::scene::Layer;
 
 class LayerTest : public testing::Test {
@@ -31,7 +31,7 @@ class LayerTest : public testing::Test {
   static std::shared_ptr<Layer> layer(double scrollX, double scrollY) {
     return std::make_shared<Layer>(3, "Front", 2, scrollX, scrollY, 0.4, kit::BlendMode::Multiply, nullptr);
   }
-  quorvel::ScreenStatics savedScreen;
+  quorvel::engine::ScreenStatics savedScreen;
   bool savedSnap = false;
 };
 

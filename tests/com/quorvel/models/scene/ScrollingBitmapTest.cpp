@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/models/scene/ScrollingBitmap.h"
 #include "runtime/Class.h"
 #include "runtime/Dynamic.h"
 
 namespace {
 
-using quorvel::EngineSettings;
+using quorvel::settings::EngineSettings;
 using quorvel::models::scene::ScrollingBitmap;
 
 class ScrollingBitmapTest : public testing::Test {

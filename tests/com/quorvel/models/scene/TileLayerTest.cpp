@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "TilesetFixture.h"
-#include "com/quorvel/EngineStartup.h"
-#include "com/quorvel/models/collision/Grid.h"
+#include "com/quorvel/engine/EngineStartup.h"
+#include "com/quorvel/physics/collision/Grid.h"
 #include "com/quorvel/models/scene/Autotile.h"
 #include "runtime/Class.h"
 #include "support/TraceCapture.h"
 
 namespace {
 
-using quorvel::EngineSettings;
+using quorvel::settings::EngineSettings;
 using quorvel::models::scene::Tile;
 using quorvel::models::scene::TileLayer;
 using quorvel::models::scene::Tileset;
@@ -81,7 +81,7 @@ TEST(TileLayerTest, DrawingALayerWithoutTilesPlacesNothing) {
 }
 
 TEST(TileLayerTest, FlagsAndOperationsAreReachableByName) {
-  quorvel::startup();
+  quorvel::engine::startup();
   const runtime::Class& cls = TileLayer::staticClass();
   EXPECT_EQ(cls.getStatic("TILESET_CACHE_MULTIPLIER"), runtime::Dynamic(1000000));
   const auto flags = cls.getStatic("autotileFlagPointMap");
@@ -175,7 +175,7 @@ TEST_F(TileLayerDrawTest, OnlyTheCellsTheScreenCanShowAreDrawn) {
 
 TEST_F(TileLayerDrawTest, TilesDrawFromTheirSheetsAndAnimatedTilesChangeFrame) {
   serveImages();
-  quorvel::Config::antialias = true;
+  quorvel::settings::Config::antialias = true;
   const auto tileset = readTileset();
   const auto& tiles = tileset->tiles;
   TileLayer layer(0, TILE, TILE, 10, 6);
@@ -280,7 +280,7 @@ TEST_F(TileLayerDrawTest, ClearingRemovesEveryTileButKeepsTheGridAndTheTilemaps)
   serveImages();
   const auto tileset = readTileset();
   TileLayer layer(0, TILE, TILE, 4, 4);
-  layer.grid = std::make_shared<quorvel::models::collision::Grid>(32, 32, TILE, TILE);
+  layer.grid = std::make_shared<quorvel::physics::collision::Grid>(32, 32, TILE, TILE);
   layer.grid->setTile(1, 0);
   layer.setTileAt(0, 1, tileset->tiles[1], false);
   layer.setTileAt(2, 2, tileset->tiles[3]);

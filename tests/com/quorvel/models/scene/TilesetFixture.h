@@ -24,10 +24,10 @@
 #include <string>
 #include <vector>
 
-#include "../../GameDataFixture.h"
-#include "com/quorvel/Config.h"
-#include "com/quorvel/EngineScreen.h"
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/io/GameDataFixture.h"
+#include "com/quorvel/settings/Config.h"
+#include "com/quorvel/engine/EngineScreen.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/io/TilesetReader.h"
 #include "com/quorvel/models/scene/TileLayer.h"
 #include "com/quorvel/models/scene/Tileset.h"
@@ -51,30 +51,30 @@ class TilesetFixture : public testing::Test {
 
   void SetUp() override {
     quorvel::io::vrk::Typedefs::get();
-    saved_ = quorvel::EngineSettings::s;
-    savedScreen_ = quorvel::EngineScreen::screen;
-    savedConfig_ = quorvel::Config::s;
-    quorvel::EngineSettings::s = {};
-    quorvel::EngineSettings::s.IMG_BASE = "1x";
-    quorvel::EngineScreen::screen.screenWidth = 320;
-    quorvel::EngineScreen::screen.screenHeight = 240;
-    quorvel::EngineScreen::screen.sceneWidth = 640;
-    quorvel::EngineScreen::screen.sceneHeight = 480;
+    saved_ = quorvel::settings::EngineSettings::s;
+    savedScreen_ = quorvel::engine::EngineScreen::screen;
+    savedConfig_ = quorvel::settings::Config::s;
+    quorvel::settings::EngineSettings::s = {};
+    quorvel::settings::EngineSettings::s.IMG_BASE = "1x";
+    quorvel::engine::EngineScreen::screen.screenWidth = 320;
+    quorvel::engine::EngineScreen::screen.screenHeight = 240;
+    quorvel::engine::EngineScreen::screen.sceneWidth = 640;
+    quorvel::engine::EngineScreen::screen.sceneHeight = 480;
     kit::Assets::reset();
     quorvel::models::scene::TileLayer::resetStatics();
   }
   void TearDown() override {
     kit::Assets::reset();
     quorvel::models::scene::TileLayer::resetStatics();
-    quorvel::EngineSettings::s = saved_;
-    quorvel::EngineScreen::screen = savedScreen_;
-    quorvel::Config::s = savedConfig_;
+    quorvel::settings::EngineSettings::s = saved_;
+    quorvel::engine::EngineScreen::screen = savedScreen_;
+    quorvel::settings::Config::s = savedConfig_;
   }
 
   // Writes the image under the current scale folder and lists it in the
   // manifest of the library "default".
   void serve(const std::string& file, const kit::BitmapData& image) {
-    const std::string id = quorvel::EngineSettings::graphicsPath(file);
+    const std::string id = quorvel::settings::EngineSettings::graphicsPath(file);
     const auto png = image.encodePNG();
     std::filesystem::create_directories((folder_.path() / id).parent_path());
     std::ofstream(folder_.path() / id, std::ios::binary)
@@ -155,9 +155,9 @@ class TilesetFixture : public testing::Test {
  private:
   TempFolder folder_;
   std::set<std::string> served_;
-  quorvel::EngineSettingsValues saved_;
-  quorvel::ScreenStatics savedScreen_;
-  quorvel::ConfigValues savedConfig_;
+  quorvel::settings::EngineSettingsValues saved_;
+  quorvel::engine::ScreenStatics savedScreen_;
+  quorvel::settings::ConfigValues savedConfig_;
 };
 
 }  // namespace testing_support

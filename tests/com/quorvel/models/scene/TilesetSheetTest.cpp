@@ -5,7 +5,7 @@
 
 namespace {
 
-using quorvel::EngineSettings;
+using quorvel::settings::EngineSettings;
 using quorvel::models::scene::Tile;
 using quorvel::models::scene::Tileset;
 
@@ -115,7 +115,7 @@ TEST_F(TilesetSheetTest, LoadingBuildsTheDisplaySheetWithOneRectanglePerTileInTi
   EXPECT_EQ(converted.getPixel32(10, 10), 0u);
   EXPECT_TRUE(tileset->pixels && tileset->pixels->readable()) << "readable images are kept";
 
-  const auto cached = kit::Assets::getBitmapData(quorvel::EngineSettings::graphicsPath("tileset-30.png"));
+  const auto cached = kit::Assets::getBitmapData(quorvel::settings::EngineSettings::graphicsPath("tileset-30.png"));
   ASSERT_TRUE(cached);
   EXPECT_NE(cached, tileset->pixels) << "the sheet is a fresh image, not the library's cached one";
 }
@@ -124,7 +124,7 @@ TEST_F(TilesetSheetTest, UnreadableSheetsAreDisposedOnceConvertedWhenImagesMayBe
   serveImages();
   for (const auto& [dispose, readable, kept] : std::vector<std::tuple<bool, bool, bool>>{
            {true, false, false}, {true, true, true}, {false, false, true}}) {
-    quorvel::Config::disposeImages = dispose;
+    quorvel::settings::Config::disposeImages = dispose;
     auto tileset = readTileset(1, readable);
     ASSERT_TRUE(tileset->pixels);
     EXPECT_EQ(tileset->pixels->readable(), kept) << dispose << readable;

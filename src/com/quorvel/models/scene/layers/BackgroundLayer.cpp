@@ -1,9 +1,9 @@
 #include "com/quorvel/models/scene/layers/BackgroundLayer.h"
 
-#include "com/quorvel/Config.h"
-#include "com/quorvel/Data.h"
-#include "com/quorvel/EngineScreen.h"
-#include "com/quorvel/EngineSettings.h"
+#include "com/quorvel/settings/Config.h"
+#include "com/quorvel/io/Data.h"
+#include "com/quorvel/engine/EngineScreen.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/models/background/ScrollingBackground.h"
 #include "com/quorvel/models/scene/ScrollingBitmap.h"
 #include "runtime/ClassBuilder.h"
@@ -14,7 +14,7 @@ namespace quorvel::models::scene::layers {
 
 namespace {
 
-int32_t scaled(int value) { return runtime::truncToInt(value * EngineSettings::s.SCALE); }
+int32_t scaled(int value) { return runtime::truncToInt(value * settings::EngineSettings::s.SCALE); }
 
 // The factor that makes an image of `image` pixels travel across the scene
 // as the camera does: 0 unless the image is wider than the screen and
@@ -36,7 +36,7 @@ BackgroundLayer::BackgroundLayer(int32_t ID, std::string name, int32_t order, do
 }
 
 void BackgroundLayer::lookUpModel() {
-  auto resource = Data::get()->resources.get(resourceID);
+  auto resource = io::Data::get()->resources.get(resourceID);
   if (!resource) {
     model = nullptr;
     return;
@@ -57,13 +57,13 @@ void BackgroundLayer::load() {
     return;
   }
   bitmap = std::make_shared<kit::Bitmap>(model->img);
-  bitmap->smoothing = Config::antialias;
+  bitmap->smoothing = settings::Config::antialias;
   currIndex = 0;
   currTime = 0;
   frameCount = static_cast<int32_t>(model->frames.size());
   isAnimated = frameCount >= 2;
 
-  const int32_t sw = scaled(EngineScreen::screenWidth), sh = scaled(EngineScreen::screenHeight);
+  const int32_t sw = scaled(engine::EngineScreen::screenWidth), sh = scaled(engine::EngineScreen::screenHeight);
   if (model->repeats && !model->repeated) model->drawRepeated(sw, sh);
 
   const kit::BitmapDataPtr image = model->img;
@@ -76,8 +76,8 @@ void BackgroundLayer::load() {
     px = model->parallaxX;
     py = model->parallaxY;
   } else {
-    px = computedFactor(sw, scaled(EngineScreen::sceneWidth), iw);
-    py = computedFactor(sh, scaled(EngineScreen::sceneHeight), ih);
+    px = computedFactor(sw, scaled(engine::EngineScreen::sceneWidth), iw);
+    py = computedFactor(sh, scaled(engine::EngineScreen::sceneHeight), ih);
   }
 
   if (auto scrolling = std::dynamic_pointer_cast<background::ScrollingBackground>(model)) {
@@ -168,7 +168,7 @@ void BackgroundLayer::updateAnimation(double elapsed) {
   if (auto display = scrollingDisplay()) {
     cacheIndex = currIndex;
     if (model->repeats)
-      model->drawRepeated(scaled(EngineScreen::screenWidth), scaled(EngineScreen::screenHeight));
+      model->drawRepeated(scaled(engine::EngineScreen::screenWidth), scaled(engine::EngineScreen::screenHeight));
     currIndex = cacheIndex;
     const auto frame = frameAt(currIndex);
     display->images[0]->bitmapData = frame;

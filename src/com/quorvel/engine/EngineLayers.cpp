@@ -1,0 +1,527 @@
+// The engine's layer operations: lookups with their warnings, the stack in
+// `master` and its bookkeeping, actors moving between layers (the heads-up
+// layer included), the colour background, and the scene's initial stack.
+#include "com/quorvel/engine/EngineLayers.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <limits>
+
+#include "com/quorvel/engine/Engine.h"
+#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/Background.h"
+#include "com/quorvel/models/Scene.h"
+#include "com/quorvel/models/scene/Layer.h"
+#include "com/quorvel/models/scene/Tile.h"
+#include "com/quorvel/models/scene/TileLayer.h"
+#include "com/quorvel/models/scene/layers/BackgroundLayer.h"
+#include "com/quorvel/physics/B2Body.h"
+#include "kit/display/Graphics.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
+#include "runtime/Trace.h"
+
+namespace quorvel::engine {
+
+using models::scene::Layer;
+using models::scene::layers::BackgroundLayer;
+using models::scene::layers::RegularLayer;
+using runtime::Dynamic;
+using LayerPtr = std::shared_ptr<Layer>;
+using RegularLayerPtr = std::shared_ptr<RegularLayer>;
+
+namespace {
+
+void warnMissing(const std::string& what) {
+  runtime::trace(Dynamic(what));
+  runtime::trace(Dynamic("Assuming top layer"));
+}
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The leading integer of a text, as scripts read a number out of text:
+// spaces, an optional sign, digits. Anything else, or a value outside 32
+// bits, is no number: 0.
+int32_t leadingInt(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  int64_t value = 0;
+  size_t digits = 0;
+  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i, ++digits) {
+    value = value * 10 + (text[i] - '0');
+    if (value > int64_t(std::numeric_limits<int32_t>::max()) + 1) return 0;
+  }
+  if (digits == 0) return 0;
+  value = negative ? -value : value;
+  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) return 0;
+  return int32_t(value);
+}
+
+template <class Item>
+void eraseItem(std::vector<Item>& items, const RegularLayerPtr& layer) {
+  std::erase_if(items, [&](const Item& item) { return item == layer; });
+}
+
+template <class Item>
+void appendOnce(std::vector<Item>& items, const Item& item) {
+  if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
+}
+
+// ---- by-name helpers: the tables read as new dynamic containers, a write
+// replaces the typed table.
+template <class Map>
+Dynamic intMapOf(const Map& map) {
+  Dynamic out = Dynamic::intMap();
+  for (const auto& [key, value] : map) out.asIntMap().items[key] = Dynamic(value);
+  return out;
+}
+
+template <class Item>
+Dynamic arrayOf(const std::vector<Item>& items) {
+  Dynamic out = Dynamic::array();
+  for (const auto& item : items) out.asArray().items.push_back(Dynamic(item));
+  return out;
+}
+
+template <class T>
+std::vector<std::shared_ptr<T>> arrayFrom(const Dynamic& value) {
+  std::vector<std::shared_ptr<T>> out;
+  if (!value.isNull())
+    for (const auto& item : value.asArray().items) out.push_back(runtime::Convert<std::shared_ptr<T>>::from(item));
+  return out;
+}
+
+models::Actor& actorArg(runtime::Args args, size_t i) {
+  auto actor = runtime::argAt<std::shared_ptr<models::Actor>>(args, i);
+  if (!actor) runtime::throwNullReference();
+  return *actor;
+}
+
+std::optional<double> optionalNumber(runtime::Args args, size_t i) {
+  if (i >= args.size() || args[i].isNull()) return std::nullopt;
+  return args[i].toFloat();
+}
+
+}  // namespace
+
+void EngineLayers::describe(EngineClassBuilder& c) {
+  using runtime::Args;
+  using runtime::argAt;
+  using runtime::argOr;
+  c.field("topLayer", &EngineLayers::topLayer)
+      .field("middleLayer", &EngineLayers::middleLayer)
+      .field("bottomLayer", &EngineLayers::bottomLayer)
+      .readOnly("colorLayer", &Engine::colorLayer)
+      .property(
+          "layers", [](Engine& e) { return e.layers ? intMapOf(*e.layers) : Dynamic(); },
+          [](Engine& e, const Dynamic& v) {
+            if (v.isNull()) return void(e.layers = nullptr);
+            auto table = std::make_shared<LayerTable>();
+            for (const auto& [id, layer] : v.asIntMap().items) (*table)[id] = layer.as<RegularLayer>();
+            e.layers = std::move(table);
+          })
+      .property(
+          "layersByName",
+          [](Engine& e) {
+            Dynamic out = Dynamic::stringMap();
+            for (const auto& [name, layer] : e.layersByName) out.asStringMap().items[name] = Dynamic(layer);
+            return out;
+          },
+          [](Engine& e, const Dynamic& v) {
+            e.layersByName.clear();
+            if (!v.isNull())
+              for (const auto& [name, layer] : v.asStringMap().items) e.layersByName[name] = layer.as<RegularLayer>();
+          })
+      .property(
+          "layersToDraw", [](Engine& e) { return intMapOf(e.layersToDraw); },
+          [](Engine& e, const Dynamic& v) {
+            e.layersToDraw.clear();
+            if (!v.isNull())
+              for (const auto& [order, layer] : v.asIntMap().items) e.layersToDraw[order] = layer.as<RegularLayer>();
+          })
+      .property(
+          "interactiveLayers", [](Engine& e) { return arrayOf(e.interactiveLayers); },
+          [](Engine& e, const Dynamic& v) { e.interactiveLayers = arrayFrom<Layer>(v); })
+      .property(
+          "backgroundLayers", [](Engine& e) { return arrayOf(e.backgroundLayers); },
+          [](Engine& e, const Dynamic& v) { e.backgroundLayers = arrayFrom<BackgroundLayer>(v); })
+      .property(
+          "actorsPerLayer", [](Engine& e) { return intMapOf(e.actorsPerLayer); },
+          [](Engine& e, const Dynamic& v) {
+            e.actorsPerLayer.clear();
+            if (!v.isNull())
+              for (const auto& [id, sprite] : v.asIntMap().items) e.actorsPerLayer[id] = sprite.as<kit::Sprite>();
+          })
+      .property(
+          "animatedTiles", [](Engine& e) { return e.animatedTiles ? arrayOf(*e.animatedTiles) : Dynamic(); },
+          [](Engine& e, const Dynamic& v) {
+            e.animatedTiles = v.isNull() ? nullptr : std::make_shared<TileList>(arrayFrom<models::scene::Tile>(v));
+          })
+      .rawMethod("getLayerById",
+                 [](Engine& e, Args a) { return Dynamic(e.findLayerById(argAt<int32_t>(a, 0), argOr<bool>(a, 1, true))); })
+      .rawMethod("getLayerByName",
+                 [](Engine& e, Args a) {
+                   return Dynamic(e.getLayerByName(argAt<std::string>(a, 0), argOr<bool>(a, 1, true)));
+                 })
+      .method("getLayerByOrder", &Engine::getLayerByOrder)
+      // Marked deprecated for scripts: "Use getLayerById or getLayerByName".
+      // The class registry keeps no notes on members yet, so the mark lives
+      // here only.
+      .method("getLayer", &Engine::getLayer)
+      .method("getTopLayer", &Engine::getTopLayer)
+      .method("getMiddleLayer", &Engine::getMiddleLayer)
+      .method("getBottomLayer", &Engine::getBottomLayer)
+      .method("getNextLayerID", &Engine::getNextLayerID)
+      .method("getOrderOfLayer", &Engine::getOrderOfLayer)
+      .method("getNumberOfLayers", &Engine::getNumberOfLayers)
+      .method("insertLayer", &Engine::insertLayer)
+      .method("removeLayer", &Engine::removeLayer)
+      .method("moveLayerToOrder", &Engine::moveLayerToOrder)
+      .method("refreshLayers", &Engine::refreshLayers)
+      .rawMethod("setLayerScrollFactor",
+                 [](Engine& e, Args a) {
+                   e.setLayerScrollFactor(argAt<RegularLayerPtr>(a, 0), argAt<double>(a, 1), optionalNumber(a, 2));
+                   return Dynamic();
+                 })
+      .rawMethod("setScrollFactor",
+                 [](Engine& e, Args a) {
+                   e.setScrollFactor(argAt<int32_t>(a, 0), argAt<double>(a, 1), optionalNumber(a, 2));
+                   return Dynamic();
+                 })
+      .method("getNumberOfActorsWithinLayer", &Engine::getNumberOfActorsWithinLayer)
+      .rawMethod("moveActorToLayer",
+                 [](Engine& e, Args a) {
+                   e.moveActorToLayer(actorArg(a, 0), argAt<LayerPtr>(a, 1));
+                   return Dynamic();
+                 })
+      .rawMethod("removeActorFromLayer",
+                 [](Engine& e, Args a) {
+                   e.removeActorFromLayer(actorArg(a, 0), argAt<LayerPtr>(a, 1));
+                   return Dynamic();
+                 })
+      .rawMethod("bringToFront",
+                 [](Engine& e, Args a) {
+                   e.bringToFront(actorArg(a, 0));
+                   return Dynamic();
+                 })
+      .rawMethod("sendToBack",
+                 [](Engine& e, Args a) {
+                   e.sendToBack(actorArg(a, 0));
+                   return Dynamic();
+                 })
+      .rawMethod("bringForward",
+                 [](Engine& e, Args a) {
+                   e.bringForward(actorArg(a, 0));
+                   return Dynamic();
+                 })
+      .rawMethod("sendBackward",
+                 [](Engine& e, Args a) {
+                   e.sendBackward(actorArg(a, 0));
+                   return Dynamic();
+                 })
+      .rawMethod("setColorBackground",
+                 [](Engine& e, Args a) {
+                   const Dynamic value = a.empty() ? Dynamic() : a[0];
+                   auto background = value.isNull() ? nullptr
+                                                    : std::dynamic_pointer_cast<models::Background>(value.asObject());
+                   if (!value.isNull() && !background) runtime::throwText("Bad Cast");
+                   e.setColorBackground(background);
+                   return Dynamic();
+                 })
+      .method("initLayers", &Engine::initLayers);
+}
+
+// ---- lookups
+
+RegularLayerPtr Engine::findLayerById(int32_t id, bool warn) {
+  if (id == -1) return nullptr;
+  if (layers) {
+    auto found = layers->find(id);
+    if (found != layers->end() && found->second) return found->second;
+  }
+  if (!warn) return nullptr;
+  warnMissing("Layer ID " + quoted(std::to_string(id)) + " does not exist");
+  return topLayer;
+}
+
+LayerPtr Engine::getLayerById(int32_t id, bool warn) {
+  if (id == -1) return nullptr;
+  const RegularLayerPtr found = findLayerById(id, false);
+  if (auto interactive = std::dynamic_pointer_cast<Layer>(found)) return interactive;
+  if (!warn) return nullptr;
+  // A background layer holds no actors: placing one there would lose it.
+  warnMissing(found ? "Layer ID " + quoted(std::to_string(id)) + " is a background layer, which holds no actors"
+                    : "Layer ID " + quoted(std::to_string(id)) + " does not exist");
+  return topLayer;
+}
+
+RegularLayerPtr Engine::getLayerByName(const std::string& name, bool warn) {
+  auto found = layersByName.find(name);
+  if (found != layersByName.end() && found->second) return found->second;
+  if (!warn) return nullptr;
+  warnMissing("Layer name " + quoted(name) + " does not exist");
+  return topLayer;
+}
+
+LayerPtr Engine::getLayerByOrder(int32_t order) {
+  switch (order) {
+    case 0:
+      return topLayer;
+    case 1:
+      return middleLayer;
+    case 2:
+      return bottomLayer;
+    default:
+      warnMissing("Layer order identifier " + quoted(std::to_string(order)) + " is not FRONT, MIDDLE, or BACK.");
+      return topLayer;
+  }
+}
+
+RegularLayerPtr Engine::getLayer(int32_t refType, const Dynamic& ref) {
+  const std::string text = ref.isString() ? ref.asString() : ref.toString();
+  if (refType == 0) return findLayerById(leadingInt(text), true);
+  return getLayerByName(text, true);
+}
+
+int32_t Engine::getTopLayer() const { return topLayer ? topLayer->ID : -1; }
+int32_t Engine::getMiddleLayer() const { return middleLayer ? middleLayer->ID : -1; }
+int32_t Engine::getBottomLayer() const { return bottomLayer ? bottomLayer->ID : -1; }
+
+int32_t Engine::getNextLayerID() const {
+  int32_t largest = -1;
+  if (layers)
+    for (const auto& [id, layer] : *layers)
+      if (layer) largest = std::max(largest, layer->ID);
+  // No ID past the largest integer: that one is given again rather than
+  // wrapping round to a negative ID.
+  return largest == std::numeric_limits<int32_t>::max() ? largest : largest + 1;
+}
+
+int32_t Engine::getOrderOfLayer(const RegularLayerPtr& layer) const {
+  if (!layer) runtime::throwNullReference();
+  return layer->order;
+}
+
+int32_t Engine::getNumberOfLayers() const { return master ? master->numChildren() : 0; }
+
+// ---- the stack
+
+void Engine::insertLayer(const RegularLayerPtr& layer, int32_t order) {
+  if (!layer) runtime::throwNullReference();
+  // An order outside the stack goes to its nearest end, as a move does.
+  const int32_t last = master->numChildren() - (layer->parent() == master.get() ? 1 : 0);
+  master->addChildAt(layer, std::clamp(order, 0, std::max(last, 0)));
+  if (auto background = std::dynamic_pointer_cast<BackgroundLayer>(layer))
+    appendOnce(backgroundLayers, background);
+  else if (auto interactive = std::dynamic_pointer_cast<Layer>(layer))
+    appendOnce(interactiveLayers, interactive);
+  if (!layers) layers = std::make_shared<LayerTable>();
+  (*layers)[layer->ID] = layer;
+  layersByName[layer->layerName] = layer;
+  refreshLayers();
+}
+
+void Engine::removeLayer(const RegularLayerPtr& layer) {
+  if (!layer) runtime::throwNullReference();
+  if (layer->parent() == master.get()) master->removeChild(layer);
+  eraseItem(backgroundLayers, layer);
+  eraseItem(interactiveLayers, layer);
+  // Only this layer's entries: another layer that took the same ID or name
+  // stays found.
+  if (layers) {
+    auto found = layers->find(layer->ID);
+    if (found != layers->end() && found->second == layer) layers->erase(found);
+  }
+  auto named = layersByName.find(layer->layerName);
+  if (named != layersByName.end() && named->second == layer) layersByName.erase(named);
+  refreshLayers();
+}
+
+void Engine::moveLayerToOrder(const RegularLayerPtr& layer, int32_t order) {
+  if (!layer) runtime::throwNullReference();
+  if (layer->parent() != master.get()) return;
+  const int32_t target = std::clamp(order, 0, master->numChildren() - 1);
+  if (target == layer->order) return;
+  master->setChildIndex(layer, target);
+  refreshLayers();
+}
+
+void Engine::refreshLayers() {
+  // Every entry is written anew, so that no order past the top of the
+  // stack still names a layer that was removed.
+  layersToDraw.clear();
+  const int32_t n = master ? master->numChildren() : 0;
+  const size_t middleCount = interactiveLayers.size() / 2;  // floor(count × 0.5)
+  LayerPtr bottom, middle, top;
+  size_t count = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    auto layer = std::dynamic_pointer_cast<RegularLayer>(master->getChildAt(i));
+    if (!layer) continue;
+    layersToDraw[i] = layer;
+    layer->order = i;
+    auto interactive = std::dynamic_pointer_cast<Layer>(layer);
+    if (!interactive) continue;
+    if (!bottom) bottom = interactive;
+    if (!middle && count == middleCount) middle = interactive;
+    top = interactive;
+    ++count;
+  }
+  if (bottom) bottomLayer = bottom;
+  if (middle) middleLayer = middle;
+  if (top) topLayer = top;
+}
+
+void Engine::setLayerScrollFactor(const RegularLayerPtr& layer, double x, std::optional<double> y) {
+  if (!layer) runtime::throwNullReference();
+  layer->scrollFactorX = x;
+  layer->scrollFactorY = y.value_or(x);
+}
+
+void Engine::setScrollFactor(int32_t layerID, double x, std::optional<double> y) {
+  if (auto layer = findLayerById(layerID, true)) setLayerScrollFactor(layer, x, y);
+}
+
+int32_t Engine::getNumberOfActorsWithinLayer(const RegularLayerPtr& layer) const {
+  auto interactive = std::dynamic_pointer_cast<Layer>(layer);
+  return interactive ? interactive->actorContainer->numChildren() : 0;
+}
+
+// ---- actors on layers
+
+void Engine::moveActorToLayer(models::Actor& actor, const LayerPtr& target) {
+  models::ActorEngine::placeOnLayer(actor, target, hudLayer);
+}
+
+void Engine::removeActorFromLayer(models::Actor& actor, const LayerPtr& from) {
+  models::ActorEngine::takeOffLayer(actor, from, hudLayer);
+}
+
+void Engine::bringToFront(models::Actor& actor) {
+  if (!actor.isHUD) moveActorToLayer(actor, topLayer);
+}
+
+void Engine::sendToBack(models::Actor& actor) {
+  if (!actor.isHUD) moveActorToLayer(actor, bottomLayer);
+}
+
+namespace {
+
+// The first interactive layer met from the actor's order stepping by `step`
+// while the stack has a layer there; backgrounds are passed over.
+LayerPtr nextInteractive(const std::map<int32_t, RegularLayerPtr>& layersToDraw, int32_t from, int32_t step) {
+  for (int64_t order = int64_t(from) + step;
+       order >= std::numeric_limits<int32_t>::min() && order <= std::numeric_limits<int32_t>::max(); order += step) {
+    auto found = layersToDraw.find(int32_t(order));
+    if (found == layersToDraw.end()) return nullptr;
+    if (auto interactive = std::dynamic_pointer_cast<Layer>(found->second)) return interactive;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void Engine::bringForward(models::Actor& actor) {
+  if (actor.isHUD || !actor.layer) return;
+  if (auto to = nextInteractive(layersToDraw, actor.layer->order, 1)) moveActorToLayer(actor, to);
+}
+
+void Engine::sendBackward(models::Actor& actor) {
+  if (actor.isHUD || !actor.layer) return;
+  if (auto to = nextInteractive(layersToDraw, actor.layer->order, -1)) moveActorToLayer(actor, to);
+}
+
+void Engine::setColorBackground(const std::shared_ptr<models::Background>& background) {
+  if (!colorLayer) return;
+  // No background is no colour: the last scene's must not stay behind.
+  if (!background) return colorLayer->graphics->clear();
+  background->draw(*colorLayer->graphics, 0, 0, runtime::floorToInt(screenWidth * SCALE),
+                   runtime::floorToInt(screenHeight * SCALE));
+}
+
+// ---- the scene's stack
+
+void Engine::initLayers() {
+  auto loaded = std::dynamic_pointer_cast<models::Scene>(scene);
+  setColorBackground(loaded ? loaded->colorBackground : nullptr);
+
+  animatedTiles = loaded ? loaded->animatedTiles : nullptr;
+  if (animatedTiles)
+    for (const auto& tile : *animatedTiles)
+      if (tile) {
+        tile->currFrame = 0;
+        tile->currTime = 0;
+        tile->updateSource = true;
+      }
+
+  if (loaded && !loaded->layers) loaded->layers = std::make_shared<LayerTable>();
+  layers = loaded ? loaded->layers : std::make_shared<LayerTable>();
+  layersToDraw.clear();
+  layersByName.clear();
+  interactiveLayers.clear();
+  backgroundLayers.clear();
+  actorsPerLayer.clear();
+  BackgroundLayer::sceneLayers.clear();
+  // Whatever the last scene left in the stack is not this scene's.
+  master->removeChildren();
+
+  if (layers->empty() && loaded) {
+    auto tiles = std::make_shared<models::scene::TileLayer>(0, loaded->tileWidth, loaded->tileHeight,
+                                                            loaded->numColumns(), loaded->numRows());
+    tiles->name = "default";
+    (*layers)[0] = std::make_shared<Layer>(0, "default", 0, 1.0, 1.0, 1.0, kit::BlendMode::Normal, tiles);
+  }
+
+  std::vector<RegularLayerPtr> stack;
+  for (const auto& [id, layer] : *layers) {
+    if (!layer) continue;
+    stack.push_back(layer);
+    layersByName[layer->layerName] = layer;
+    if (auto interactive = std::dynamic_pointer_cast<Layer>(layer))
+      interactiveLayers.push_back(interactive);
+    else if (auto background = std::dynamic_pointer_cast<BackgroundLayer>(layer))
+      backgroundLayers.push_back(background);
+  }
+  // Stored order 0 is the front: the largest stored order goes in first, at
+  // the back. Sorting rather than indexing by the stored order keeps every
+  // layer of a scene whose orders have gaps or repeats; repeats keep the
+  // table's order.
+  std::stable_sort(stack.begin(), stack.end(),
+                   [](const RegularLayerPtr& a, const RegularLayerPtr& b) { return a->order > b->order; });
+  for (const auto& layer : stack) {
+    if (auto background = std::dynamic_pointer_cast<BackgroundLayer>(layer)) {
+      background->load();
+      master->addChild(background);
+      BackgroundLayer::sceneLayers.push_back(background);
+      continue;
+    }
+    master->addChild(layer);
+    auto interactive = std::dynamic_pointer_cast<Layer>(layer);
+    if (!interactive) continue;
+    actorsPerLayer[interactive->ID] = interactive->actorContainer;
+    if (NO_PHYSICS && interactive->tiles) interactive->tiles->mountGrid();
+  }
+  // Orders become child indices, and the top, middle and bottom layers
+  // follow the same rule as any later change of the stack.
+  refreshLayers();
+}
+
+void Engine::dropLayers() {
+  for (const auto& layer : interactiveLayers)
+    if (layer) layer->clear();
+  if (hudLayer) hudLayer->clear();
+  if (master) master->removeChildren();
+  layers = nullptr;
+  layersByName.clear();
+  layersToDraw.clear();
+  interactiveLayers.clear();
+  backgroundLayers.clear();
+  actorsPerLayer.clear();
+  animatedTiles = nullptr;
+  dynamicTiles.clear();
+  BackgroundLayer::sceneLayers.clear();
+}
+
+}  // namespace quorvel::engine

@@ -1,0 +1,84 @@
+// EngineLayers: the scene's layers — by ID, by name and by drawing order,
+// the ones actors and tiles live on and the backgrounds between them.
+//
+// Two orders meet here and are kept apart by name: a scene's data (and the
+// FRONT, MIDDLE, BACK constants scripts pass) count 0 as the front, while a
+// layer's `order` is its child index in the engine's `master`, 0 at the
+// back. `layersToDraw` always mirrors the children of `master`: every
+// insert, remove or move of a layer re-reads it (`refreshLayers`).
+//
+// The operations themselves are the engine's, in EngineLayers.cpp.
+//
+// Depends on: the layer models (declared only). Does not: draw or scroll
+// the layers (the loop does), or clear them when a scene is left (scene
+// clean-up does, through `dropLayers`).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <tsl/ordered_map.h>
+
+#include "com/quorvel/engine/EnginePart.h"
+
+namespace kit {
+class Sprite;
+}
+namespace quorvel::models {
+class Actor;
+class Background;
+}  // namespace quorvel::models
+namespace quorvel::models::scene {
+class Layer;
+class Tile;
+namespace layers {
+class BackgroundLayer;
+class RegularLayer;
+}  // namespace layers
+}  // namespace quorvel::models::scene
+
+namespace quorvel::engine {
+
+struct EngineLayers {
+  using RegularLayerPtr = std::shared_ptr<models::scene::layers::RegularLayer>;
+  using InteractiveLayerPtr = std::shared_ptr<models::scene::Layer>;
+  using BackgroundLayerPtr = std::shared_ptr<models::scene::layers::BackgroundLayer>;
+  // The scene's own table type: layer ID to layer, in the scene's order.
+  using LayerTable = tsl::ordered_map<int32_t, RegularLayerPtr>;
+  using TileList = std::vector<std::shared_ptr<models::scene::Tile>>;
+
+  // Every layer of the scene, interactive and background. The loaded
+  // scene's table itself (layers inserted at run time join the scene's);
+  // null between scenes.
+  std::shared_ptr<LayerTable> layers;
+  tsl::ordered_map<std::string, RegularLayerPtr> layersByName;
+  // Display position (0 at the back) to the layer there; exactly the
+  // children of `master`, no entry past the last.
+  std::map<int32_t, RegularLayerPtr> layersToDraw;
+  // In the order they were added.
+  std::vector<InteractiveLayerPtr> interactiveLayers;
+  std::vector<BackgroundLayerPtr> backgroundLayers;
+  // Front-most, middle and back-most interactive layers. They keep their
+  // values across clean-up until the next scene's layers set them; null
+  // before the first scene.
+  InteractiveLayerPtr topLayer, middleLayer, bottomLayer;
+  // Layer ID to the actor container of the scene's interactive layers, as
+  // scene loading stacked them (layers inserted later are not entered).
+  tsl::ordered_map<int32_t, std::shared_ptr<kit::Sprite>> actorsPerLayer;
+  // The scene's animated tiles, reset to their first frame as the layers
+  // are built; the loop advances them. Null between scenes.
+  std::shared_ptr<TileList> animatedTiles;
+  // The terrain actors of tile collisions made at run time, by the cell's
+  // key "ID-x-y-layer" (the cell's top-left pixel and the layer's ID), so
+  // that removing the tile removes its actor. Dropped with the layers.
+  tsl::ordered_map<std::string, std::shared_ptr<models::Actor>> dynamicTiles;
+
+  // Registers the layer tables and operations by name on the engine's class.
+  static void describe(EngineClassBuilder& c);
+};
+
+}  // namespace quorvel::engine

@@ -1,0 +1,14 @@
+#include "com/quorvel/engine/EngineRoot.h"
+
+#include "runtime/ClassBuilder.h"
+
+namespace quorvel::engine {
+
+HELIX_DEFINE_CLASS(EngineRoot, "com.quorvel.EngineRoot", kit::Sprite) {
+  c.readOnly("maskLayer", &EngineRoot::maskLayer)
+      .method("initScreen", &EngineRoot::initScreen)
+      .staticField("logicalWidth", &EngineRoot::logicalWidth)
+      .staticField("logicalHeight", &EngineRoot::logicalHeight);
+}
+
+}  // namespace quorvel::engine

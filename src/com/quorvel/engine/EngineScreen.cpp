@@ -1,0 +1,347 @@
+// The engine's screen operations: the camera and its bounds, zoom,
+// full-screen switches and the window's notifications, the screen reload
+// after a new scale or size, the screen shake, the frame-rate meter, and
+// physics units and sleeping.
+#include "com/quorvel/engine/EngineScreen.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "com/quorvel/io/Data.h"
+#include "com/quorvel/engine/Engine.h"
+#include "com/quorvel/graphics/BitmapAnimation.h"
+#include "com/quorvel/graphics/G.h"
+#include "com/quorvel/settings/ScaleMode.h"
+#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/Scene.h"
+#include "com/quorvel/models/scene/Layer.h"
+#include "com/quorvel/physics/B2DebugDraw.h"
+#include "com/quorvel/physics/B2World.h"
+#include "kit/app/Window.h"
+#include "kit/display/StatsMeter.h"
+#include "kit/events/KeyboardEvent.h"
+#include "kit/geom/Point.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
+#include "runtime/Trace.h"
+
+namespace quorvel::engine {
+
+using runtime::Dynamic;
+
+namespace {
+// Every display object below `container` that lays itself out from the
+// engine's scale does so again (depth first, in child order).
+void notifyScaleListeners(const kit::DisplayObjectContainer& container) {
+  // A snapshot: a listener may move children while it lays itself out.
+  const auto children = container.children();
+  for (const auto& child : children) {
+    if (auto* listener = dynamic_cast<settings::EngineScaleUpdateListener*>(child.get())) listener->updateScale();
+    if (auto* inner = dynamic_cast<const kit::DisplayObjectContainer*>(child.get())) notifyScaleListeners(*inner);
+  }
+}
+
+// Scripts hold the kit's points as their vectors: the same point comes
+// back, changed; null stays null.
+kit::PointPtr pointToPhysicalUnits(kit::PointPtr point) {
+  if (point) point->setTo(settings::EngineSettings::toPhysicalUnits(point->x), settings::EngineSettings::toPhysicalUnits(point->y));
+  return point;
+}
+kit::PointPtr pointToPixelUnits(kit::PointPtr point) {
+  if (point) point->setTo(settings::EngineSettings::toPixelUnits(point->x), settings::EngineSettings::toPixelUnits(point->y));
+  return point;
+}
+}  // namespace
+
+void EngineScreen::describe(EngineClassBuilder& c) {
+  c.staticField("cameraX", &EngineScreen::cameraX)
+      .staticField("cameraY", &EngineScreen::cameraY)
+      .staticField("screenScaleX", &EngineScreen::screenScaleX)
+      .staticField("screenScaleY", &EngineScreen::screenScaleY)
+      .staticField("unzoomedScaleX", &EngineScreen::unzoomedScaleX)
+      .staticField("unzoomedScaleY", &EngineScreen::unzoomedScaleY)
+      .staticField("screenOffsetX", &EngineScreen::screenOffsetX)
+      .staticField("screenOffsetY", &EngineScreen::screenOffsetY)
+      .staticField("screenWidth", &EngineScreen::screenWidth)
+      .staticField("screenHeight", &EngineScreen::screenHeight)
+      .staticField("screenWidthHalf", &EngineScreen::screenWidthHalf)
+      .staticField("screenHeightHalf", &EngineScreen::screenHeightHalf)
+      .staticField("sceneWidth", &EngineScreen::sceneWidth)
+      .staticField("sceneHeight", &EngineScreen::sceneHeight)
+      .staticField("paddingLeft", &EngineScreen::paddingLeft)
+      .staticField("paddingRight", &EngineScreen::paddingRight)
+      .staticField("paddingTop", &EngineScreen::paddingTop)
+      .staticField("paddingBottom", &EngineScreen::paddingBottom)
+      .field("zoomMultiplier", &EngineScreen::zoomMultiplier)
+      .field("isHUDZoomable", &EngineScreen::isHUDZoomable)
+      .field("isFullScreen", &EngineScreen::isFullScreen)
+      .field("ignoreResize", &EngineScreen::ignoreResize)
+      .field("shakeTimer", &EngineScreen::shakeTimer)
+      .field("shakeIntensity", &EngineScreen::shakeIntensity)
+      .field("isShaking", &EngineScreen::isShaking)
+      .field("shaders", &EngineScreen::shaders)
+      .readOnly("stats", &EngineScreen::stats)
+      .method("moveCamera", &Engine::moveCamera)
+      .rawMethod("cameraFollow",
+                 [](Engine& e, runtime::Args a) {
+                   auto actor = runtime::argAt<std::shared_ptr<models::Actor>>(a, 0);
+                   if (!actor) runtime::throwNullReference();
+                   e.cameraFollow(*actor);
+                   return Dynamic();
+                 })
+      .staticMethod("setOffscreenTolerance", &Engine::setOffscreenTolerance)
+      .method("shakeScreen", &Engine::shakeScreen)
+      .method("stopShakingScreen", &Engine::stopShakingScreen)
+      .method("setZoom", &Engine::setZoom)
+      .method("setFullScreen", &Engine::setFullScreen)
+      .method("toggleFullScreen", &Engine::toggleFullScreen)
+      .method("isInFullScreen", &Engine::isInFullScreen)
+      .method("onWindowFullScreen", &Engine::onWindowFullScreen)
+      .method("onWindowRestore", &Engine::onWindowRestore)
+      // The stage's event is passed and not needed.
+      .rawMethod("onWindowResize",
+                 [](Engine& e, runtime::Args) {
+                   e.onWindowResize();
+                   return Dynamic();
+                 })
+      .rawMethod("onKeyDown",
+                 [](Engine& e, runtime::Args a) {
+                   auto event = runtime::argAt<std::shared_ptr<kit::KeyboardEvent>>(a, 0);
+                   if (!event) runtime::throwNullReference();
+                   e.onKeyDown(*event);
+                   return Dynamic();
+                 })
+      .method("reloadScreen", &Engine::reloadScreen)
+      .method("setStatsVisible", &Engine::setStatsVisible)
+      .staticMethod("vToPhysicalUnits", &pointToPhysicalUnits)
+      .staticMethod("vToPixelUnits", &pointToPixelUnits)
+      .method("enableGlobalSleeping", &Engine::enableGlobalSleeping)
+      .method("disableGlobalSleeping", &Engine::disableGlobalSleeping);
+}
+
+void EngineScreen::takeLogicalSize(double logicalWidth, double logicalHeight) {
+  screenWidth = runtime::truncToInt(logicalWidth);
+  screenHeight = runtime::truncToInt(logicalHeight);
+  screenWidthHalf = runtime::truncToInt(screenWidth * 0.5);
+  screenHeightHalf = runtime::truncToInt(screenHeight * 0.5);
+}
+
+namespace {
+std::mt19937& shakeRandom() {
+  static std::mt19937 generator{std::random_device{}()};
+  return generator;
+}
+}  // namespace
+
+void Engine::takeRootMetrics() {
+  screenScaleX = unzoomedScaleX = root->scaleX;
+  screenScaleY = unzoomedScaleY = root->scaleY;
+  screenOffsetX = runtime::truncToInt(root->x);
+  screenOffsetY = runtime::truncToInt(root->y);
+}
+
+void Engine::moveCamera(double x, double y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) runtime::throwText("moveCamera: the camera's place must be a finite number");
+  double cx = x, cy = y;
+  if (camera) {
+    camera->setLocation(x, y);
+    cx = camera->realX;
+    cy = camera->realY;
+  }
+  cx -= screenWidthHalf;
+  cy -= screenHeightHalf;
+  if (limitCameraToScene) {
+    // A scene narrower or lower than the view keeps the view at 0.
+    cx = std::max(std::min(cx, double(sceneWidth - screenWidth)), 0.0);
+    cy = std::max(std::min(cy, double(sceneHeight - screenHeight)), 0.0);
+  }
+  cameraX = cx * SCALE;
+  cameraY = cy * SCALE;
+  if (zoomMultiplier != 1.0 && isHUDZoomable && hudLayer) {
+    hudLayer->x = -(cameraX / SCALE);
+    hudLayer->y = -(cameraY / SCALE);
+  }
+}
+
+void Engine::cameraFollow(const models::Actor& actor, bool, bool) {
+  moveCamera(actor.colX + actor.cacheWidth * 0.5, actor.colY + actor.cacheHeight * 0.5);
+}
+
+void Engine::setOffscreenTolerance(int top, int left, int bottom, int right) {
+  paddingTop = top;
+  paddingLeft = left;
+  paddingBottom = bottom;
+  paddingRight = right;
+}
+
+void Engine::setZoom(double zoom) {
+  // An infinite zoom would make the view 0 by 0 and the root's scale
+  // infinite: refused like zero.
+  if (!(zoom > 0) || !std::isfinite(zoom)) {
+    runtime::trace(Dynamic("You cannot set Zoom less than or equal to 0"));
+    return;
+  }
+  zoomMultiplier = zoom;
+  screenScaleX = unzoomedScaleX * zoom;
+  root->scaleX = screenScaleX;
+  screenScaleY = unzoomedScaleY * zoom;
+  root->scaleY = screenScaleY;
+  screenWidth = runtime::truncToInt((1 / zoom) * EngineRoot::logicalWidth);
+  screenWidthHalf = runtime::truncToInt(screenWidth * 0.5);
+  screenHeight = runtime::truncToInt((1 / zoom) * EngineRoot::logicalHeight);
+  screenHeightHalf = runtime::truncToInt(screenHeight * 0.5);
+  if (auto loaded = std::dynamic_pointer_cast<models::Scene>(scene)) setColorBackground(loaded->colorBackground);
+  // Only the zoomed view is shown.
+  root->scrollRect = std::make_shared<kit::Rectangle>(0, 0, screenWidth * SCALE, screenHeight * SCALE);
+  if (camera) moveCamera(camera->realX, camera->realY);
+  if (!isHUDZoomable && hudLayer) hudLayer->scaleX = hudLayer->scaleY = 1 / zoom;
+}
+
+void Engine::setFullScreen(bool value) {
+  runtime::trace(Dynamic(std::string("Set fullScreen: ") + (value ? "true" : "false")));
+  if (value == isFullScreen) return;
+  // Held while the window resizes and the listeners run, and given back
+  // however the switch ends: a listener's error must not leave every later
+  // resize ignored. A switch made from a listener gives back the outer one's.
+  struct Hold {
+    bool& flag;
+    bool before;
+    ~Hold() { flag = before; }
+  } hold{ignoreResize, ignoreResize};
+  ignoreResize = true;
+  isFullScreen = value;
+  reloadScreen();
+  invokeListeners(fullscreenListeners);
+}
+
+bool Engine::isInFullScreen() const {
+  const kit::Stage* shown = root && root->stage() ? root->stage() : stage.get();
+  return shown && shown->displayState() == kit::Stage::FULL_SCREEN_INTERACTIVE;
+}
+
+void Engine::onWindowFullScreen() {
+  if (!isFullScreen) setFullScreen(true);
+}
+
+void Engine::onWindowResize() {
+  auto* window = stage ? stage->window() : nullptr;
+  if (isFullScreen && window && !window->fullscreen() && !ignoreResize) setFullScreen(false);
+}
+
+void Engine::onWindowRestore() {
+  auto* window = stage ? stage->window() : nullptr;
+  if (isFullScreen && window && !window->fullscreen()) window->setFullscreen(true);
+}
+
+void Engine::onKeyDown(const kit::KeyboardEvent& event) {
+  constexpr int ESCAPE = 27;
+  if (isFullScreen && event.keyCode == ESCAPE) setFullScreen(false);
+}
+
+void Engine::reloadScreen() {
+  const std::string oldBase = IMG_BASE;
+  const double oldScale = SCALE;
+  const int oldWidth = screenWidth, oldHeight = screenHeight;
+  root->initScreen(isFullScreen);
+  takeLogicalSize(EngineRoot::logicalWidth, EngineRoot::logicalHeight);
+  // The colour fills the screen, so it is drawn again at the new size.
+  if (auto loaded = std::dynamic_pointer_cast<models::Scene>(scene)) setColorBackground(loaded->colorBackground);
+  if (IMG_BASE != oldBase) io::Data::get()->reloadScaledResources();
+  if (SCALE != oldScale) {
+    if (debugDrawer) debugDrawer->drawScale = SCALE * 10;
+    if (g) g->scaleX = g->scaleY = SCALE;
+    notifyScaleListeners(*root);
+    for (const auto& actor : ActorWalk(*this))
+      if (actor && !actor->dead && !actor->recycled) actor->updateMatrix = true;
+    if (recycledActorsOfType.isIntMap())
+      for (const auto& [type, pool] : recycledActorsOfType.asIntMap().items) {
+        if (!pool.isArray()) continue;
+        for (const auto& item : pool.asArray().items) {
+          auto actor = item.isObject() ? std::dynamic_pointer_cast<models::Actor>(item.asObject()) : nullptr;
+          if (!actor) continue;
+          if (actor->currAnimation) actor->currAnimation->framesUpdated();
+          actor->updateMatrix = true;
+        }
+      }
+    if (g) {
+      g->font = g->defaultFont;
+      if (g->font && g->font->fontScale != SCALE) g->font->fontScale = SCALE;
+    }
+    if (camera) moveCamera(camera->realX, camera->realY);
+  }
+  takeRootMetrics();
+  if (stats && stage) {
+    stats->x = stage->stageWidth - stats->width();
+    stats->y = 0;
+  }
+  // Each pass builds its targets again for the new size.
+  resetShaders();
+  if (SCALE != oldScale) invokeListeners(gameScaleListeners);
+  if (screenWidth != oldWidth || screenHeight != oldHeight) invokeListeners(screenSizeListeners);
+}
+
+void Engine::shakeScreen(double intensity, double duration) {
+  shakeTimer = runtime::truncToInt(MS_PER_SEC * duration);
+  shakeIntensity = intensity;
+  isShaking = true;
+}
+
+void Engine::stopShakingScreen() {
+  shakeTimer = 0;
+  isShaking = false;
+  master->x = 0;
+  master->y = 0;
+}
+
+void Engine::stepShake() {
+  if (!isShaking) return;
+  shakeTimer -= STEP_SIZE;
+  if (shakeTimer <= 0) {
+    stopShakingScreen();
+    return;
+  }
+  std::uniform_real_distribution<double> uniform(0.0, 1.0);
+  const double r1 = uniform(shakeRandom());
+  const double r2 = uniform(shakeRandom());
+  master->x = (r1 * 2 * shakeIntensity * screenWidth - shakeIntensity * screenWidth) * SCALE;
+  master->y = (r2 * 2 * shakeIntensity * screenHeight - shakeIntensity * screenHeight) * SCALE;
+}
+
+void Engine::setStatsVisible(bool visible) {
+  if (visible && !stats) {
+    // Without a stage there is nothing to show it on.
+    if (!stage) return;
+    stats = std::make_shared<kit::StatsMeter>();
+    stage->addChild(stats);
+    stats->x = stage->stageWidth - stats->width();
+    stats->y = 0;
+  } else if (!visible && stats) {
+    if (auto* parent = stats->parent()) parent->removeChild(stats);
+    stats = nullptr;
+  }
+}
+
+b2Vec2& Engine::vToPhysicalUnits(b2Vec2& v) {
+  v.x = float(toPhysicalUnits(v.x));
+  v.y = float(toPhysicalUnits(v.y));
+  return v;
+}
+
+b2Vec2& Engine::vToPixelUnits(b2Vec2& v) {
+  v.x = float(toPixelUnits(v.x));
+  v.y = float(toPixelUnits(v.y));
+  return v;
+}
+
+void Engine::enableGlobalSleeping() {
+  if (world) world->world().SetAllowSleeping(true);
+}
+
+void Engine::disableGlobalSleeping() {
+  if (world) world->world().SetAllowSleeping(false);
+}
+
+}  // namespace quorvel::engine

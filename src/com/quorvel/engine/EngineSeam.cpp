@@ -1,0 +1,83 @@
+#include "com/quorvel/engine/EngineSeam.h"
+
+#include "com/quorvel/engine/Engine.h"
+#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/Region.h"
+#include "com/quorvel/models/scene/Layer.h"
+#include "kit/Lib.h"
+
+namespace quorvel::engine {
+
+using runtime::Dynamic;
+
+physics::B2World* EngineSeam::world() { return engine_.world.get(); }
+
+std::shared_ptr<models::scene::Layer> EngineSeam::getLayerById(int32_t id, bool warn) {
+  return engine_.getLayerById(id, warn);
+}
+void EngineSeam::moveActorToLayer(models::Actor& actor, const std::shared_ptr<models::scene::Layer>& layer) {
+  engine_.moveActorToLayer(actor, layer);
+}
+void EngineSeam::removeActorFromLayer(models::Actor& actor, const std::shared_ptr<models::scene::Layer>& layer) {
+  engine_.removeActorFromLayer(actor, layer);
+}
+void EngineSeam::bringToFront(models::Actor& actor) { engine_.bringToFront(actor); }
+void EngineSeam::sendToBack(models::Actor& actor) { engine_.sendToBack(actor); }
+void EngineSeam::bringForward(models::Actor& actor) { engine_.bringForward(actor); }
+void EngineSeam::sendBackward(models::Actor& actor) { engine_.sendBackward(actor); }
+std::shared_ptr<models::scene::Layer> EngineSeam::hudLayer() { return engine_.hudLayer; }
+
+std::shared_ptr<models::actor::Group> EngineSeam::getGroup(int32_t id, models::Actor* actor) {
+  return engine_.getGroup(id, actor);
+}
+
+double EngineSeam::clock() const { return kit::Lib::getTimer(); }
+
+void EngineSeam::initBehaviors(behavior::BehaviorManager& manager, const Dynamic& values, models::Actor& parent,
+                               bool init) {
+  Engine::initBehaviors(manager, values, Dynamic(parent.self<models::Actor>()), &engine_, init);
+}
+
+runtime::ObjectPtr EngineSeam::engineObject() { return engine_.self<Engine>(); }
+
+std::vector<std::shared_ptr<models::Actor>> EngineSeam::allActors() {
+  std::vector<std::shared_ptr<models::Actor>> actors;
+  if (!engine_.allActors.isIntMap()) return actors;
+  for (const auto& [id, value] : engine_.allActors.asIntMap().items) actors.push_back(value.as<models::Actor>());
+  return actors;
+}
+
+double EngineSeam::gravityX() const { return engine_.gravityX; }
+double EngineSeam::gravityY() const { return engine_.gravityY; }
+
+Dynamic EngineSeam::typeGroupListeners(const std::string& table, const Dynamic& key) {
+  const Dynamic* lists = nullptr;
+  if (table == "collisionListeners") lists = &engine_.collisionListeners;
+  if (table == "typeGroupPositionListeners") lists = &engine_.typeGroupPositionListeners;
+  if (table == "whenTypeGroupDiesListeners") lists = &engine_.whenTypeGroupDiesListeners;
+  if (!lists) return {};
+  if (lists->isIntMap() && key.isInt()) {
+    const auto& items = lists->asIntMap().items;
+    auto found = items.find(key.toInt());
+    return found == items.end() ? Dynamic() : found->second;
+  }
+  if (lists->isObjectMap() && key.isObject()) {
+    const auto& items = lists->asObjectMap().items;
+    auto found = items.find(key.asObject());
+    return found == items.end() ? Dynamic() : found->second;
+  }
+  return {};
+}
+
+void EngineSeam::handleCollision(models::Actor& actor, const std::shared_ptr<models::actor::Collision>& collision) {
+  engine_.handleCollision(actor, collision);
+}
+
+bool EngineSeam::isHUDZoomable() const { return engine_.isHUDZoomable; }
+double EngineSeam::zoomMultiplier() const { return engine_.zoomMultiplier; }
+
+std::shared_ptr<models::Actor> EngineSeam::getActor(int32_t id) { return engine_.getActor(id); }
+
+std::shared_ptr<models::Region> EngineSeam::getRegion(int32_t id) { return engine_.getRegion(id); }
+
+}  // namespace quorvel::engine

@@ -1,0 +1,48 @@
+// EngineSeam: the engine as the actors see it. Models never include the
+// engine; they reach it through models::ActorEngine, which this object
+// implements by forwarding to the engine's own tables and operations.
+// An object of its own rather than a base of Engine: several of the seam's
+// names are fields of the engine that scripts reach by name.
+//
+// Depends on: Engine. Does not: own anything.
+#pragma once
+
+#include "com/quorvel/models/ActorEngine.h"
+
+namespace quorvel::engine {
+
+class Engine;
+
+class EngineSeam final : public models::ActorEngine {
+ public:
+  explicit EngineSeam(Engine& engine) : engine_(engine) {}
+
+  physics::B2World* world() override;
+  std::shared_ptr<models::scene::Layer> getLayerById(int32_t id, bool warn = true) override;
+  void moveActorToLayer(models::Actor& actor, const std::shared_ptr<models::scene::Layer>& layer) override;
+  void removeActorFromLayer(models::Actor& actor, const std::shared_ptr<models::scene::Layer>& layer) override;
+  void bringToFront(models::Actor& actor) override;
+  void sendToBack(models::Actor& actor) override;
+  void bringForward(models::Actor& actor) override;
+  void sendBackward(models::Actor& actor) override;
+  std::shared_ptr<models::scene::Layer> hudLayer() override;
+  std::shared_ptr<models::actor::Group> getGroup(int32_t id, models::Actor* actor) override;
+  double clock() const override;
+  void initBehaviors(behavior::BehaviorManager& manager, const runtime::Dynamic& values, models::Actor& parent,
+                     bool init) override;
+  runtime::ObjectPtr engineObject() override;
+  std::vector<std::shared_ptr<models::Actor>> allActors() override;
+  double gravityX() const override;
+  double gravityY() const override;
+  runtime::Dynamic typeGroupListeners(const std::string& table, const runtime::Dynamic& key) override;
+  void handleCollision(models::Actor& actor, const std::shared_ptr<models::actor::Collision>& collision) override;
+  bool isHUDZoomable() const override;
+  double zoomMultiplier() const override;
+  std::shared_ptr<models::Actor> getActor(int32_t id) override;
+  std::shared_ptr<models::Region> getRegion(int32_t id) override;
+
+ private:
+  Engine& engine_;
+};
+
+}  // namespace quorvel::engine

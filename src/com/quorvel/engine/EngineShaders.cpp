@@ -1,0 +1,122 @@
+// The engine's post-processing operations: showing a chain of effect
+// shaders in the shader layer, taking it off, remaking its textures, and
+// moving the HUD before or after the passes.
+#include <algorithm>
+#include <unordered_set>
+
+#include "com/quorvel/engine/Engine.h"
+#include "com/quorvel/graphics/shaders/BasicShader.h"
+#include "com/quorvel/graphics/shaders/PostProcess.h"
+#include "com/quorvel/graphics/shaders/ShaderHost.h"
+#include "com/quorvel/models/scene/Layer.h"
+#include "kit/app/Window.h"
+#include "kit/gl/Renderer.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
+#include "runtime/Trace.h"
+
+namespace quorvel::engine {
+
+using graphics::shaders::BasicShader;
+using graphics::shaders::PostProcess;
+using runtime::Dynamic;
+
+namespace {
+
+// The effects reach the engine of the moment through its singleton.
+class EngineShaderHost : public graphics::shaders::ShaderHost {
+ public:
+  EngineShaderHost() { install(this); }
+  ~EngineShaderHost() override {
+    if (current() == this) install(nullptr);
+  }
+  void addShader(const Dynamic& pass) override {
+    if (!Engine::engine) runtime::throwText("Effect shaders need a running engine");
+    Engine::engine->addShader(pass);
+  }
+  void clearShaders() override {
+    if (Engine::engine) Engine::engine->clearShaders();
+  }
+  // The window's, which the stage follows; the stage's without a window.
+  void windowSize(int32_t& width, int32_t& height) const override {
+    const auto& stage = Engine::stage;
+    width = height = 1;
+    if (!stage) return;
+    if (auto* window = stage->window(); window && !window->closed()) {
+      width = window->width();
+      height = window->height();
+    } else {
+      width = stage->stageWidth;
+      height = stage->stageHeight;
+    }
+  }
+};
+const EngineShaderHost host;
+
+}  // namespace
+
+void Engine::describeShaders(EngineClassBuilder& c) {
+  c.readOnly("shaderLayer", &Engine::shaderLayer)
+      .method("addShader", &Engine::addShader)
+      .method("clearShaders", &Engine::clearShaders)
+      .method("resetShaders", &Engine::resetShaders)
+      .method("toggleShadersForHUD", &Engine::toggleShadersForHUD);
+}
+
+void Engine::addShader(const Dynamic& pass) {
+  if (!PostProcess::isSupported()) {
+    runtime::trace(Dynamic("Shaders are not supported on this platform."));
+    return;
+  }
+  auto first = pass.as<PostProcess>();
+  if (!first) runtime::throwText("addShader needs a post-processing pass");
+  if (!shaders.isNull()) {
+    runtime::trace(Dynamic("Enabling a shader over an existing shader. Clearing existing shader first."));
+    clearShaders();
+  }
+  std::vector<Dynamic> passes;
+  std::vector<runtime::ObjectPtr> effects;
+  if (auto effect = first->basicShader()) {
+    // Outermost parent first; a chain linked into a ring is listed once.
+    std::unordered_set<const BasicShader*> seen;
+    for (auto at = effect; at && seen.insert(at.get()).second; at = at->multipassParent) {
+      if (at->model) passes.insert(passes.begin(), Dynamic(at->model));
+      effects.insert(effects.begin(), at);
+    }
+  } else {
+    passes.emplace_back(first);
+  }
+  shaders = Dynamic::array(passes);
+  shownShaderEffects = std::move(effects);
+  for (const auto& p : passes) shaderLayer->addChild(p.as<PostProcess>());
+}
+
+void Engine::clearShaders() {
+  if (shaderLayer) shaderLayer->removeChildren();
+  kit::Renderer::renderToBackBuffer();
+  shaders = Dynamic::array();
+  shownShaderEffects.clear();
+}
+
+void Engine::resetShaders() {
+  if (!shaders.isArray()) return;
+  const auto passes = shaders.asArray().items;
+  for (const auto& p : passes)
+    if (auto pass = p.as<PostProcess>()) pass->rebuild();
+}
+
+void Engine::toggleShadersForHUD() {
+  if (!shaderLayer || !hudLayer || !root) return;
+  const kit::DisplayObjectPtr shader = shaderLayer, hud = hudLayer;
+  if (shader->parent() != root.get() || hud->parent() != root.get()) return;
+  const int shaderAt = root->getChildIndex(shader), hudAt = root->getChildIndex(hud);
+  const auto& lower = shaderAt < hudAt ? shader : hud;
+  const auto& upper = shaderAt < hudAt ? hud : shader;
+  const int low = std::min(shaderAt, hudAt), high = std::max(shaderAt, hudAt);
+  // The upper one takes the lower place (the rest moves up one), then the
+  // lower one takes the upper place: only the two trade places.
+  root->setChildIndex(upper, low);
+  root->setChildIndex(lower, high);
+}
+
+}  // namespace quorvel::engine

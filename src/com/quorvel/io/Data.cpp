@@ -1,0 +1,308 @@
+#include "com/quorvel/io/Data.h"
+
+#include "com/quorvel/io/ActorTypeReader.h"
+#include "com/quorvel/io/BehaviorReader.h"
+#include "com/quorvel/io/ResourceReaders.h"
+#include "com/quorvel/io/SoundReader.h"
+#include "com/quorvel/io/SpriteReader.h"
+#include "com/quorvel/io/TilesetReader.h"
+#include "com/quorvel/io/vrk/Records.h"
+#include "com/quorvel/io/vrk/Typedefs.h"
+#include "com/quorvel/models/GameModel.h"
+#include "com/quorvel/models/Sound.h"
+#include "com/quorvel/models/actor/ActorType.h"
+#include "com/quorvel/models/actor/Sprite.h"
+#include "com/quorvel/utils/ReadOnlyProperty.h"
+#include "kit/assets/AssetLibrary.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/DynamicCast.h"
+#include "runtime/Error.h"
+#include "runtime/Trace.h"
+#include "vrk/io/VrkLists.h"
+
+namespace quorvel::io {
+
+using io::vrk::VrkResource;
+using io::vrk::VrkSnippetDef;
+using io::vrk::VrkSprite;
+
+// A dynamic slot is a typecode followed by its payload (the record address).
+static constexpr int32_t SLOT_PAYLOAD = 4;
+
+std::function<Data::Bytes(const std::string&)> Data::fileSource = [](const std::string& id) {
+  return kit::Assets::getBytes(id);
+};
+
+std::shared_ptr<Data> Data::get() {
+  if (!instance) {
+    // Published only after every file has loaded: a failure leaves no
+    // half-loaded game data behind, and the next call tries again.
+    auto data = std::make_shared<Data>();
+    data->loadAll();
+    instance = data;
+  }
+  return instance;
+}
+
+void Data::resetStatics() { s = {}; }
+
+static std::string shortName(const char* file) {
+  std::string name = file;
+  auto slash = name.rfind('/');
+  if (slash != std::string::npos) name = name.substr(slash + 1);
+  auto dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+static Data::Bytes fileBytes(const char* file) {
+  Data::Bytes bytes = Data::fileSource ? Data::fileSource(file) : Data::Bytes();
+  if (bytes.empty())
+    runtime::throwText("Data - Could not load " + shortName(file) + ". Check your logs for a possible cause.");
+  return bytes;
+}
+
+Data::Data() {
+  // Only a check: the bytes are read again by loadAll.
+  fileBytes(GAME_FILE);
+}
+
+std::shared_ptr<::vrk::io::VrkReader> Data::open(const char* file, bool initStringList) {
+  auto reader = std::make_shared<::vrk::io::VrkReader>(io::vrk::Typedefs::get(), false, initStringList);
+  Bytes bytes = fileBytes(file);
+  try {
+    reader->readData(std::move(bytes));
+  } catch (const runtime::Error& e) {
+    runtime::throwText("Data - Could not read " + std::string(file) + ": " + e.value().toString());
+  }
+  return reader;
+}
+
+void Data::loadAll() {
+  gameVrk = open(GAME_FILE, true);
+  sceneListVrk = open(SCENES_FILE, true);
+  resourceListVrk = open(RESOURCES_FILE, false);
+  behaviorListVrk = open(BEHAVIORS_FILE, false);
+  // The data owns the maps, so their initializers may hold it by address.
+  behaviors = {std::make_shared<decltype(behaviors)::Map>(),
+               [this](const int32_t& id) { return loadBehaviorFromVrk(id); }};
+  resources = {std::make_shared<decltype(resources)::Map>(), [this](const int32_t& id) { return loadResourceFromVrk(id); }};
+  resourceMap = {std::make_shared<decltype(resourceMap)::Map>(),
+                 [this](const std::string& name) { return loadResourceFromVrkByName(name); }};
+  loadReaders();
+  readingFile(BEHAVIORS_FILE, [this] { scanBehaviorVrk(); });
+  readingFile(RESOURCES_FILE, [this] { scanResourceVrk(); });
+}
+
+// The indexes, the models and the behaviours are read from records of one
+// file: a fault found there names the file it lies in.
+void Data::readingFile(const char* file, const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const runtime::Error& e) {
+    if (!e.isText()) throw;
+    const std::string text = e.value().toString();
+    if (text.rfind("Data - ", 0) == 0) throw;
+    runtime::throwText("Data - Could not read " + std::string(file) + ": " + text);
+  }
+}
+
+// Records are offered to the readers in this order.
+void Data::loadReaders() {
+  readers = {std::make_shared<io::BackgroundReader>(), std::make_shared<io::SoundReader>(),
+             std::make_shared<io::TilesetReader>(), std::make_shared<io::ActorTypeReader>(),
+             std::make_shared<io::SpriteReader>(), std::make_shared<io::FontReader>()};
+}
+
+void Data::scanBehaviorVrk() {
+  behaviorLookup.clear();
+  behaviorReader = std::make_shared<VrkSnippetDef>(behaviorListVrk.get());
+  runtime::Dynamic root = behaviorListVrk->getRoot();
+  if (root.isNull()) return;  // the empty list
+  // Any other root would be read as behaviours made of another record's bytes.
+  auto list = root.isObject() ? std::dynamic_pointer_cast<::vrk::io::VrkList>(root.asObject()) : nullptr;
+  if (!list || list->getType() != VrkSnippetDef::recordType().get())
+    runtime::throwText("Data - Could not read " + std::string(BEHAVIORS_FILE) +
+                       ": its root is not a list of behaviours.");
+  // The tables grow once to the list's size instead of rehashing as they fill.
+  behaviorLookup.reserve(static_cast<size_t>(list->length()));
+  for (int32_t i = 0, n = list->length(); i < n; ++i) {
+    int32_t at = list->getElementAddress();
+    list->getNextObject();
+    behaviorReader->setAddress(at);
+    behaviorLookup[behaviorReader->getId()] = at;
+  }
+}
+
+std::shared_ptr<models::behaviors::Behavior> Data::loadBehaviorFromVrk(int32_t id) {
+  auto at = behaviorLookup.find(id);
+  if (at == behaviorLookup.end()) return nullptr;
+  behaviorReader->setAddress(at->second);
+  std::shared_ptr<models::behaviors::Behavior> behavior;
+  readingFile(BEHAVIORS_FILE, [&] { behavior = io::BehaviorReader::readBehavior(*behaviorReader); });
+  return behavior;
+}
+
+static bool isResourceType(const ::vrk::core::VrkType* type) {
+  auto* composed = dynamic_cast<const ::vrk::core::ComposedType*>(type);
+  for (; composed; composed = composed->getParent())
+    if (composed == VrkResource::recordType().get()) return true;
+  return false;
+}
+
+void Data::scanResourceVrk() {
+  resourceLookup.clear();
+  resourceNameLookup.clear();
+  resourceReaderPool = ::vrk::io::VrkDynamicHelper::createObjectPool();
+  runtime::Dynamic root = resourceListVrk->getRoot();
+  if (root.isNull()) return;  // the empty list
+  auto list = root.isObject() ? std::dynamic_pointer_cast<::vrk::io::VrkDynamicList>(root.asObject()) : nullptr;
+  if (!list)
+    runtime::throwText("Data - Could not read " + std::string(RESOURCES_FILE) + ": its root is not a list of resources.");
+  VrkResource view(resourceListVrk.get());
+  resourceLookup.reserve(static_cast<size_t>(list->length()));
+  resourceNameLookup.reserve(static_cast<size_t>(list->length()));
+  for (int32_t i = 0, n = list->length(); i < n; ++i) {
+    int32_t slot = list->getElementAddress();
+    list->elementAddress = ::vrk::io::addressPlus(slot, list->elementSize);
+    // A slot holding anything but a resource record would index another
+    // record's bytes as a resource.
+    if (!isResourceType(resourceListVrk->readTypecode(slot)))
+      runtime::throwText("Data - Could not read " + std::string(RESOURCES_FILE) + ": element " + std::to_string(i) +
+                         " is not a resource.");
+    view.setAddress(resourceListVrk->readInt(::vrk::io::addressPlus(slot, SLOT_PAYLOAD)));
+    const int32_t id = view.getId();
+    resourceLookup[id] = slot;
+    const bool sprite = resourceListVrk->readTypecode(slot) == VrkSprite::recordType().get();
+    resourceNameLookup[sprite ? "Sprite_" + view.getName() : view.getName()] = id;
+  }
+}
+
+std::string Data::nameKey(const models::Resource& resource) {
+  return dynamic_cast<const models::actor::Sprite*>(&resource) ? "Sprite_" + resource.name : resource.name;
+}
+
+void Data::registerModel(const std::shared_ptr<models::Resource>& model) {
+  (*resources.map)[model->ID] = model;
+  (*resourceMap.map)[nameKey(*model)] = model;
+}
+
+std::shared_ptr<models::Resource> Data::loadResourceFromVrk(int32_t id) {
+  auto at = resourceLookup.find(id);
+  if (at == resourceLookup.end()) {
+    runtime::trace("Error: resource with id " + std::to_string(id) + " doesn't exist.");
+    return nullptr;
+  }
+  std::shared_ptr<models::Resource> model;
+  readingFile(RESOURCES_FILE, [&] {
+    auto record = ::vrk::io::VrkDynamicHelper::readDynamicUsingPool(*resourceListVrk, at->second, resourceReaderPool);
+    if (!record.isObject()) return;
+    auto view = record.as<::vrk::core::VrkObject>();
+    model = readResource(view->getVrkType()->getName(), record);
+  });
+  if (model) registerModel(model);
+  return model;
+}
+
+std::shared_ptr<models::Resource> Data::loadResourceFromVrkByName(const std::string& name) {
+  auto at = resourceNameLookup.find(name);
+  if (at == resourceNameLookup.end()) {
+    runtime::trace("Resource with name " + name + " doesn't exist.");
+    return nullptr;
+  }
+  // Through the identifier map, so a model built by identifier is reused.
+  return resources.get(at->second);
+}
+
+std::shared_ptr<models::Resource> Data::readResource(const std::string& typeName, const runtime::Dynamic& record) {
+  for (const auto& reader : readers)
+    if (reader->accepts(typeName)) return reader->read(record);
+  return nullptr;
+}
+
+void Data::loadAllResourcesOfType(const ::vrk::core::VrkType* type) {
+  for (const auto& [id, slot] : resourceLookup) {
+    if (resourceListVrk->readTypecode(slot) != type) continue;
+    // One identifier keeps one model for the whole run: built models stay.
+    auto built = resources.map->find(id);
+    if (built != resources.map->end() && built->second) continue;
+    resources.get(id);
+  }
+}
+
+std::vector<std::shared_ptr<models::actor::ActorType>> Data::getAllActorTypes() {
+  if (!actorTypesLoaded) {
+    loadAllResourcesOfType(io::vrk::VrkActorType::recordType().get());
+    actorTypesLoaded = true;
+  }
+  std::vector<std::shared_ptr<models::actor::ActorType>> out;
+  for (const auto& model : resources.iterator())
+    if (auto type = std::dynamic_pointer_cast<models::actor::ActorType>(model)) out.push_back(type);
+  return out;
+}
+
+void Data::loadAtlas(int32_t id) {
+  runtime::trace("Load Atlas: " + std::to_string(id));
+  const auto& atlases = models::GameModel::get()->atlases;
+  auto at = atlases.find(id);
+  if (at == atlases.end() || at->second->active) return;
+  at->second->active = true;
+  for (int32_t member : at->second->members)
+    if (auto model = resources.get(member)) model->loadGraphics();
+}
+
+void Data::unloadAtlas(int32_t id) {
+  runtime::trace("Unload Atlas: " + std::to_string(id));
+  const auto& atlases = models::GameModel::get()->atlases;
+  auto at = atlases.find(id);
+  if (at == atlases.end() || !at->second->active) return;
+  at->second->active = false;
+  for (int32_t member : at->second->members)
+    if (auto model = resources.get(member)) model->unloadGraphics();
+}
+
+void Data::reloadScaledResources() {
+  // Sounds keep their audio whatever the screen scale; an actor type's
+  // pictures are its sprite's, which is reloaded as a resource of its own.
+  for (const auto& model : resources.iterator()) {
+    if (!model || std::dynamic_pointer_cast<models::Sound>(model)) continue;
+    if (std::dynamic_pointer_cast<models::actor::ActorType>(model)) continue;
+    if (model->isAtlasActive()) model->reloadGraphics(-1);
+  }
+}
+
+namespace {
+
+// What a lazy map holds so far (nothing is built by reading it).
+template <class K, class V>
+runtime::Dynamic builtSoFar(const utils::LazyMap<K, V>& lazy) {
+  auto out = std::is_integral_v<K> ? runtime::Dynamic::intMap() : runtime::Dynamic::stringMap();
+  for (const K& key : lazy.keys()) {
+    const V value = lazy.map->at(key);
+    if constexpr (std::is_integral_v<K>)
+      out.asIntMap().items[key] = runtime::Dynamic(value);
+    else
+      out.asStringMap().items[key] = runtime::Dynamic(value);
+  }
+  return out;
+}
+
+}  // namespace
+
+HELIX_DEFINE_CLASS(Data, "com.quorvel.Data", runtime::Object) {
+  utils::readOnlyProperty(c, "behaviors", [](Data& d) { return builtSoFar(d.behaviors); });
+  utils::readOnlyProperty(c, "resources", [](Data& d) { return builtSoFar(d.resources); });
+  utils::readOnlyProperty(c, "resourceMap", [](Data& d) { return builtSoFar(d.resourceMap); });
+  c.method("loadAtlas", &Data::loadAtlas)
+      .method("loadBehaviorFromVrk", &Data::loadBehaviorFromVrk)
+      .method("loadResourceFromVrk", &Data::loadResourceFromVrk)
+      .method("loadResourceFromVrkByName", &Data::loadResourceFromVrkByName)
+      .rawMethod("getAllActorTypes",
+                 [](Data& data, runtime::Args) { return models::actor::toArray(data.getAllActorTypes()); })
+      .field("actorTypesLoaded", &Data::actorTypesLoaded)
+      .method("unloadAtlas", &Data::unloadAtlas)
+      .method("reloadScaledResources", &Data::reloadScaledResources)
+      .staticMethod("get", &Data::get)
+      .staticMethod("resetStatics", &Data::resetStatics);
+}
+
+}  // namespace quorvel::io

@@ -1,0 +1,143 @@
+// Config: the engine settings of "config/game-config.json" as typed
+// class-wide values. A load parses the file, merges the "config-<define>"
+// objects that apply to this build (in file order, later keys winning) and
+// converts every known key through one table of {key, field, reaction}.
+// On a load while the game runs it traces each changed key ("value of <key>
+// changed: <old> -> <new>") and reports the changes: which keys, and which
+// reactions they ask for (tracing, the key map, the stats meter, debug
+// drawing, a screen reload or a full restart). The engine and the main
+// sprite listen for the report and react; a restart makes the screen
+// reload unnecessary, so a report never asks for both.
+//
+// The file is read from the executable's folder. A missing file or invalid
+// JSON is a text error that leaves the previous settings in place.
+//
+// Depends on: runtime, kit (file reads), nlohmann/json (ordered), the scale
+// and physics mode names. Does not: call into the engine or the main sprite
+// (they listen), nor turn key names into key codes (the input layer does).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "com/quorvel/settings/ScaleMode.h"
+#include "runtime/Dynamic.h"
+#include "runtime/Object.h"
+
+namespace quorvel::settings {
+
+// The class-wide values, in the table's order; their start is the neutral
+// value of each conversion (a game scale of 1: a window of zero size helps
+// nobody).
+struct ConfigValues {
+  bool landscape = false;
+  bool autorotate = false;
+  int scaleMode = 0;
+  int stageWidth = 0;
+  int stageHeight = 0;
+  int initSceneID = 0;
+  int physicsMode = 0;
+  double gameScale = 1.0;
+  bool forceHiResAssets = false;
+  bool antialias = false;
+  bool pixelsnap = false;
+  bool startInFullScreen = false;
+  bool disposeImages = false;
+  bool releaseMode = false;
+  bool showConsole = false;
+  bool debugDraw = false;
+  bool disableBackButton = false;
+  bool useGciLogging = false;
+  runtime::Dynamic keys = runtime::Dynamic::stringMap();  // control name -> array of key names
+  std::vector<const settings::Scale*> scales;
+  runtime::Dynamic toolsetInterfaceHost;
+  runtime::Dynamic toolsetInterfacePort;
+  runtime::Dynamic buildConfig;
+  // Web settings, as texts. An empty collector address turns the analytics
+  // hits off; the property and client ids and the status page have the
+  // game's values when the file leaves them out.
+  runtime::Dynamic analyticsCollector = runtime::Dynamic(std::string());
+  runtime::Dynamic analyticsTid = runtime::Dynamic(std::string("UA-5160835-07"));
+  runtime::Dynamic analyticsCid = runtime::Dynamic(std::string("9e3f1b27-5d40-4c6b-a71e-03b2f6d95c18"));
+  runtime::Dynamic shareStatusPage = runtime::Dynamic(std::string("https://twitter.com"));
+  // The merged configuration of the last load (null before the first).
+  runtime::Dynamic data;
+};
+
+// What a changed key asks for.
+enum class ConfigReaction { None, Restart, ReloadScreen, KeyMap, Tracing, Stats, DebugDraw };
+
+// The report of a load while the game runs.
+struct ConfigChanges {
+  std::vector<std::string> keys;  // every changed key, in the previous data's order
+  bool restart = false;
+  bool reloadScreen = false;  // never together with restart
+  bool keyMap = false;
+  bool tracing = false;
+  bool stats = false;
+  bool debugDraw = false;
+  bool empty() const { return keys.empty(); }
+};
+
+// Registered by name; never made: every member is class-wide.
+struct Config : runtime::Object {
+  HELIX_CLASS(Config)
+ public:
+  static inline ConfigValues s{};
+  static inline bool& landscape = s.landscape;
+  static inline bool& autorotate = s.autorotate;
+  static inline int& scaleMode = s.scaleMode;
+  static inline int& stageWidth = s.stageWidth;
+  static inline int& stageHeight = s.stageHeight;
+  static inline int& initSceneID = s.initSceneID;
+  static inline int& physicsMode = s.physicsMode;
+  static inline double& gameScale = s.gameScale;
+  static inline bool& forceHiResAssets = s.forceHiResAssets;
+  static inline bool& antialias = s.antialias;
+  static inline bool& pixelsnap = s.pixelsnap;
+  static inline bool& startInFullScreen = s.startInFullScreen;
+  static inline bool& disposeImages = s.disposeImages;
+  static inline bool& releaseMode = s.releaseMode;
+  static inline bool& showConsole = s.showConsole;
+  static inline bool& debugDraw = s.debugDraw;
+  static inline bool& disableBackButton = s.disableBackButton;
+  static inline bool& useGciLogging = s.useGciLogging;
+  static inline runtime::Dynamic& keys = s.keys;
+  static inline std::vector<const settings::Scale*>& scales = s.scales;
+  static inline runtime::Dynamic& toolsetInterfaceHost = s.toolsetInterfaceHost;
+  static inline runtime::Dynamic& toolsetInterfacePort = s.toolsetInterfacePort;
+  static inline runtime::Dynamic& buildConfig = s.buildConfig;
+  static inline runtime::Dynamic& analyticsCollector = s.analyticsCollector;
+  static inline runtime::Dynamic& analyticsTid = s.analyticsTid;
+  static inline runtime::Dynamic& analyticsCid = s.analyticsCid;
+  static inline runtime::Dynamic& shareStatusPage = s.shareStatusPage;
+  static inline runtime::Dynamic& data = s.data;
+
+  // This build's defines: the "config-" objects that apply.
+  static const runtime::Dynamic& defines();
+
+  static void load();
+  // Replaces the settings; on a load after the first, with `reportChanges`,
+  // traces the changed keys, tells the listeners and returns the report.
+  static ConfigChanges loadFromString(const std::string& text, bool reportChanges = true);
+  static runtime::Dynamic loadMap(const runtime::Dynamic& source, const runtime::Dynamic& target);
+  static void setStaticFields();
+  static runtime::Dynamic asMap(const runtime::Dynamic& object);
+  // The reaction the table gives a key (None for keys outside it).
+  static ConfigReaction reactionOf(const std::string& key);
+
+  // Who reacts to a report: the engine and the main sprite, from their
+  // layers' start-up. A listener added twice is kept once.
+  using ChangeListener = void (*)(const ConfigChanges&);
+  static void addChangeListener(ChangeListener listener);
+  static void removeChangeListener(ChangeListener listener);
+
+  // Neutral values, no data (tests).
+  static void resetStatics() { s = {}; }
+};
+
+// A parsed JSON text as a dynamic value (objects keep their key order); a
+// text error naming the problem when the text is not valid JSON.
+runtime::Dynamic parseJson(const std::string& text, const std::string& what);
+
+}  // namespace quorvel::settings

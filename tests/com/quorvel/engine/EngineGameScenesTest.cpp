@@ -1,0 +1,158 @@
+// The engine over the game as the content build writes it: every scene
+// of the game loads as the initial scene, and switching between two of
+// them again and again leaves the number of live actors and bodies, and
+// the process's memory, where they were.
+#include <gtest/gtest.h>
+
+#include <box2d/box2d.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "com/quorvel/settings/EngineSettings.h"
+#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/GameModel.h"
+#include "com/quorvel/models/Scene.h"
+#include "com/quorvel/models/scene/layers/RegularLayer.h"
+#include "com/quorvel/physics/B2World.h"
+#include "kit/assets/AssetLibrary.h"
+#include "com/quorvel/models/BuiltGameFixture.h"
+#include "support/TraceCapture.h"
+
+namespace {
+
+using quorvel::settings::Config;
+using quorvel::engine::Engine;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitizer = true;
+#else
+constexpr bool addressSanitizer = false;
+#endif
+
+class EngineGameScenesTest : public engine_testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    testing_support::serveBuiltGame();
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    kit::Assets::reset();
+  }
+  // The game's scene IDs, from its scene list.
+  static std::vector<int32_t> sceneIDs() {
+    auto model = quorvel::models::GameModel::get();
+    model->loadScenes();
+    std::vector<int32_t> ids;
+    for (const auto& [id, scene] : model->scenes) ids.push_back(id);
+    return ids;
+  }
+  static size_t liveActors(const Engine& engine) {
+    size_t n = 0;
+    for (const auto& [id, value] : engine.allActors.asIntMap().items)
+      if (!value.isNull()) ++n;
+    return n;
+  }
+  // The process's resident memory in bytes.
+  static long residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+  }
+  testing_support::TraceCapture quiet;
+};
+
+TEST_F(EngineGameScenesTest, EverySceneOfTheGameLoadsAsTheInitialSceneWithItsWorld) {
+  const auto ids = sceneIDs();
+  EXPECT_EQ(ids.size(), 35u);
+  for (int32_t id : ids) {
+    SCOPED_TRACE(id);
+    Config::initSceneID = id;
+    auto engine = start();
+    ASSERT_TRUE(engine->scene);
+    EXPECT_EQ(engine->scene->ID, id);
+    EXPECT_TRUE(engine->sceneInitialized);
+    EXPECT_EQ(Engine::sceneWidth, engine->scene->sceneWidth);
+    EXPECT_EQ(Engine::sceneHeight, engine->scene->sceneHeight);
+    ASSERT_TRUE(engine->world);
+    EXPECT_EQ(engine->world->world().GetGravity(),
+              b2Vec2(float(engine->scene->gravityX), float(engine->scene->gravityY)));
+    ASSERT_TRUE(engine->camera);
+    EXPECT_TRUE(engine->camera->body);
+    EXPECT_TRUE(engine->behaviors);
+    // A few steps run in it.
+    frame(40);
+    EXPECT_DOUBLE_EQ(engine->acc, 10);
+    Engine::resetStatics();
+    Engine::stage = stage;
+  }
+}
+
+TEST_F(EngineGameScenesTest, EverySceneShowsItsLayersAndPlacedActors) {
+  for (int32_t id : sceneIDs()) {
+    SCOPED_TRACE(id);
+    Config::initSceneID = id;
+    auto engine = start();
+    const auto& scene = *engine->scene;
+    int layers = 0;
+    for (int i = 0; i < engine->master->numChildren(); ++i)
+      if (std::dynamic_pointer_cast<quorvel::models::scene::layers::RegularLayer>(engine->master->getChildAt(i)))
+        ++layers;
+    EXPECT_EQ(size_t(layers), scene.layers->empty() ? 1u : scene.layers->size());
+    EXPECT_EQ(liveActors(*engine), scene.actors->size());
+    for (const auto& [key, value] : engine->allActors.asIntMap().items) {
+      auto actor = value.as<quorvel::models::Actor>();
+      ASSERT_TRUE(actor);
+      EXPECT_TRUE(actor->layer) << actor->toString();
+      // Only actors of normal physics have a body.
+      EXPECT_EQ(bool(actor->body), actor->physicsMode == quorvel::models::Actor::NORMAL_PHYSICS) << actor->toString();
+    }
+    Engine::resetStatics();
+    Engine::stage = stage;
+  }
+}
+
+TEST_F(EngineGameScenesTest, SwitchingBetweenTwoScenesTwoHundredTimesLeavesActorsBodiesAndMemoryFlat) {
+  const int32_t level = 0, title = 57;  // "Phase 1-1" and "Title"
+  Config::initSceneID = level;
+  auto engine = start();
+  auto switchTo = [&](int32_t id) {
+    engine->sceneToEnter = id;
+    engine->enterScene();
+    ASSERT_EQ(engine->scene->ID, id);
+  };
+  // Warm-up: every cache the two scenes fill is filled.
+  for (int i = 0; i < 10; ++i) switchTo(i % 2 ? title : level);
+  switchTo(level);
+  const size_t levelBodies = engine->world->bodies().size(), levelActors = liveActors(*engine);
+  switchTo(title);
+  const size_t titleBodies = engine->world->bodies().size(), titleActors = liveActors(*engine);
+  const long before = residentBytes();
+
+  std::weak_ptr<quorvel::models::Actor> lastCamera = engine->camera;
+  std::weak_ptr<quorvel::physics::B2World> lastWorld = engine->world;
+  for (int i = 0; i < 200; ++i) {
+    const bool toLevel = i % 2 == 0;
+    switchTo(toLevel ? level : title);
+    ASSERT_TRUE(lastCamera.expired()) << "switch " << i;
+    ASSERT_TRUE(lastWorld.expired()) << "switch " << i;
+    ASSERT_EQ(engine->world->bodies().size(), toLevel ? levelBodies : titleBodies) << "switch " << i;
+    ASSERT_EQ(liveActors(*engine), toLevel ? levelActors : titleActors) << "switch " << i;
+    lastCamera = engine->camera;
+    lastWorld = engine->world;
+  }
+  // A generous bound: what one switch would leak, 200 times, is far more.
+  // The address sanitizer holds freed memory back on purpose, so there the
+  // weak pointers and its own leak check stand in for the bound.
+  const long grown = residentBytes() - before;
+  if (!addressSanitizer) {
+    EXPECT_LT(grown, 24L * 1024 * 1024) << grown << " bytes more after 200 switches";
+  }
+}
+
+}  // namespace

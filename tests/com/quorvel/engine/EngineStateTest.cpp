@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "EngineFixture.h"
+#include "com/quorvel/models/scene/Layer.h"
+#include "runtime/Class.h"
+#include "runtime/Error.h"
+
+namespace {
+
+using engine_testing::EngineTest;
+using quorvel::engine::Engine;
+using runtime::Dynamic;
+
+class EngineStateTest : public EngineTest {};
+
+TEST_F(EngineStateTest, BeginMakes32NumberedChannelsAndTruncatesTheHalfSize) {
+  quorvel::engine::EngineRoot::logicalWidth = 1025;
+  auto engine = start();
+  ASSERT_EQ(engine->channels.size(), 32u);
+  for (int i = 0; i < 32; ++i) EXPECT_EQ(engine->channels[i]->channelNum, i);
+  EXPECT_EQ(Engine::screenWidth, 1025);
+  EXPECT_EQ(Engine::screenWidthHalf, 512);
+  EXPECT_TRUE(Engine::started);
+  EXPECT_TRUE(engine->sceneInitialized);
+  EXPECT_EQ(Engine::engine, engine);
+}
+
+TEST_F(EngineStateTest, BeginLoadsTheGameDataAndCopiesItsAttributesAndAllSceneAtlases) {
+  auto engine = start();
+  auto model = quorvel::models::GameModel::get();
+  EXPECT_EQ(model->scenes.size(), 2u);
+  EXPECT_EQ(engine->getGameAttribute("score"), Dynamic(5));
+  EXPECT_EQ(engine->getGameAttribute("names").toString(), "[a,2.5]");
+  // Only the atlas kept in every scene was waiting to be loaded: the first
+  // scene, which lists none, loads it and spends the request.
+  EXPECT_EQ(engine->loadedAtlases.toString(), "{1 => 1}");
+  EXPECT_EQ(engine->atlasesToLoad.toString(), "{}");
+  // The engine's attributes are its own: changing them leaves the model's.
+  engine->setGameAttribute("score", 6);
+  EXPECT_EQ(model->gameAttributes.asStringMap().items.at("score"), Dynamic(5));
+}
+
+TEST_F(EngineStateTest, MissingGameDataStopsTheStartWithTheFileNamed) {
+  served.game.files.erase(quorvel::io::Data::RESOURCES_FILE);
+  try {
+    start();
+    FAIL() << "started without its resources";
+  } catch (const runtime::Error& e) {
+    EXPECT_EQ(e.value().toString(), "Data - Could not load resources. Check your logs for a possible cause.");
+  }
+  EXPECT_EQ(quorvel::io::Data::instance, nullptr);
+}
+
+TEST_F(EngineStateTest, DisplayTreeIsBuiltUnderTheRootWithTheMaskOnTop) {
+  root->maskLayer = std::make_shared<kit::Shape>();
+  auto engine = start();
+  std::vector<kit::DisplayObjectPtr> expected = {engine->colorLayer,      engine->master,
+                                                 engine->hudLayer,        engine->transitionLayer,
+                                                 engine->debugLayer,      engine->shaderLayer,
+                                                 root->maskLayer};
+  EXPECT_EQ(root->children(), expected);
+  EXPECT_EQ(engine->hudLayer->name, "__hud__");
+  // A layer as the scene's are, that never scrolls.
+  EXPECT_EQ(engine->hudLayer->ID, -1);
+  EXPECT_EQ(engine->hudLayer->order, -1);
+  EXPECT_EQ(engine->hudLayer->scrollFactorX, 0.0);
+  EXPECT_EQ(engine->hudLayer->scrollFactorY, 0.0);
+  // Actors made from now on reach this engine.
+  ASSERT_NE(quorvel::models::ActorEngine::current(), nullptr);
+  EXPECT_EQ(quorvel::models::ActorEngine::current()->hudLayer(), engine->hudLayer);
+  EXPECT_FALSE(root->mouseChildren);
+}
+
+TEST_F(EngineStateTest, PauseRunsThePauseListenersWithTheNewState) {
+  auto engine = start();
+  std::vector<Dynamic> seen;
+  engine->whenPausedListeners = listOf([&](runtime::Args a) { seen.push_back(a[0]); });
+  engine->pause();
+  EXPECT_TRUE(Engine::paused);
+  engine->unpause();
+  EXPECT_FALSE(Engine::paused);
+  EXPECT_EQ(seen, (std::vector<Dynamic>{true, false}));
+}
+
+TEST_F(EngineStateTest, FocusListenersRunOnlyOnChanges) {
+  auto engine = start();
+  std::vector<Dynamic> seen;
+  engine->whenFocusChangedListeners = listOf([&](runtime::Args a) { seen.push_back(a[0]); });
+  stage->dispatchEvent(std::make_shared<kit::Event>(kit::Event::ACTIVATE));  // already in focus
+  stage->dispatchEvent(std::make_shared<kit::Event>(kit::Event::DEACTIVATE));
+  stage->dispatchEvent(std::make_shared<kit::Event>(kit::Event::DEACTIVATE));
+  stage->dispatchEvent(std::make_shared<kit::Event>(kit::Event::ACTIVATE));
+  stage->dispatchEvent(std::make_shared<kit::Event>(kit::Event::ACTIVATE));
+  EXPECT_EQ(seen, (std::vector<Dynamic>{true, false}));
+  engine->whenFocusChangedListeners = Dynamic();  // between scenes
+  stage->dispatchEvent(std::make_shared<kit::Event>(kit::Event::DEACTIVATE));
+  EXPECT_FALSE(Engine::inFocus);
+}
+
+TEST_F(EngineStateTest, GameAttributesAndTasks) {
+  auto engine = start();
+  EXPECT_TRUE(engine->getGameAttribute("Lives").isNull());
+  engine->setGameAttribute("Lives", 3);
+  EXPECT_EQ(engine->getGameAttribute("Lives"), Dynamic(3));
+  auto task = Dynamic::stringMap();
+  engine->removeTask(task);  // not there: nothing changes
+  engine->addTask(task);
+  engine->addTask(task);
+  engine->removeTask(task);
+  EXPECT_EQ(engine->tasks.asArray().items.size(), 1u);
+}
+
+TEST_F(EngineStateTest, ResetStaticsDetachesTheEngineAndKeepsFocusAndCameraLimit) {
+  auto engine = start();
+  Engine::inFocus = false;
+  Engine::limitCameraToScene = false;
+  Engine::physicsScale = 3;
+  Engine::SCALE = 2;
+  Engine::resetStatics();
+  EXPECT_EQ(Engine::engine, nullptr);
+  EXPECT_EQ(Engine::physicsScale, 10.0);
+  EXPECT_EQ(Engine::SCALE, 1.0);
+  EXPECT_FALSE(Engine::inFocus);
+  EXPECT_FALSE(Engine::limitCameraToScene);
+  Engine::limitCameraToScene = true;
+  // The old engine no longer receives frames.
+  int steps = 0;
+  engine->whenUpdatedListeners = listOf([&](runtime::Args) { ++steps; });
+  frame(50);
+  EXPECT_EQ(steps, 0);
+}
+
+TEST_F(EngineStateTest, SoundFinishedIgnoresChannelsOutsideTheEngine) {
+  auto engine = start();
+  int channelRuns = 0;
+  engine->channelListeners.asIntMap().items[3] = listOf([&](runtime::Args) { ++channelRuns; });
+  engine->channels[3]->currentSound = "playing";
+  engine->soundFinished(3);
+  EXPECT_TRUE(engine->channels[3]->currentSound.isNull());
+  EXPECT_EQ(channelRuns, 1);
+  engine->soundFinished(-1);
+  engine->soundFinished(32);
+  EXPECT_EQ(channelRuns, 1);
+}
+
+TEST_F(EngineStateTest, EngineIsReachableByName) {
+  auto engine = start();
+  EXPECT_EQ(Engine::staticClass().getStatic("STEP_SIZE"), Dynamic(10));
+  Dynamic(engine).callMethod("setGameAttribute", std::vector<Dynamic>{"Phase", "1-1"});
+  EXPECT_EQ(engine->getGameAttribute("Phase"), Dynamic("1-1"));
+}
+
+TEST_F(EngineStateTest, TheFieldsOfThePartsAreReachableByNameAndHoldTheValuesTheCodeSees) {
+  auto engine = start();
+  const runtime::Class& cls = Engine::staticClass();
+  Dynamic e(engine);
+  EXPECT_EQ(cls.getStatic("engine").as<Engine>(), engine);
+  EXPECT_EQ(cls.getStatic("stage").as<kit::Stage>(), stage);
+  // The values models read sit below the engine; by name they are the same.
+  cls.setStatic("SCALE", 2.0);
+  cls.setStatic("IMG_BASE", "2x");
+  cls.setStatic("paused", true);
+  cls.setStatic("NO_PHYSICS", true);
+  EXPECT_EQ(quorvel::settings::EngineSettings::s.SCALE, 2.0);
+  EXPECT_EQ(quorvel::settings::EngineSettings::graphicsPath("sprite-1-0.png"), "assets/graphics/2x/sprite-1-0.png");
+  EXPECT_TRUE(quorvel::settings::EngineSettings::s.paused);
+  EXPECT_TRUE(quorvel::settings::EngineSettings::s.NO_PHYSICS);
+  cls.setStatic("cameraX", 12.5);
+  EXPECT_EQ(Engine::cameraX, 12.5);
+  EXPECT_EQ(cls.getStatic("screenWidthHalf"), Dynamic(512));
+  EXPECT_EQ(e.get("scene").asObject(), engine->scene);
+  auto transition = std::make_shared<runtime::Object>();
+  e.set("leave", Dynamic(transition));
+  EXPECT_EQ(engine->leave, transition);
+  EXPECT_TRUE(e.get("enter").isNull());
+  e.set("leave", Dynamic());
+  e.set("mx", 7.0);
+  EXPECT_EQ(engine->mx, 7.0);
+  EXPECT_EQ(e.get("my"), Dynamic(0.0));
+  const Dynamic channels = e.get("channels");
+  ASSERT_EQ(channels.asArray().items.size(), 32u);
+  EXPECT_EQ(channels.asArray().items[5].get("channelNum"), Dynamic(5));
+  EXPECT_EQ(channels.asArray().items[5].get("engine").as<Engine>(), engine);
+  quorvel::settings::EngineSettings::s.tileUpdated = true;  // as an animated tile does
+  EXPECT_TRUE(e.get("tileUpdated").toBool());
+  frame(5);  // the drawing pass takes the change
+  EXPECT_FALSE(e.get("tileUpdated").toBool());
+}
+
+TEST_F(EngineStateTest, EveryListenerTableIsMadeAtSceneLoadAndDroppedAtCleanUp) {
+#define TABLE_NAME(name, kind) #name,
+  const std::vector<std::string> tables = {QUORVEL_LISTENER_TABLES(TABLE_NAME)};
+#undef TABLE_NAME
+  ASSERT_EQ(tables.front(), "whenKeyPressedListeners");
+  ASSERT_EQ(tables.back(), "nativeListeners");
+  auto engine = start();
+  Dynamic e(engine);
+  e.set("hasKeyPressedListeners", true);
+  for (const auto& table : tables) {
+    const Dynamic made = e.get(table);
+    EXPECT_TRUE(made.isArray() || made.isStringMap() || made.isIntMap() || made.isObjectMap()) << table;
+  }
+  EXPECT_TRUE(e.get("whenKeyPressedListeners").isStringMap());
+  EXPECT_TRUE(e.get("collisionListeners").isIntMap());
+  EXPECT_TRUE(e.get("soundListeners").isObjectMap());
+  engine->cleanup();
+  for (const auto& table : tables) EXPECT_TRUE(e.get(table).isNull()) << table;
+  EXPECT_FALSE(engine->hasKeyPressedListeners);
+  engine->enterScene();
+  for (const auto& table : tables) EXPECT_FALSE(e.get(table).isNull()) << table;
+}
+
+}  // namespace

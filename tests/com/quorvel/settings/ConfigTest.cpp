@@ -1,0 +1,222 @@
+#include "com/quorvel/settings/Config.h"
+
+#include <gtest/gtest.h>
+
+#include "com/quorvel/engine/EngineFixture.h"
+#include "com/quorvel/input/Input.h"
+#include "com/quorvel/utils/Utils.h"
+#include "runtime/Error.h"
+#include "support/TraceCapture.h"
+
+namespace {
+
+using quorvel::settings::Config;
+using quorvel::settings::Scale;
+using runtime::Dynamic;
+
+const char* EVERY_KEY = R"({
+  "landscape": true, "autorotate": 1, "scaleMode": "SCALE_TO_FIT_FILL", "stageWidth": 1024, "stageHeight": 520,
+  "initSceneID": 44, "physicsMode": "SIMPLE_PHYSICS", "gameScale": 2, "forceHiResAssets": true, "antialias": true,
+  "pixelsnap": true, "startInFullScreen": true, "disposeImages": true, "releaseMode": true, "showConsole": true,
+  "debugDraw": true, "disableBackButton": true, "useGciLogging": true,
+  "keys": {"up": ["UP", "W"], "Next/Start": ["SPACE"]}, "scales": ["1x", "2x"],
+  "toolsetInterfaceHost": "localhost", "toolsetInterfacePort": 8080, "buildConfig": {"a": 1}, "extra": "kept"
+})";
+
+class ConfigTest : public engine_testing::EngineTest {
+ protected:
+  // Stands in for the main sprite, which restarts the game and switches
+  // tracing (the engine's own reactions are live in the fixture).
+  static void mainSprite(const quorvel::settings::ConfigChanges& changes) {
+    if (changes.tracing) tracing.push_back(!Config::releaseMode);
+    if (changes.restart) ++restarts;
+  }
+  void SetUp() override {
+    EngineTest::SetUp();
+    restarts = 0;
+    tracing.clear();
+    Config::addChangeListener(&mainSprite);
+  }
+  void TearDown() override {
+    Config::removeChangeListener(&mainSprite);
+    Config::resetStatics();
+    EngineTest::TearDown();
+  }
+  static inline int restarts = 0;
+  static inline std::vector<bool> tracing;
+};
+
+TEST_F(ConfigTest, EveryKeyIsConvertedToItsStatic) {
+  Config::loadFromString(EVERY_KEY);
+  EXPECT_TRUE(Config::landscape);
+  EXPECT_TRUE(Config::autorotate);  // a non-zero number is true
+  EXPECT_EQ(Config::scaleMode, 4);
+  EXPECT_EQ(Config::stageWidth, 1024);
+  EXPECT_EQ(Config::stageHeight, 520);
+  EXPECT_EQ(Config::initSceneID, 44);
+  EXPECT_EQ(Config::physicsMode, 1);
+  EXPECT_DOUBLE_EQ(Config::gameScale, 2.0);
+  for (bool flag : {Config::forceHiResAssets, Config::antialias, Config::pixelsnap, Config::startInFullScreen,
+                    Config::disposeImages, Config::releaseMode, Config::showConsole, Config::debugDraw,
+                    Config::disableBackButton, Config::useGciLogging})
+    EXPECT_TRUE(flag);
+  EXPECT_EQ(Config::keys.get("up").toString(), "[UP,W]");
+  EXPECT_EQ(Config::scales, (std::vector<const Scale*>{&Scale::X1, &Scale::X2}));
+  EXPECT_EQ(Config::toolsetInterfaceHost, Dynamic("localhost"));
+  EXPECT_EQ(Config::toolsetInterfacePort, Dynamic(8080));
+  EXPECT_EQ(Config::buildConfig.get("a"), Dynamic(1));
+  EXPECT_EQ(Config::data.get("extra"), Dynamic("kept"));
+}
+
+TEST_F(ConfigTest, MissingKeysGiveNeutralValuesAndAGameScaleOfOne) {
+  Config::loadFromString(R"({"stageWidth": 1024, "stageHeight": 520, "scales": [], "gameScale": "big"})");
+  EXPECT_EQ(Config::scaleMode, 0);
+  EXPECT_EQ(Config::physicsMode, 0);
+  EXPECT_DOUBLE_EQ(Config::gameScale, 1.0);  // a window of zero size helps nobody
+  EXPECT_FALSE(Config::landscape);
+  EXPECT_FALSE(Config::releaseMode);
+  EXPECT_EQ(Config::keys.asStringMap().items.size(), 0u);
+  EXPECT_TRUE(Config::scales.empty());
+  EXPECT_TRUE(Config::toolsetInterfaceHost.isNull());
+  Config::loadFromString(R"({"gameScale": -1, "scales": ["2x", "9x"]})", false);
+  EXPECT_DOUBLE_EQ(Config::gameScale, 1.0);
+  EXPECT_EQ(Config::scales, (std::vector<const Scale*>{&Scale::X2, &Scale::X1}));
+}
+
+TEST_F(ConfigTest, MalformedTextIsATextErrorAndKeepsThePreviousSettings) {
+  Config::loadFromString(EVERY_KEY);
+  for (const char* bad : {"", "{\"stageWidth\": 800,", "[1, 2"}) {
+    try {
+      Config::loadFromString(bad);
+      FAIL() << "accepted: " << bad;
+    } catch (const runtime::Error& e) {
+      EXPECT_TRUE(e.isText());
+      EXPECT_NE(e.value().toString().find("config/game-config.json is not valid JSON"), std::string::npos);
+    }
+    EXPECT_EQ(Config::stageWidth, 1024);
+    EXPECT_EQ(Config::data.get("extra"), Dynamic("kept"));
+  }
+}
+
+TEST_F(ConfigTest, ConfigObjectsMergeForThisBuildsDefinesOnlyInFileOrder) {
+  Config::loadFromString(R"({"antialias": true, "config-linux": {"antialias": false, "pixelsnap": true},
+                             "config-nosuchplatform": {"pixelsnap": false, "debugDraw": true}})");
+  EXPECT_FALSE(Config::antialias);  // visited after the top-level key
+  EXPECT_TRUE(Config::pixelsnap);
+  EXPECT_FALSE(Config::debugDraw);
+  Config::loadFromString(R"({"config-linux": {"antialias": false}, "antialias": true})", false);
+  EXPECT_TRUE(Config::antialias);
+  EXPECT_FALSE(Config::data.asStringMap().items.contains("config-linux"));
+}
+
+TEST_F(ConfigTest, ReloadChangingAScreenKeyTracesItAndReloadsTheScreenOnce) {
+  Config::loadFromString(R"({"stageWidth": 1024, "stageHeight": 520, "scales": []})");
+  auto engine = start();
+  const int screensBefore = root->screens;
+  testing_support::TraceCapture capture;
+  Config::loadFromString(R"({"stageWidth": 800, "stageHeight": 520, "scales": []})");
+  EXPECT_EQ(capture.lines().size(), 1u);
+  EXPECT_TRUE(capture.contains("value of stageWidth changed: 1024 -> 800"));
+  EXPECT_EQ(root->screens, screensBefore + 1);
+  EXPECT_EQ(restarts, 0);
+}
+
+TEST_F(ConfigTest, ReloadChangingARestartKeyRestartsOnceWithoutAScreenReload) {
+  Config::loadFromString(R"({"physicsMode": "NORMAL_PHYSICS", "gameScale": 1, "scales": []})");
+  auto engine = start();
+  const int screensBefore = root->screens;
+  Config::loadFromString(R"({"physicsMode": "SIMPLE_PHYSICS", "gameScale": 2, "scales": []})");
+  EXPECT_EQ(restarts, 1);
+  EXPECT_EQ(root->screens, screensBefore);
+}
+
+TEST_F(ConfigTest, OtherReactionsAndRemovedKeys) {
+  // The key map reloaded: the control's list is the one of the new names.
+  const auto keysOf = [](const std::string& control) {
+    const auto map = quorvel::input::Input::getControlMap();
+    return map.isStringMap() && map.asStringMap().items.contains(control) ? map.get(control).toString()
+                                                                           : std::string("none");
+  };
+  Config::loadFromString(R"({"showConsole": true, "releaseMode": false, "keys": {"a": ["A"]}, "debugDraw": false})");
+  auto engine = start();
+  testing_support::TraceCapture capture;
+  Config::loadFromString(R"({"releaseMode": true, "keys": {"a": ["B"]}, "debugDraw": true})");
+  EXPECT_TRUE(capture.contains("value of showConsole changed: true -> null"));
+  EXPECT_EQ(tracing, std::vector<bool>{false});
+  EXPECT_EQ(keysOf("a"), "[66]");
+  EXPECT_TRUE(quorvel::engine::Engine::DEBUG_DRAW);
+  capture.clear();
+  quorvel::input::Input::define("a", std::vector<int>{1});
+  Config::loadFromString(R"({"releaseMode": true, "keys": {"a": ["B"]}, "debugDraw": true})");
+  EXPECT_TRUE(capture.lines().empty());  // the same text twice reports nothing
+  EXPECT_EQ(keysOf("a"), "[1]") << "and reloads no key map";
+  Config::loadFromString(R"({"releaseMode": false})", false);
+  EXPECT_TRUE(capture.lines().empty());
+  EXPECT_FALSE(Config::releaseMode);
+}
+
+TEST_F(ConfigTest, AReloadReportsTheChangedKeysAndWhatTheyAskFor) {
+  Config::loadFromString(R"({"stageWidth": 1024, "physicsMode": "NORMAL_PHYSICS", "extra": 1, "keys": {}})");
+  EXPECT_TRUE(Config::loadFromString(R"({"stageWidth": 1024, "physicsMode": "NORMAL_PHYSICS", "extra": 1, "keys": {}})")
+                  .empty());
+  testing_support::TraceCapture capture;
+  auto changes = Config::loadFromString(R"({"stageWidth": 800, "physicsMode": "NORMAL_PHYSICS", "extra": 2})");
+  EXPECT_EQ(changes.keys, (std::vector<std::string>{"stageWidth", "extra", "keys"}));
+  EXPECT_TRUE(changes.reloadScreen);
+  EXPECT_TRUE(changes.keyMap);
+  EXPECT_FALSE(changes.restart);
+  EXPECT_FALSE(changes.tracing);
+  changes = Config::loadFromString(R"({"stageWidth": 640, "physicsMode": "SIMPLE_PHYSICS"})");
+  EXPECT_TRUE(changes.restart);
+  EXPECT_FALSE(changes.reloadScreen) << "a restart computes the screen anew";
+  EXPECT_EQ(Config::reactionOf("releaseMode"), quorvel::settings::ConfigReaction::Tracing);
+  EXPECT_EQ(Config::reactionOf("extra"), quorvel::settings::ConfigReaction::None);
+}
+
+TEST_F(ConfigTest, AReloadReportsKeysThePreviousTextDidNotHave) {
+  Config::loadFromString(R"({"stageWidth": 1024})");
+  testing_support::TraceCapture capture;
+  const auto changes =
+      Config::loadFromString(R"({"stageWidth": 1024, "keys": {"a": ["A"]}, "physicsMode": "SIMPLE_PHYSICS"})");
+  EXPECT_EQ(changes.keys, (std::vector<std::string>{"keys", "physicsMode"}));
+  EXPECT_TRUE(changes.keyMap);
+  EXPECT_TRUE(changes.restart);
+  EXPECT_TRUE(capture.contains("value of physicsMode changed: null -> SIMPLE_PHYSICS"));
+}
+
+TEST_F(ConfigTest, EverySettingAndOperationIsReachableByName) {
+  const runtime::Class& cls = Config::staticClass();
+  EXPECT_EQ(cls.name(), "com.quorvel.Config");
+  cls.callStatic("loadFromString", std::vector<Dynamic>{Dynamic(std::string(EVERY_KEY))});
+  EXPECT_EQ(cls.getStatic("stageWidth"), Dynamic(1024));
+  EXPECT_EQ(cls.getStatic("physicsMode"), Dynamic(1));
+  EXPECT_EQ(cls.getStatic("gameScale").toFloat(), 2.0);
+  EXPECT_TRUE(cls.getStatic("releaseMode").toBool());
+  EXPECT_EQ(cls.getStatic("scales").toString(), "[1x,2x]");
+  EXPECT_EQ(cls.getStatic("toolsetInterfaceHost"), Dynamic("localhost"));
+  EXPECT_EQ(cls.getStatic("data").get("extra"), Dynamic("kept"));
+  EXPECT_EQ(cls.getStatic("defines").get("linux"), Dynamic("1"));
+  cls.setStatic("stageWidth", 800);
+  EXPECT_EQ(Config::stageWidth, 800);
+  for (const char* name : {"load", "loadFromString", "loadMap", "setStaticFields", "asMap"})
+    EXPECT_NE(cls.findStaticMethod(name), nullptr) << name;
+  // Without the second argument a load by name reports, as in C++.
+  testing_support::TraceCapture capture;
+  cls.callStatic("loadFromString", std::vector<Dynamic>{Dynamic(R"({"stageWidth": 640})")});
+  EXPECT_TRUE(capture.contains("value of stageWidth changed: 1024 -> 640"));
+}
+
+TEST_F(ConfigTest, TheShippedConfigurationHasTheGamesStageSceneAndControls) {
+  Config::loadFromString(quorvel::utils::Utils::getConfigText(std::string(HELIX_SOURCE_DIR) + "/config/game-config.json"));
+  EXPECT_EQ(Config::stageWidth, 1024);
+  EXPECT_EQ(Config::stageHeight, 520);
+  EXPECT_EQ(Config::initSceneID, 44);
+  const std::vector<std::pair<const char*, const char*>> controls = {
+      {"Next/Start", "[SPACE]"}, {"enter", "[ENTER]"}, {"Yes", "[Y]"},        {"Z", "[Z]"},
+      {"1", "[NUMBER_1]"},       {"2", "[NUMBER_2]"},  {"3", "[NUMBER_3]"},   {"4", "[NUMBER_4]"},
+      {"up", "[UP]"},            {"down", "[DOWN]"},   {"left", "[LEFT]"},    {"right", "[RIGHT]"},
+      {"F", "[F]"}};
+  for (const auto& [control, keys] : controls) EXPECT_EQ(Config::keys.get(control).toString(), keys) << control;
+}
+
+}  // namespace
