@@ -53,7 +53,7 @@ build() {
 case "$mode" in
   play)
     install_missing "${packages[@]}"
-    build "$root/build-play" -DHELIX_TESTS=OFF -DHELIX_BENCHMARKS=OFF -DHELIX_FUZZ=OFF
+    build "$root/build-play" -DCMAKE_BUILD_TYPE=Release -DHELIX_TESTS=OFF -DHELIX_BENCHMARKS=OFF -DHELIX_FUZZ=OFF
     exec "$root/build-play/game/helix-sentinel" "$@"
     ;;
   test)
