@@ -40,6 +40,8 @@ build() {
   local dir="$1"; shift
   # ccache shares its cache between clones in other folders.
   export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+  # The test executables use precompiled headers, which ccache caches only so.
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
   local generator=()
   command -v ninja >/dev/null && generator=(-G Ninja)
   if [[ ! -f "$dir/CMakeCache.txt" ]]; then

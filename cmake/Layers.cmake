@@ -70,6 +70,7 @@ function(helix_test_executable name label)
   target_link_libraries(${name} PRIVATE ${arg_LIBS} helix_test_support GTest::gtest GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   helix_warnings(${name})
+  helix_test_compile_cost(${name})
   # Test discovery splits a property value at every ";", so the test
   # environment can hold one variable only; the folders reach the tests as
   # compile definitions (and the test main picks the audio driver).
@@ -83,4 +84,28 @@ function(helix_test_executable name label)
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
     PROPERTIES ${properties}
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# helix_test_compile_cost(NAME): what makes a test object cheap to build.
+# Measured on a typical engine test object (g++ 12): -O2 -g 39 s of CPU,
+# -g1 24 s, -g1 with these headers precompiled 18 s, -O1 -g1 18 s. Most of
+# the time goes into optimising and describing the code that GoogleTest's
+# macros expand to, the rest into parsing GoogleTest, the standard library
+# and the runtime's headers. So each test executable precompiles those
+# headers once (a test file still includes what it uses), and its own
+# objects are built at -O1 with line tables only (-g1): a failure's
+# backtrace and a sanitizer report still name file and line. The code under
+# test is the libraries', which keep the build type's flags.
+function(helix_test_compile_cost name)
+  target_precompile_headers(${name} PRIVATE
+    <gtest/gtest.h> <gmock/gmock.h>
+    <algorithm> <cmath> <cstdint> <filesystem> <fstream> <functional> <map>
+    <memory> <set> <string> <vector>
+    [["runtime/Class.h"]] [["runtime/Dynamic.h"]] [["runtime/Error.h"]])
+  if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
+    target_compile_options(${name} PRIVATE -O1)
+  endif()
+  if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Debug)$")
+    target_compile_options(${name} PRIVATE -g1)
+  endif()
 endfunction()
