@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs Helix Sentinel on Debian 12, as root.
 #   ./dev.sh play        install what is missing, build the game and its data
-#                        (no tests, benchmarks or fuzz targets) in build-play/, start the game
+#                        (no tests, benchmarks or fuzz targets; no debug information)
+#                        in build-play/, start the game
 #   ./dev.sh test        install what is missing, build everything in build/, run every test headless
+#                        (the fuzz corpora replayed, the cheap fuzz targets run for a bounded time)
 #   ./dev.sh test --sanitize   the same in a separate AddressSanitizer/UBSan build
+#   ./dev.sh fuzz        build every libFuzzer target in build-fuzz/ (the engine-wide ones too)
+#                        and run each for a bounded time from its seed corpus
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -49,8 +53,12 @@ build() {
   else
     cmake "$dir" "$@" >/dev/null
   fi
-  cmake --build "$dir" --parallel "$(nproc)"
+  local target_args=()
+  if ((${#targets[@]})); then target_args=(--target "${targets[@]}"); fi
+  cmake --build "$dir" --parallel "$(nproc)" "${target_args[@]}"
 }
+# What build() builds: everything unless a mode names targets.
+targets=()
 
 case "$mode" in
   play)
@@ -66,8 +74,16 @@ case "$mode" in
     export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
     cd "$dir" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600
     ;;
+  fuzz)
+    install_missing "${packages[@]}" "${test_packages[@]}" "${fuzz_packages[@]}"
+    # The tests are configured (the game data fuzzer's seeds come from the
+    # test support) but only the fuzzers and what they need are built.
+    targets=(fuzzers)
+    build "$root/build-fuzz" -DHELIX_TESTS=ON -DHELIX_BENCHMARKS=OFF -DHELIX_FUZZ=ON -DHELIX_FUZZ_ENGINE=ON
+    cd "$root/build-fuzz" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600 -L '^fuzz$'
+    ;;
   *)
-    echo "usage: $0 play|test [--sanitize]" >&2
+    echo "usage: $0 play|test [--sanitize]|fuzz" >&2
     exit 2
     ;;
 esac
