@@ -1,8 +1,9 @@
-// The engine layer's start-up: registers the engine's classes by name, the
-// engine's reaction to a reloaded configuration, and what a restart of the
-// game resets in this layer.
+// The engine layer's start-up: runs each folder's own start-up, which
+// registers that folder's classes by name and its restart hooks, then the
+// engine's own classes, its reaction to a reloaded configuration and its
+// restart hook, last of this layer.
 //
-// Depends on: runtime. Does not: create the engine.
+// Depends on: runtime and each folder's start-up. Does not: create the engine.
 #pragma once
 
 namespace quorvel::engine {

@@ -64,6 +64,4 @@ void NativeListener::checkEvents(const std::shared_ptr<EventMaster>& events) {
   }
 }
 
-void registerEventClasses() { runtime::registerClasses<QuorvelEvent, EventMaster, NativeListener>(); }
-
 }  // namespace quorvel::event

@@ -55,6 +55,4 @@ class NativeListener : public runtime::Object {
   void checkEvents(const std::shared_ptr<EventMaster>& events);
 };
 
-void registerEventClasses();
-
 }  // namespace quorvel::event

@@ -69,7 +69,7 @@ void Actor::construct(ActorSetup setup) {
   const bool region = kind() == Kind::Region;
   const bool terrainRegion = kind() == Kind::Terrain;
 
-  // 1. Smooth motion starts off.
+  // Smooth motion starts off, with its default pace; no collision listeners yet.
   collisionListenerCount = 0;
   maxMove = 99999;
   minMove = 3;
@@ -82,21 +82,21 @@ void Actor::construct(ActorSetup setup) {
   snapOnSet = false;
   smoothMove = false;
 
-  // 2. Without a physics world every normal actor moves itself.
+  // Without a physics world every normal actor moves itself.
   int32_t mode = setup.physicsMode;
   if (settings::EngineSettings::s.NO_PHYSICS && mode == NORMAL_PHYSICS) mode = SIMPLE_PHYSICS;
 
-  // 3.
+  // Scratch values: the impulse and zero vectors, the moves' shared point.
   dummy.SetZero();
   zero.SetZero();
   _point = utils::Utils::point;  // the shared scratch point
   _moveX = _moveY = 0;
 
-  // 4.
+  // An empty mask until the shape is known.
   HITBOX = std::make_shared<physics::collision::Mask>();
   set_shape(HITBOX);
 
-  // 5. A region without physics tests overlaps by its box.
+  // A region without physics tests overlaps by its box.
   if (region && settings::EngineSettings::s.NO_PHYSICS) {
     HITBOX = std::make_shared<physics::collision::Hitbox>(static_cast<int32_t>(setup.width),
                                                  static_cast<int32_t>(setup.height), 0, 0, false, -2);
@@ -104,12 +104,14 @@ void Actor::construct(ActorSetup setup) {
     set_shape(HITBOX);
   }
 
-  // 6.
+  // The display node starts at the origin, unturned.
   x = 0;
   y = 0;
   rotation = 0;
 
-  // 7.
+  // Position, scale and angle at the origin, the last-seen position far off so
+  // the first update rebuilds the transform; fresh tween targets, transforms,
+  // origin and value store.
   realX = realY = realAngle = 0;
   realScaleX = realScaleY = 1;
   collidable = true;
@@ -130,7 +132,8 @@ void Actor::construct(ActorSetup setup) {
   registry = runtime::Dynamic::stringMap();
   attachedImages.clear();
 
-  // 8.
+  // The physics mode and the flags: drawn, not on the HUD, not a camera or a
+  // region, gravity as asked.
   physicsMode = mode;
   autoScale = setup.autoScale;
   xSpeed = ySpeed = rSpeed = 0;
@@ -143,7 +146,7 @@ void Actor::construct(ActorSetup setup) {
   ignoreGravity = defaultGravity = setup.ignoreGravity;
   resetOrigin = true;
 
-  // 9.
+  // Empty listener lists.
   allListeners = runtime::Dynamic::intMap();
   allListenerReferences = runtime::Dynamic::array();
   whenCreatedListeners = runtime::Dynamic::array();
@@ -154,17 +157,17 @@ void Actor::construct(ActorSetup setup) {
   positionListeners = runtime::Dynamic::array();
   collisionListeners = runtime::Dynamic::array();
 
-  // 10.
+  // Alive and running, without a name yet.
   recycled = paused = destroyed = false;
   name = "Unknown";
 
-  // 11.
+  // Identity: id, group, type id and engine.
   ID = setup.ID;
   groupID = setup.groupID;
   typeID = setup.actorType ? setup.actorType->ID : -1;
   engine = setup.engine;
 
-  // 12.
+  // The groups this actor's own moves stop at, from the game's group table.
   groupsToCollideWith = runtime::Dynamic();
   {
     auto model = GameModel::get();
@@ -176,12 +179,12 @@ void Actor::construct(ActorSetup setup) {
     }
   }
 
-  // 13.
+  // Empty collision records and contact tables.
   collidedList.clear();
   resetContactTables();
   handlesCollisions = true;
 
-  // 14.
+  // A behaviour manager and empty animation tables; the sprite and the type.
   behaviors = std::make_shared<behavior::BehaviorManager>();
   currAnimationName.clear();
   animationMap.clear();
@@ -190,7 +193,7 @@ void Actor::construct(ActorSetup setup) {
   sprite = setup.sprite;
   type = setup.actorType;
 
-  // 15. A later animation with the default ID names the default.
+  // The sprite's animations. A later animation with the default ID names the default.
   if (sprite) {
     for (const auto& [animID, animation] : sprite->animations) {
       addAnim(animation);
@@ -198,7 +201,7 @@ void Actor::construct(ActorSetup setup) {
     }
   }
 
-  // 16. One shared empty animation for every actor, made once per run.
+  // One shared empty animation for every actor, made once per run.
   if (!recycledAnimation) {
     recycledAnimation = std::make_shared<actor::Animation>(-1, "recyclingDefault", nullptr,
                                                            actor::Animation::Hitboxes{},
@@ -207,7 +210,8 @@ void Actor::construct(ActorSetup setup) {
   }
   addAnim(recycledAnimation);
 
-  // 17. Physics.
+  // Physics: a body from the body definition in normal physics; otherwise
+  // the shapes, as a mask or as a body built from them.
   ActorShape shape = setup.shape;
   if (setup.bodyDef && physicsMode == NORMAL_PHYSICS) {
     ActorEngine* current = ActorEngine::current();
@@ -253,11 +257,13 @@ void Actor::construct(ActorSetup setup) {
     }
   }
 
-  // 18.
+  // A fresh anchor for attached images, then the default animation, whose
+  // switch also gives the body its fixtures.
   cacheAnchor = std::make_shared<kit::Point>();
   switchToDefaultAnimation();
 
-  // 19. Placement.
+  // Placement: a sprite actor at its position, a mask actor sized by a
+  // transparent pixel, a bare body moved to its position.
   if (sprite) {
     setLocation(setup.x, setup.y);
   } else if (shape.mask) {
@@ -275,15 +281,15 @@ void Actor::construct(ActorSetup setup) {
                        body->body()->GetAngle());
   }
 
-  // 20.
+  // The behaviour values: the setup's, else the type's.
   runtime::Dynamic values = setup.behaviorValues;
   if (values.isNull() && type) values = type->behaviorValues;
 
-  // 21. The layer move needs the engine; the actor must be held by a shared
+  // The layer move needs the engine; the actor must be held by a shared
   // pointer by now.
   if (setup.layerID != -1 && engine) engine->moveActorToLayer(*this, engine->getLayerById(setup.layerID));
 
-  // 22. Attached, not started: initScripts starts them once registered.
+  // The behaviours, attached but not started: initScripts starts them once registered.
   if (engine) engine->initBehaviors(*behaviors, values, *this, false);
 }
 

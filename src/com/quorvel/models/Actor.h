@@ -133,143 +133,154 @@ class Actor : public kit::Sprite, public physics::ContactActor, public physics::
 
   // make_shared and construct in one.
   static ActorPtr create(const ActorSetup& setup);
-  // The construction steps (Actor.cpp). Runs
+  // The construction steps (Actor.cpp), each named by a comment. Runs
   // once, on an actor held by a shared pointer.
   void construct(ActorSetup setup);
 
-  // ---- Fields, in declaration order --------------------------------------
+  // ---- Fields, in the order scripts list them -----------------------------
   // The fields the physics seam (ContactActor) and the mask seam
   // (MaskParent) hold are the actor's own: ID, recycled, contacts,
   // regionContacts, collisions, contactCount, collisionsCount (ContactActor);
   // colX, colY, cacheWidth, cacheHeight, groupID and currOffset as
-  // currOffsetX/currOffsetY (MaskParent). They are listed here in order.
+  // currOffsetX/currOffsetY (MaskParent). A comment marks where each sits in
+  // the scripts' order.
 
-  ActorEngine* engine = nullptr;                      // 1
-  double createTime = 0;                              // 2
-  // ID                                                  3 (ContactActor)
-  // groupID                                             4 (MaskParent)
-  std::shared_ptr<scene::Layer> cachedLayer;          // 5
-  std::shared_ptr<scene::Layer> layer;                // 6
-  int32_t typeID = 0;                                 // 7
-  std::shared_ptr<actor::ActorType> type;             // 8
-  runtime::Dynamic groupsToCollideWith;               // 9  array of Int, or null
+  // -- Identity and place
+  ActorEngine* engine = nullptr;  // the engine that made it; null for a bare actor
+  double createTime = 0;          // the clock's time when it was last taken from the pool
+  // ID and groupID sit here (ContactActor, MaskParent).
+  std::shared_ptr<scene::Layer> cachedLayer;  // the layer to go back to on leaving the HUD
+  std::shared_ptr<scene::Layer> layer;        // the layer it sits on; null while on none
+  int32_t typeID = 0;                         // its actor type's id; -1 without a type
+  std::shared_ptr<actor::ActorType> type;
+  runtime::Dynamic groupsToCollideWith;  // array of Int: groups its own moves stop at; null for none
 
-  // recycled                                            10 (ContactActor)
-  bool paused = false;                                // 11
+  // -- State flags
+  // recycled sits here (ContactActor).
+  bool paused = false;
   // Named as the fields scripts read; they hide ContactActor's isRegion()
   // and isTerrain() (the body's kind) inside Actor. isTerrain is the mask
   // flag, isTerrainRegion the Terrain kind.
-  bool isRegion = false;                              // 12
-  bool isTerrainRegion = false;                       // 13
-  bool isTerrain = false;                             // 14
-  bool destroyed = false;                             // 15
-  bool drawActor = false;                             // 16
-  bool isHUD = false;                                 // 17
-  bool alwaysSimulate = false;                        // 18
-  bool isCamera = false;                              // 19
-  bool killLeaveScreen = false;                       // 20
-  int32_t physicsMode = 0;                            // 21
-  bool autoScale = false;                             // 22
-  bool dead = false;                                  // 23
-  bool dying = false;                                 // 24
-  bool fixedRotation = false;                         // 25
-  bool ignoreGravity = false;                         // 26
-  bool defaultGravity = false;                        // 27
-  bool collidable = false;                            // 28
-  bool solid = false;                                 // 29
-  bool resetOrigin = false;                           // 30
+  bool isRegion = false;
+  bool isTerrainRegion = false;
+  bool isTerrain = false;         // collides through a mask rather than a body
+  bool destroyed = false;         // destroy has run: listeners and values are gone
+  bool drawActor = false;         // the current frame is drawn
+  bool isHUD = false;             // anchored to the screen, on the HUD layer
+  bool alwaysSimulate = false;    // updated and simulated even off screen
+  bool isCamera = false;
+  bool killLeaveScreen = false;   // dies once it leaves the screen
+  int32_t physicsMode = 0;        // NORMAL_PHYSICS, SIMPLE_PHYSICS or MINIMAL_PHYSICS
+  bool autoScale = false;         // the body is scaled with the actor's scale
+  bool dead = false;              // killed: taken off the scene at the next drawing pass
+  bool dying = false;             // being killed; a second kill does nothing
+  bool fixedRotation = false;
+  bool ignoreGravity = false;
+  bool defaultGravity = false;    // ignoreGravity as made, put back when recycled
+  bool collidable = false;        // takes part in simple collision tests and moves
+  bool solid = false;             // its collisions are solid; false for a sensor
+  bool resetOrigin = false;       // the transform is rebuilt at the next drawing pass
 
-  double realX = 0;                                   // 31
-  double realY = 0;                                   // 32
-  double realAngle = 0;                               // 33
-  double realScaleX = 0;                              // 34
-  double realScaleY = 0;                              // 35
-  double lastX = 0;                                   // 36
-  double lastY = 0;                                   // 37
-  double lastAngle = 0;                               // 38
-  std::shared_ptr<kit::Point> lastScale;              // 39
-  // colX, colY                                          40, 41 (MaskParent)
-  double xSpeed = 0;                                  // 42
-  double ySpeed = 0;                                  // 43
-  double rSpeed = 0;                                  // 44
-  bool continuousCollision = false;                   // 45
-  std::shared_ptr<kit::Point> tweenLoc;               // 46
-  std::shared_ptr<actor::AngleHolder> tweenAngle;     // 47
-  int32_t activeAngleTweens = 0;                      // 48
-  int32_t activePositionTweens = 0;                   // 49
+  // -- Position and motion
+  // Where the actor is, in scene pixels and degrees; the display node follows.
+  double realX = 0;
+  double realY = 0;
+  double realAngle = 0;
+  double realScaleX = 0;
+  double realScaleY = 0;
+  // Last update's position, angle and scale: a change has the transform rebuilt.
+  double lastX = 0;
+  double lastY = 0;
+  double lastAngle = 0;
+  std::shared_ptr<kit::Point> lastScale;
+  // colX, colY sit here (MaskParent).
+  // Velocity without a body: along each axis, and the turn in degrees.
+  double xSpeed = 0;
+  double ySpeed = 0;
+  double rSpeed = 0;
+  bool continuousCollision = false;  // a simple move steps pixel by pixel against groupsToCollideWith
+  std::shared_ptr<kit::Point> tweenLoc;            // the point the newest position tween moves
+  std::shared_ptr<actor::AngleHolder> tweenAngle;  // what an angle tween turns
+  int32_t activeAngleTweens = 0;                   // running tweens: while > 0 the update follows them
+  int32_t activePositionTweens = 0;
 
-  // cacheWidth, cacheHeight                             50, 51 (MaskParent)
-  std::shared_ptr<graphics::BitmapAnimation> currAnimation;                            // 52
-  std::string currAnimationName;                                                       // 53
-  tsl::ordered_map<std::string, std::shared_ptr<graphics::BitmapAnimation>> animationMap;  // 54
-  std::shared_ptr<actor::Sprite> sprite;                                               // 55
+  // -- Animations and drawing
+  // cacheWidth, cacheHeight sit here (MaskParent).
+  std::shared_ptr<graphics::BitmapAnimation> currAnimation;
+  std::string currAnimationName;
+  tsl::ordered_map<std::string, std::shared_ptr<graphics::BitmapAnimation>> animationMap;  // by animation name
+  std::shared_ptr<actor::Sprite> sprite;  // the sprite the animations come from; null for none
   // Animation name to its shapes: Box2D shapes in normal physics, a mask in
   // simple physics (the body helper fills it).
-  tsl::ordered_map<std::string, ActorShape> shapeMap;                                  // 56
-  tsl::ordered_map<std::string, std::shared_ptr<kit::Point>> originMap;                // 57
+  tsl::ordered_map<std::string, ActorShape> shapeMap;
+  tsl::ordered_map<std::string, std::shared_ptr<kit::Point>> originMap;  // animation name to its origin point
   // Empty while the sprite has no default animation.
-  std::string defaultAnim;                            // 58
-  std::shared_ptr<kit::Point> currOrigin;             // 59
-  // currOffset                                          60 (MaskParent's currOffsetX/currOffsetY)
-  std::shared_ptr<kit::Point> cacheAnchor;            // 61
-  runtime::Dynamic transformObj;                      // 62
-  std::shared_ptr<kit::Point> transformPoint;         // 63
-  std::shared_ptr<kit::Matrix> transformMatrix;       // 64
-  bool updateMatrix = false;                          // 65
-  std::shared_ptr<kit::Matrix> drawMatrix;            // 66
-  std::shared_ptr<graphics::fonts::Label> label;      // 67
-  std::vector<std::shared_ptr<graphics::BitmapWrapper>> attachedImages;  // 68
-  bool smoothMove = false;                            // 69
-  bool firstMove = false;                             // 70
-  bool snapOnSet = false;                             // 71
-  double drawX = 0;                                   // 72
-  double drawY = 0;                                   // 73
-  double moveMultiplier = 0;                          // 74
-  double moveXDistance = 0;                           // 75
-  double moveYDistance = 0;                           // 76
-  double minMove = 0;                                 // 77
-  double maxMove = 0;                                 // 78
+  std::string defaultAnim;
+  std::shared_ptr<kit::Point> currOrigin;  // the current animation's origin point
+  // currOffset sits here (MaskParent's currOffsetX/currOffsetY).
+  std::shared_ptr<kit::Point> cacheAnchor;  // the anchor attached images and the label are placed from
+  runtime::Dynamic transformObj;            // kept for scripts that read it by name
+  std::shared_ptr<kit::Point> transformPoint;    // the origin's offset from the frame centre, scaled
+  std::shared_ptr<kit::Matrix> transformMatrix;  // the display node's transform
+  bool updateMatrix = false;                     // the transform is rebuilt at the next drawing pass
+  std::shared_ptr<kit::Matrix> drawMatrix;       // scratch transform for drawImage
+  std::shared_ptr<graphics::fonts::Label> label;
+  std::vector<std::shared_ptr<graphics::BitmapWrapper>> attachedImages;  // images that move with it
+  // Smooth motion: the drawn position eases towards the real one.
+  bool smoothMove = false;
+  bool firstMove = false;  // the drawn position has been set once
+  bool snapOnSet = false;  // a position set by hand is drawn there at once
+  double drawX = 0;        // where the actor is drawn
+  double drawY = 0;
+  double moveMultiplier = 0;  // the share of the remaining distance covered per update
+  double moveXDistance = 0;   // the distance still to cover on each axis
+  double moveYDistance = 0;
+  double minMove = 0;  // the least step; a distance within it is covered at once
+  double maxMove = 0;  // a distance beyond this is jumped
 
-  std::shared_ptr<behavior::BehaviorManager> behaviors;  // 79
-  runtime::Dynamic registry;                          // 80  string map; null after destroy
-  runtime::Dynamic allListeners;                      // 81  int map
-  runtime::Dynamic allListenerReferences;             // 82  arrays
-  runtime::Dynamic whenCreatedListeners;              // 83
-  runtime::Dynamic whenUpdatedListeners;              // 84
-  runtime::Dynamic whenDrawingListeners;              // 85
-  runtime::Dynamic whenKilledListeners;               // 86
-  runtime::Dynamic mouseOverListeners;                // 87
-  runtime::Dynamic positionListeners;                 // 88
-  runtime::Dynamic collisionListeners;                // 89
-  int32_t positionListenerCount = 0;                  // 90
-  int32_t collisionListenerCount = 0;                 // 91
-  int32_t mouseState = 0;                             // 92
-  bool lastScreenState = false;                       // 93
-  bool lastSceneState = false;                        // 94
-  bool isOnScreenCache = false;                       // 95
+  // -- Behaviours, values and listeners
+  std::shared_ptr<behavior::BehaviorManager> behaviors;
+  runtime::Dynamic registry;               // string map of the actor's values; null after destroy
+  runtime::Dynamic allListeners;           // int map: per list of allListenerReferences, what it registered there
+  runtime::Dynamic allListenerReferences;  // the listener lists it registered into, to be left at death
+  runtime::Dynamic whenCreatedListeners;
+  runtime::Dynamic whenUpdatedListeners;
+  runtime::Dynamic whenDrawingListeners;
+  runtime::Dynamic whenKilledListeners;
+  runtime::Dynamic mouseOverListeners;
+  runtime::Dynamic positionListeners;    // told of entering and leaving the screen and the scene
+  runtime::Dynamic collisionListeners;
+  int32_t positionListenerCount = 0;     // no screen tests while 0 (unless the engine listens)
+  int32_t collisionListenerCount = 0;    // no collision handling while 0 (unless the engine listens)
+  int32_t mouseState = 0;                // pointer over and buttons, moved on each update
+  bool lastScreenState = false;          // on screen at the last test
+  bool lastSceneState = false;           // inside the scene at the last test
+  bool isOnScreenCache = false;          // in view (or on the HUD) at the last draw
 
-  std::shared_ptr<physics::B2Body> body;              // 96
-  std::shared_ptr<physics::B2BodyDef> bodyDef;        // 97
-  std::optional<b2MassData> md;                       // 98
-  std::shared_ptr<kit::Point> bodyScale;              // 99
-  bool handlesCollisions = false;                     // 100
-  // contacts, regionContacts, collisions                101-103 (ContactActor)
-  b2Vec2 dummy{0, 0};                                 // 104
-  b2Vec2 zero{0, 0};                                  // 105
-  // contactCount, collisionsCount                       106, 107 (ContactActor)
+  // -- Physics body (normal physics)
+  std::shared_ptr<physics::B2Body> body;
+  std::shared_ptr<physics::B2BodyDef> bodyDef;  // the definition the body was made from
+  std::optional<b2MassData> md;                 // mass given by the definition, kept across fixture rebuilds
+  std::shared_ptr<kit::Point> bodyScale;        // the scale the body was last scaled to
+  bool handlesCollisions = false;               // its contacts become collision records; off in minimal physics
+  // contacts, regionContacts, collisions sit here (ContactActor).
+  b2Vec2 dummy{0, 0};  // scratch vector for impulses and forces
+  b2Vec2 zero{0, 0};   // kept for scripts that read it by name
+  // contactCount, collisionsCount sit here (ContactActor).
 
-  // shape                                               108 (property: _mask, set_shape)
-  std::shared_ptr<physics::collision::Mask> HITBOX;            // 109
-  std::shared_ptr<physics::collision::Mask> _mask;             // 110
-  std::shared_ptr<physics::collision::Mask> colMask;           // 111
-  double _x = 0;                                      // 112
-  double _y = 0;                                      // 113
-  double _moveX = 0;                                  // 114
-  double _moveY = 0;                                  // 115
-  std::shared_ptr<kit::Point> _point;                 // 116
-  physics::CollisionTable simpleCollisions;           // 117
-  std::vector<ActorPtr> collidedList;                 // 118
-  int32_t listChecked = 0;                            // 119
+  // -- Simple collisions (masks)
+  // shape sits here (a property over _mask, set through set_shape).
+  std::shared_ptr<physics::collision::Mask> HITBOX;   // the mask as made: a box, a list, or an empty mask
+  std::shared_ptr<physics::collision::Mask> _mask;    // the mask collisions test now
+  std::shared_ptr<physics::collision::Mask> colMask;  // the other actor's mask in the last collision test
+  double _x = 0;  // the real position put back after a test at another spot
+  double _y = 0;
+  double _moveX = 0;  // kept for scripts that read them by name
+  double _moveY = 0;
+  std::shared_ptr<kit::Point> _point;  // the shared scratch point of the moves
+  physics::CollisionTable simpleCollisions;  // collision records of this step, in simple physics
+  std::vector<ActorPtr> collidedList;        // the actors met by the current move
+  int32_t listChecked = 0;                   // how many of collidedList have been turned into records
 
   // ---- Statics ---------------------------------------------------------
   static inline b2WorldManifold manifold{};

@@ -3,8 +3,8 @@
 // run-time groups, the clock, the attachment of behaviours and the table
 // of all actors.
 //
-// Models never include Engine.h: the engine implements this seam (waits for
-// the engine's world issue), tests use a small implementation of their own.
+// Models never include Engine.h: the engine implements this seam
+// (engine::EngineSeam), tests use a small implementation of their own.
 // Bodies are made in the world of the current engine (`current()`),
 // whatever engine the actor was given, as the rest of the engine expects.
 //
@@ -84,12 +84,12 @@ class ActorEngine {
 
   // A copy of the engine's table of all actors, in table order; entries may
   // be null. A copy, so that callers may let actors come and go while they
-  // walk it. Empty until the engine fills it in (the engine's world issue).
+  // walk it. Empty for an engine without actors.
   virtual std::vector<std::shared_ptr<Actor>> allActors() { return {}; }
 
   // What the per-step update, the collisions and the life cycle need of the
-  // engine. The defaults stand for an engine without a scene; the engine
-  // fills them in (the engine's world issue).
+  // engine. The defaults stand for an engine without a scene; the engine's
+  // seam overrides them.
 
   // The scene's gravity, in physics units per second squared.
   virtual double gravityX() const { return 0; }

@@ -56,7 +56,7 @@ void Region::constructRegion(ActorEngine* engine, double x, double y, const Shap
   const bool noPhysics = settings::EngineSettings::s.NO_PHYSICS;
   const ShapePtr first = shapes.empty() ? nullptr : shapes.front();
 
-  // 1, 2. The actor construction: without physics a box of the bounds'
+  // The actor construction: without physics a box of the bounds'
   // size, whose hitbox the construction makes; with physics a sensor body
   // from the first shape.
   ActorSetup s;
@@ -77,14 +77,14 @@ void Region::constructRegion(ActorEngine* engine, double x, double y, const Shap
   s.autoScale = noPhysics;
   construct(s);
 
-  // 3.
+  // A region: always simulated, never solid.
   alwaysSimulate = true;
   name = "Region";
   isRegion = true;
   isTerrainRegion = false;
   solid = false;
 
-  // 4.
+  // Its shapes, and no actors inside yet.
   simpleBounds = bounds;
   copy = first;
   containedActors = Dynamic::intMap();
@@ -93,7 +93,7 @@ void Region::constructRegion(ActorEngine* engine, double x, double y, const Shap
   justAdded.clear();
   justRemoved.clear();
 
-  // 5.
+  // Without physics the size is the bounds', centred on the position.
   if (noPhysics) {
     regionWidth = originalWidth = cacheWidth = s.width;
     regionHeight = originalHeight = cacheHeight = s.height;
@@ -104,14 +104,14 @@ void Region::constructRegion(ActorEngine* engine, double x, double y, const Shap
   }
   if (!body || !body->body()) return;
 
-  // 6. Asleep until something touches it; gravity does not move it.
+  // Asleep until something touches it; gravity does not move it.
   body->body()->SetSleepingAllowed(true);
   body->setAwake(false);
   body->setIgnoreGravity(true);
 
   if (!first) return;
   if (first->GetType() == b2Shape::e_polygon) {
-    // 7. Every shape becomes a sensor fixture, the first one again too.
+    // Every shape becomes a sensor fixture, the first one again too.
     isCircle = false;
     b2Transform identity;
     identity.SetIdentity();
@@ -136,13 +136,13 @@ void Region::constructRegion(ActorEngine* engine, double x, double y, const Shap
     regionWidth = originalWidth = cacheWidth = w;
     regionHeight = originalHeight = cacheHeight = h;
   } else if (first->GetType() == b2Shape::e_circle) {
-    // 8. Only the first shape; the size is the diameter, not rounded.
+    // Only the first shape; the size is the diameter, not rounded.
     isCircle = true;
     const double d = settings::EngineSettings::toPixelUnits(2.0 * first->m_radius);
     regionWidth = originalWidth = cacheWidth = d;
     regionHeight = originalHeight = cacheHeight = d;
   }
-  // 9. Any other shape keeps the construction's 1 by 1.
+  // Any other shape keeps the construction's 1 by 1.
 }
 
 // ---- Membership -----------------------------------------------------------
@@ -188,11 +188,11 @@ void Region::removeActor(physics::ContactActor* actor) { removeActor(actorOf(act
 // ---- The region's step ----------------------------------------------------
 
 void Region::innerUpdate([[maybe_unused]] double elapsed, [[maybe_unused]] bool hudCheck) {
-  // 1. Clearing the simple collision records only does anything when there
+  // Clearing the simple collision records only does anything when there
   // are some.
   if (collisionsCount > 0) clearCollisionInfoList();
 
-  // 2. Without physics nothing ends a contact: drop the actors whose boxes
+  // Without physics nothing ends a contact: drop the actors whose boxes
   // no longer overlap the region's.
   if (settings::EngineSettings::s.NO_PHYSICS && containedActors.isIntMap()) {
     ActorEngine* world = engine ? engine : ActorEngine::current();
@@ -213,7 +213,7 @@ void Region::innerUpdate([[maybe_unused]] double elapsed, [[maybe_unused]] bool 
     }
   }
 
-  // 3, 4. Newest first.
+  // The enter listeners, then the exit listeners, newest first.
   while (!justAdded.empty()) {
     ActorPtr actor = justAdded.back();
     justAdded.pop_back();
@@ -225,7 +225,7 @@ void Region::innerUpdate([[maybe_unused]] double elapsed, [[maybe_unused]] bool 
     callEach(whenActorExitsListeners, Dynamic(actor));
   }
 
-  // 5. The actor's mouse states, with the region's own box.
+  // The actor's mouse states, with the region's own box.
   updateMouseState();
 }
 

@@ -66,7 +66,7 @@ void Terrain::construct(ActorEngine* engine, double x, double y, const ShapeList
                         int32_t fillColor) {
   const ShapePtr first = shapes.empty() ? nullptr : shapes.front();
 
-  // 1. A static body whose one fixture is the first shape (group -1000).
+  // A static body whose one fixture is the first shape (group -1000).
   ActorSetup setup;
   setup.engine = engine;
   setup.ID = -1;
@@ -80,7 +80,7 @@ void Terrain::construct(ActorEngine* engine, double x, double y, const ShapeList
   if (first) setup.shape.shapes = {first};
   Actor::construct(setup);
 
-  // 2.
+  // Terrain: its fill colour, always simulated, and its first shape kept.
   this->fillColor = fillColor;
   alwaysSimulate = true;
   isRegion = false;
@@ -91,14 +91,14 @@ void Terrain::construct(ActorEngine* engine, double x, double y, const ShapeList
   if (!body) return;
   physics::B2World* world = body->world();
 
-  // 3. Terrain never moves by itself.
+  // Terrain never moves by itself.
   if (b2Body* b = body->body()) b->SetSleepingAllowed(true);
   body->setAwake(false);
   body->setIgnoreGravity(true);
 
   if (!first) return;
   if (first->GetType() == b2Shape::e_polygon) {
-    // 4. Every shape, the first included, is a solid piece in the terrain's
+    // Every shape, the first included, is a solid piece in the terrain's
     // group; the size is their joint extent.
     isCircle = false;
     b2AABB box = boundsOf(*first);
@@ -117,12 +117,12 @@ void Terrain::construct(ActorEngine* engine, double x, double y, const ShapeList
     regionWidth = originalWidth = roundedPixels(box.lowerBound.x - box.upperBound.x);
     regionHeight = originalHeight = roundedPixels(box.lowerBound.y - box.upperBound.y);
   } else if (first->GetType() == b2Shape::e_circle) {
-    // 5.
+    // A circle: the size is its diameter.
     isCircle = true;
     regionWidth = originalWidth = regionHeight = originalHeight =
         settings::EngineSettings::toPixelUnits(double(first->m_radius) * 2);
   }
-  // 6. Any other first shape keeps the size 0.
+  // Any other first shape keeps the size 0.
 }
 
 void Terrain::setRegionSize(double width, double height) {

@@ -28,7 +28,7 @@ using PreSolveHook = void (*)(b2Contact& contact, const b2Manifold& oldManifold)
 
 struct B2ContactListenerStatics {
   ContactKey KEY_LOCK = 0;  // the next key; never reset, not even by a restart
-  // What runs before each contact is solved; the engine's start-up points it
+  // What runs before each contact is solved; the models' start-up points it
   // at the collision responses, which disable a contact between groups with
   // the "sensor" response. Null does nothing.
   PreSolveHook preSolve = nullptr;

@@ -19,8 +19,8 @@
 // frequency, the damping ratio and the two bodies' masses.
 //
 // Anchors are absent (null by name) until the engine completes them from
-// the joined actors' bodies (that step waits for the engine's joint
-// loading); absent anchors become (0, 0) in the library's definition.
+// the joined actors' bodies when it makes the joint; absent anchors become
+// (0, 0) in the library's definition.
 //
 // Depends on: the engine's joint base, Box2D (in the source only). Does not:
 // look actors up or create joints (the engine's joint loading does).

@@ -6,8 +6,6 @@
 
 namespace quorvel::physics {
 
-// Waits for the engine's start-up to call it (EngineStartup is not this
-// layer's to change); until then the tests call it.
 void startup();
 
 }  // namespace quorvel::physics

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "com/quorvel/event/EventStartup.h"
 #include "com/quorvel/event/QuorvelEvent.h"
 #include "runtime/Runtime.h"
 
@@ -10,7 +11,7 @@ using runtime::Dynamic;
 
 class NativeEventQueueTest : public ::testing::Test {
  protected:
-  void SetUp() override { registerEventClasses(); }
+  void SetUp() override { startup(); }
   // Events are made and queued by name, as the script API does.
   void queue(int kind, const char* text = nullptr) {
     std::vector<Dynamic> args = {kind};

@@ -5,7 +5,7 @@
 #include <box2d/b2_shape.h>
 
 #include "com/quorvel/io/GameDataFixture.h"
-#include "com/quorvel/models/SceneClasses.h"
+#include "com/quorvel/models/ModelsStartup.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/scene/ActorInstance.h"
 #include "com/quorvel/models/scene/RegionDef.h"
@@ -19,7 +19,7 @@ namespace {
 using runtime::Dynamic;
 
 Dynamic make(const char* name, std::vector<Dynamic> args) {
-  quorvel::models::registerSceneClasses();
+  quorvel::models::startup();
   return Dynamic(runtime::createInstance(name, args));
 }
 

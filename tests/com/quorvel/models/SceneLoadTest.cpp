@@ -16,7 +16,7 @@
 #include "support/ErrorText.h"
 #include "support/TraceCapture.h"
 #include "runtime/Class.h"
-#include "com/quorvel/models/SceneClasses.h"
+#include "com/quorvel/models/ModelsStartup.h"
 
 namespace {
 
@@ -244,7 +244,7 @@ TEST_F(SceneLoad, AFileThatIsMissingTruncatedOrInconsistentPublishesNothing) {
 
 TEST_F(SceneLoad, ASceneCanBeMadeAndLoadedByName) {
   game.files[RECORDS] = sceneFile();
-  quorvel::models::registerSceneClasses();
+  quorvel::models::startup();
   const runtime::Dynamic args[] = {runtime::Dynamic(ID), runtime::Dynamic("Level")};
   auto made = runtime::createInstance("com.quorvel.models.Scene", args);
   ASSERT_TRUE(made);

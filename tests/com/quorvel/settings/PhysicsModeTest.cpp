@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "com/quorvel/settings/PhysicsMode.h"
-#include "com/quorvel/models/SceneClasses.h"
+#include "com/quorvel/settings/SettingsStartup.h"
 #include "runtime/Class.h"
 
 namespace {
@@ -21,7 +21,7 @@ TEST(PhysicsMode, NamesAreExactAndEverythingElseIsNormal) {
 }
 
 TEST(PhysicsMode, IsReachableByName) {
-  quorvel::models::registerSceneClasses();
+  quorvel::settings::startup();
   const runtime::Class& c = *runtime::findClass("com.quorvel.models.PhysicsMode");
   EXPECT_EQ(c.getStatic("SIMPLE_PHYSICS").toInt(), 1);
   EXPECT_EQ(c.getStatic("MINIMAL_PHYSICS").toInt(), 2);

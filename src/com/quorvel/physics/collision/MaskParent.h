@@ -2,9 +2,9 @@
 // collision box in scene pixels, the offset of its current animation's
 // origin, and its collision group.
 //
-// This is the seam to the actor classes. Until the actor issue builds
-// Actor, tests use MaskParent itself; Actor will derive from it and keep
-// these fields current as it moves and switches animation.
+// This is the seam to the actor classes: Actor derives from it and keeps
+// these fields current as it moves and switches animation; tests use
+// MaskParent itself.
 //
 // Depends on: nothing. Does not: own any mask.
 #pragma once

@@ -71,8 +71,8 @@ class BackgroundLayer : public RegularLayer {
 
   // The current scene's background layers, in stacking order: an image
   // background whose graphics reload asks those showing it to reload.
-  // Waits for the engine's layer set-up (issue 21), which fills it as it
-  // stacks the layers and empties it when the scene is left. A restart
+  // The engine's layer set-up fills it as it stacks the layers and empties
+  // it when the scene is left. A restart
   // empties it, so no layer of the previous run stays alive through it.
   static inline std::vector<std::shared_ptr<BackgroundLayer>> sceneLayers{};
   static void resetStatics() { sceneLayers.clear(); }
