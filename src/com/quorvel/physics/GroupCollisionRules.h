@@ -36,10 +36,10 @@ struct GroupCollisionRules {
 
   // The running game's rules; empty until the game model is read, and
   // emptied again by its restart.
-  static inline GroupCollisionRules& game() { return game_; }
-
- private:
-  static inline GroupCollisionRules game_{};
+  static GroupCollisionRules& game() {
+    static GroupCollisionRules rules;
+    return rules;
+  }
 };
 
 }  // namespace quorvel::physics
