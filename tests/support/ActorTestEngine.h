@@ -99,7 +99,7 @@ class ActorTestEngine : public models::ActorEngine {
   double clock() const override { return now; }
   const settings::ScreenStatics& screen() const override { return screenValues; }
   settings::PointerState pointer() const override { return pointerValues; }
-  int stepSize() const override { return step; }
+  int stepSize() const override { return stepMs; }
 
   // Attaches a behaviour per instance, without a script: the script
   // classes wait for the script API.
@@ -154,7 +154,7 @@ class ActorTestEngine : public models::ActorEngine {
   // the test sets it.
   settings::ScreenStatics screenValues{};
   settings::PointerState pointerValues{};
-  int step = DEFAULT_STEP_SIZE;
+  int stepMs = DEFAULT_STEP_SIZE;
   std::vector<std::string> warnings;
   // Calls of the layer moves (moveActorToLayer, bringToFront, sendToBack,
   // bringForward, sendBackward), those that move nothing included.

@@ -94,11 +94,11 @@ TEST_F(ActorUpdate, MinimalPhysicsMovesBySpeedsWithoutGravityOrUpdateListeners) 
 
 TEST_F(ActorUpdate, TheStepSizeScalesTheMoveButNotTheSpeed) {
   auto a = make(Actor::MINIMAL_PHYSICS, 50, 50);
-  engine.step = 20;
+  engine.stepMs = 20;
   a->xSpeed = 10;
   const double x = a->realX;
   a->internalUpdate(20, true);
-  engine.step = 10;
+  engine.stepMs = 10;
   EXPECT_DOUBLE_EQ(a->realX, x + 1);
 }
 
