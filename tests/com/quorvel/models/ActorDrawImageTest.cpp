@@ -71,7 +71,7 @@ class ActorDrawImage : public testing_support::GameDataTest {
     reset();
     GameDataTest::TearDown();
   }
-  static void reset() {
+  void reset() {
     EngineSettings::resetStatics();
     engine.screenValues = {};
     Config::resetStatics();

@@ -38,7 +38,7 @@ class ActorMouseState : public ActorMotionTest {
     a->resetReal(110, 110);
     return a;
   }
-  static void pointer(double x, double y) {
+  void pointer(double x, double y) {
     engine.pointerValues.mouseX = x;
     engine.pointerValues.mouseY = y;
   }
