@@ -36,14 +36,17 @@ set(layer_rules
 set(project_roots runtime kit vrk com scripts app)
 
 # ---- what parts of the engine may not include ----------------------------------
-# "<folder under src/> : <header under src/ it must not include>". The engine
-# lives above these folders: they get what they need from their caller or
-# from settings below the engine.
+# "<folder under src/> : <items under src/ it must not include>". An item is
+# a header, or a folder ending in "/" that stands for every header below it.
+# The engine lives above these folders: they get what they need from their
+# caller or from settings below the engine. The models hold data and never
+# reach the engine or the input; the physics sits below the models, which
+# fill its rules.
 set(forbidden_rules
-  "com/quorvel/models   : com/quorvel/engine/Engine.h"
+  "com/quorvel/models   : com/quorvel/engine/ com/quorvel/input/"
   "com/quorvel/io       : com/quorvel/engine/Engine.h"
   "com/quorvel/behavior : com/quorvel/engine/Engine.h"
-  "com/quorvel/physics  : com/quorvel/engine/Engine.h"
+  "com/quorvel/physics  : com/quorvel/engine/Engine.h com/quorvel/models/"
   "com/quorvel/graphics : com/quorvel/engine/Engine.h"
   "com/quorvel/utils    : com/quorvel/engine/Engine.h"
   "com/quorvel/event    : com/quorvel/engine/Engine.h"
@@ -127,7 +130,18 @@ foreach(file IN LISTS files)
         list(APPEND faults "src/${file}: includes ${target}, but files under src/${layer}/ may include only ${shown}/")
       endif()
     endif()
-    if(target IN_LIST forbidden)
+    set(barred FALSE)
+    foreach(item IN LISTS forbidden)
+      if(item MATCHES "/$")
+        string(FIND "${target}" "${item}" at)
+        if(at EQUAL 0)
+          set(barred TRUE)
+        endif()
+      elseif(target STREQUAL item)
+        set(barred TRUE)
+      endif()
+    endforeach()
+    if(barred)
       list(APPEND faults "src/${file}: includes ${target}, which nothing under src/${forbidden_folder}/ may include")
     endif()
   endforeach()

@@ -1,6 +1,8 @@
 # The layer-include check run on a small source tree with one upward include
-# of each kind: it must fail, name every fault, and pass the includes that
-# point down.
+# of each kind, and one include of each folder that a part of the engine may
+# not include (named directly, in angle brackets, and through a relative
+# path): it must fail, name every fault, and pass the includes that point
+# down or into a folder whose name merely starts like a barred one.
 #
 #   cmake -DCHECK=<CheckLayerIncludes.cmake> -P CheckLayerIncludesTest.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -22,7 +24,10 @@ set(expected
   "src/com/quorvel/io/vrk/Records.h: includes com/quorvel/models/Model.h, but files under src/com/quorvel/io/vrk/ may include only runtime/, vrk/, com/quorvel/io/vrk/"
   "src/com/quorvel/models/Model.cpp: includes com/quorvel/engine/Engine.h, which nothing under src/com/quorvel/models/ may include"
   "src/com/quorvel/utils/Legacy.cpp: includes com/quorvel/engine/Engine.h, which nothing under src/com/quorvel/utils/ may include"
-  "6 fault(s) in the layer includes")
+  "src/com/quorvel/models/ModelView.cpp: includes com/quorvel/engine/EngineLoop.h, which nothing under src/com/quorvel/models/ may include"
+  "src/com/quorvel/models/ModelView.cpp: includes com/quorvel/input/Input.h, which nothing under src/com/quorvel/models/ may include"
+  "src/com/quorvel/physics/Filter.cpp: includes com/quorvel/models/GameModel.h, which nothing under src/com/quorvel/physics/ may include"
+  "9 fault(s) in the layer includes")
 foreach(line IN LISTS expected)
   string(FIND "${flat}" "${line}" at)
   if(at EQUAL -1)
@@ -30,7 +35,8 @@ foreach(line IN LISTS expected)
   endif()
 endforeach()
 # Includes that point down are no faults.
-foreach(clean IN ITEMS "src/app/Main.cpp" "Schema.h" "runtime/Other.h")
+foreach(clean IN ITEMS "src/app/Main.cpp" "Schema.h" "runtime/Other.h" "ScreenMetrics.h" "engineering/Notes.h"
+                       "GroupCollisionRules.h" "src/com/quorvel/engine/EngineLoop.h")
   string(FIND "${flat}" "${clean}" at)
   if(NOT at EQUAL -1)
     list(APPEND problems "reported as a fault: ${clean}")

@@ -1,5 +1,6 @@
 // ActorTestEngine: the engine seam of actors for tests — a real physics
-// world, a few actor layers, run-time groups and a clock the test sets.
+// world, a few actor layers, run-time groups, and a clock, a screen, a
+// pointer and a step length the test sets.
 // It stands in for the engine: while it lives it is the current one.
 //
 // Header only: the support library links below the engine, and only the
@@ -96,6 +97,9 @@ class ActorTestEngine : public models::ActorEngine {
   }
 
   double clock() const override { return now; }
+  const settings::ScreenStatics& screen() const override { return screenValues; }
+  settings::PointerState pointer() const override { return pointerValues; }
+  int stepSize() const override { return stepMs; }
 
   // Attaches a behaviour per instance, without a script: the script
   // classes wait for the script API.
@@ -146,6 +150,11 @@ class ActorTestEngine : public models::ActorEngine {
   std::vector<std::shared_ptr<models::Actor>> actors;
   tsl::ordered_map<int32_t, std::shared_ptr<models::actor::Group>> groups;
   double now = 0;
+  // What the frame hands the actors: blank, as without an engine, until
+  // the test sets it.
+  settings::ScreenStatics screenValues{};
+  settings::PointerState pointerValues{};
+  int stepMs = DEFAULT_STEP_SIZE;
   std::vector<std::string> warnings;
   // Calls of the layer moves (moveActorToLayer, bringToFront, sendToBack,
   // bringForward, sendBackward), those that move nothing included.

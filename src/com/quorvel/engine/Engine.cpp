@@ -8,6 +8,7 @@
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/graphics/GLUtil.h"
 #include "com/quorvel/graphics/transitions/Transition.h"
+#include "com/quorvel/models/scene/LayerScreen.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/scene/Layer.h"
@@ -215,6 +216,7 @@ void Engine::begin(int initSceneID) {
   for (const auto& [id, atlas] : model->atlases)
     if (atlas->active) atlasesToLoad.asIntMap().items[id] = id;
   g = std::make_shared<graphics::G>();
+  g->screen = &EngineScreen::screen;
   started = true;
   settings::EngineSettings::s.tileUpdated = false;
   shakeTimer = 0;
@@ -233,7 +235,8 @@ void Engine::begin(int initSceneID) {
   hudLayer->name = "__hud__";
   transitionLayer = std::make_shared<kit::Sprite>();
   debugLayer = std::make_shared<kit::Sprite>();
-  graphics::transitions::Transition::stage = {transitionLayer, colorLayer, master};
+  graphics::transitions::Transition::stage = {transitionLayer, colorLayer, master, &EngineScreen::screen};
+  models::scene::LayerScreen::shown = &EngineScreen::screen;
   for (const auto& layer : {std::static_pointer_cast<kit::DisplayObject>(colorLayer),
                             std::static_pointer_cast<kit::DisplayObject>(master),
                             std::static_pointer_cast<kit::DisplayObject>(hudLayer),

@@ -7,10 +7,11 @@
 // the window's notifications, the screen reload, shaking, the frame-rate
 // meter, physics units and sleeping) are the engine's, in EngineScreen.cpp.
 //
-// Depends on: runtime. Does not: compute the scale (the main sprite does).
+// Depends on: runtime, the screen metrics value (settings). Does not: compute the scale (the main sprite does).
 #pragma once
 
 #include "com/quorvel/engine/EnginePart.h"
+#include "com/quorvel/settings/ScreenStatics.h"
 #include "runtime/Dynamic.h"
 
 namespace kit {
@@ -19,19 +20,9 @@ class StatsMeter;
 
 namespace quorvel::engine {
 
-struct ScreenStatics {
-  double cameraX = 0, cameraY = 0;  // screen pixels: scene pixels times SCALE
-  double screenScaleX = 0, screenScaleY = 0;
-  double unzoomedScaleX = 0, unzoomedScaleY = 0;
-  int screenOffsetX = 0, screenOffsetY = 0;
-  int screenWidth = 0, screenHeight = 0;  // the logical game size
-  int screenWidthHalf = 0, screenHeightHalf = 0;
-  int sceneWidth = 0, sceneHeight = 0;
-  // The current scene's tile size in game pixels, read by the layers; C++
-  // only, set by scene loading.
-  int sceneTileWidth = 0, sceneTileHeight = 0;
-  int paddingLeft = 0, paddingRight = 0, paddingTop = 0, paddingBottom = 0;
-};
+// The metrics are a settings value, so that models and graphics can be handed
+// them without including the engine.
+using ScreenStatics = settings::ScreenStatics;
 
 struct EngineScreen {
   static inline ScreenStatics screen{};

@@ -1,6 +1,9 @@
 #include "com/quorvel/engine/EngineSeam.h"
 
 #include "com/quorvel/engine/Engine.h"
+#include "com/quorvel/engine/EngineLoop.h"
+#include "com/quorvel/engine/EngineScreen.h"
+#include "com/quorvel/input/Input.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Region.h"
 #include "com/quorvel/models/scene/Layer.h"
@@ -79,5 +82,14 @@ double EngineSeam::zoomMultiplier() const { return engine_.zoomMultiplier; }
 std::shared_ptr<models::Actor> EngineSeam::getActor(int32_t id) { return engine_.getActor(id); }
 
 std::shared_ptr<models::Region> EngineSeam::getRegion(int32_t id) { return engine_.getRegion(id); }
+
+const settings::ScreenStatics& EngineSeam::screen() const { return EngineScreen::screen; }
+
+settings::PointerState EngineSeam::pointer() const {
+  const auto& in = input::Input::s;
+  return {in.mouseX, in.mouseY, in.mouseDown, in.mouseUp, in.mousePressed, in.mouseReleased};
+}
+
+int EngineSeam::stepSize() const { return EngineLoop::STEP_SIZE; }
 
 }  // namespace quorvel::engine

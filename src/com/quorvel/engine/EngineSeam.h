@@ -4,7 +4,7 @@
 // An object of its own rather than a base of Engine: several of the seam's
 // names are fields of the engine that scripts reach by name.
 //
-// Depends on: Engine. Does not: own anything.
+// Depends on: Engine, its screen and loop parts, the input. Does not: own anything.
 #pragma once
 
 #include "com/quorvel/models/ActorEngine.h"
@@ -40,6 +40,11 @@ class EngineSeam final : public models::ActorEngine {
   double zoomMultiplier() const override;
   std::shared_ptr<models::Actor> getActor(int32_t id) override;
   std::shared_ptr<models::Region> getRegion(int32_t id) override;
+  // The engine's live screen, the pointer as the input last saw it, and the
+  // fixed step's length.
+  const settings::ScreenStatics& screen() const override;
+  settings::PointerState pointer() const override;
+  int stepSize() const override;
 
  private:
   Engine& engine_;

@@ -88,7 +88,14 @@ void Engine::addShader(const Dynamic& pass) {
   }
   shaders = Dynamic::array(passes);
   shownShaderEffects = std::move(effects);
-  for (const auto& p : passes) shaderLayer->addChild(p.as<PostProcess>());
+  for (const auto& p : passes) {
+    auto shown = p.as<PostProcess>();
+    if (shown) {
+      shown->frameTime = &EngineLoop::elapsedTime;
+      shown->screen = &EngineScreen::screen;
+    }
+    shaderLayer->addChild(shown);
+  }
 }
 
 void Engine::clearShaders() {

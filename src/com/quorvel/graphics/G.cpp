@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "com/quorvel/settings/Config.h"
-#include "com/quorvel/engine/EngineScreen.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/graphics/GLUtil.h"
 #include "runtime/ClassBuilder.h"
@@ -106,8 +105,8 @@ void G::lineStyle() {
 void G::startGraphics() {
   shiftX_ = shiftY_ = 0;
   if (worldAnchored()) {
-    shiftX_ = engine::EngineScreen::cameraX;
-    shiftY_ = engine::EngineScreen::cameraY;
+    shiftX_ = screenMetrics().cameraX;
+    shiftY_ = screenMetrics().cameraY;
   }
   x -= shiftX_;
   y -= shiftY_;
@@ -134,8 +133,8 @@ void G::drawString(const std::string& text, double sx, double sy) {
   kit::Graphics& g = target();
   double px = sx * scaleX + x, py = sy * scaleY + y;
   if (worldAnchored()) {
-    px -= engine::EngineScreen::cameraX;
-    py -= engine::EngineScreen::cameraY;
+    px -= screenMetrics().cameraX;
+    py -= screenMetrics().cameraY;
   }
   mtx->identity();
   mtx->translate(px, py);
@@ -308,7 +307,7 @@ void G::drawImage(const kit::BitmapDataPtr& image, double ix, double iy, double 
   // nothing: a fill of it would be undefined.
   if (!image || image->width() < 1 || image->height() < 1) return;
   point->setTo(ix * scaleX + x, iy * scaleY + y);
-  if (worldAnchored()) point->setTo(point->x - engine::EngineScreen::cameraX, point->y - engine::EngineScreen::cameraY);
+  if (worldAnchored()) point->setTo(point->x - screenMetrics().cameraX, point->y - screenMetrics().cameraY);
   mtx->identity();
   mtx->rotate(angle);
   mtx->translate(point->x, point->y);

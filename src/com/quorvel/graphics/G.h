@@ -9,7 +9,7 @@
 // TemporaryImage is the text cache's entry. There is one G per engine run.
 //
 // Depends on: the font resource and bitmap fonts, the kit's graphics and
-// bitmaps, the engine's camera and settings, Config (antialias), GLUtil
+// bitmaps, the screen its engine hands it (the camera), the settings, Config (antialias), GLUtil
 // (the texture limit). Does not: clear or choose its target graphics (the
 // engine's drawing pass does).
 #pragma once
@@ -20,6 +20,7 @@
 #include <tsl/ordered_map.h>
 
 #include "com/quorvel/models/Font.h"
+#include "com/quorvel/settings/ScreenStatics.h"
 #include "kit/display/BitmapData.h"
 #include "kit/display/Graphics.h"
 #include "kit/geom/Matrix.h"
@@ -103,6 +104,11 @@ class G : public runtime::Object {
   double firstX = 0, firstY = 0;
   bool drawActor = false;
   runtime::ObjectPtr actor;
+  // The screen it draws on, whose camera shifts world-anchored drawing; the
+  // engine points it at its own. Null (a context of no engine) reads as a
+  // blank screen: no camera.
+  const settings::ScreenStatics* screen = nullptr;
+  const settings::ScreenStatics& screenMetrics() const { return screen ? *screen : settings::ScreenStatics::blank(); }
 
   // Text cache key to its image; walked in insertion order.
   static inline tsl::ordered_map<std::string, TemporaryImagePtr> drawnStringCache{};

@@ -25,10 +25,10 @@
 #include <memory>
 
 #include "com/quorvel/settings/Config.h"
-#include "com/quorvel/engine/EngineScreen.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/graphics/G.h"
+#include "com/quorvel/models/ActorEngine.h"
 #include "com/quorvel/models/actor/Animation.h"
 #include "kit/display/BitmapData.h"
 #include "kit/display/Graphics.h"
@@ -109,8 +109,9 @@ void Actor::drawImage(graphics::G& g) {
   offsetY *= rescaleY;
   double originX = g.x, originY = g.y;
   if (g.worldAnchored()) {
-    originX -= engine::EngineScreen::cameraX;
-    originY -= engine::EngineScreen::cameraY;
+    const settings::ScreenStatics& screen = ActorEngine::screenOf(engine);
+    originX -= screen.cameraX;
+    originY -= screen.cameraY;
   }
   g.rect->setTo(0, 0, w, h);
   g.point->setTo(offsetX + originX, offsetY + originY);

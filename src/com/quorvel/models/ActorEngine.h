@@ -1,14 +1,16 @@
 // ActorEngine: what an actor needs of the engine it lives in — the physics
 // world, the layers and the drawing order across them, the HUD layer, the
-// run-time groups, the clock, the attachment of behaviours and the table
-// of all actors.
+// run-time groups, the clock, the attachment of behaviours, the table of
+// all actors, and what a frame hands its actors: the screen (camera, sizes,
+// padding), the pointer and the fixed step's length.
 //
 // Models never include Engine.h: the engine implements this seam
 // (engine::EngineSeam), tests use a small implementation of their own.
 // Bodies are made in the world of the current engine (`current()`),
 // whatever engine the actor was given, as the rest of the engine expects.
 //
-// Depends on: nothing but declarations. Does not: own the actors.
+// Depends on: the screen and pointer values (settings), declarations.
+// Does not: own the actors.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "com/quorvel/settings/ScreenStatics.h"
 #include "runtime/Dynamic.h"
 
 namespace quorvel::physics {
@@ -125,6 +128,29 @@ class ActorEngine {
   virtual std::shared_ptr<Region> getRegion(int32_t id) {
     (void)id;
     return nullptr;
+  }
+
+  // What the frame hands its actors and regions. Without an engine
+  // they see a blank screen (no camera, no size), a pointer at the origin
+  // that is not pressed, and the engine's default step of 10 ms.
+  virtual const settings::ScreenStatics& screen() const { return settings::ScreenStatics::blank(); }
+  virtual settings::PointerState pointer() const { return {}; }
+  virtual int stepSize() const { return DEFAULT_STEP_SIZE; }
+  static constexpr int DEFAULT_STEP_SIZE = 10;
+
+  // The same, asked of `engine`, or of the current engine when that is
+  // null (an actor not yet given one), or blank without either.
+  static const settings::ScreenStatics& screenOf(const ActorEngine* engine) {
+    const ActorEngine* e = engine ? engine : current_;
+    return e ? e->screen() : settings::ScreenStatics::blank();
+  }
+  static settings::PointerState pointerOf(const ActorEngine* engine) {
+    const ActorEngine* e = engine ? engine : current_;
+    return e ? e->pointer() : settings::PointerState{};
+  }
+  static int stepSizeOf(const ActorEngine* engine) {
+    const ActorEngine* e = engine ? engine : current_;
+    return e ? e->stepSize() : DEFAULT_STEP_SIZE;
   }
 
  private:

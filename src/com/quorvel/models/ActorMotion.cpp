@@ -17,9 +17,9 @@
 
 #include <box2d/box2d.h>
 
-#include "com/quorvel/engine/EngineScreen.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/ActorEngine.h"
 #include "com/quorvel/models/actor/Collision.h"
 #include "com/quorvel/physics/collision/Hitbox.h"
 #include "com/quorvel/physics/collision/Mask.h"
@@ -117,12 +117,12 @@ double Actor::getYCenter() {
 
 double Actor::getScreenX() {
   const double x = getX(true);
-  return isHUD ? x : x - engine::EngineScreen::cameraX / settings::EngineSettings::s.SCALE;
+  return isHUD ? x : x - ActorEngine::screenOf(engine).cameraX / settings::EngineSettings::s.SCALE;
 }
 
 double Actor::getScreenY() {
   const double y = getY(true);
-  return isHUD ? y : y - engine::EngineScreen::cameraY / settings::EngineSettings::s.SCALE;
+  return isHUD ? y : y - ActorEngine::screenOf(engine).cameraY / settings::EngineSettings::s.SCALE;
 }
 
 void Actor::setX(double value, bool resetSpeed, bool noCollision) {

@@ -6,7 +6,6 @@
 
 #include <box2d/box2d.h>
 
-#include "com/quorvel/engine/EngineScreen.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/graphics/BitmapWrapper.h"
@@ -265,12 +264,12 @@ void Actor::moveToTop() {
 void Actor::moveToBottom() { holder(*this, "moveToBottom").setChildIndex(self<kit::DisplayObject>(), 0); }
 
 void Actor::setScreenX(double value) {
-  if (!isHUD) value += engine::EngineScreen::cameraX / settings::EngineSettings::s.SCALE;
+  if (!isHUD) value += ActorEngine::screenOf(engine).cameraX / settings::EngineSettings::s.SCALE;
   setX(value);
 }
 
 void Actor::setScreenY(double value) {
-  if (!isHUD) value += engine::EngineScreen::cameraY / settings::EngineSettings::s.SCALE;
+  if (!isHUD) value += ActorEngine::screenOf(engine).cameraY / settings::EngineSettings::s.SCALE;
   setY(value);
 }
 

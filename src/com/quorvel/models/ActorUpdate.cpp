@@ -9,10 +9,7 @@
 
 #include <box2d/box2d.h>
 
-#include "com/quorvel/engine/EngineLoop.h"
-#include "com/quorvel/engine/EngineScreen.h"
 #include "com/quorvel/settings/EngineSettings.h"
-#include "com/quorvel/input/Input.h"
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/graphics/fonts/Label.h"
 #include "com/quorvel/models/Actor.h"
@@ -69,11 +66,12 @@ void Actor::updateMouseState() {
     mouseState = 1;
   } else if (mouseState >= 1 && over) {
     mouseState = 2;
-    if (input::Input::mousePressed)
+    const settings::PointerState pointer = ActorEngine::pointerOf(engine);
+    if (pointer.mousePressed)
       mouseState = 3;
-    else if (input::Input::mouseDown)
+    else if (pointer.mouseDown)
       mouseState = 4;
-    if (input::Input::mouseReleased) mouseState = 5;
+    if (pointer.mouseReleased) mouseState = 5;
   } else if (mouseState > 0 && !over) {
     mouseState = -1;
   } else if (mouseState == -1 && !over) {
@@ -127,7 +125,7 @@ void Actor::internalUpdate(double elapsed, bool animate) {
     }
     if (xSpeed != 0 || ySpeed != 0) {
       resetReal(realX, realY);
-      const double steps = 10.0 / static_cast<double>(engine::EngineLoop::STEP_SIZE);
+      const double steps = 10.0 / static_cast<double>(ActorEngine::stepSizeOf(engine));
       moveActorBy(elapsed * xSpeed * steps * 0.01, steps * (elapsed * ySpeed) * 0.01, groupsToCollideWith);
     }
     if (rSpeed != 0) realAngle += rSpeed * elapsed * 0.001;
@@ -176,31 +174,34 @@ void Actor::checkScreenState() {
 bool Actor::isInScene() {
   if (bodyOff(*this)) return false;
   const double x = getX(true), y = getY(true);
-  return x + cacheWidth >= 0 && y + cacheHeight >= 0 && x < engine::EngineScreen::sceneWidth && y < engine::EngineScreen::sceneHeight;
+  const settings::ScreenStatics& screen = ActorEngine::screenOf(engine);
+  return x + cacheWidth >= 0 && y + cacheHeight >= 0 && x < screen.sceneWidth && y < screen.sceneHeight;
 }
 
 bool Actor::isOnScreen() {
   if (bodyOff(*this)) return false;
   const double scale = settings::EngineSettings::s.SCALE;
-  const double cx = engine::EngineScreen::cameraX / scale, cy = engine::EngineScreen::cameraY / scale;
+  const settings::ScreenStatics& screen = ActorEngine::screenOf(engine);
+  const double cx = screen.cameraX / scale, cy = screen.cameraY / scale;
   const double x = getX(true), y = getY(true);
-  return x + cacheWidth >= cx - engine::EngineScreen::paddingLeft && y + cacheHeight >= cy - engine::EngineScreen::paddingTop &&
-         x < engine::EngineScreen::screenWidth + cx + engine::EngineScreen::paddingRight &&
-         y < engine::EngineScreen::screenHeight + cy + engine::EngineScreen::paddingBottom;
+  return x + cacheWidth >= cx - screen.paddingLeft && y + cacheHeight >= cy - screen.paddingTop &&
+         x < screen.screenWidth + cx + screen.paddingRight && y < screen.screenHeight + cy + screen.paddingBottom;
 }
 
 bool Actor::isMouseOver() {
   const double scale = settings::EngineSettings::s.SCALE;
   ActorEngine* e = engineOf(*this);
+  const settings::ScreenStatics& screen = ActorEngine::screenOf(e);
+  const settings::PointerState pointer = ActorEngine::pointerOf(e);
   double mx, my;
   if (isHUD) {
     auto hud = e ? e->hudLayer() : nullptr;
-    mx = (input::Input::mouseX - (hud ? hud->x : 0)) / scale;
-    my = (input::Input::mouseY - (hud ? hud->y : 0)) / scale;
+    mx = (pointer.mouseX - (hud ? hud->x : 0)) / scale;
+    my = (pointer.mouseY - (hud ? hud->y : 0)) / scale;
   } else {
     const double fx = layer ? layer->scrollFactorX : 1, fy = layer ? layer->scrollFactorY : 1;
-    mx = (engine::EngineScreen::cameraX * fx + input::Input::mouseX) / scale;
-    my = (engine::EngineScreen::cameraY * fy + input::Input::mouseY) / scale;
+    mx = (screen.cameraX * fx + pointer.mouseX) / scale;
+    my = (screen.cameraY * fy + pointer.mouseY) / scale;
   }
 
   const double sx = std::fabs(scaleX), sy = std::fabs(scaleY);
@@ -231,13 +232,13 @@ bool Actor::isMouseOver() {
   return x0 <= mx && mx < x1 && y0 <= my && my < y1;
 }
 
-bool Actor::isMouseDown() { return isMouseOver() && input::Input::mouseDown; }
+bool Actor::isMouseDown() { return isMouseOver() && ActorEngine::pointerOf(engine).mouseDown; }
 
-bool Actor::isMouseHover() { return isMouseOver() && input::Input::s.mouseUp; }
+bool Actor::isMouseHover() { return isMouseOver() && ActorEngine::pointerOf(engine).mouseUp; }
 
-bool Actor::isMousePressed() { return isMouseOver() && input::Input::mousePressed; }
+bool Actor::isMousePressed() { return isMouseOver() && ActorEngine::pointerOf(engine).mousePressed; }
 
-bool Actor::isMouseReleased() { return isMouseOver() && input::Input::mouseReleased; }
+bool Actor::isMouseReleased() { return isMouseOver() && ActorEngine::pointerOf(engine).mouseReleased; }
 
 void describeActorUpdate(runtime::ClassBuilder<Actor>& c) {
   using A = Actor;

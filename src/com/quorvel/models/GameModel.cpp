@@ -73,12 +73,18 @@ std::shared_ptr<GameModel> GameModel::get() {
       built = std::make_shared<GameModel>(*root);
     });
     instance = built;
+    // The mask lists take a joining mask's partner groups from the physics'
+    // rules: those of the game model in use.
+    physics::GroupCollisionRules::game().partners = built->groupsCollidesWith;
     data->gameVrk = nullptr;
   }
   return instance;
 }
 
-void GameModel::resetStatics() { s = {}; }
+void GameModel::resetStatics() {
+  s = {};
+  physics::GroupCollisionRules::game() = {};
+}
 
 void GameModel::loadScenes() {
   auto data = io::Data::get();
@@ -204,10 +210,7 @@ runtime::Dynamic GameModel::readGameAttributes(VrkGame& game) {
   return io::AttributeValues::readMap(game.getGameAttributes());
 }
 
-bool GameModel::collides(int32_t a, int32_t b) {
-  if (a < 0 || b < 0 || size_t(a) >= collisionMap.size() || size_t(b) >= collisionMap.size()) return false;
-  return collisionMap[size_t(a)][size_t(b)];
-}
+bool GameModel::collides(int32_t a, int32_t b) { return physics::GroupCollisionRules::game().collides(a, b); }
 
 namespace {
 

@@ -4,7 +4,8 @@
 // from the root record of the game file.
 //
 // Depends on: the game data (for its readers), the record classes, the
-// shape reader, Box2D, the engine settings' physics flag. Does not: load scenes.
+// shape reader, Box2D, the engine settings' physics flag, the physics'
+// group collision rules (which it fills). Does not: load scenes.
 #pragma once
 
 #include <box2d/b2_polygon_shape.h>
@@ -17,6 +18,7 @@
 #include "com/quorvel/models/Atlas.h"
 #include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/scene/AutotileFormat.h"
+#include "com/quorvel/physics/GroupCollisionRules.h"
 #include "runtime/Object.h"
 #include <tsl/ordered_map.h>
 
@@ -25,8 +27,6 @@ namespace quorvel::models {
 class GameModel;
 struct GameModelStatics {
   std::shared_ptr<GameModel> instance;
-  // Row a, column b: group a collides with group b.
-  std::vector<std::vector<bool>> collisionMap;
 };
 
 class GameModel : public runtime::Object {
@@ -75,7 +75,9 @@ class GameModel : public runtime::Object {
 
   static inline GameModelStatics s{};
   static inline std::shared_ptr<GameModel>& instance = s.instance;
-  static inline std::vector<std::vector<bool>>& collisionMap = s.collisionMap;
+  // Row a, column b: group a collides with group b. The physics' own table,
+  // which this model fills.
+  static inline std::vector<std::vector<bool>>& collisionMap = physics::GroupCollisionRules::game().table;
 };
 
 }  // namespace quorvel::models

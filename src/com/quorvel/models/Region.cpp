@@ -8,9 +8,7 @@
 
 #include <box2d/box2d.h>
 
-#include "com/quorvel/engine/EngineScreen.h"
 #include "com/quorvel/settings/EngineSettings.h"
-#include "com/quorvel/input/Input.h"
 #include "com/quorvel/models/ActorEngine.h"
 #include "com/quorvel/physics/collision/Mask.h"
 #include "com/quorvel/physics/B2Body.h"
@@ -230,8 +228,10 @@ void Region::innerUpdate([[maybe_unused]] double elapsed, [[maybe_unused]] bool 
 }
 
 bool Region::isMouseOver() {
-  const double mx = (engine::EngineScreen::cameraX + input::Input::mouseX) / settings::EngineSettings::s.SCALE;
-  const double my = (engine::EngineScreen::cameraY + input::Input::mouseY) / settings::EngineSettings::s.SCALE;
+  const settings::ScreenStatics& screen = ActorEngine::screenOf(engine);
+  const settings::PointerState pointer = ActorEngine::pointerOf(engine);
+  const double mx = (screen.cameraX + pointer.mouseX) / settings::EngineSettings::s.SCALE;
+  const double my = (screen.cameraY + pointer.mouseY) / settings::EngineSettings::s.SCALE;
   const double left = getX(true), top = getY(true);
   return left <= mx && mx < left + regionWidth && top <= my && my < top + regionHeight;
 }

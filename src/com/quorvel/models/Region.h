@@ -10,7 +10,8 @@
 // the region's next update, one event per queued actor, newest first.
 //
 // Depends on: Actor, the engine seam (getActor), the physics wrappers, the
-// masks, the input and screen values. Does not: run any of the actor's own
+// masks, the pointer and screen its engine seam
+// hands over. Does not: run any of the actor's own
 // step (no collisions, no position sync, no when-updated listeners).
 #pragma once
 

@@ -2,8 +2,8 @@
 
 #include <box2d/box2d.h>
 
-#include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/physics/B2Body.h"
+#include "com/quorvel/physics/GroupCollisionRules.h"
 #include "runtime/ClassBuilder.h"
 
 namespace quorvel::physics {
@@ -25,7 +25,7 @@ int32_t B2ContactFilter::groupOf(const b2Fixture* fixture) {
 bool B2ContactFilter::groupsCollide(int32_t a, int32_t b) {
   if (a == NO_GROUP || b == NO_GROUP) return false;
   if (a == REGIONS || b == REGIONS) return a != TERRAIN && b != TERRAIN;
-  return models::GameModel::collides(a, b);
+  return GroupCollisionRules::game().collides(a, b);
 }
 
 bool B2ContactFilter::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) {

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "com/quorvel/engine/EngineScreen.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/io/GameDataFixture.h"
 #include "kit/xml/Xml.h"
@@ -39,7 +38,6 @@ HELIX_DEFINE_CLASS(FakeActor, "tests.FakeActor", runtime::Object) {
 
 namespace {
 
-using quorvel::engine::EngineScreen;
 using quorvel::settings::EngineSettings;
 using quorvel::graphics::G;
 
@@ -48,19 +46,22 @@ class GTest : public testing_support::GameDataTest {
   void SetUp() override {
     GameDataTest::SetUp();
     EngineSettings::resetStatics();
-    EngineScreen::screen = {};
+    screen = {};
     G::resetStatics();
   }
   void TearDown() override {
     G::resetStatics();
     EngineSettings::resetStatics();
-    EngineScreen::screen = {};
+    screen = {};
     GameDataTest::TearDown();
   }
+  // The screen the engine would hand its G.
+  quorvel::settings::ScreenStatics screen;
   // A G drawing into fresh graphics.
   std::shared_ptr<G> make() {
     auto g = std::make_shared<G>();
     g->graphics = std::make_shared<kit::Graphics>();
+    g->screen = &screen;
     return g;
   }
   // A font resource whose glyphs "H" and "i" advance 4 and 2, 5 high.
@@ -167,7 +168,7 @@ TEST_F(GTest, FillPixelUsesTheWholeEngineScaleAndNeverAnOutline) {
 }
 
 TEST_F(GTest, OnlyWorldAnchoredActorDrawingFollowsTheCamera) {
-  EngineScreen::cameraX = 100;
+  screen.cameraX = 100;
   auto actor = std::make_shared<FakeActor>();
   actor->colX = 150;
   actor->colY = 20;
@@ -207,7 +208,7 @@ TEST_F(GTest, ActorAnchorsUseTheSmoothedPositionWhenTheActorMovesSmoothly) {
 }
 
 TEST_F(GTest, APolygonOfOnePointStillRestoresTheOrigin) {
-  EngineScreen::cameraX = 30;
+  screen.cameraX = 30;
   auto actor = std::make_shared<FakeActor>();
   actor->colX = 40;
   auto g = make();

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "com/quorvel/settings/Config.h"
-#include "com/quorvel/engine/EngineScreen.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/graphics/BitmapAnimation.h"
@@ -31,7 +30,6 @@
 namespace {
 
 using quorvel::settings::Config;
-using quorvel::engine::EngineScreen;
 using quorvel::settings::EngineSettings;
 using quorvel::graphics::BitmapAnimation;
 using quorvel::graphics::G;
@@ -73,9 +71,9 @@ class ActorDrawImage : public testing_support::GameDataTest {
     reset();
     GameDataTest::TearDown();
   }
-  static void reset() {
+  void reset() {
     EngineSettings::resetStatics();
-    EngineScreen::screen = {};
+    engine.screenValues = {};
     Config::resetStatics();
     Animation::resetStatics();
     G::resetStatics();
@@ -197,8 +195,8 @@ TEST_F(ActorDrawImage, AFrameTurnedEitherWayTurnsAboutItsCentreInsideItsSquare) 
 }
 
 TEST_F(ActorDrawImage, TheCameraShiftsOnlyWorldAnchoredDrawing) {
-  EngineScreen::cameraX = 100;
-  EngineScreen::cameraY = 30;
+  engine.screenValues.cameraX = 100;
+  engine.screenValues.cameraY = 30;
   struct Case {
     const char* what;
     bool hud;

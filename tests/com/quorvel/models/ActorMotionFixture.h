@@ -13,7 +13,6 @@
 
 #include <box2d/box2d.h>
 
-#include "com/quorvel/engine/EngineScreen.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/Actor.h"
@@ -63,11 +62,9 @@ class ActorMotionTest : public testing_support::GameDataTest {
   void SetUp() override {
     GameDataTest::SetUp();
     settings_ = quorvel::settings::EngineSettings::s;
-    screen_ = quorvel::engine::EngineScreen::screen;
   }
   void TearDown() override {
     quorvel::settings::EngineSettings::s = settings_;
-    quorvel::engine::EngineScreen::screen = screen_;
     GameDataTest::TearDown();
   }
 
@@ -96,7 +93,6 @@ class ActorMotionTest : public testing_support::GameDataTest {
 
  private:
   quorvel::settings::EngineSettingsValues settings_;
-  quorvel::engine::ScreenStatics screen_;
 };
 
 }  // namespace actor_motion

@@ -38,9 +38,9 @@ class ActorMouseState : public ActorMotionTest {
     a->resetReal(110, 110);
     return a;
   }
-  static void pointer(double x, double y) {
-    Input::mouseX = x;
-    Input::mouseY = y;
+  void pointer(double x, double y) {
+    engine.pointerValues.mouseX = x;
+    engine.pointerValues.mouseY = y;
   }
 };
 
@@ -80,9 +80,9 @@ TEST_F(ActorMouseState, FollowsThePointerStepByStep) {
     std::vector<int> expected;
     for (const auto& s : seq.steps) {
       pointer(s.over ? 110 : 500, s.over ? 110 : 500);
-      Input::mousePressed = s.pressed;
-      Input::mouseDown = s.down;
-      Input::mouseReleased = s.released;
+      engine.pointerValues.mousePressed = s.pressed;
+      engine.pointerValues.mouseDown = s.down;
+      engine.pointerValues.mouseReleased = s.released;
       a->innerUpdate(10, true);
       EXPECT_EQ(a->mouseState, s.expected);
       expected.push_back(s.expected);
@@ -94,8 +94,8 @@ TEST_F(ActorMouseState, FollowsThePointerStepByStep) {
 TEST_F(ActorMouseState, WithoutListenersNeverChanges) {
   auto a = box();
   pointer(110, 110);
-  Input::mousePressed = true;
-  Input::mouseDown = true;
+  engine.pointerValues.mousePressed = true;
+  engine.pointerValues.mouseDown = true;
   for (int i = 0; i < 3; ++i) {
     a->innerUpdate(10, true);
     EXPECT_EQ(a->mouseState, 0);
@@ -163,7 +163,7 @@ TEST_F(ActorMouseState, AScaledBoxGrowsAboutItsOrigin) {
 
 TEST_F(ActorMouseState, ReadsPointerThroughTheCameraAndScale) {
   auto a = box();
-  quorvel::engine::EngineScreen::cameraX = 40;
+  engine.screenValues.cameraX = 40;
   quorvel::settings::EngineSettings::s.SCALE = 2;
   // Scene x = (40 * scroll factor + 180) / 2.
   const double f = a->layer ? a->layer->scrollFactorX : 1;
@@ -175,10 +175,10 @@ TEST_F(ActorMouseState, ReadsPointerThroughTheCameraAndScale) {
 
 TEST_F(ActorMouseState, TheButtonReadsNeedThePointerOver) {
   auto a = box();
-  Input::mouseDown = true;
-  Input::mousePressed = true;
-  Input::mouseReleased = true;
-  Input::s.mouseUp = true;
+  engine.pointerValues.mouseDown = true;
+  engine.pointerValues.mousePressed = true;
+  engine.pointerValues.mouseReleased = true;
+  engine.pointerValues.mouseUp = true;
   pointer(500, 500);
   EXPECT_FALSE(a->isMouseDown());
   EXPECT_FALSE(a->isMousePressed());
@@ -189,7 +189,7 @@ TEST_F(ActorMouseState, TheButtonReadsNeedThePointerOver) {
   EXPECT_TRUE(a->isMousePressed());
   EXPECT_TRUE(a->isMouseReleased());
   EXPECT_TRUE(a->isMouseHover());
-  Input::mouseDown = false;
+  engine.pointerValues.mouseDown = false;
   EXPECT_FALSE(a->isMouseDown());
 }
 

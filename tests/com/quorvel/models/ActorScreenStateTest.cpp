@@ -11,7 +11,6 @@
 namespace {
 
 using actor_motion::ActorMotionTest;
-using quorvel::engine::EngineScreen;
 using quorvel::models::Actor;
 using runtime::Dynamic;
 
@@ -19,16 +18,16 @@ class ActorScreenState : public ActorMotionTest {
  protected:
   void SetUp() override {
     ActorMotionTest::SetUp();
-    EngineScreen::screenWidth = 640;
-    EngineScreen::screenHeight = 480;
-    EngineScreen::sceneWidth = 1000;
-    EngineScreen::sceneHeight = 800;
-    EngineScreen::paddingLeft = 5;
-    EngineScreen::paddingRight = 7;
-    EngineScreen::paddingTop = 3;
-    EngineScreen::paddingBottom = 2;
-    EngineScreen::cameraX = 100;
-    EngineScreen::cameraY = 60;
+    engine.screenValues.screenWidth = 640;
+    engine.screenValues.screenHeight = 480;
+    engine.screenValues.sceneWidth = 1000;
+    engine.screenValues.sceneHeight = 800;
+    engine.screenValues.paddingLeft = 5;
+    engine.screenValues.paddingRight = 7;
+    engine.screenValues.paddingTop = 3;
+    engine.screenValues.paddingBottom = 2;
+    engine.screenValues.cameraX = 100;
+    engine.screenValues.cameraY = 60;
     quorvel::settings::EngineSettings::s.SCALE = 2;  // the camera in scene pixels: (50, 30)
   }
   // A 20 by 20 box whose left top corner is at (x, y).

@@ -9,19 +9,15 @@
 
 #include <box2d/box2d.h>
 
-#include "com/quorvel/engine/EngineScreen.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/io/GameDataFixture.h"
-#include "com/quorvel/input/Input.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "runtime/Error.h"
 #include "support/ActorTestEngine.h"
 
 namespace {
 
-using quorvel::engine::EngineScreen;
 using quorvel::settings::EngineSettings;
-using quorvel::input::Input;
 using quorvel::models::Region;
 using quorvel::models::RegionPtr;
 using quorvel::models::ShapeList;
@@ -31,10 +27,10 @@ using runtime::Dynamic;
 class RegionShape : public testing_support::GameDataTest {
  protected:
   void TearDown() override {
-    Input::mouseX = Input::mouseY = 0;
-    Input::mouseDown = Input::mousePressed = Input::mouseReleased = false;
-    EngineScreen::cameraX = 0;
-    EngineScreen::cameraY = 0;
+    engine.pointerValues.mouseX = engine.pointerValues.mouseY = 0;
+    engine.pointerValues.mouseDown = engine.pointerValues.mousePressed = engine.pointerValues.mouseReleased = false;
+    engine.screenValues.cameraX = 0;
+    engine.screenValues.cameraY = 0;
     GameDataTest::TearDown();
   }
   // Half sizes in physics units (10 pixels each), centred at (cx, cy) pixels.
@@ -144,14 +140,14 @@ TEST_F(RegionShape, ThePointerIsOverTheBoxButNotOnItsRightOrBottomEdge) {
   const Case cases[] = {{80, 70, true},  {119.5, 89.5, true}, {120, 80, false},
                         {100, 90, false}, {79.9, 80, false},   {100, 69.9, false}};
   for (const Case& c : cases) {
-    Input::mouseX = c.x;
-    Input::mouseY = c.y;
+    engine.pointerValues.mouseX = c.x;
+    engine.pointerValues.mouseY = c.y;
     EXPECT_EQ(r->isMouseOver(), c.over) << c.x << ", " << c.y;
   }
   // The camera shifts the pointer into the scene.
-  EngineScreen::cameraX = 50;
-  Input::mouseX = 40;
-  Input::mouseY = 75;
+  engine.screenValues.cameraX = 50;
+  engine.pointerValues.mouseX = 40;
+  engine.pointerValues.mouseY = 75;
   EXPECT_TRUE(r->isMouseOver());
 }
 
@@ -163,11 +159,11 @@ TEST_F(RegionShape, TheStepTellsTheMouseListenersTheStateEveryStep) {
     return Dynamic();
   }));
   auto step = [&](double x, bool pressed, bool down, bool released) {
-    Input::mouseX = x;
-    Input::mouseY = 80;
-    Input::mousePressed = pressed;
-    Input::mouseDown = down;
-    Input::mouseReleased = released;
+    engine.pointerValues.mouseX = x;
+    engine.pointerValues.mouseY = 80;
+    engine.pointerValues.mousePressed = pressed;
+    engine.pointerValues.mouseDown = down;
+    engine.pointerValues.mouseReleased = released;
     r->innerUpdate(10, false);
   };
   step(0, false, false, false);     // away

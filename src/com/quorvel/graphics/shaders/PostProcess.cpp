@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "com/quorvel/engine/EngineLoop.h"
-#include "com/quorvel/engine/EngineScreen.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/graphics/shaders/BasicShader.h"
 #include "com/quorvel/graphics/shaders/ShaderHost.h"
@@ -231,7 +229,7 @@ void PostProcess::renderGL(kit::Renderer& renderer) {
   if (auto owner = basicShader())
     if (auto next = owner->multipassTarget())
       if (next->model) target = next->model->texture.get();
-  time += engine::EngineLoop::elapsedTime * timeScale;
+  time += (frameTime ? *frameTime : 0.0) * timeScale;
 
   kit::FullScreenPass::Inputs in;
   // GL names of a context that is gone may name other objects in this one.
@@ -254,8 +252,9 @@ void PostProcess::renderGL(kit::Renderer& renderer) {
     const double d = scale * settings::EngineSettings::s.SCALE;
     return d != 0 && std::isfinite(d) ? static_cast<float>(runtime::truncToInt(size / d)) : 0.0f;
   };
-  in.resolutionUs[0] = unscaled(stage->stageWidth, engine::EngineScreen::screenScaleX);
-  in.resolutionUs[1] = unscaled(stage->stageHeight, engine::EngineScreen::screenScaleY);
+  const settings::ScreenStatics& shown = screen ? *screen : settings::ScreenStatics::blank();
+  in.resolutionUs[0] = unscaled(stage->stageWidth, shown.screenScaleX);
+  in.resolutionUs[1] = unscaled(stage->stageHeight, shown.screenScaleY);
 
   // Values are gathered first, then pointed at: the scratch does not move
   // while the list refers to it.

@@ -11,7 +11,7 @@
 // error otherwise, and for a missing file).
 //
 // Depends on: Shader, the kit's render targets and full-screen pass, the
-// engine's frame time and screen scale, the tween kit. Does not: release
+// frame time and screen scale its engine points it at, the tween kit. Does not: release
 // its program, quad buffer or last texture's storage before its context
 // goes away (the texture goes with the pass).
 #pragma once
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "com/quorvel/graphics/shaders/Shader.h"
+#include "com/quorvel/settings/ScreenStatics.h"
 #include "kit/gl/FullScreenPass.h"
 #include "kit/gl/RenderTarget.h"
 #include "kit/tween/Easing.h"
@@ -53,6 +54,11 @@ class PostProcess : public kit::GLDrawable {
   int32_t imageUniform = -1, resolutionUniform = -1, resolutionUsUniform = -1, timeUniform = -1;
   // Uniform name to record {"id": location, "value": number or list}.
   runtime::Dynamic uniforms = runtime::Dynamic::stringMap();
+  // The frame's time in ms (advancing `time`) and the screen (its scale
+  // gives the size in game pixels), both the engine's, set as it shows
+  // the pass. Null before: no time passes, and no scale reads as no size.
+  const double* frameTime = nullptr;
+  const settings::ScreenStatics* screen = nullptr;
 
   std::shared_ptr<BasicShader> basicShader() const { return basicShader_.lock(); }
   void setBasicShader(const std::shared_ptr<BasicShader>& owner) { basicShader_ = owner; }

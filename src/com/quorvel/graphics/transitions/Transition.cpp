@@ -1,6 +1,5 @@
 #include "com/quorvel/graphics/transitions/Transition.h"
 
-#include "com/quorvel/engine/EngineScreen.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "kit/display/Graphics.h"
 #include "kit/tween/Actuate.h"
@@ -13,7 +12,7 @@ using runtime::Dynamic;
 
 ScreenPixels ScreenPixels::current() {
   const double scale = settings::EngineSettings::s.SCALE;
-  const auto& screen = engine::EngineScreen::screen;
+  const auto& screen = Transition::stage.screen ? *Transition::stage.screen : settings::ScreenStatics::blank();
   ScreenPixels p;
   p.width = screen.screenWidth * scale;
   p.height = screen.screenHeight * scale;

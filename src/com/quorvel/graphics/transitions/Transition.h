@@ -19,17 +19,20 @@
 #include <string>
 #include <utility>
 
+#include "com/quorvel/settings/ScreenStatics.h"
 #include "kit/display/Bitmap.h"
 #include "runtime/Dynamic.h"
 #include "runtime/Object.h"
 
 namespace quorvel::graphics::transitions {
 
-// The engine's display objects that transitions draw over and into.
+// The engine's display objects that transitions draw over and into, and
+// the screen they cover (the engine's own; null reads as a blank screen).
 struct TransitionStage {
   std::weak_ptr<kit::Sprite> layer;       // the transition layer, above the scene and the HUD
   std::weak_ptr<kit::Shape> sceneColor;   // the scene's background colour
   std::weak_ptr<kit::Sprite> scene;       // the scene's layers
+  const settings::ScreenStatics* screen = nullptr;
 };
 
 // The screen in device pixels, read when a kind needs it.
@@ -37,6 +40,7 @@ struct ScreenPixels {
   double width = 0, height = 0;    // W, H
   int intWidth = 0, intHeight = 0; // iW, iH: truncated
   double centerX = 0, centerY = 0;
+  // The stage's screen at the engine's scale.
   static ScreenPixels current();
 };
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "com/quorvel/engine/EngineScreen.h"
 #include "com/quorvel/settings/EngineSettings.h"
+#include "com/quorvel/models/scene/LayerScreen.h"
 #include "com/quorvel/models/background/BackgroundMembers.h"
 #include "com/quorvel/models/scene/layers/BackgroundLayer.h"
 #include "kit/assets/AssetLibrary.h"
@@ -15,8 +15,12 @@ namespace quorvel::models::background {
 namespace {
 
 // The screen in screen pixels, as a repeating background is tiled to it.
-int32_t scaledScreenWidth() { return runtime::truncToInt(engine::EngineScreen::screenWidth * settings::EngineSettings::s.SCALE); }
-int32_t scaledScreenHeight() { return runtime::truncToInt(engine::EngineScreen::screenHeight * settings::EngineSettings::s.SCALE); }
+int32_t scaledScreenWidth() {
+  return runtime::truncToInt(scene::LayerScreen::get().screenWidth * settings::EngineSettings::s.SCALE);
+}
+int32_t scaledScreenHeight() {
+  return runtime::truncToInt(scene::LayerScreen::get().screenHeight * settings::EngineSettings::s.SCALE);
+}
 
 // The smallest multiple of `image` above `wanted`, or `wanted` when the image
 // is already at least that large.

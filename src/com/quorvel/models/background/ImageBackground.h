@@ -3,7 +3,8 @@
 // once at load, so showing them costs no per-step pixel work.
 //
 // Depends on: the resource base, the kit's bitmap data, the engine
-// settings (scale, image folder, screen size). Does not: draw itself (the
+// settings (scale, image folder), the screen size the engine hands the
+// layers (LayerScreen). Does not: draw itself (the
 // background layers that show it do) or keep frame state (the layers keep
 // their own).
 #pragma once

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "com/quorvel/settings/Config.h"
-#include "com/quorvel/engine/EngineScreen.h"
+#include "com/quorvel/models/scene/LayerScreen.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/models/scene/TileLayer.h"
 #include "com/quorvel/utils/Utils.h"
@@ -62,8 +62,9 @@ void Layer::updatePosition(double x, double y, double) {
   overlay->y = ry;
   this->x = -runtime::truncToInt(rx * scrollFactorX);
   this->y = -runtime::truncToInt(ry * scrollFactorY);
-  const int32_t tx = tileIndex(sx, engine::EngineScreen::screen.sceneTileWidth);
-  const int32_t ty = tileIndex(sy, engine::EngineScreen::screen.sceneTileHeight);
+  const settings::ScreenStatics& screen = LayerScreen::get();
+  const int32_t tx = tileIndex(sx, screen.sceneTileWidth);
+  const int32_t ty = tileIndex(sy, screen.sceneTileHeight);
   cameraMoved = cameraMoved || tx != cameraOldX || ty != cameraOldY;
   cameraOldX = tx;
   cameraOldY = ty;

@@ -5,9 +5,9 @@
 // redraws the tiles only then.
 //
 // Depends on: RegularLayer, the tile layer (declared only), the
-// configuration (pixel snapping), the engine settings and screen statics
-// (scale, the scene's tile size). Does not: draw its tiles (the engine's
-// drawing pass asks the tile layer to).
+// configuration (pixel snapping), the engine settings (scale), the screen
+// the engine hands the layers (LayerScreen: the scene's tile size). Does
+// not: draw its tiles (the engine's drawing pass asks the tile layer to).
 #pragma once
 
 #include <memory>

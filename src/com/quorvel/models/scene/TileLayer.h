@@ -12,8 +12,9 @@
 // writes.
 //
 // Depends on: Tile and Tileset (their sheets and sources), the autotile
-// flags, the engine settings (scale), the screen statics (screen and scene
-// sizes), the configuration (antialias), the kit's tilemaps. Does not:
+// flags, the engine settings (scale), the screen the engine hands the
+// layers (LayerScreen: screen and scene sizes), the configuration
+// (antialias), the kit's tilemaps. Does not:
 // decide when to redraw (the engine's draw pass does), touch the collision
 // grid or the redraw flag when a tile is placed (the scene loader and the
 // script API do).

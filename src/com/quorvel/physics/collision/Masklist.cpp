@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "com/quorvel/models/GameModel.h"
+#include "com/quorvel/physics/GroupCollisionRules.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "runtime/Trace.h"
@@ -48,13 +48,10 @@ std::shared_ptr<Mask> Masklist::add(std::shared_ptr<Mask> mask) {
   if (mask->solid) solid = true;
   update();
   resolveGroup(*mask);
-  if (const auto& model = models::GameModel::instance) {
-    auto found = model->groupsCollidesWith.find(mask->groupID);
-    if (found != model->groupsCollidesWith.end())
-      for (int32_t group : found->second)
-        if (std::find(collideTypes.begin(), collideTypes.end(), group) == collideTypes.end())
-          collideTypes.push_back(group);
-  }
+  if (const auto* partners = GroupCollisionRules::game().partnersOf(mask->groupID))
+    for (int32_t group : *partners)
+      if (std::find(collideTypes.begin(), collideTypes.end(), group) == collideTypes.end())
+        collideTypes.push_back(group);
   return mask;
 }
 
@@ -132,7 +129,7 @@ bool Masklist::collide(Mask& other) {
     std::shared_ptr<Mask> child = _masks[i];
     resolveGroup(*child);
     // The other mask's -1000 is not resolved here: it falls outside the table.
-    const bool tested = otherIsList || other.groupID == REGIONS || models::GameModel::collides(child->groupID, other.groupID);
+    const bool tested = otherIsList || other.groupID == REGIONS || GroupCollisionRules::game().collides(child->groupID, other.groupID);
     if (tested && child->collide(other)) {
       lastBounds->setTo(child->lastBounds->x, child->lastBounds->y, child->lastBounds->width,
                         child->lastBounds->height);

@@ -58,8 +58,8 @@ class PostProcessGLTest : public ::testing::Test {
     window = testing_support::hiddenWindow(WIDTH, HEIGHT);
     quorvel::graphics::shaders::startup();
     quorvel::engine::Engine::stage = window->stage();
-    quorvel::engine::EngineLoop::elapsedTime = 0;
-    quorvel::engine::EngineScreen::screenScaleX = quorvel::engine::EngineScreen::screenScaleY = 1;
+    frameTime = 0;
+    screen.screenScaleX = screen.screenScaleY = 1;
     scene = std::make_shared<kit::Sprite>();
     shaderLayer = std::make_shared<kit::Sprite>();
     scene->addChild(std::make_shared<kit::Bitmap>(std::make_shared<kit::BitmapData>(WIDTH, HEIGHT, true, SCENE)));
@@ -71,8 +71,8 @@ class PostProcessGLTest : public ::testing::Test {
     window->stage()->removeChild(scene);
     window->stage()->removeChild(shaderLayer);
     quorvel::engine::Engine::stage = nullptr;
-    quorvel::engine::EngineLoop::elapsedTime = 0;
-    quorvel::engine::EngineScreen::screenScaleX = quorvel::engine::EngineScreen::screenScaleY = 0;
+    frameTime = 0;
+    screen.screenScaleX = screen.screenScaleY = 0;
     kit::Actuate::resetStatics();
   }
   static Dynamic effect(const std::string& name, std::vector<Dynamic> args = {}) {
@@ -82,12 +82,20 @@ class PostProcessGLTest : public ::testing::Test {
   // frame, as the engine's draw and the display kit do.
   kit::BitmapDataPtr show(std::vector<Dynamic> effects) {
     shaderLayer->removeChildren();
-    for (const auto& e : effects) shaderLayer->addChild(e.as<BasicShader>()->model);
+    for (const auto& e : effects) {
+      const auto& pass = e.as<BasicShader>()->model;
+      pass->frameTime = &frameTime;
+      pass->screen = &screen;
+      shaderLayer->addChild(pass);
+    }
     effects.front().as<BasicShader>()->model->capture();
     return window->renderer().renderToImage(*window->stage(), WIDTH, HEIGHT, BACKGROUND);
   }
   kit::WindowPtr window;
   kit::SpritePtr scene, shaderLayer;
+  // The frame time and screen the engine would hand the passes.
+  double frameTime = 0;
+  quorvel::settings::ScreenStatics screen;
 };
 
 TEST_F(PostProcessGLTest, EveryFixedEffectCompilesAndLinks) {
@@ -202,8 +210,8 @@ void main() {
   ASSERT_GE(model->timeUniform, 0);
   e.callMethod("setProperty", std::vector<Dynamic>{Dynamic("weights"), Dynamic::array({0.2, 0.8})});
   e.callMethod("setProperty", std::vector<Dynamic>{Dynamic("flag"), Dynamic(true)});
-  quorvel::engine::EngineLoop::elapsedTime = 100;
-  quorvel::engine::EngineScreen::screenScaleY = 0.5;  // 520 / (0.5 × SCALE 1) = 1040
+  frameTime = 100;
+  screen.screenScaleY = 0.5;  // 520 / (0.5 × SCALE 1) = 1040
   auto image = show({e});
   EXPECT_TRUE(near(image->getPixel32(100, 100), {26, 128, 255}));
   EXPECT_TRUE(near(image->getPixel32(900, 100), {51, 204, 0}));

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "com/quorvel/settings/Config.h"
-#include "com/quorvel/engine/EngineScreen.h"
+#include "com/quorvel/models/scene/LayerScreen.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/scene/layers/BackgroundLayer.h"
@@ -24,22 +24,22 @@ class BackgroundImagesTest : public GameDataTest {
  protected:
   void SetUp() override {
     GameDataTest::SetUp();
-    savedScreen = quorvel::engine::EngineScreen::screen;
+    quorvel::models::scene::LayerScreen::shown = &screen;
     savedAntialias = quorvel::settings::Config::antialias;
     kit::Assets::reset();
     quorvel::settings::EngineSettings::resetStatics();
     quorvel::settings::EngineSettings::s.IMG_BASE = "1x";
-    quorvel::engine::EngineScreen::screenWidth = 640;
-    quorvel::engine::EngineScreen::screenHeight = 480;
-    quorvel::engine::EngineScreen::sceneWidth = 1280;
-    quorvel::engine::EngineScreen::sceneHeight = 480;
+    screen.screenWidth = 640;
+    screen.screenHeight = 480;
+    screen.sceneWidth = 1280;
+    screen.sceneHeight = 480;
     quorvel::models::scene::layers::BackgroundLayer::resetStatics();
   }
   void TearDown() override {
     quorvel::models::scene::layers::BackgroundLayer::resetStatics();
     kit::Assets::reset();
     quorvel::settings::EngineSettings::resetStatics();
-    quorvel::engine::EngineScreen::screen = savedScreen;
+    quorvel::models::scene::LayerScreen::shown = nullptr;
     quorvel::settings::Config::antialias = savedAntialias;
     GameDataTest::TearDown();
   }
@@ -72,7 +72,7 @@ class BackgroundImagesTest : public GameDataTest {
 
   TempFolder folder;
   std::vector<std::string> files;
-  quorvel::engine::ScreenStatics savedScreen;
+  quorvel::settings::ScreenStatics screen;
   bool savedAntialias = false;
 };
 

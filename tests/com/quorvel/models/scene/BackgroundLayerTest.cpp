@@ -14,7 +14,6 @@ namespace {
 
 using quorvel::settings::Config;
 using quorvel::io::Data;
-using quorvel::engine::EngineScreen;
 using quorvel::models::background::ImageBackground;
 using quorvel::models::background::ScrollingBackground;
 using quorvel::models::scene::ScrollingBitmap;
@@ -76,8 +75,8 @@ TEST_F(BackgroundLayerTest, ComputedFactorsAreZeroUnlessTheImageLiesBetweenScree
       {640, 640, 700, 0},  {640, 640, 640, 0},   {640, 0, 700, 0},
   };
   for (const auto& c : cases) {
-    EngineScreen::screenWidth = c.screen;
-    EngineScreen::sceneWidth = c.scene;
+    screen.screenWidth = c.screen;
+    screen.sceneWidth = c.scene;
     model(51, {image(c.image, 10)}, {}, false);
     auto l = loaded(51);
     EXPECT_EQ(l->scrollFactorX, c.factor) << c.screen << " " << c.scene << " " << c.image;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "com/quorvel/settings/Config.h"
-#include "com/quorvel/engine/EngineScreen.h"
+#include "com/quorvel/models/scene/LayerScreen.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/models/scene/TileLayer.h"
@@ -11,27 +11,26 @@
 namespace {
 
 using quorvel::settings::Config;
-using quorvel::engine::EngineScreen;
 using quorvel::settings::EngineSettings;
 using quorvel::models::scene::Layer;
 
 class LayerTest : public testing::Test {
  protected:
   void SetUp() override {
-    savedScreen = EngineScreen::screen;
+    quorvel::models::scene::LayerScreen::shown = &screen;
     savedSnap = Config::pixelsnap;
     EngineSettings::resetStatics();
     Config::pixelsnap = false;
   }
   void TearDown() override {
-    EngineScreen::screen = savedScreen;
+    quorvel::models::scene::LayerScreen::shown = nullptr;
     Config::pixelsnap = savedSnap;
     EngineSettings::resetStatics();
   }
   static std::shared_ptr<Layer> layer(double scrollX, double scrollY) {
     return std::make_shared<Layer>(3, "Front", 2, scrollX, scrollY, 0.4, kit::BlendMode::Multiply, nullptr);
   }
-  quorvel::engine::ScreenStatics savedScreen;
+  quorvel::settings::ScreenStatics screen;
   bool savedSnap = false;
 };
 
@@ -89,8 +88,8 @@ TEST_F(LayerTest, TheLayerScrollsAgainstTheSnappedCamera) {
 }
 
 TEST_F(LayerTest, CrossingIntoAnotherTileMarksTheCameraMoved) {
-  EngineScreen::screen.sceneTileWidth = 32;
-  EngineScreen::screen.sceneTileHeight = 32;
+  screen.sceneTileWidth = 32;
+  screen.sceneTileHeight = 32;
   auto l = layer(1, 1);
   l->updatePosition(0, 0, 10);
   l->cameraMoved = false;  // as the drawing pass leaves it
@@ -110,8 +109,8 @@ TEST_F(LayerTest, CrossingIntoAnotherTileMarksTheCameraMoved) {
 }
 
 TEST_F(LayerTest, TheTileColumnUsesTheScrolledAndScaledCamera) {
-  EngineScreen::screen.sceneTileWidth = 32;
-  EngineScreen::screen.sceneTileHeight = 32;
+  screen.sceneTileWidth = 32;
+  screen.sceneTileHeight = 32;
   EngineSettings::s.SCALE = 2;
   auto l = layer(0.5, 1);
   l->updatePosition(255, 64, 10);
@@ -123,8 +122,8 @@ TEST_F(LayerTest, TheTileColumnUsesTheScrolledAndScaledCamera) {
 }
 
 TEST_F(LayerTest, AFixedLayerNeverMarksTheCameraMovedAgain) {
-  EngineScreen::screen.sceneTileWidth = 32;
-  EngineScreen::screen.sceneTileHeight = 32;
+  screen.sceneTileWidth = 32;
+  screen.sceneTileHeight = 32;
   auto l = layer(0, 0);
   l->updatePosition(0, 0, 10);
   l->cameraMoved = false;
@@ -139,8 +138,8 @@ TEST_F(LayerTest, AFixedLayerNeverMarksTheCameraMovedAgain) {
 
 TEST_F(LayerTest, ATileSizeOfZeroOrBelowGivesTileZero) {
   for (int size : {0, -16}) {
-    EngineScreen::screen.sceneTileWidth = size;
-    EngineScreen::screen.sceneTileHeight = size;
+    screen.sceneTileWidth = size;
+    screen.sceneTileHeight = size;
     auto l = layer(1, 1);
     l->updatePosition(0, 0, 10);
     l->cameraMoved = false;

@@ -26,7 +26,7 @@
 
 #include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/settings/Config.h"
-#include "com/quorvel/engine/EngineScreen.h"
+#include "com/quorvel/models/scene/LayerScreen.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/io/TilesetReader.h"
 #include "com/quorvel/models/scene/TileLayer.h"
@@ -52,14 +52,14 @@ class TilesetFixture : public testing::Test {
   void SetUp() override {
     quorvel::io::vrk::Typedefs::get();
     saved_ = quorvel::settings::EngineSettings::s;
-    savedScreen_ = quorvel::engine::EngineScreen::screen;
+    quorvel::models::scene::LayerScreen::shown = &screen_;
     savedConfig_ = quorvel::settings::Config::s;
     quorvel::settings::EngineSettings::s = {};
     quorvel::settings::EngineSettings::s.IMG_BASE = "1x";
-    quorvel::engine::EngineScreen::screen.screenWidth = 320;
-    quorvel::engine::EngineScreen::screen.screenHeight = 240;
-    quorvel::engine::EngineScreen::screen.sceneWidth = 640;
-    quorvel::engine::EngineScreen::screen.sceneHeight = 480;
+    screen_.screenWidth = 320;
+    screen_.screenHeight = 240;
+    screen_.sceneWidth = 640;
+    screen_.sceneHeight = 480;
     kit::Assets::reset();
     quorvel::models::scene::TileLayer::resetStatics();
   }
@@ -67,7 +67,7 @@ class TilesetFixture : public testing::Test {
     kit::Assets::reset();
     quorvel::models::scene::TileLayer::resetStatics();
     quorvel::settings::EngineSettings::s = saved_;
-    quorvel::engine::EngineScreen::screen = savedScreen_;
+    quorvel::models::scene::LayerScreen::shown = nullptr;
     quorvel::settings::Config::s = savedConfig_;
   }
 
@@ -156,7 +156,7 @@ class TilesetFixture : public testing::Test {
   TempFolder folder_;
   std::set<std::string> served_;
   quorvel::settings::EngineSettingsValues saved_;
-  quorvel::engine::ScreenStatics savedScreen_;
+  quorvel::settings::ScreenStatics screen_;
   quorvel::settings::ConfigValues savedConfig_;
 };
 

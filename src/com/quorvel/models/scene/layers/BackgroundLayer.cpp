@@ -2,7 +2,7 @@
 
 #include "com/quorvel/settings/Config.h"
 #include "com/quorvel/io/Data.h"
-#include "com/quorvel/engine/EngineScreen.h"
+#include "com/quorvel/models/scene/LayerScreen.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/models/background/ScrollingBackground.h"
 #include "com/quorvel/models/scene/ScrollingBitmap.h"
@@ -63,7 +63,8 @@ void BackgroundLayer::load() {
   frameCount = static_cast<int32_t>(model->frames.size());
   isAnimated = frameCount >= 2;
 
-  const int32_t sw = scaled(engine::EngineScreen::screenWidth), sh = scaled(engine::EngineScreen::screenHeight);
+  const settings::ScreenStatics& screen = scene::LayerScreen::get();
+  const int32_t sw = scaled(screen.screenWidth), sh = scaled(screen.screenHeight);
   if (model->repeats && !model->repeated) model->drawRepeated(sw, sh);
 
   const kit::BitmapDataPtr image = model->img;
@@ -76,8 +77,8 @@ void BackgroundLayer::load() {
     px = model->parallaxX;
     py = model->parallaxY;
   } else {
-    px = computedFactor(sw, scaled(engine::EngineScreen::sceneWidth), iw);
-    py = computedFactor(sh, scaled(engine::EngineScreen::sceneHeight), ih);
+    px = computedFactor(sw, scaled(screen.sceneWidth), iw);
+    py = computedFactor(sh, scaled(screen.sceneHeight), ih);
   }
 
   if (auto scrolling = std::dynamic_pointer_cast<background::ScrollingBackground>(model)) {
@@ -168,7 +169,8 @@ void BackgroundLayer::updateAnimation(double elapsed) {
   if (auto display = scrollingDisplay()) {
     cacheIndex = currIndex;
     if (model->repeats)
-      model->drawRepeated(scaled(engine::EngineScreen::screenWidth), scaled(engine::EngineScreen::screenHeight));
+      model->drawRepeated(scaled(scene::LayerScreen::get().screenWidth),
+                          scaled(scene::LayerScreen::get().screenHeight));
     currIndex = cacheIndex;
     const auto frame = frameAt(currIndex);
     display->images[0]->bitmapData = frame;

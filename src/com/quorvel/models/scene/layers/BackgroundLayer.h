@@ -6,7 +6,8 @@
 //
 // Depends on: RegularLayer, ScrollingBitmap, the image backgrounds, the
 // game data's resources, the configuration (smoothing), the engine settings
-// and screen statics (scale, screen and scene sizes). Does not: load or
+// (scale), the screen the engine hands the layers (LayerScreen: screen and
+// scene sizes). Does not: load or
 // unload the background's graphics (its atlas does).
 #pragma once
 
