@@ -106,8 +106,8 @@ void G::lineStyle() {
 void G::startGraphics() {
   shiftX_ = shiftY_ = 0;
   if (worldAnchored()) {
-    shiftX_ = engine::EngineScreen::cameraX;
-    shiftY_ = engine::EngineScreen::cameraY;
+    shiftX_ = engine::EngineScreen::screen.cameraX;
+    shiftY_ = engine::EngineScreen::screen.cameraY;
   }
   x -= shiftX_;
   y -= shiftY_;
@@ -134,8 +134,8 @@ void G::drawString(const std::string& text, double sx, double sy) {
   kit::Graphics& g = target();
   double px = sx * scaleX + x, py = sy * scaleY + y;
   if (worldAnchored()) {
-    px -= engine::EngineScreen::cameraX;
-    py -= engine::EngineScreen::cameraY;
+    px -= engine::EngineScreen::screen.cameraX;
+    py -= engine::EngineScreen::screen.cameraY;
   }
   mtx->identity();
   mtx->translate(px, py);
@@ -308,7 +308,7 @@ void G::drawImage(const kit::BitmapDataPtr& image, double ix, double iy, double 
   // nothing: a fill of it would be undefined.
   if (!image || image->width() < 1 || image->height() < 1) return;
   point->setTo(ix * scaleX + x, iy * scaleY + y);
-  if (worldAnchored()) point->setTo(point->x - engine::EngineScreen::cameraX, point->y - engine::EngineScreen::cameraY);
+  if (worldAnchored()) point->setTo(point->x - engine::EngineScreen::screen.cameraX, point->y - engine::EngineScreen::screen.cameraY);
   mtx->identity();
   mtx->rotate(angle);
   mtx->translate(point->x, point->y);

@@ -109,8 +109,8 @@ void Actor::drawImage(graphics::G& g) {
   offsetY *= rescaleY;
   double originX = g.x, originY = g.y;
   if (g.worldAnchored()) {
-    originX -= engine::EngineScreen::cameraX;
-    originY -= engine::EngineScreen::cameraY;
+    originX -= engine::EngineScreen::screen.cameraX;
+    originY -= engine::EngineScreen::screen.cameraY;
   }
   g.rect->setTo(0, 0, w, h);
   g.point->setTo(offsetX + originX, offsetY + originY);

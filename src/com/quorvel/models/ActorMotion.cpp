@@ -117,12 +117,12 @@ double Actor::getYCenter() {
 
 double Actor::getScreenX() {
   const double x = getX(true);
-  return isHUD ? x : x - engine::EngineScreen::cameraX / settings::EngineSettings::s.SCALE;
+  return isHUD ? x : x - engine::EngineScreen::screen.cameraX / settings::EngineSettings::s.SCALE;
 }
 
 double Actor::getScreenY() {
   const double y = getY(true);
-  return isHUD ? y : y - engine::EngineScreen::cameraY / settings::EngineSettings::s.SCALE;
+  return isHUD ? y : y - engine::EngineScreen::screen.cameraY / settings::EngineSettings::s.SCALE;
 }
 
 void Actor::setX(double value, bool resetSpeed, bool noCollision) {

@@ -265,12 +265,12 @@ void Actor::moveToTop() {
 void Actor::moveToBottom() { holder(*this, "moveToBottom").setChildIndex(self<kit::DisplayObject>(), 0); }
 
 void Actor::setScreenX(double value) {
-  if (!isHUD) value += engine::EngineScreen::cameraX / settings::EngineSettings::s.SCALE;
+  if (!isHUD) value += engine::EngineScreen::screen.cameraX / settings::EngineSettings::s.SCALE;
   setX(value);
 }
 
 void Actor::setScreenY(double value) {
-  if (!isHUD) value += engine::EngineScreen::cameraY / settings::EngineSettings::s.SCALE;
+  if (!isHUD) value += engine::EngineScreen::screen.cameraY / settings::EngineSettings::s.SCALE;
   setY(value);
 }
 

@@ -127,7 +127,7 @@ void Actor::internalUpdate(double elapsed, bool animate) {
     }
     if (xSpeed != 0 || ySpeed != 0) {
       resetReal(realX, realY);
-      const double steps = 10.0 / static_cast<double>(engine::EngineLoop::STEP_SIZE);
+      const double steps = 10.0 / static_cast<double>(engine::EngineLoop::loop.STEP_SIZE);
       moveActorBy(elapsed * xSpeed * steps * 0.01, steps * (elapsed * ySpeed) * 0.01, groupsToCollideWith);
     }
     if (rSpeed != 0) realAngle += rSpeed * elapsed * 0.001;
@@ -176,17 +176,17 @@ void Actor::checkScreenState() {
 bool Actor::isInScene() {
   if (bodyOff(*this)) return false;
   const double x = getX(true), y = getY(true);
-  return x + cacheWidth >= 0 && y + cacheHeight >= 0 && x < engine::EngineScreen::sceneWidth && y < engine::EngineScreen::sceneHeight;
+  return x + cacheWidth >= 0 && y + cacheHeight >= 0 && x < engine::EngineScreen::screen.sceneWidth && y < engine::EngineScreen::screen.sceneHeight;
 }
 
 bool Actor::isOnScreen() {
   if (bodyOff(*this)) return false;
   const double scale = settings::EngineSettings::s.SCALE;
-  const double cx = engine::EngineScreen::cameraX / scale, cy = engine::EngineScreen::cameraY / scale;
+  const double cx = engine::EngineScreen::screen.cameraX / scale, cy = engine::EngineScreen::screen.cameraY / scale;
   const double x = getX(true), y = getY(true);
-  return x + cacheWidth >= cx - engine::EngineScreen::paddingLeft && y + cacheHeight >= cy - engine::EngineScreen::paddingTop &&
-         x < engine::EngineScreen::screenWidth + cx + engine::EngineScreen::paddingRight &&
-         y < engine::EngineScreen::screenHeight + cy + engine::EngineScreen::paddingBottom;
+  return x + cacheWidth >= cx - engine::EngineScreen::screen.paddingLeft && y + cacheHeight >= cy - engine::EngineScreen::screen.paddingTop &&
+         x < engine::EngineScreen::screen.screenWidth + cx + engine::EngineScreen::screen.paddingRight &&
+         y < engine::EngineScreen::screen.screenHeight + cy + engine::EngineScreen::screen.paddingBottom;
 }
 
 bool Actor::isMouseOver() {
@@ -199,8 +199,8 @@ bool Actor::isMouseOver() {
     my = (input::Input::mouseY - (hud ? hud->y : 0)) / scale;
   } else {
     const double fx = layer ? layer->scrollFactorX : 1, fy = layer ? layer->scrollFactorY : 1;
-    mx = (engine::EngineScreen::cameraX * fx + input::Input::mouseX) / scale;
-    my = (engine::EngineScreen::cameraY * fy + input::Input::mouseY) / scale;
+    mx = (engine::EngineScreen::screen.cameraX * fx + input::Input::mouseX) / scale;
+    my = (engine::EngineScreen::screen.cameraY * fy + input::Input::mouseY) / scale;
   }
 
   const double sx = std::fabs(scaleX), sy = std::fabs(scaleY);

@@ -230,8 +230,8 @@ void Region::innerUpdate([[maybe_unused]] double elapsed, [[maybe_unused]] bool 
 }
 
 bool Region::isMouseOver() {
-  const double mx = (engine::EngineScreen::cameraX + input::Input::mouseX) / settings::EngineSettings::s.SCALE;
-  const double my = (engine::EngineScreen::cameraY + input::Input::mouseY) / settings::EngineSettings::s.SCALE;
+  const double mx = (engine::EngineScreen::screen.cameraX + input::Input::mouseX) / settings::EngineSettings::s.SCALE;
+  const double my = (engine::EngineScreen::screen.cameraY + input::Input::mouseY) / settings::EngineSettings::s.SCALE;
   const double left = getX(true), top = getY(true);
   return left <= mx && mx < left + regionWidth && top <= my && my < top + regionHeight;
 }

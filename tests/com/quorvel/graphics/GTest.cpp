@@ -167,7 +167,7 @@ TEST_F(GTest, FillPixelUsesTheWholeEngineScaleAndNeverAnOutline) {
 }
 
 TEST_F(GTest, OnlyWorldAnchoredActorDrawingFollowsTheCamera) {
-  EngineScreen::cameraX = 100;
+  EngineScreen::screen.cameraX = 100;
   auto actor = std::make_shared<FakeActor>();
   actor->colX = 150;
   actor->colY = 20;
@@ -207,7 +207,7 @@ TEST_F(GTest, ActorAnchorsUseTheSmoothedPositionWhenTheActorMovesSmoothly) {
 }
 
 TEST_F(GTest, APolygonOfOnePointStillRestoresTheOrigin) {
-  EngineScreen::cameraX = 30;
+  EngineScreen::screen.cameraX = 30;
   auto actor = std::make_shared<FakeActor>();
   actor->colX = 40;
   auto g = make();

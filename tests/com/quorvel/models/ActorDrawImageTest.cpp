@@ -197,8 +197,8 @@ TEST_F(ActorDrawImage, AFrameTurnedEitherWayTurnsAboutItsCentreInsideItsSquare) 
 }
 
 TEST_F(ActorDrawImage, TheCameraShiftsOnlyWorldAnchoredDrawing) {
-  EngineScreen::cameraX = 100;
-  EngineScreen::cameraY = 30;
+  EngineScreen::screen.cameraX = 100;
+  EngineScreen::screen.cameraY = 30;
   struct Case {
     const char* what;
     bool hud;

@@ -104,8 +104,8 @@ TEST_F(ActorMotionTest, TheCentreIsTheReferenceLessTheOriginAndABodysIsRounded) 
 
 TEST_F(ActorMotionTest, TheScreenPositionTakesOffTheCameraUnlessTheActorIsOnTheHud) {
   quorvel::settings::EngineSettings::s.SCALE = 2;
-  quorvel::engine::EngineScreen::cameraX = 200;  // screen pixels
-  quorvel::engine::EngineScreen::cameraY = 60;
+  quorvel::engine::EngineScreen::screen.cameraX = 200;  // screen pixels
+  quorvel::engine::EngineScreen::screen.cameraY = 60;
   auto a = make(Actor::SIMPLE_PHYSICS);
   a->realX = 150.4;
   a->realY = 80.6;

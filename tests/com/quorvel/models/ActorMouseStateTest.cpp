@@ -163,7 +163,7 @@ TEST_F(ActorMouseState, AScaledBoxGrowsAboutItsOrigin) {
 
 TEST_F(ActorMouseState, ReadsPointerThroughTheCameraAndScale) {
   auto a = box();
-  quorvel::engine::EngineScreen::cameraX = 40;
+  quorvel::engine::EngineScreen::screen.cameraX = 40;
   quorvel::settings::EngineSettings::s.SCALE = 2;
   // Scene x = (40 * scroll factor + 180) / 2.
   const double f = a->layer ? a->layer->scrollFactorX : 1;

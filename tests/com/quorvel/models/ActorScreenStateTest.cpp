@@ -19,16 +19,16 @@ class ActorScreenState : public ActorMotionTest {
  protected:
   void SetUp() override {
     ActorMotionTest::SetUp();
-    EngineScreen::screenWidth = 640;
-    EngineScreen::screenHeight = 480;
-    EngineScreen::sceneWidth = 1000;
-    EngineScreen::sceneHeight = 800;
-    EngineScreen::paddingLeft = 5;
-    EngineScreen::paddingRight = 7;
-    EngineScreen::paddingTop = 3;
-    EngineScreen::paddingBottom = 2;
-    EngineScreen::cameraX = 100;
-    EngineScreen::cameraY = 60;
+    EngineScreen::screen.screenWidth = 640;
+    EngineScreen::screen.screenHeight = 480;
+    EngineScreen::screen.sceneWidth = 1000;
+    EngineScreen::screen.sceneHeight = 800;
+    EngineScreen::screen.paddingLeft = 5;
+    EngineScreen::screen.paddingRight = 7;
+    EngineScreen::screen.paddingTop = 3;
+    EngineScreen::screen.paddingBottom = 2;
+    EngineScreen::screen.cameraX = 100;
+    EngineScreen::screen.cameraY = 60;
     quorvel::settings::EngineSettings::s.SCALE = 2;  // the camera in scene pixels: (50, 30)
   }
   // A 20 by 20 box whose left top corner is at (x, y).

@@ -95,11 +95,11 @@ TEST_F(ActorUpdate, MinimalPhysicsMovesBySpeedsWithoutGravityOrUpdateListeners) 
 
 TEST_F(ActorUpdate, TheStepSizeScalesTheMoveButNotTheSpeed) {
   auto a = make(Actor::MINIMAL_PHYSICS, 50, 50);
-  quorvel::engine::EngineLoop::STEP_SIZE = 20;
+  quorvel::engine::EngineLoop::loop.STEP_SIZE = 20;
   a->xSpeed = 10;
   const double x = a->realX;
   a->internalUpdate(20, true);
-  quorvel::engine::EngineLoop::STEP_SIZE = 10;
+  quorvel::engine::EngineLoop::loop.STEP_SIZE = 10;
   EXPECT_DOUBLE_EQ(a->realX, x + 1);
 }
 

@@ -33,8 +33,8 @@ class RegionShape : public testing_support::GameDataTest {
   void TearDown() override {
     Input::mouseX = Input::mouseY = 0;
     Input::mouseDown = Input::mousePressed = Input::mouseReleased = false;
-    EngineScreen::cameraX = 0;
-    EngineScreen::cameraY = 0;
+    EngineScreen::screen.cameraX = 0;
+    EngineScreen::screen.cameraY = 0;
     GameDataTest::TearDown();
   }
   // Half sizes in physics units (10 pixels each), centred at (cx, cy) pixels.
@@ -149,7 +149,7 @@ TEST_F(RegionShape, ThePointerIsOverTheBoxButNotOnItsRightOrBottomEdge) {
     EXPECT_EQ(r->isMouseOver(), c.over) << c.x << ", " << c.y;
   }
   // The camera shifts the pointer into the scene.
-  EngineScreen::cameraX = 50;
+  EngineScreen::screen.cameraX = 50;
   Input::mouseX = 40;
   Input::mouseY = 75;
   EXPECT_TRUE(r->isMouseOver());

@@ -231,7 +231,7 @@ void PostProcess::renderGL(kit::Renderer& renderer) {
   if (auto owner = basicShader())
     if (auto next = owner->multipassTarget())
       if (next->model) target = next->model->texture.get();
-  time += engine::EngineLoop::elapsedTime * timeScale;
+  time += engine::EngineLoop::loop.elapsedTime * timeScale;
 
   kit::FullScreenPass::Inputs in;
   // GL names of a context that is gone may name other objects in this one.
@@ -254,8 +254,8 @@ void PostProcess::renderGL(kit::Renderer& renderer) {
     const double d = scale * settings::EngineSettings::s.SCALE;
     return d != 0 && std::isfinite(d) ? static_cast<float>(runtime::truncToInt(size / d)) : 0.0f;
   };
-  in.resolutionUs[0] = unscaled(stage->stageWidth, engine::EngineScreen::screenScaleX);
-  in.resolutionUs[1] = unscaled(stage->stageHeight, engine::EngineScreen::screenScaleY);
+  in.resolutionUs[0] = unscaled(stage->stageWidth, engine::EngineScreen::screen.screenScaleX);
+  in.resolutionUs[1] = unscaled(stage->stageHeight, engine::EngineScreen::screen.screenScaleY);
 
   // Values are gathered first, then pointed at: the scratch does not move
   // while the list refers to it.

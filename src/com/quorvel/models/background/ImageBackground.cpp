@@ -15,8 +15,8 @@ namespace quorvel::models::background {
 namespace {
 
 // The screen in screen pixels, as a repeating background is tiled to it.
-int32_t scaledScreenWidth() { return runtime::truncToInt(engine::EngineScreen::screenWidth * settings::EngineSettings::s.SCALE); }
-int32_t scaledScreenHeight() { return runtime::truncToInt(engine::EngineScreen::screenHeight * settings::EngineSettings::s.SCALE); }
+int32_t scaledScreenWidth() { return runtime::truncToInt(engine::EngineScreen::screen.screenWidth * settings::EngineSettings::s.SCALE); }
+int32_t scaledScreenHeight() { return runtime::truncToInt(engine::EngineScreen::screen.screenHeight * settings::EngineSettings::s.SCALE); }
 
 // The smallest multiple of `image` above `wanted`, or `wanted` when the image
 // is already at least that large.

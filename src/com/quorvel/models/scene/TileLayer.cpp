@@ -97,8 +97,8 @@ void TileLayer::draw(int32_t viewX, int32_t viewY) {
   // Truncations toward zero, as the view may be left of or above the scene.
   const int64_t firstCol = runtime::truncToInt(double(viewX) / scale / tw);
   const int64_t firstRow = runtime::truncToInt(double(viewY) / scale / th);
-  const int64_t endCol = std::min<int64_t>(numCols, firstCol + engine::EngineScreen::screenWidth / tw + 2);
-  const int64_t endRow = std::min<int64_t>(numRows, firstRow + engine::EngineScreen::screenHeight / th + 2);
+  const int64_t endCol = std::min<int64_t>(numCols, firstCol + engine::EngineScreen::screen.screenWidth / tw + 2);
+  const int64_t endRow = std::min<int64_t>(numRows, firstRow + engine::EngineScreen::screen.screenHeight / th + 2);
   size_t placed = 0;
   // Cells before the grid's first row or column are skipped: start there.
   for (int64_t row = std::max<int64_t>(firstRow, 0); row < endRow; ++row) {
@@ -152,7 +152,7 @@ void TileLayer::draw(int32_t viewX, int32_t viewY) {
 kit::TilemapPtr TileLayer::getTilemap(const kit::TilesetPtr& sheet) {
   if (!sheet) return nullptr;
   if (auto at = tilemaps.find(sheet.get()); at != tilemaps.end()) return at->second;
-  auto map = std::make_shared<kit::Tilemap>(scaledSide(engine::EngineScreen::sceneWidth), scaledSide(engine::EngineScreen::sceneHeight),
+  auto map = std::make_shared<kit::Tilemap>(scaledSide(engine::EngineScreen::screen.sceneWidth), scaledSide(engine::EngineScreen::screen.sceneHeight),
                                             sheet, settings::Config::antialias);
   tilemaps.emplace(sheet.get(), map);
   addChild(map);
@@ -188,7 +188,7 @@ void TileLayer::mountGrid() {
 
 void TileLayer::updateScale() {
   for (const auto& [sheet, map] : tilemaps)
-    map->setSize(scaledSide(engine::EngineScreen::sceneWidth), scaledSide(engine::EngineScreen::sceneHeight));
+    map->setSize(scaledSide(engine::EngineScreen::screen.sceneWidth), scaledSide(engine::EngineScreen::screen.sceneHeight));
 }
 
 void TileLayer::resetStatics() { cacheSource.clear(); }

@@ -57,9 +57,9 @@ class PostProcessGLTest : public ::testing::Test {
   void SetUp() override {
     window = testing_support::hiddenWindow(WIDTH, HEIGHT);
     quorvel::graphics::shaders::startup();
-    quorvel::engine::Engine::stage = window->stage();
-    quorvel::engine::EngineLoop::elapsedTime = 0;
-    quorvel::engine::EngineScreen::screenScaleX = quorvel::engine::EngineScreen::screenScaleY = 1;
+    quorvel::engine::Engine::s.stage = window->stage();
+    quorvel::engine::EngineLoop::loop.elapsedTime = 0;
+    quorvel::engine::EngineScreen::screen.screenScaleX = quorvel::engine::EngineScreen::screen.screenScaleY = 1;
     scene = std::make_shared<kit::Sprite>();
     shaderLayer = std::make_shared<kit::Sprite>();
     scene->addChild(std::make_shared<kit::Bitmap>(std::make_shared<kit::BitmapData>(WIDTH, HEIGHT, true, SCENE)));
@@ -70,9 +70,9 @@ class PostProcessGLTest : public ::testing::Test {
     kit::Renderer::renderToBackBuffer();
     window->stage()->removeChild(scene);
     window->stage()->removeChild(shaderLayer);
-    quorvel::engine::Engine::stage = nullptr;
-    quorvel::engine::EngineLoop::elapsedTime = 0;
-    quorvel::engine::EngineScreen::screenScaleX = quorvel::engine::EngineScreen::screenScaleY = 0;
+    quorvel::engine::Engine::s.stage = nullptr;
+    quorvel::engine::EngineLoop::loop.elapsedTime = 0;
+    quorvel::engine::EngineScreen::screen.screenScaleX = quorvel::engine::EngineScreen::screen.screenScaleY = 0;
     kit::Actuate::resetStatics();
   }
   static Dynamic effect(const std::string& name, std::vector<Dynamic> args = {}) {
@@ -202,8 +202,8 @@ void main() {
   ASSERT_GE(model->timeUniform, 0);
   e.callMethod("setProperty", std::vector<Dynamic>{Dynamic("weights"), Dynamic::array({0.2, 0.8})});
   e.callMethod("setProperty", std::vector<Dynamic>{Dynamic("flag"), Dynamic(true)});
-  quorvel::engine::EngineLoop::elapsedTime = 100;
-  quorvel::engine::EngineScreen::screenScaleY = 0.5;  // 520 / (0.5 × SCALE 1) = 1040
+  quorvel::engine::EngineLoop::loop.elapsedTime = 100;
+  quorvel::engine::EngineScreen::screen.screenScaleY = 0.5;  // 520 / (0.5 × SCALE 1) = 1040
   auto image = show({e});
   EXPECT_TRUE(near(image->getPixel32(100, 100), {26, 128, 255}));
   EXPECT_TRUE(near(image->getPixel32(900, 100), {51, 204, 0}));

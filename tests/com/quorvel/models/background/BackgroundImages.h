@@ -29,10 +29,10 @@ class BackgroundImagesTest : public GameDataTest {
     kit::Assets::reset();
     quorvel::settings::EngineSettings::resetStatics();
     quorvel::settings::EngineSettings::s.IMG_BASE = "1x";
-    quorvel::engine::EngineScreen::screenWidth = 640;
-    quorvel::engine::EngineScreen::screenHeight = 480;
-    quorvel::engine::EngineScreen::sceneWidth = 1280;
-    quorvel::engine::EngineScreen::sceneHeight = 480;
+    quorvel::engine::EngineScreen::screen.screenWidth = 640;
+    quorvel::engine::EngineScreen::screen.screenHeight = 480;
+    quorvel::engine::EngineScreen::screen.sceneWidth = 1280;
+    quorvel::engine::EngineScreen::screen.sceneHeight = 480;
     quorvel::models::scene::layers::BackgroundLayer::resetStatics();
   }
   void TearDown() override {

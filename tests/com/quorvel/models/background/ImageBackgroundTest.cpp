@@ -48,8 +48,8 @@ TEST_F(ImageBackgroundTest, AnActiveAtlasLoadsAtConstructionAndTheFlagOfTilingSt
 }
 
 TEST_F(ImageBackgroundTest, RepeatingTilesEachFrameToWholeCopiesCoveringTheScreen) {
-  EngineScreen::screenWidth = 1024;
-  EngineScreen::screenHeight = 520;
+  EngineScreen::screen.screenWidth = 1024;
+  EngineScreen::screen.screenHeight = 520;
   writeFrame(42, 0, 256, 256);
   writeFrame(42, 1, 256, 256);
   auto b = background(42, {100, 100}, true);
@@ -72,8 +72,8 @@ TEST_F(ImageBackgroundTest, RepeatingTilesEachFrameToWholeCopiesCoveringTheScree
 
 TEST_F(ImageBackgroundTest, TilingFollowsTheScale) {
   EngineSettings::s.SCALE = 2;
-  EngineScreen::screenWidth = 100;
-  EngineScreen::screenHeight = 50;
+  EngineScreen::screen.screenWidth = 100;
+  EngineScreen::screen.screenHeight = 50;
   writeFrame(43, 0, 64, 64);
   auto b = background(43, {}, true);
   b->loadGraphics();

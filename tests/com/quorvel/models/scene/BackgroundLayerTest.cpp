@@ -76,8 +76,8 @@ TEST_F(BackgroundLayerTest, ComputedFactorsAreZeroUnlessTheImageLiesBetweenScree
       {640, 640, 700, 0},  {640, 640, 640, 0},   {640, 0, 700, 0},
   };
   for (const auto& c : cases) {
-    EngineScreen::screenWidth = c.screen;
-    EngineScreen::sceneWidth = c.scene;
+    EngineScreen::screen.screenWidth = c.screen;
+    EngineScreen::screen.sceneWidth = c.scene;
     model(51, {image(c.image, 10)}, {}, false);
     auto l = loaded(51);
     EXPECT_EQ(l->scrollFactorX, c.factor) << c.screen << " " << c.scene << " " << c.image;

@@ -63,7 +63,7 @@ void BackgroundLayer::load() {
   frameCount = static_cast<int32_t>(model->frames.size());
   isAnimated = frameCount >= 2;
 
-  const int32_t sw = scaled(engine::EngineScreen::screenWidth), sh = scaled(engine::EngineScreen::screenHeight);
+  const int32_t sw = scaled(engine::EngineScreen::screen.screenWidth), sh = scaled(engine::EngineScreen::screen.screenHeight);
   if (model->repeats && !model->repeated) model->drawRepeated(sw, sh);
 
   const kit::BitmapDataPtr image = model->img;
@@ -76,8 +76,8 @@ void BackgroundLayer::load() {
     px = model->parallaxX;
     py = model->parallaxY;
   } else {
-    px = computedFactor(sw, scaled(engine::EngineScreen::sceneWidth), iw);
-    py = computedFactor(sh, scaled(engine::EngineScreen::sceneHeight), ih);
+    px = computedFactor(sw, scaled(engine::EngineScreen::screen.sceneWidth), iw);
+    py = computedFactor(sh, scaled(engine::EngineScreen::screen.sceneHeight), ih);
   }
 
   if (auto scrolling = std::dynamic_pointer_cast<background::ScrollingBackground>(model)) {
@@ -168,7 +168,7 @@ void BackgroundLayer::updateAnimation(double elapsed) {
   if (auto display = scrollingDisplay()) {
     cacheIndex = currIndex;
     if (model->repeats)
-      model->drawRepeated(scaled(engine::EngineScreen::screenWidth), scaled(engine::EngineScreen::screenHeight));
+      model->drawRepeated(scaled(engine::EngineScreen::screen.screenWidth), scaled(engine::EngineScreen::screen.screenHeight));
     currIndex = cacheIndex;
     const auto frame = frameAt(currIndex);
     display->images[0]->bitmapData = frame;
