@@ -64,22 +64,22 @@ class ScriptListenersTest : public EngineActorsTest {
 };
 
 // The adders that take only the listener, with the engine list each fills.
-const std::vector<std::pair<const char*, Dynamic Engine::*>>& plainAdders() {
-  static const std::vector<std::pair<const char*, Dynamic Engine::*>> adders = {
-      {"addAnyKeyPressedListener", &Engine::whenAnyKeyPressedListeners},
-      {"addAnyKeyReleasedListener", &Engine::whenAnyKeyReleasedListeners},
-      {"addAnyGamepadPressedListener", &Engine::whenAnyGamepadPressedListeners},
-      {"addAnyGamepadReleasedListener", &Engine::whenAnyGamepadReleasedListeners},
-      {"addMousePressedListener", &Engine::whenMousePressedListeners},
-      {"addMouseReleasedListener", &Engine::whenMouseReleasedListeners},
-      {"addMouseMovedListener", &Engine::whenMouseMovedListeners},
-      {"addMouseDraggedListener", &Engine::whenMouseDraggedListeners},
-      {"addPauseListener", &Engine::whenPausedListeners},
-      {"addFullscreenListener", &Engine::fullscreenListeners},
-      {"addScreenSizeListener", &Engine::screenSizeListeners},
-      {"addGameScaleListener", &Engine::gameScaleListeners},
-      {"addSwipeListener", &Engine::whenSwipedListeners},
-      {"addFocusChangeListener", &Engine::whenFocusChangedListeners},
+const std::vector<std::pair<const char*, Dynamic quorvel::engine::EngineListeners::*>>& plainAdders() {
+  static const std::vector<std::pair<const char*, Dynamic quorvel::engine::EngineListeners::*>> adders = {
+      {"addAnyKeyPressedListener", &quorvel::engine::EngineListeners::whenAnyKeyPressedListeners},
+      {"addAnyKeyReleasedListener", &quorvel::engine::EngineListeners::whenAnyKeyReleasedListeners},
+      {"addAnyGamepadPressedListener", &quorvel::engine::EngineListeners::whenAnyGamepadPressedListeners},
+      {"addAnyGamepadReleasedListener", &quorvel::engine::EngineListeners::whenAnyGamepadReleasedListeners},
+      {"addMousePressedListener", &quorvel::engine::EngineListeners::whenMousePressedListeners},
+      {"addMouseReleasedListener", &quorvel::engine::EngineListeners::whenMouseReleasedListeners},
+      {"addMouseMovedListener", &quorvel::engine::EngineListeners::whenMouseMovedListeners},
+      {"addMouseDraggedListener", &quorvel::engine::EngineListeners::whenMouseDraggedListeners},
+      {"addPauseListener", &quorvel::engine::EngineListeners::whenPausedListeners},
+      {"addFullscreenListener", &quorvel::engine::EngineListeners::fullscreenListeners},
+      {"addScreenSizeListener", &quorvel::engine::EngineListeners::screenSizeListeners},
+      {"addGameScaleListener", &quorvel::engine::EngineListeners::gameScaleListeners},
+      {"addSwipeListener", &quorvel::engine::EngineListeners::whenSwipedListeners},
+      {"addFocusChangeListener", &quorvel::engine::EngineListeners::whenFocusChangedListeners},
   };
   return adders;
 }
@@ -90,7 +90,7 @@ TEST_F(ScriptListenersTest, EachEngineListAdderFillsItsListAndAnActorScriptsLeav
     const Dynamic ofScene = fn(), ofActor = fn();
     Dynamic(scene).callMethod(name, std::vector<Dynamic>{ofScene});
     Dynamic(own).callMethod(name, std::vector<Dynamic>{ofActor});
-    const auto& items = ((*engine).*list).asArray().items;
+    const auto& items = (engine->listeners.*list).asArray().items;
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0], ofScene);
     EXPECT_EQ(items[1], ofActor);
@@ -98,7 +98,7 @@ TEST_F(ScriptListenersTest, EachEngineListAdderFillsItsListAndAnActorScriptsLeav
   actor->die();
   for (const auto& [name, list] : plainAdders()) {
     SCOPED_TRACE(name);
-    const auto& items = ((*engine).*list).asArray().items;
+    const auto& items = (engine->listeners.*list).asArray().items;
     ASSERT_EQ(items.size(), 1u) << "the actor script's listener left with its actor, the scene's stays";
   }
 }
@@ -243,11 +243,11 @@ TEST_F(ScriptListenersTest, WithANullActorUpdatedAndDrawingListenersGoToTheScrip
   struct Case {
     const char* name;
     Dynamic Actor::*actorList;
-    Dynamic Engine::*engineList;
+    Dynamic quorvel::engine::EngineListeners::*engineList;
   };
   const Case cases[] = {
-      {"addWhenUpdatedListener", &Actor::whenUpdatedListeners, &Engine::whenUpdatedListeners},
-      {"addWhenDrawingListener", &Actor::whenDrawingListeners, &Engine::whenDrawingListeners},
+      {"addWhenUpdatedListener", &Actor::whenUpdatedListeners, &quorvel::engine::EngineListeners::whenUpdatedListeners},
+      {"addWhenDrawingListener", &Actor::whenDrawingListeners, &quorvel::engine::EngineListeners::whenDrawingListeners},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -255,10 +255,10 @@ TEST_F(ScriptListenersTest, WithANullActorUpdatedAndDrawingListenersGoToTheScrip
     const Dynamic ofScene = fn(), ofActor = fn();
     Dynamic(scene).callMethod(c.name, std::vector<Dynamic>{Dynamic(), ofScene});
     Dynamic(own).callMethod(c.name, std::vector<Dynamic>{Dynamic(), ofActor});
-    EXPECT_TRUE(holds((*engine).*(c.engineList), ofScene));
+    EXPECT_TRUE(holds(engine->listeners.*(c.engineList), ofScene));
     EXPECT_FALSE(holds((*actor).*(c.actorList), ofScene));
     EXPECT_TRUE(holds((*actor).*(c.actorList), ofActor));
-    EXPECT_FALSE(holds((*engine).*(c.engineList), ofActor));
+    EXPECT_FALSE(holds(engine->listeners.*(c.engineList), ofActor));
     EXPECT_TRUE(traces.lines().empty());
   }
 }
