@@ -90,7 +90,7 @@ void ApplicationMain::afterRestart() {
 }
 
 void ApplicationMain::useEngineClockForTweens() {
-  kit::SimpleActuator::getTime = [] { return static_cast<double>(quorvel::engine::Engine::totalElapsedTime) / 1000.0; };
+  kit::SimpleActuator::getTime = [] { return static_cast<double>(quorvel::engine::EngineLoop::loop.totalElapsedTime) / 1000.0; };
 }
 
 void ApplicationMain::main() {

@@ -30,8 +30,8 @@ HELIX_DEFINE_CLASS(Universal, "Universal", quorvel::engine::EngineRoot) {
       .staticMethod("addReloadListener", &Universal::addReloadListener)
       .staticField("windowWidth", &Universal::windowWidth)
       .staticField("windowHeight", &Universal::windowHeight)
-      .staticField("logicalWidth", &EngineRoot::logicalWidth)
-      .staticField("logicalHeight", &EngineRoot::logicalHeight);
+      .staticField("logicalWidth", &EngineRoot::s.logicalWidth)
+      .staticField("logicalHeight", &EngineRoot::s.logicalHeight);
 }
 
 Universal::Universal() {
@@ -72,7 +72,7 @@ void Universal::initScreen(bool isFullScreen) {
   rootSprite->scaleX = rootSprite->scaleY = 1;
   x = y = 0;
   scaleX = scaleY = 1;
-  Engine::stage = stageNow->self<kit::Stage>();
+  Engine::s.stage = stageNow->self<kit::Stage>();
 
   const auto& enabled = Config::scales;
   auto isEnabled = [&](const Scale& s) { return std::find(enabled.begin(), enabled.end(), &s) != enabled.end(); };
@@ -104,12 +104,12 @@ void Universal::initScreen(bool isFullScreen) {
     asset = &Scale::X2;
   else if (T >= 1.5 && isEnabled(Scale::X1_5))
     asset = &Scale::X1_5;
-  Engine::SCALE = asset->value;
-  Engine::IMG_BASE = asset->name;
+  quorvel::settings::EngineSettings::s.SCALE = asset->value;
+  quorvel::settings::EngineSettings::s.IMG_BASE = asset->name;
   trace("Theoretical Scale: " + Dynamic(T).toString());
-  trace("Asset Scale: " + Engine::IMG_BASE);
+  trace("Asset Scale: " + quorvel::settings::EngineSettings::s.IMG_BASE);
 
-  const double S = Engine::SCALE;
+  const double S = quorvel::settings::EngineSettings::s.SCALE;
   const double SW = W * S, SH = H * S;
   const double sx = windowWidth / SW, sy = windowHeight / SH;
   const bool ownSize = !Config::forceHiResAssets && windowWidth == W && windowHeight == H;
@@ -138,14 +138,14 @@ void Universal::initScreen(bool isFullScreen) {
       y += (windowHeight - scaleY * SH) * 0.5;
     }
   }
-  Engine::screenScaleX = scaleX;
-  Engine::screenScaleY = scaleY;
+  quorvel::engine::EngineScreen::screen.screenScaleX = scaleX;
+  quorvel::engine::EngineScreen::screen.screenScaleY = scaleY;
 
-  logicalWidth = W;
-  logicalHeight = H;
+  EngineRoot::s.logicalWidth = W;
+  EngineRoot::s.logicalHeight = H;
   if (isFullScreen && (M == ScaleMode::SCALE_TO_FIT_FULLSCREEN || M == ScaleMode::FULLSCREEN)) {
-    logicalWidth = (windowWidth / scaleX - SW) / S + W;
-    logicalHeight = (windowHeight / scaleY - SH) / S + H;
+    EngineRoot::s.logicalWidth = (windowWidth / scaleX - SW) / S + W;
+    EngineRoot::s.logicalHeight = (windowHeight / scaleY - SH) / S + H;
   }
 
   if (maskLayer) {
@@ -161,8 +161,8 @@ void Universal::initScreen(bool isFullScreen) {
       bars.endFill();
     }
   }
-  trace("Logical Width: " + Dynamic(logicalWidth).toString());
-  trace("Logical Height: " + Dynamic(logicalHeight).toString());
+  trace("Logical Width: " + Dynamic(EngineRoot::s.logicalWidth).toString());
+  trace("Logical Height: " + Dynamic(EngineRoot::s.logicalHeight).toString());
   trace("Scale X: " + Dynamic(scaleX).toString());
   trace("Scale Y: " + Dynamic(scaleY).toString());
 }

@@ -10,6 +10,10 @@
 //                                              (a setter may follow)
 //    .staticMethod("get", &Self::get);
 //
+//   c.part(&Self::layers)                    the members of an object that
+//    .method("getLayerById", &Layers::getLayerById)   Self holds as a field,
+//    .field("layers", &Layers::layers);       registered on Self's class
+//
 // Arguments convert with Convert<T>; missing ones read as null (0 for
 // numbers). Members of a base class may be listed with the base's pointers.
 // Each member becomes a runtime::Thunk holding the member pointer or the
@@ -27,6 +31,9 @@
 #include "runtime/Object.h"
 
 namespace runtime {
+
+template <class Self, class Part>
+class PartBuilder;
 
 template <class Self>
 class ClassBuilder {
@@ -132,7 +139,19 @@ class ClassBuilder {
     return *this;
   }
 
+  // The members of the object a field of Self holds (a part of Self's
+  // state), registered under their own names on Self's class as if they
+  // were Self's: scripts see no difference.
+  template <class Part, class C>
+  PartBuilder<Self, Part> part(Part C::*member) {
+    static_assert(std::is_base_of_v<C, Self>);
+    return PartBuilder<Self, Part>(cls_, member);
+  }
+
  private:
+  template <class S, class P>
+  friend class PartBuilder;
+
   template <class... A, size_t... I>
   static ObjectPtr construct([[maybe_unused]] Args args, std::index_sequence<I...>) {
     return std::make_shared<Self>(argAt<A>(args, I)...);
@@ -149,6 +168,69 @@ class ClassBuilder {
   }
 
   Class& cls_;
+};
+
+// What ClassBuilder::part gives: the same listing forms for one part. Each
+// thunk reaches the part through the member pointer and then the part's
+// own member; like ClassBuilder's, no std::function is made per member.
+template <class Self, class Part>
+class PartBuilder {
+ public:
+  PartBuilder(Class& cls, Part Self::*part) : cls_(cls), part_(part) {}
+
+  template <class T, class C>
+  PartBuilder& field(std::string name, T C::*member) {
+    static_assert(std::is_base_of_v<C, Part>);
+    cls_.addField(std::move(name), {[p = part_, member](Object& o) { return Convert<T>::to(self(o, p).*member); },
+                                    [p = part_, member](Object& o, const Dynamic& v) {
+                                      self(o, p).*member = Convert<T>::from(v);
+                                    }});
+    return *this;
+  }
+
+  template <class T, class C>
+  PartBuilder& readOnly(std::string name, T C::*member) {
+    static_assert(std::is_base_of_v<C, Part>);
+    cls_.addField(std::move(name),
+                  {[p = part_, member](Object& o) { return Convert<T>::to(self(o, p).*member); }, {}});
+    return *this;
+  }
+
+  // get and set work on the part: Get(Part&), Set(Part&, const Dynamic&).
+  template <class Get, class Set>
+  PartBuilder& property(std::string name, Get get, Set set) {
+    cls_.addField(std::move(name), {[p = part_, get](Object& o) -> Dynamic { return Dynamic(get(self(o, p))); },
+                                    [p = part_, set](Object& o, const Dynamic& v) { set(self(o, p), v); }});
+    return *this;
+  }
+
+  template <class R, class C, class... A>
+  PartBuilder& method(std::string name, R (C::*fn)(A...)) {
+    static_assert(std::is_base_of_v<C, Part>);
+    cls_.addMethod(std::move(name), [p = part_, fn](Object& o, Args args) {
+      return ClassBuilder<Self>::template invoke<R>([&](auto&&... a) -> R { return (self(o, p).*fn)(a...); },
+                                                    args, std::index_sequence_for<A...>{},
+                                                    static_cast<std::tuple<A...>*>(nullptr));
+    });
+    return *this;
+  }
+
+  template <class R, class C, class... A>
+  PartBuilder& method(std::string name, R (C::*fn)(A...) const) {
+    static_assert(std::is_base_of_v<C, Part>);
+    cls_.addMethod(std::move(name), [p = part_, fn](Object& o, Args args) {
+      return ClassBuilder<Self>::template invoke<R>(
+          [&](auto&&... a) -> R { return (static_cast<const Part&>(self(o, p)).*fn)(a...); }, args,
+          std::index_sequence_for<A...>{}, static_cast<std::tuple<A...>*>(nullptr));
+    });
+    return *this;
+  }
+
+ private:
+  static Part& self(Object& o, Part Self::*p) { return static_cast<Self&>(o).*p; }
+
+  Class& cls_;
+  Part Self::*part_;
 };
 
 }  // namespace runtime

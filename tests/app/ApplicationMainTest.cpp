@@ -67,7 +67,7 @@ TEST(ApplicationMainTest, ManifestRootIsTheExecutablesFolderUnlessTheConfigGives
 TEST(ApplicationMainTest, PreloadListMarksEachLineWithTheAssetScaleFolder) {
   ManifestResources::preloadLibraries = {std::make_shared<kit::AssetLibrary>(),
                                          std::make_shared<kit::AssetLibrary>()};
-  quorvel::engine::Engine::IMG_BASE = "2x";
+  quorvel::settings::EngineSettings::s.IMG_BASE = "2x";
   ApplicationMain::markPreloads("IMG_BASE/sprite-1-0.png\n\nbare.png\r\n");
   for (const auto& library : ManifestResources::preloadLibraries) {
     std::vector<std::string> marked;
@@ -75,12 +75,12 @@ TEST(ApplicationMainTest, PreloadListMarksEachLineWithTheAssetScaleFolder) {
     EXPECT_EQ(marked, (std::vector<std::string>{"2x/sprite-1-0.png", "bare.png\r"}));
   }
   ManifestResources::preloadLibraries.clear();
-  quorvel::engine::Engine::IMG_BASE = "";
+  quorvel::settings::EngineSettings::s.IMG_BASE = "";
 }
 
 TEST(ApplicationMainTest, TweensStandStillWhileTheEngineClockDoes) {
   kit::Actuate::resetStatics();
-  quorvel::engine::Engine::totalElapsedTime = 0;
+  quorvel::engine::EngineLoop::loop.totalElapsedTime = 0;
   ApplicationMain::useEngineClockForTweens();
   auto target = Dynamic::stringMap();
   target.set("x", 0.0);
@@ -89,11 +89,11 @@ TEST(ApplicationMainTest, TweensStandStillWhileTheEngineClockDoes) {
   kit::Actuate::tween(target, 2.0, props)->ease(kit::Linear::easeNone());
   for (int i = 0; i < 10; ++i) kit::Actuate::update();
   EXPECT_DOUBLE_EQ(target.get("x").toFloat(), 0);
-  quorvel::engine::Engine::totalElapsedTime = 500;
+  quorvel::engine::EngineLoop::loop.totalElapsedTime = 500;
   kit::Actuate::update();
   EXPECT_DOUBLE_EQ(target.get("x").toFloat(), 25);
   kit::Actuate::resetStatics();
-  quorvel::engine::Engine::totalElapsedTime = 0;
+  quorvel::engine::EngineLoop::loop.totalElapsedTime = 0;
 }
 
 TEST(ApplicationMainTest, AnErrorEscapingStartUpShowsTheErrorTextAndGivesMinusOne) {

@@ -105,7 +105,7 @@ class RunningGameTest : public ::testing::Test {
 };
 
 TEST_F(RunningGameTest, AReloadedConfigurationSwitchesTracingWithReleaseMode) {
-  const auto engine = Engine::engine;
+  const auto engine = Engine::s.engine;
   ASSERT_NE(engine, nullptr);
   Config::loadFromString(configText("NORMAL_PHYSICS", true));
   quiet.clear();
@@ -114,23 +114,23 @@ TEST_F(RunningGameTest, AReloadedConfigurationSwitchesTracingWithReleaseMode) {
   Config::loadFromString(configText("NORMAL_PHYSICS", false));
   runtime::trace("shown");
   EXPECT_TRUE(quiet.contains("shown"));
-  EXPECT_EQ(Engine::engine, engine) << "tracing alone does not restart the game";
+  EXPECT_EQ(Engine::s.engine, engine) << "tracing alone does not restart the game";
 }
 
 TEST_F(RunningGameTest, AReloadedConfigurationWithAnotherPhysicsModeRestartsTheGame) {
-  const auto engine = Engine::engine;
+  const auto engine = Engine::s.engine;
   const auto sprite = ApplicationMain::universal;
-  EXPECT_FALSE(Engine::NO_PHYSICS);
+  EXPECT_FALSE(quorvel::settings::EngineSettings::s.NO_PHYSICS);
   Config::loadFromString(configText("SIMPLE_PHYSICS", false));
-  ASSERT_NE(Engine::engine, nullptr);
-  EXPECT_NE(Engine::engine, engine);
+  ASSERT_NE(Engine::s.engine, nullptr);
+  EXPECT_NE(Engine::s.engine, engine);
   EXPECT_NE(ApplicationMain::universal, sprite);
-  EXPECT_EQ(Engine::engine->root, ApplicationMain::universal);
-  EXPECT_TRUE(Engine::NO_PHYSICS);
+  EXPECT_EQ(Engine::s.engine->root, ApplicationMain::universal);
+  EXPECT_TRUE(quorvel::settings::EngineSettings::s.NO_PHYSICS);
   EXPECT_EQ(sprite->parent(), nullptr);
   // Only the new engine runs on the stage's frames.
   int updates = 0;
-  Engine::engine->whenUpdatedListeners.asArray().items.push_back(Dynamic::function([&](runtime::Args) {
+  Engine::s.engine->listeners.whenUpdatedListeners.asArray().items.push_back(Dynamic::function([&](runtime::Args) {
     ++updates;
     return Dynamic();
   }));
@@ -162,7 +162,7 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
          Script::s.imageApiAutoscale = false;
          Script::s.mpx = 3;
        },
-       [] { return Script::s.imageApiAutoscale && Script::s.mpx == 0 && Script::s.engine.lock() == Engine::engine; }},
+       [] { return Script::s.imageApiAutoscale && Script::s.mpx == 0 && Script::s.engine.lock() == Engine::s.engine; }},
       {"kit.tween.Actuate",
        [&] {
          auto props = Dynamic::stringMap();
@@ -241,22 +241,22 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
        [] { return !quorvel::input::Joystick::s.initialized && quorvel::input::Joystick::s.viewOffsetX == 0; }},
       {"com.quorvel.Engine",
        [] {
-         Engine::paused = true;
-         Engine::DEBUG_DRAW = true;
-         Engine::cameraX = 40;
-         Engine::paddingLeft = 3;
-         Engine::timeScale = 2;
-         Engine::STEP_SIZE = 20;
-         Engine::engine->setGameAttribute("Lives", 1);
+         quorvel::settings::EngineSettings::s.paused = true;
+         Engine::s.DEBUG_DRAW = true;
+         quorvel::engine::EngineScreen::screen.cameraX = 40;
+         quorvel::engine::EngineScreen::screen.paddingLeft = 3;
+         quorvel::engine::EngineLoop::loop.timeScale = 2;
+         quorvel::engine::EngineLoop::loop.STEP_SIZE = 20;
+         Engine::s.engine->setGameAttribute("Lives", 1);
        },
        [] {
-         return !Engine::paused && !Engine::DEBUG_DRAW && Engine::cameraX == 0 && Engine::paddingLeft == 0 &&
-                Engine::timeScale == 1 && Engine::STEP_SIZE == 10 && Engine::engine->getGameAttribute("Lives").isNull();
+         return !quorvel::settings::EngineSettings::s.paused && !Engine::s.DEBUG_DRAW && quorvel::engine::EngineScreen::screen.cameraX == 0 && quorvel::engine::EngineScreen::screen.paddingLeft == 0 &&
+                quorvel::engine::EngineLoop::loop.timeScale == 1 && quorvel::engine::EngineLoop::loop.STEP_SIZE == 10 && Engine::s.engine->getGameAttribute("Lives").isNull();
        }},
       // The configuration's key names are the controls again after the reset.
       {"ApplicationMain", [&] { Config::keys = jump; },
        [&] {
-         Engine::totalElapsedTime = 1500;
+         quorvel::engine::EngineLoop::loop.totalElapsedTime = 1500;
          const auto controls = quorvel::input::Input::getControlMap();
          return controls.isStringMap() && controls.asStringMap().items.contains("jump") &&
                 controls.get("jump").toString() == "[74]" && kit::SimpleActuator::getTime() == 1.5;
@@ -278,7 +278,7 @@ TEST_F(RunningGameTest, ARestartKeepsTheRealInputAndWhatSurvivesOnPurpose) {
   keys.set("up", Dynamic::array({Dynamic("UP")}));
   Config::keys = keys;
   quorvel::input::Input::loadInputConfig();
-  Engine::inFocus = false;
+  Engine::kept.inFocus = false;
   Universal::reloadGame();
   const auto key = [&](int code) {
     stage->dispatchEvent(std::make_shared<kit::KeyboardEvent>(kit::KeyboardEvent::KEY_DOWN, true, false, code, code));
@@ -287,11 +287,11 @@ TEST_F(RunningGameTest, ARestartKeepsTheRealInputAndWhatSurvivesOnPurpose) {
   EXPECT_TRUE(quorvel::input::Input::check("up")) << "a restart must not swap real input for nothing";
   key(65);
   EXPECT_EQ(quorvel::input::Input::s.keyString, "A") << "the new engine enables input once; the old run's listeners are gone";
-  EXPECT_FALSE(Engine::inFocus);
+  EXPECT_FALSE(Engine::kept.inFocus);
   EXPECT_EQ(Config::stageWidth, 1024) << "the configuration is what the new run starts from";
   EXPECT_EQ(quorvel::physics::B2ContactListener::s.preSolve, &quorvel::models::actor::Collision::preSolve)
       << "sensor responses must still reach the contacts after a restart";
-  Engine::inFocus = true;
+  Engine::kept.inFocus = true;
 }
 
 // The game's own configuration: each key of its "keys" table, pressed as an
@@ -308,7 +308,7 @@ TEST_F(RunningGameTest, TheGamesConfiguredKeysDriveItsControls) {
   ASSERT_NE(config, text.str());
   Config::loadFromString(config);
   quorvel::input::Input::loadInputConfig();  // what the application's start does after reading it
-  ASSERT_NE(Engine::engine, nullptr);
+  ASSERT_NE(Engine::s.engine, nullptr);
   ASSERT_TRUE(Config::keys.isStringMap());
   ASSERT_FALSE(Config::keys.asStringMap().items.empty());
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
@@ -322,14 +322,14 @@ TEST_F(RunningGameTest, TheGamesConfiguredKeysDriveItsControls) {
   };
   for (const auto& [control, names] : Config::keys.asStringMap().items) {
     SCOPED_TRACE(control);
-    const auto engine = Engine::engine;
+    const auto engine = Engine::s.engine;
     std::vector<std::pair<bool, bool>> heard;
     auto listeners = Dynamic::array({Dynamic::function([&](runtime::Args a) {
       heard.emplace_back(a[0].toBool(), a[1].toBool());
       return Dynamic();
     })});
-    engine->whenKeyPressedListeners.set(control, listeners);
-    engine->hasKeyPressedListeners = true;
+    engine->listeners.whenKeyPressedListeners.set(control, listeners);
+    engine->listeners.hasKeyPressedListeners = true;
     const int code = quorvel::input::Key::keyFromName(names.asArray().items.at(0).toString());
     ASSERT_NE(code, 0) << "the configuration names a key the table knows";
     push(SDL_KEYDOWN, code);
@@ -376,8 +376,8 @@ TEST_F(RunningGameTest, AMissingInitialSceneEndsTheGameInTheErrorBoxWithMinusOne
       {"at start-up", [] { ApplicationMain::universal->preloaderComplete(); }, "Could not load scene: 9"},
       {"at a scene switch",
        [] {
-         Engine::engine->sceneToEnter = 7;
-         Engine::engine->enterScene();
+         Engine::s.engine->sceneToEnter = 7;
+         Engine::s.engine->enterScene();
        },
        "Could not load scene: 7"},
   };
@@ -385,7 +385,7 @@ TEST_F(RunningGameTest, AMissingInitialSceneEndsTheGameInTheErrorBoxWithMinusOne
     SCOPED_TRACE(c.what);
     Config::initSceneID = 0;
     ApplicationMain::universal->preloaderComplete();
-    ASSERT_TRUE(Engine::engine && Engine::engine->scene);
+    ASSERT_TRUE(Engine::s.engine && Engine::s.engine->scene);
     Config::initSceneID = 9;
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(app::runGuarded(c.run), -1);

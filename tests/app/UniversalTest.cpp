@@ -100,15 +100,15 @@ TEST_F(UniversalTest, ScreenComputationForEveryModeAndAssetScale) {
     sprite->initScreen(c.fullScreen);
     EXPECT_EQ(stage->logicalWidth, 0) << "the stage follows the window";
     EXPECT_EQ(stage->logicalHeight, 0);
-    EXPECT_EQ(Engine::SCALE, c.scale);
-    EXPECT_EQ(Engine::IMG_BASE, c.imgBase);
+    EXPECT_EQ(quorvel::settings::EngineSettings::s.SCALE, c.scale);
+    EXPECT_EQ(quorvel::settings::EngineSettings::s.IMG_BASE, c.imgBase);
     EXPECT_NEAR(sprite->scaleX, c.scaleX, 1e-9);
     EXPECT_NEAR(sprite->scaleY, c.scaleY, 1e-9);
     EXPECT_NEAR(sprite->x, c.x, 1e-9);
     EXPECT_NEAR(sprite->y, c.y, 1e-9);
-    EXPECT_EQ(Engine::screenScaleX, sprite->scaleX);
-    EXPECT_NEAR(Universal::logicalWidth, c.logicalWidth, 1e-9);
-    EXPECT_NEAR(Universal::logicalHeight, c.logicalHeight, 1e-9);
+    EXPECT_EQ(quorvel::engine::EngineScreen::screen.screenScaleX, sprite->scaleX);
+    EXPECT_NEAR(quorvel::engine::EngineRoot::s.logicalWidth, c.logicalWidth, 1e-9);
+    EXPECT_NEAR(quorvel::engine::EngineRoot::s.logicalHeight, c.logicalHeight, 1e-9);
     EXPECT_EQ(!sprite->maskLayer->graphics->empty(), c.bars);
     EXPECT_EQ(stage->displayState(), c.fullScreen ? kit::Stage::FULL_SCREEN_INTERACTIVE : kit::Stage::NORMAL);
   }
@@ -134,7 +134,7 @@ TEST_F(UniversalTest, AddingToTheStageComputesTheScreenAndTraces) {
   EXPECT_TRUE(quiet.contains("Asset Scale: 1x"));
   EXPECT_TRUE(quiet.contains("Logical Width: 1024"));
   EXPECT_NE(sprite->maskLayer, nullptr);
-  EXPECT_EQ(Engine::stage, stage);
+  EXPECT_EQ(Engine::s.stage, stage);
   quiet.clear();
   stage->removeChild(sprite);
   stage->addChild(sprite);  // only the first time
@@ -146,9 +146,9 @@ TEST_F(UniversalTest, PreloaderCompleteCreatesTheEngineAndAnnouncesAResize) {
   int resizes = 0;
   stage->addEventListener(kit::Event::RESIZE, kit::EventDispatcher::listener([&](kit::Event&) { ++resizes; }));
   sprite->preloaderComplete();
-  ASSERT_NE(Engine::engine, nullptr);
-  EXPECT_EQ(Engine::engine->root, sprite);
-  EXPECT_EQ(Engine::screenWidth, 1024);
+  ASSERT_NE(Engine::s.engine, nullptr);
+  EXPECT_EQ(Engine::s.engine->root, sprite);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.screenWidth, 1024);
   EXPECT_EQ(resizes, 1);
 }
 
@@ -189,7 +189,7 @@ TEST_F(UniversalTest, ReloadListenersRunInOrderAtTheNextRestart) {
   EXPECT_EQ(old->parent(), nullptr);
   EXPECT_NE(app::ApplicationMain::universal, old);
   EXPECT_EQ(app::ApplicationMain::universal->parent(), kit::Lib::current().get());
-  EXPECT_NE(Engine::engine, nullptr);
+  EXPECT_NE(Engine::s.engine, nullptr);
   kit::Lib::current()->removeChild(app::ApplicationMain::universal);
   app::ApplicationMain::universal = nullptr;
   app::ApplicationMain::reloadListeners.asArray().items.clear();

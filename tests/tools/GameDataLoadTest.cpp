@@ -38,12 +38,12 @@ protected:
         // The screen set-up names the image folder before the game builds
         // any resource: backgrounds of active atlases load their frames
         // from it as they are built.
-        savedImageFolder_ = quorvel::engine::Engine::IMG_BASE;
-        quorvel::engine::Engine::IMG_BASE = "1x";
+        savedImageFolder_ = quorvel::settings::EngineSettings::s.IMG_BASE;
+        quorvel::settings::EngineSettings::s.IMG_BASE = "1x";
     }
     void TearDown() override {
         forget();
-        quorvel::engine::Engine::IMG_BASE = savedImageFolder_;
+        quorvel::settings::EngineSettings::s.IMG_BASE = savedImageFolder_;
         kit::Assets::reset();
         Data::fileSource = saved_;
     }

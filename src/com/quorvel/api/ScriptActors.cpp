@@ -117,7 +117,7 @@ Script::GroupPtr Script::getGroupByName(const std::string& groupName) {
 Script::GroupPtr Script::internalGetGroup(const Dynamic& actor, const physics::B2Fixture* shape,
                                           const Dynamic& collision) {
   auto e = s.engine.lock();
-  if (engine::Engine::NO_PHYSICS) {
+  if (settings::EngineSettings::s.NO_PHYSICS) {
     const auto record = collision.as<Collision>();
     if (!record) runtime::throwNullReference();
     const bool sideA = actor.isObject() && actor.asObject() == record->actorA;
@@ -189,7 +189,7 @@ Dynamic Script::getActorsInRegion(const RegionArg& region) {
 // ---- continuous collision
 
 void Script::makeActorNotPassThroughTerrain(const ActorArg& actor) {
-  if (!engine::Engine::NO_PHYSICS) {
+  if (!settings::EngineSettings::s.NO_PHYSICS) {
     auto e = s.engine.lock();
     if (b2World* world = e ? libraryWorld(*e) : nullptr) world->SetContinuousPhysics(true);
     if (actor && actor->physicsMode == Actor::NORMAL_PHYSICS)
@@ -200,7 +200,7 @@ void Script::makeActorNotPassThroughTerrain(const ActorArg& actor) {
 }
 
 void Script::makeActorPassThroughTerrain(const ActorArg& actor) {
-  if (engine::Engine::NO_PHYSICS) {
+  if (settings::EngineSettings::s.NO_PHYSICS) {
     if (actor && actor->physicsMode == Actor::SIMPLE_PHYSICS) actor->continuousCollision = false;
     return;
   }

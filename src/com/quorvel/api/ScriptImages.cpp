@@ -102,7 +102,7 @@ Script::ImageArg Script::getExternalImage(const std::string& fileName) {
 }
 
 Script::ImageArg Script::captureScreenshot() {
-  auto stage = engine::Engine::stage;
+  auto stage = engine::Engine::s.stage;
   auto shot = stage ? stage->snapshot() : nullptr;
   if (!shot) runtime::trace("captureScreenshot: there is no stage to capture");
   return shot;

@@ -11,8 +11,8 @@ namespace quorvel::behavior {
 bool Script::isKeyDown(const std::string& control) { return input::Input::check(control); }
 bool Script::isKeyPressed(const std::string& control) { return input::Input::pressed(control); }
 bool Script::isKeyReleased(const std::string& control) { return input::Input::released(control); }
-bool Script::isCtrlDown() { return input::Input::check(engine::Engine::INTERNAL_CTRL); }
-bool Script::isShiftDown() { return input::Input::check(engine::Engine::INTERNAL_SHIFT); }
+bool Script::isCtrlDown() { return input::Input::check(engine::Engine::kept.INTERNAL_CTRL); }
+bool Script::isShiftDown() { return input::Input::check(engine::Engine::kept.INTERNAL_SHIFT); }
 void Script::simulateKeyPress(const std::string& control) { input::Input::simulateKeyPress(control); }
 void Script::simulateKeyRelease(const std::string& control) { input::Input::simulateKeyRelease(control); }
 
@@ -20,12 +20,12 @@ bool Script::isMouseDown() { return input::Input::mouseDown; }
 bool Script::isMousePressed() { return input::Input::mousePressed; }
 bool Script::isMouseReleased() { return input::Input::mouseReleased; }
 
-double Script::getMouseX() { return input::Input::mouseX / engine::Engine::SCALE; }
-double Script::getMouseY() { return input::Input::mouseY / engine::Engine::SCALE; }
+double Script::getMouseX() { return input::Input::mouseX / settings::EngineSettings::s.SCALE; }
+double Script::getMouseY() { return input::Input::mouseY / settings::EngineSettings::s.SCALE; }
 // The camera's offset is in the same pixels as the mouse's, so it is added
 // before the division.
-double Script::getMouseWorldX() { return (input::Input::mouseX + engine::Engine::cameraX) / engine::Engine::SCALE; }
-double Script::getMouseWorldY() { return (input::Input::mouseY + engine::Engine::cameraY) / engine::Engine::SCALE; }
+double Script::getMouseWorldX() { return (input::Input::mouseX + engine::EngineScreen::screen.cameraX) / settings::EngineSettings::s.SCALE; }
+double Script::getMouseWorldY() { return (input::Input::mouseY + engine::EngineScreen::screen.cameraY) / settings::EngineSettings::s.SCALE; }
 
 double Script::getMousePressedX() { return s.mpx; }
 double Script::getMousePressedY() { return s.mpy; }

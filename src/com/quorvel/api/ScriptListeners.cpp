@@ -27,7 +27,7 @@ engine::Engine* sceneTables(const Script& script) {
   auto e = Script::s.engine.lock();
   // Every table is made together at scene load and dropped together at
   // clean-up; one stands for all.
-  if (!e || !e->whenUpdatedListeners.isArray()) {
+  if (!e || !e->listeners.whenUpdatedListeners.isArray()) {
     runtime::trace(Dynamic("Error in " + script.ownerClassName() + ": Cannot add listener function: no scene is loaded."));
     return nullptr;
   }
@@ -67,7 +67,7 @@ void nullTarget(const Script& script, const char* what) {
 using EngineList = Dynamic engine::EngineListeners::*;
 
 void addToEngine(Script& script, EngineList table, const Dynamic& f) {
-  if (engine::Engine* e = sceneTables(script)) addTo(script, e->*table, f);
+  if (engine::Engine* e = sceneTables(script)) addTo(script, e->listeners.*table, f);
 }
 
 using ActorList = Dynamic models::Actor::*;
@@ -126,14 +126,14 @@ QUORVEL_ENGINE_ADDER(addFocusChangeListener, whenFocusChangedListeners)
 void Script::addKeyStateListener(const std::string& control, const Listener& f) {
   engine::Engine* e = sceneTables(*this);
   if (!e) return;
-  const Dynamic list = listUnder(e->whenKeyPressedListeners, control);
-  e->hasKeyPressedListeners = true;
+  const Dynamic list = listUnder(e->listeners.whenKeyPressedListeners, control);
+  e->listeners.hasKeyPressedListeners = true;
   addTo(*this, list, f);
 }
 
 void Script::addActorTypeGroupPositionListener(const Dynamic& key, const Listener& f) {
   engine::Engine* e = sceneTables(*this);
-  if (e) addTo(*this, listUnder(e->typeGroupPositionListeners, key.toInt()), f);
+  if (e) addTo(*this, listUnder(e->listeners.typeGroupPositionListeners, key.toInt()), f);
 }
 
 namespace {
@@ -143,7 +143,7 @@ void addTypeGroupListener(Script& script, EngineList table, const Dynamic& typeO
   if (!e) return;
   // An object map has no null key.
   if (!typeOrGroup.isObject()) return nullTarget(script, "actor type or group");
-  addTo(script, listUnder(e->*table, typeOrGroup.asObject()), f);
+  addTo(script, listUnder(e->listeners.*table, typeOrGroup.asObject()), f);
 }
 
 }  // namespace
@@ -161,7 +161,7 @@ void Script::addSceneCollisionListener(const Dynamic& first, const Dynamic& seco
   if (!e) return;
   const int32_t a = first.toInt();
   const int32_t b = second.toInt();
-  auto& byFirst = e->collisionListeners.asIntMap().items;
+  auto& byFirst = e->listeners.collisionListeners.asIntMap().items;
   if (!byFirst[a].isIntMap()) byFirst[a] = Dynamic::intMap();
   if (!byFirst[b].isIntMap()) byFirst[b] = Dynamic::intMap();
   // Read again: making the second key's map may have moved the first's.
@@ -179,9 +179,9 @@ void Script::addSoundListener(const Dynamic& soundOrChannel, const Listener& f) 
   if (!e) return;
   auto sound = soundOrChannel.isObject() ? std::dynamic_pointer_cast<models::Sound>(soundOrChannel.asObject()) : nullptr;
   if (sound)
-    addTo(*this, listUnder(e->soundListeners, soundOrChannel.asObject()), f);
+    addTo(*this, listUnder(e->listeners.soundListeners, soundOrChannel.asObject()), f);
   else
-    addTo(*this, listUnder(e->channelListeners, soundOrChannel.toInt()), f);
+    addTo(*this, listUnder(e->listeners.channelListeners, soundOrChannel.toInt()), f);
 }
 
 void Script::addWhenCreatedListener(const ActorArg& actor, const Listener& f) {

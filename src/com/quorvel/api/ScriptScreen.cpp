@@ -20,11 +20,11 @@ namespace {
 constexpr double DEFAULT_SHAKE_INTENSITY = 0.05;
 constexpr double DEFAULT_SHAKE_SECONDS = 0.5;
 
-double viewLeft() { return engine::Engine::cameraX / engine::Engine::SCALE; }
-double viewTop() { return engine::Engine::cameraY / engine::Engine::SCALE; }
+double viewLeft() { return engine::EngineScreen::screen.cameraX / settings::EngineSettings::s.SCALE; }
+double viewTop() { return engine::EngineScreen::screen.cameraY / settings::EngineSettings::s.SCALE; }
 
 void clearDebugPicture() {
-  if (!engine::Engine::NO_PHYSICS && engine::Engine::debugDrawer) engine::Engine::debugDrawer->clear();
+  if (!settings::EngineSettings::s.NO_PHYSICS && engine::Engine::s.debugDrawer) engine::Engine::s.debugDrawer->clear();
 }
 
 }  // namespace
@@ -33,17 +33,17 @@ double Script::getScreenX() { return viewLeft(); }
 
 double Script::getScreenY() { return viewTop(); }
 
-double Script::getScreenXCenter() { return viewLeft() + engine::Engine::screenWidth * 0.5; }
+double Script::getScreenXCenter() { return viewLeft() + engine::EngineScreen::screen.screenWidth * 0.5; }
 
-double Script::getScreenYCenter() { return viewTop() + engine::Engine::screenHeight * 0.5; }
+double Script::getScreenYCenter() { return viewTop() + engine::EngineScreen::screen.screenHeight * 0.5; }
 
-int32_t Script::getScreenWidth() { return engine::Engine::screenWidth; }
+int32_t Script::getScreenWidth() { return engine::EngineScreen::screen.screenWidth; }
 
-int32_t Script::getScreenHeight() { return engine::Engine::screenHeight; }
+int32_t Script::getScreenHeight() { return engine::EngineScreen::screen.screenHeight; }
 
-int32_t Script::getStageWidth() { return engine::Engine::stage ? engine::Engine::stage->stageWidth : 0; }
+int32_t Script::getStageWidth() { return engine::Engine::s.stage ? engine::Engine::s.stage->stageWidth : 0; }
 
-int32_t Script::getStageHeight() { return engine::Engine::stage ? engine::Engine::stage->stageHeight : 0; }
+int32_t Script::getStageHeight() { return engine::Engine::s.stage ? engine::Engine::s.stage->stageHeight : 0; }
 
 void Script::startShakingScreen(double intensity, double duration) {
   if (auto e = s.engine.lock()) e->shakeScreen(intensity, duration);
@@ -97,12 +97,12 @@ void Script::enableContinuousCollisions() {
 }
 
 void Script::enableDebugDrawing() {
-  engine::Engine::DEBUG_DRAW = true;
+  engine::Engine::s.DEBUG_DRAW = true;
   clearDebugPicture();
 }
 
 void Script::disableDebugDrawing() {
-  engine::Engine::DEBUG_DRAW = false;
+  engine::Engine::s.DEBUG_DRAW = false;
   clearDebugPicture();
 }
 
@@ -119,11 +119,11 @@ void Script::unpause() {
   if (auto e = s.engine.lock()) e->unpause();
 }
 
-void Script::pauseAll() { engine::Engine::paused = true; }
+void Script::pauseAll() { settings::EngineSettings::s.paused = true; }
 
-void Script::unpauseAll() { engine::Engine::paused = false; }
+void Script::unpauseAll() { settings::EngineSettings::s.paused = false; }
 
-void Script::setTimeScale(double scale) { engine::Engine::timeScale = scale; }
+void Script::setTimeScale(double scale) { engine::EngineLoop::loop.timeScale = scale; }
 
 void Script::describeScreen(runtime::ClassBuilder<Script>& c) {
   c.staticMethod("getScreenX", &Script::getScreenX)

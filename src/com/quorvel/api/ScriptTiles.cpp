@@ -219,7 +219,7 @@ void Script::setTileAt(int32_t row, int32_t col, const RegularLayerArg& layer, i
   const int32_t tileWidth = tiles->tileWidth, tileHeight = tiles->tileHeight;
   auto shape = scaledShape(*tile, tileWidth, tileHeight);
   if (!shape) return;
-  if (engine::Engine::NO_PHYSICS) {
+  if (settings::EngineSettings::s.NO_PHYSICS) {
     if (tiles->grid) tiles->grid->setTile(col, row, true);
   } else {
     createDynamicTile(*shape, double(col) * tileWidth, double(row) * tileHeight, layer->ID, tileWidth, tileHeight);
@@ -231,7 +231,7 @@ void Script::removeTileAt(int32_t row, int32_t col, const RegularLayerArg& layer
   auto tile = tiles ? tiles->getTileAt(row, col) : nullptr;
   if (!tile) return;
   if (hasCollision(*tile)) {
-    if (engine::Engine::NO_PHYSICS) {
+    if (settings::EngineSettings::s.NO_PHYSICS) {
       if (tiles->grid) tiles->grid->clearTile(col, row);
     } else if (auto e = s.engine.lock()) {
       const auto key = dynamicTileKey(double(col) * tiles->tileWidth, double(row) * tiles->tileHeight, layer->ID);

@@ -37,7 +37,7 @@ std::shared_ptr<TimedTask> Script::runPeriodically(double interval, const Dynami
   return schedule(interval, toExecute, true, actor);
 }
 
-int32_t Script::getStepSize() { return engine::Engine::STEP_SIZE; }
+int32_t Script::getStepSize() { return engine::EngineLoop::loop.STEP_SIZE; }
 
 void Script::tweenNumber(const std::string& attributeName, double value, double duration, const Dynamic& easing) {
   const std::string field = toInternalName(attributeName);

@@ -52,7 +52,7 @@ Dynamic listenersOf(const Dynamic& table, int32_t first, int32_t second) {
 void callPair(const Dynamic& table, int32_t first, int32_t second, const std::shared_ptr<Collision>& record) {
   const Dynamic list = listenersOf(table, first, second);
   if (list.isNull()) return;
-  Engine::invokeListeners2(list, Dynamic(record));
+  EngineListeners::invokeListeners(list, Dynamic(record));
   if (list.isArray() && list.asArray().items.empty()) {
     auto& outer = table.asIntMap().items;
     auto found = outer.find(first);
@@ -100,7 +100,7 @@ void Engine::handleCollision(Actor& actor, const std::shared_ptr<Collision>& eve
   // 1 to 3. Type keys and group keys.
   const int32_t typeA = actor.typeID, typeB = other->typeID;
   int32_t groupA, groupB;
-  if (NO_PHYSICS) {
+  if (settings::EngineSettings::s.NO_PHYSICS) {
     auto* self = dynamic_cast<Actor*>(event->thisActor.get());
     groupA = self ? self->groupID : actor.groupID;
     groupB = other->groupID;
@@ -119,7 +119,7 @@ void Engine::handleCollision(Actor& actor, const std::shared_ptr<Collision>& eve
     if (contains(pairs, actor.ID, other->ID) || contains(pairs, other->ID, actor.ID)) return;
   }
 
-  const Dynamic table = collisionListeners;
+  const Dynamic table = listeners.collisionListeners;
   // 5. Type pairs.
   if (typeA >= 0 || typeB >= 0) {
     if (!event->otherCollidedWithTerrain) callPair(table, typeA, typeB, event);

@@ -25,35 +25,29 @@ namespace quorvel::engine {
 using runtime::Dynamic;
 
 HELIX_DEFINE_CLASS(Engine, "com.quorvel.Engine", runtime::Object) {
-  c.staticField("engine", &Engine::engine)
-      .staticField("stage", &Engine::stage)
-      .staticField("events", &Engine::events)
-      .staticField("MS_PER_SEC", &Engine::MS_PER_SEC)
-      .staticField("ITERATIONS", &Engine::ITERATIONS)
-      .staticField("physicsScale", &Engine::physicsScale)
-      .staticField("SCALE", &Engine::SCALE)
-      .staticField("IMG_BASE", &Engine::IMG_BASE)
-      .staticField("INTERNAL_SHIFT", &Engine::INTERNAL_SHIFT)
-      .staticField("INTERNAL_CTRL", &Engine::INTERNAL_CTRL)
-      .staticField("DOODAD", &Engine::DOODAD)
-      .staticField("NO_PHYSICS", &Engine::NO_PHYSICS)
-      .staticField("DEBUG_DRAW", &Engine::DEBUG_DRAW)
-      .staticField("debugDrawer", &Engine::debugDrawer)
-      .staticField("paused", &Engine::paused)
-      .staticField("started", &Engine::started)
-      .staticField("inFocus", &Engine::inFocus)
-      .staticField("landscape", &Engine::landscape)
-      .staticField("limitCameraToScene", &Engine::limitCameraToScene)
+  c.staticField("engine", &Engine::s.engine)
+      .staticField("stage", &Engine::s.stage)
+      .staticField("events", &Engine::s.events)
+      .staticField("MS_PER_SEC", &Engine::s.MS_PER_SEC)
+      .staticField("ITERATIONS", &Engine::s.ITERATIONS)
+      .staticField("physicsScale", &settings::EngineSettings::s.physicsScale)
+      .staticField("SCALE", &settings::EngineSettings::s.SCALE)
+      .staticField("IMG_BASE", &settings::EngineSettings::s.IMG_BASE)
+      .staticField("INTERNAL_SHIFT", &Engine::kept.INTERNAL_SHIFT)
+      .staticField("INTERNAL_CTRL", &Engine::kept.INTERNAL_CTRL)
+      .staticField("DOODAD", &Engine::kept.DOODAD)
+      .staticField("NO_PHYSICS", &settings::EngineSettings::s.NO_PHYSICS)
+      .staticField("DEBUG_DRAW", &Engine::s.DEBUG_DRAW)
+      .staticField("debugDrawer", &Engine::s.debugDrawer)
+      .staticField("paused", &settings::EngineSettings::s.paused)
+      .staticField("started", &Engine::s.started)
+      .staticField("inFocus", &Engine::kept.inFocus)
+      .staticField("landscape", &Engine::s.landscape)
+      .staticField("limitCameraToScene", &Engine::kept.limitCameraToScene)
       .staticMethod("isPaused", &Engine::isPaused)
       .staticMethod("toPixelUnits", &Engine::toPixelUnits)
       .staticMethod("toPhysicalUnits", &Engine::toPhysicalUnits)
       .staticMethod("resetStatics", &Engine::resetStatics)
-      .staticMethod("invokeListeners", &Engine::invokeListeners)
-      .staticMethod("invokeListeners2", &Engine::invokeListeners2)
-      .staticMethod("invokeListeners3", &Engine::invokeListeners3)
-      .staticMethod("invokeListeners4", &Engine::invokeListeners4)
-      .staticMethod("invokeListeners5", &Engine::invokeListeners5)
-      .staticMethod("invokeListeners6", &Engine::invokeListeners6)
       .field("gameAttributes", &Engine::gameAttributes)
       .readOnly("master", &Engine::master)
       .readOnly("hudLayer", &Engine::hudLayer)
@@ -90,49 +84,9 @@ HELIX_DEFINE_CLASS(Engine, "com.quorvel.Engine", runtime::Object) {
   describeBehaviors(c);
 }
 
-namespace {
-
-// Text errors of a listener are traced with the invoker's name and the walk
-// goes on; others pass. The walk keeps its state in locals only, so a value
-// that passes leaves nothing half-set.
-void walk(const Dynamic& listeners, std::initializer_list<Dynamic> values, const char* invoker) {
-  std::vector<Dynamic> args(values);
-  args.push_back(listeners);
-  runtime::walkListeners(listeners, [&](const Dynamic& f) {
-    try {
-      f.call(args);
-    } catch (const runtime::Error& e) {
-      if (!e.isText()) throw;
-      runtime::trace(Dynamic("Engine::" + std::string(invoker) + ": " + e.value().toString()));
-    }
-    // Checked however the call ended: a listener that removed itself and
-    // then threw text must not make the walk skip the next one.
-    return true;
-  });
-}
-
-}  // namespace
-
-void Engine::invokeListeners(const Dynamic& l) { walk(l, {}, "invokeListeners"); }
-void Engine::invokeListeners2(const Dynamic& l, const Dynamic& a) { walk(l, {a}, "invokeListeners2"); }
-void Engine::invokeListeners3(const Dynamic& l, const Dynamic& a, const Dynamic& b) {
-  walk(l, {a, b}, "invokeListeners3");
-}
-void Engine::invokeListeners4(const Dynamic& l, const Dynamic& a, const Dynamic& b, const Dynamic& c) {
-  walk(l, {a, b, c}, "invokeListeners4");
-}
-void Engine::invokeListeners5(const Dynamic& l, const Dynamic& a, const Dynamic& b, const Dynamic& c,
-                              const Dynamic& d) {
-  walk(l, {a, b, c, d}, "invokeListeners5");
-}
-void Engine::invokeListeners6(const Dynamic& l, const Dynamic& a, const Dynamic& b, const Dynamic& c,
-                              const Dynamic& d, const Dynamic& e) {
-  walk(l, {a, b, c, d, e}, "invokeListeners6");
-}
-
 std::shared_ptr<Engine> Engine::create(const EngineRootPtr& root) {
   auto e = std::make_shared<Engine>(root);
-  engine = e;
+  Engine::s.engine = e;
   // Before anything of the script API can run.
   behavior::Script::s.engine = e;
   models::ActorEngine::setCurrent(&e->seam_);
@@ -149,11 +103,11 @@ Engine::Engine(EngineRootPtr rootSprite) {
   shaderLayer = std::make_shared<kit::Sprite>();
   rootSprite->mouseChildren = false;
   rootSprite->mouseEnabled = false;
-  if (settings::Config::debugDraw) DEBUG_DRAW = true;
+  if (settings::Config::debugDraw) Engine::s.DEBUG_DRAW = true;
   root = std::move(rootSprite);
   isFullScreen = settings::Config::startInFullScreen;
   takeRootMetrics();
-  NO_PHYSICS = settings::Config::physicsMode == 1;
+  settings::EngineSettings::s.NO_PHYSICS = settings::Config::physicsMode == 1;
 }
 
 Engine::~Engine() {
@@ -176,7 +130,7 @@ void Engine::registerStageListeners() {
   resizeListener_ = on(&Engine::onWindowResize);
   restoreListener_ = on(&Engine::onWindowRestore);
   fullScreenListener_ = on(&Engine::onWindowFullScreen);
-  listenedStage_ = stage;
+  listenedStage_ = Engine::s.stage;
   if (!listenedStage_) return;
   listenedStage_->addEventListener(kit::Event::ENTER_FRAME, enterFrameListener_);
   listenedStage_->addEventListener(kit::Event::DEACTIVATE, deactivateListener_);
@@ -206,10 +160,10 @@ void Engine::begin(int initSceneID) {
   atlasesToLoad = Dynamic::intMap();
   atlasesToUnload = Dynamic::intMap();
   input::Input::enable();
-  input::Input::define(INTERNAL_SHIFT, std::vector<int>{16});
-  input::Input::define(INTERNAL_CTRL, std::vector<int>{17});
-  landscape = settings::Config::landscape;
-  takeLogicalSize(EngineRoot::logicalWidth, EngineRoot::logicalHeight);
+  input::Input::define(Engine::kept.INTERNAL_SHIFT, std::vector<int>{16});
+  input::Input::define(Engine::kept.INTERNAL_CTRL, std::vector<int>{17});
+  Engine::s.landscape = settings::Config::landscape;
+  takeLogicalSize(EngineRoot::s.logicalWidth, EngineRoot::s.logicalHeight);
   io::Data::get();
   auto model = models::GameModel::get();
   model->loadScenes();
@@ -217,17 +171,17 @@ void Engine::begin(int initSceneID) {
     if (atlas->active) atlasesToLoad.asIntMap().items[id] = id;
   g = std::make_shared<graphics::G>();
   g->screen = &EngineScreen::screen;
-  started = true;
+  Engine::s.started = true;
   settings::EngineSettings::s.tileUpdated = false;
   shakeTimer = 0;
   shakeIntensity = 0.01;
   isShaking = false;
   leave = enter = nullptr;
-  cameraX = cameraY = 0;
+  EngineScreen::screen.cameraX = EngineScreen::screen.cameraY = 0;
   acc = 0;
   lastTime = kit::Lib::getTimer();
-  sceneWidth = screenWidth;
-  sceneHeight = screenHeight;
+  EngineScreen::screen.sceneWidth = EngineScreen::screen.screenWidth;
+  EngineScreen::screen.sceneHeight = EngineScreen::screen.screenHeight;
 
   colorLayer = std::make_shared<kit::Shape>();
   master = std::make_shared<kit::Sprite>();
@@ -262,34 +216,34 @@ void Engine::begin(int initSceneID) {
 
 void Engine::pause() {
   if (isTransitioning()) return;
-  paused = true;
+  settings::EngineSettings::s.paused = true;
   for (const auto& a : ActorWalk(*this))
     if (a) a->pause();
-  invokeListeners2(whenPausedListeners, true);
+  EngineListeners::invokeListeners(listeners.whenPausedListeners, true);
 }
 
 void Engine::unpause() {
-  paused = false;
+  settings::EngineSettings::s.paused = false;
   for (const auto& a : ActorWalk(*this))
     if (a) a->unpause();
-  invokeListeners2(whenPausedListeners, false);
+  EngineListeners::invokeListeners(listeners.whenPausedListeners, false);
 }
 
 void Engine::onFocus() {
-  if (inFocus) return;
-  inFocus = true;
+  if (Engine::kept.inFocus) return;
+  Engine::kept.inFocus = true;
   focusChanged(false);
 }
 
 void Engine::onFocusLost() {
-  if (!inFocus) return;
-  inFocus = false;
+  if (!Engine::kept.inFocus) return;
+  Engine::kept.inFocus = false;
   focusChanged(true);
 }
 
 void Engine::focusChanged(bool lost) {
-  if (whenFocusChangedListeners.isNull()) return;
-  invokeListeners2(whenFocusChangedListeners, lost);
+  if (listeners.whenFocusChangedListeners.isNull()) return;
+  EngineListeners::invokeListeners(listeners.whenFocusChangedListeners, lost);
 }
 
 Dynamic Engine::getGameAttribute(const std::string& name) const {
@@ -330,43 +284,43 @@ void Engine::soundFinished(int channelNum) {
   if (channelNum < 0 || channelNum >= static_cast<int>(channels.size())) return;
   const auto& channel = channels[channelNum];
   if (!channel) return;  // a list a script wrote by name may hold holes
-  if (soundListeners.isObjectMap()) {
+  if (listeners.soundListeners.isObjectMap()) {
     Dynamic list;
     if (channel->currentClip.isObject()) {
-      const auto& items = soundListeners.asObjectMap().items;
+      const auto& items = listeners.soundListeners.asObjectMap().items;
       if (auto at = items.find(channel->currentClip.asObject()); at != items.end()) list = at->second;
     }
     channel->currentSound = Dynamic();
-    if (!list.isNull()) invokeListeners(list);
+    if (!list.isNull()) EngineListeners::invokeListeners(list);
   } else {
     channel->currentSound = Dynamic();
   }
-  if (channelListeners.isIntMap()) {
-    const auto& items = channelListeners.asIntMap().items;
-    if (auto at = items.find(channelNum); at != items.end()) invokeListeners(at->second);
+  if (listeners.channelListeners.isIntMap()) {
+    const auto& items = listeners.channelListeners.asIntMap().items;
+    if (auto at = items.find(channelNum); at != items.end()) EngineListeners::invokeListeners(at->second);
   }
 }
 
 void Engine::onConfigChanged(const settings::ConfigChanges& changes) {
   if (changes.debugDraw) {
-    DEBUG_DRAW = settings::Config::debugDraw;
-    if (!DEBUG_DRAW && debugDrawer) debugDrawer->clear();
+    Engine::s.DEBUG_DRAW = settings::Config::debugDraw;
+    if (!Engine::s.DEBUG_DRAW && Engine::s.debugDrawer) Engine::s.debugDrawer->clear();
   }
   if (changes.keyMap) input::Input::loadInputConfig();
-  if (changes.stats && engine) engine->setStatsVisible(settings::Config::showConsole);
-  if (changes.reloadScreen && engine) engine->reloadScreen();
+  if (changes.stats && Engine::s.engine) Engine::s.engine->setStatsVisible(settings::Config::showConsole);
+  if (changes.reloadScreen && Engine::s.engine) Engine::s.engine->reloadScreen();
 }
 
 void Engine::resetStatics() {
-  if (engine) engine->removeStageListeners();
-  if (engine) engine->setStatsVisible(false);
+  if (Engine::s.engine) Engine::s.engine->removeStageListeners();
+  if (Engine::s.engine) Engine::s.engine->setStatsVisible(false);
   // The running scene goes first: its actors, behaviours and listeners hold
   // the engine, which would otherwise outlive the restart.
-  if (engine) engine->cleanup();
+  if (Engine::s.engine) Engine::s.engine->cleanup();
   // The channels live as long as their engine: the old engine's sounds stop
   // now, or its music would go on under the next engine's.
-  if (engine)
-    for (const auto& channel : engine->channels)
+  if (Engine::s.engine)
+    for (const auto& channel : Engine::s.engine->channels)
       if (channel) channel->stopSound();
   // Moved out first: the old engine goes only once every value is back.
   const auto old = std::move(s.engine);
@@ -375,7 +329,7 @@ void Engine::resetStatics() {
   loop = {};
   // The press and release positions live with the script API's values; the
   // engine's reset clears them too, as it always did.
-  mpx = mpy = mrx = mry = 0;
+  behavior::Script::s.mpx = behavior::Script::s.mpy = behavior::Script::s.mrx = behavior::Script::s.mry = 0;
   settings::EngineSettings::resetStatics();
 }
 

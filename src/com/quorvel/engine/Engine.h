@@ -1,16 +1,20 @@
 // Engine: the singleton that holds the running game's state and the one
 // object scripts reach by name ("com.quorvel.Engine"). Its state lives in
-// parts, each in its own file: the listener tables (EngineListeners), the
-// screen and camera (EngineScreen), the fixed-step loop (EngineLoop) and
-// the scene switch (SceneSwitch); the values models need sit below the
-// engine in EngineSettings. Every field of the parts is registered here by
-// name. What is left in this file: construction and start-up (`begin`),
-// the display tree, pause and focus, game attributes, tasks, the 32 sound
-// channels, listener walks and the reset of class-wide state.
+// parts, each in its own file: the listener tables and their walks
+// (EngineListeners, held as the member `listeners`), the screen and camera
+// (EngineScreen), the fixed-step loop (EngineLoop), the scene switch
+// (SceneSwitch), the layers, the actor registry and the physics world's
+// tables; the values models need sit below the engine in EngineSettings.
+// Every field of the parts is registered here by name. What is left in this
+// file: construction and start-up (`begin`), the display tree, pause and
+// focus, game attributes, tasks, the 32 sound channels and the reset of
+// class-wide state.
 //
-// Class-wide state is in one struct per part, reset together by
-// `resetStatics`; a few values (control names, focus, the camera limit)
-// survive a restart on purpose and sit apart.
+// Class-wide state is in one struct per part, each value under one name
+// (Engine::s, Engine::kept, EngineScreen::screen, EngineLoop::loop,
+// settings::EngineSettings::s), reset together by `resetStatics`; the
+// values in `kept` (control names, focus, the camera limit) survive a
+// restart on purpose.
 //
 // Depends on: kit (display list, timer, tweens), the main sprite's engine
 // view, Config, Input, SoundChannel. Does not: load scenes (SceneLoading.cpp
@@ -105,7 +109,6 @@ class Engine : public runtime::Object,
                public EngineWorld,
                public EngineLayers,
                public EngineActors,
-               public EngineListeners,
                public EngineScreen,
                public EngineLoop,
                public SceneSwitch {
@@ -114,26 +117,6 @@ class Engine : public runtime::Object,
   // ---- class-wide state
   static inline EngineStatics s{};
   static inline EngineKept kept{};
-  static inline std::shared_ptr<Engine>& engine = s.engine;
-  static inline kit::StagePtr& stage = s.stage;
-  static inline std::shared_ptr<event::EventMaster>& events = s.events;
-  static inline int& MS_PER_SEC = s.MS_PER_SEC;
-  static inline int& ITERATIONS = s.ITERATIONS;
-  static inline bool& DEBUG_DRAW = s.DEBUG_DRAW;
-  static inline std::shared_ptr<physics::B2DebugDraw>& debugDrawer = s.debugDrawer;
-  static inline bool& started = s.started;
-  static inline bool& landscape = s.landscape;
-  static inline std::string& INTERNAL_SHIFT = kept.INTERNAL_SHIFT;
-  static inline std::string& INTERNAL_CTRL = kept.INTERNAL_CTRL;
-  static inline std::string& DOODAD = kept.DOODAD;
-  static inline bool& inFocus = kept.inFocus;
-  static inline bool& limitCameraToScene = kept.limitCameraToScene;
-  // Kept below the engine for the models; the same values by these names.
-  static inline double& SCALE = settings::EngineSettings::s.SCALE;
-  static inline std::string& IMG_BASE = settings::EngineSettings::s.IMG_BASE;
-  static inline bool& NO_PHYSICS = settings::EngineSettings::s.NO_PHYSICS;
-  static inline bool& paused = settings::EngineSettings::s.paused;
-  static inline double& physicsScale = settings::EngineSettings::s.physicsScale;
 
   // Made only by the main sprite when loading completes; begins the first
   // scene before it returns. Use `create`, which also registers the
@@ -145,7 +128,7 @@ class Engine : public runtime::Object,
   void begin(int initSceneID);
   void pause();
   void unpause();
-  static bool isPaused() { return paused; }
+  static bool isPaused() { return settings::EngineSettings::s.paused; }
   void onFocus();
   void onFocusLost();
   void focusChanged(bool lost);
@@ -464,21 +447,14 @@ class Engine : public runtime::Object,
   void handleCollision(models::Actor& actor, const std::shared_ptr<models::actor::Collision>& collision);
   // end of collision dispatch
 
-  // ---- listener walks: each listener gets the values, then the list
-  static void invokeListeners(const runtime::Dynamic& listeners);
-  static void invokeListeners2(const runtime::Dynamic& listeners, const runtime::Dynamic& a);
-  static void invokeListeners3(const runtime::Dynamic& listeners, const runtime::Dynamic& a,
-                               const runtime::Dynamic& b);
-  static void invokeListeners4(const runtime::Dynamic& listeners, const runtime::Dynamic& a,
-                               const runtime::Dynamic& b, const runtime::Dynamic& c);
-  static void invokeListeners5(const runtime::Dynamic& listeners, const runtime::Dynamic& a,
-                               const runtime::Dynamic& b, const runtime::Dynamic& c, const runtime::Dynamic& d);
-  static void invokeListeners6(const runtime::Dynamic& listeners, const runtime::Dynamic& a,
-                               const runtime::Dynamic& b, const runtime::Dynamic& c, const runtime::Dynamic& d,
-                               const runtime::Dynamic& e);
+  // Listener walks: EngineListeners::invokeListeners.
   void soundFinished(int channelNum);
 
   static void resetStatics();
+
+  // The listener tables and their walks; scripts reach the tables by name
+  // on the engine.
+  EngineListeners listeners;
 
   // ---- display tree
   EngineRootPtr root;

@@ -235,7 +235,7 @@ ActorPtr Engine::createActor(const std::shared_ptr<models::scene::ActorInstance>
   setup.sprite = sprite;
   setup.behaviorValues = instance->behaviorValues;
   setup.actorType = actorType;
-  setup.bodyDef = NO_PHYSICS ? nullptr : actorType->bodyDef;
+  setup.bodyDef = settings::EngineSettings::s.NO_PHYSICS ? nullptr : actorType->bodyDef;
   setup.autoScale = actorType->autoScale;
   setup.ignoreGravity = actorType->ignoreGravity;
   setup.physicsMode = actorType->physicsMode;
@@ -303,10 +303,10 @@ namespace {
 
 // The created listeners of the actor's type, then of its group.
 void tellCreated(Engine& engine, const ActorPtr& actor) {
-  const Dynamic typeList = listUnder(engine.whenTypeGroupCreatedListeners, actor->type);
-  const Dynamic groupList = listUnder(engine.whenTypeGroupCreatedListeners, actor->getGroup());
-  if (!typeList.isNull()) Engine::invokeListeners2(typeList, Dynamic(actor));
-  if (!groupList.isNull()) Engine::invokeListeners2(groupList, Dynamic(actor));
+  const Dynamic typeList = listUnder(engine.listeners.whenTypeGroupCreatedListeners, actor->type);
+  const Dynamic groupList = listUnder(engine.listeners.whenTypeGroupCreatedListeners, actor->getGroup());
+  if (!typeList.isNull()) EngineListeners::invokeListeners(typeList, Dynamic(actor));
+  if (!groupList.isNull()) EngineListeners::invokeListeners(groupList, Dynamic(actor));
 }
 
 }  // namespace
@@ -379,7 +379,7 @@ ActorPtr Engine::getRecycledActorOfTypeOnLayer(const ActorTypePtr& type, double 
 ActorPtr Engine::getRecycledActorOfType(const ActorTypePtr& type, double x, double y, int32_t layerOrder) {
   const std::shared_ptr<models::scene::Layer> layer = getLayerByOrder(layerOrder);
   ActorPtr a = getRecycledActorOfTypeOnLayer(type, x, y, layer ? layer->ID : -1);
-  if (a && paused) {
+  if (a && settings::EngineSettings::s.paused) {
     a->updateDrawingMatrix();
     a->pause();
   }
@@ -389,11 +389,11 @@ ActorPtr Engine::getRecycledActorOfType(const ActorTypePtr& type, double x, doub
 void Engine::recycleActor(const ActorPtr& a) {
   if (!a || a->recycled) return;
   // Both lists before any listener runs: a listener may change the group.
-  const Dynamic typeList = listUnder(whenTypeGroupDiesListeners, a->type);
-  const Dynamic groupList = listUnder(whenTypeGroupDiesListeners, a->getGroup());
-  invokeListeners(a->whenKilledListeners);
-  if (!typeList.isNull()) invokeListeners2(typeList, Dynamic(a));
-  if (!groupList.isNull()) invokeListeners2(groupList, Dynamic(a));
+  const Dynamic typeList = listUnder(listeners.whenTypeGroupDiesListeners, a->type);
+  const Dynamic groupList = listUnder(listeners.whenTypeGroupDiesListeners, a->getGroup());
+  EngineListeners::invokeListeners(a->whenKilledListeners);
+  if (!typeList.isNull()) EngineListeners::invokeListeners(typeList, Dynamic(a));
+  if (!groupList.isNull()) EngineListeners::invokeListeners(groupList, Dynamic(a));
   // A listener may have recycled or removed it already.
   if (a->recycled || a->destroyed) return;
 

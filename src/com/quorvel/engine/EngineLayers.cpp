@@ -437,8 +437,8 @@ void Engine::setColorBackground(const std::shared_ptr<models::Background>& backg
   if (!colorLayer) return;
   // No background is no colour: the last scene's must not stay behind.
   if (!background) return colorLayer->graphics->clear();
-  background->draw(*colorLayer->graphics, 0, 0, runtime::floorToInt(screenWidth * SCALE),
-                   runtime::floorToInt(screenHeight * SCALE));
+  background->draw(*colorLayer->graphics, 0, 0, runtime::floorToInt(EngineScreen::screen.screenWidth * settings::EngineSettings::s.SCALE),
+                   runtime::floorToInt(EngineScreen::screen.screenHeight * settings::EngineSettings::s.SCALE));
 }
 
 // ---- the scene's stack
@@ -501,7 +501,7 @@ void Engine::initLayers() {
     auto interactive = std::dynamic_pointer_cast<Layer>(layer);
     if (!interactive) continue;
     actorsPerLayer[interactive->ID] = interactive->actorContainer;
-    if (NO_PHYSICS && interactive->tiles) interactive->tiles->mountGrid();
+    if (settings::EngineSettings::s.NO_PHYSICS && interactive->tiles) interactive->tiles->mountGrid();
   }
   // Orders become child indices, and the top, middle and bottom layers
   // follow the same rule as any later change of the stack.

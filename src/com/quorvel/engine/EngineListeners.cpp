@@ -1,9 +1,40 @@
 #include "com/quorvel/engine/EngineListeners.h"
 
+#include <string>
+#include <vector>
+
 #include "com/quorvel/engine/Engine.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
+#include "runtime/ListenerWalk.h"
+#include "runtime/Trace.h"
 
 namespace quorvel::engine {
+
+using runtime::Dynamic;
+
+void EngineListeners::walk(const Dynamic& listeners, std::initializer_list<Dynamic> values) {
+  // The trace names the walk by its arity, as scripts name it
+  // (invokeListeners, invokeListeners2 ... invokeListeners6).
+  const std::string invoker =
+      values.size() == 0 ? "invokeListeners" : "invokeListeners" + std::to_string(values.size() + 1);
+  std::vector<Dynamic> args(values);
+  args.push_back(listeners);
+  // Text errors of a listener are traced and the walk goes on; others pass.
+  // The walk keeps its state in locals only, so a value that passes leaves
+  // nothing half-set.
+  runtime::walkListeners(listeners, [&](const Dynamic& f) {
+    try {
+      f.call(args);
+    } catch (const runtime::Error& e) {
+      if (!e.isText()) throw;
+      runtime::trace(Dynamic("Engine::" + invoker + ": " + e.value().toString()));
+    }
+    // Checked however the call ended: a listener that removed itself and
+    // then threw text must not make the walk skip the next one.
+    return true;
+  });
+}
 
 void EngineListeners::newListenerTables() {
 #define QUORVEL_LISTENER_NEW(name, kind) name = runtime::Dynamic::kind();
@@ -20,10 +51,19 @@ void EngineListeners::clearListenerTables() {
 }
 
 void EngineListeners::describe(EngineClassBuilder& c) {
-#define QUORVEL_LISTENER_NAME(name, kind) c.field(#name, &EngineListeners::name);
+  auto part = c.part(&Engine::listeners);
+#define QUORVEL_LISTENER_NAME(name, kind) part.field(#name, &EngineListeners::name);
   QUORVEL_LISTENER_TABLES(QUORVEL_LISTENER_NAME)
 #undef QUORVEL_LISTENER_NAME
-  c.field("hasKeyPressedListeners", &EngineListeners::hasKeyPressedListeners);
+  part.field("hasKeyPressedListeners", &EngineListeners::hasKeyPressedListeners);
+  // One walk under the names scripts know it by, one per arity.
+  c.staticMethod("invokeListeners", &EngineListeners::invokeListeners<>)
+      .staticMethod("invokeListeners2", &EngineListeners::invokeListeners<Dynamic>)
+      .staticMethod("invokeListeners3", &EngineListeners::invokeListeners<Dynamic, Dynamic>)
+      .staticMethod("invokeListeners4", &EngineListeners::invokeListeners<Dynamic, Dynamic, Dynamic>)
+      .staticMethod("invokeListeners5", &EngineListeners::invokeListeners<Dynamic, Dynamic, Dynamic, Dynamic>)
+      .staticMethod("invokeListeners6",
+                    &EngineListeners::invokeListeners<Dynamic, Dynamic, Dynamic, Dynamic, Dynamic>);
 }
 
 }  // namespace quorvel::engine

@@ -7,9 +7,15 @@
 // `objectMap` hold one list per key (control name, type or group key,
 // sound or channel).
 //
-// Depends on: runtime. Does not: walk or call listeners (Engine's
-// invokeListeners does).
+// The walk that calls a list's listeners (invokeListeners) is here too:
+// each listener gets the values, then the list itself; a listener's text
+// error is traced and the walk goes on, any other error passes.
+//
+// Depends on: runtime. Does not: decide when a table's listeners run (the
+// loop, input, the actors and the scene switch do).
 #pragma once
+
+#include <initializer_list>
 
 #include "com/quorvel/engine/EnginePart.h"
 #include "runtime/Dynamic.h"
@@ -58,8 +64,19 @@ struct EngineListeners {
   // scene's actors and scripts, go with them.
   void clearListenerTables();
 
-  // Registers every table, and the flag, by name on the engine's class.
+  // Calls every listener of the list with `values...` and then the list,
+  // walking it so that listeners may remove themselves or others while it
+  // runs (runtime::walkListeners' rules).
+  template <class... V>
+  static void invokeListeners(const runtime::Dynamic& listeners, const V&... values) {
+    walk(listeners, {runtime::Dynamic(values)...});
+  }
+
+  // Registers every table, the flag and the walks by name on the engine's class.
   static void describe(EngineClassBuilder& c);
+
+ private:
+  static void walk(const runtime::Dynamic& listeners, std::initializer_list<runtime::Dynamic> values);
 };
 
 }  // namespace quorvel::engine

@@ -39,18 +39,18 @@ namespace quorvel::engine {
 using runtime::Dynamic;
 
 void EngineLoop::describe(EngineClassBuilder& c) {
-  c.staticField("STEP_SIZE", &EngineLoop::STEP_SIZE)
-      .staticField("elapsedTime", &EngineLoop::elapsedTime)
-      .staticField("totalElapsedTime", &EngineLoop::totalElapsedTime)
-      .staticField("timeScale", &EngineLoop::timeScale)
+  c.staticField("STEP_SIZE", &EngineLoop::loop.STEP_SIZE)
+      .staticField("elapsedTime", &EngineLoop::loop.elapsedTime)
+      .staticField("totalElapsedTime", &EngineLoop::loop.totalElapsedTime)
+      .staticField("timeScale", &EngineLoop::loop.timeScale)
       .field("acc", &EngineLoop::acc)
       .field("lastTime", &EngineLoop::lastTime)
       .field("mx", &EngineLoop::mx)
       .field("my", &EngineLoop::my)
-      .staticField("mpx", &EngineLoop::mpx)
-      .staticField("mpy", &EngineLoop::mpy)
-      .staticField("mrx", &EngineLoop::mrx)
-      .staticField("mry", &EngineLoop::mry)
+      .staticField("mpx", &behavior::Script::s.mpx)
+      .staticField("mpy", &behavior::Script::s.mpy)
+      .staticField("mrx", &behavior::Script::s.mrx)
+      .staticField("mry", &behavior::Script::s.mry)
       .field("keyPollOccurred", &EngineLoop::keyPollOccurred)
       .field("tasks", &EngineLoop::tasks)
       .field("disableCollisionList", &EngineLoop::disableCollisionList);
@@ -69,10 +69,10 @@ bool bodyActive(const Actor& a) {
 struct View {
   double left, top, right, bottom;
   static View now() {
-    const double x = Engine::cameraX / Engine::SCALE;
-    const double y = Engine::cameraY / Engine::SCALE;
-    return {x - Engine::paddingLeft, y - Engine::paddingTop, x + Engine::screenWidth + Engine::paddingRight,
-            y + Engine::screenHeight + Engine::paddingBottom};
+    const double x = EngineScreen::screen.cameraX / settings::EngineSettings::s.SCALE;
+    const double y = EngineScreen::screen.cameraY / settings::EngineSettings::s.SCALE;
+    return {x - EngineScreen::screen.paddingLeft, y - EngineScreen::screen.paddingTop, x + EngineScreen::screen.screenWidth + EngineScreen::screen.paddingRight,
+            y + EngineScreen::screen.screenHeight + EngineScreen::screen.paddingBottom};
   }
   bool holds(const Actor& a) const {
     return a.colX + a.cacheWidth >= left && a.colY + a.cacheHeight >= top && a.colX < right && a.colY < bottom;
@@ -85,17 +85,17 @@ void Engine::onUpdate() {
   const double now = kit::Lib::getTimer();
   double delta = now - lastTime;
   if (delta > MAX_FRAME_TIME) delta = MAX_FRAME_TIME;
-  elapsedTime = delta;
+  EngineLoop::loop.elapsedTime = delta;
   acc += delta;
-  totalElapsedTime += runtime::truncToInt(delta);
+  EngineLoop::loop.totalElapsedTime += runtime::truncToInt(delta);
   if (!swapScenes()) return;
   postUpdate(now);
 }
 
 void Engine::postUpdate(double now) {
-  while (acc > STEP_SIZE) {
-    update(STEP_SIZE);
-    acc -= STEP_SIZE;
+  while (acc > EngineLoop::loop.STEP_SIZE) {
+    update(EngineLoop::loop.STEP_SIZE);
+    acc -= EngineLoop::loop.STEP_SIZE;
     input::Input::update();
   }
   lastTime = now;
@@ -117,54 +117,54 @@ void Engine::postUpdate(double now) {
 void Engine::update(double elapsed) {
   if (!scene) return;
   kit::Actuate::update();
-  const bool physics = !NO_PHYSICS && world;
+  const bool physics = !settings::EngineSettings::s.NO_PHYSICS && world;
   if (physics) {
-    const double lowerX = (cameraX / SCALE - paddingLeft) / physicsScale;
-    const double lowerY = (cameraY / SCALE - paddingTop) / physicsScale;
-    world->setScreenBounds(lowerX, lowerY, lowerX + (paddingLeft + screenWidth + paddingRight) / physicsScale,
-                           lowerY + (paddingTop + screenHeight + paddingBottom) / physicsScale);
+    const double lowerX = (EngineScreen::screen.cameraX / settings::EngineSettings::s.SCALE - EngineScreen::screen.paddingLeft) / settings::EngineSettings::s.physicsScale;
+    const double lowerY = (EngineScreen::screen.cameraY / settings::EngineSettings::s.SCALE - EngineScreen::screen.paddingTop) / settings::EngineSettings::s.physicsScale;
+    world->setScreenBounds(lowerX, lowerY, lowerX + (EngineScreen::screen.paddingLeft + EngineScreen::screen.screenWidth + EngineScreen::screen.paddingRight) / settings::EngineSettings::s.physicsScale,
+                           lowerY + (EngineScreen::screen.paddingTop + EngineScreen::screen.screenHeight + EngineScreen::screen.paddingBottom) / settings::EngineSettings::s.physicsScale);
   }
 
-  const double px = runtime::truncToInt(input::Input::mouseX / SCALE);
-  const double py = runtime::truncToInt(input::Input::mouseY / SCALE);
+  const double px = runtime::truncToInt(input::Input::mouseX / settings::EngineSettings::s.SCALE);
+  const double py = runtime::truncToInt(input::Input::mouseY / settings::EngineSettings::s.SCALE);
   if (input::Input::mousePressed) {
-    mpx = px;
-    mpy = py;
-    invokeListeners(whenMousePressedListeners);
+    behavior::Script::s.mpx = px;
+    behavior::Script::s.mpy = py;
+    EngineListeners::invokeListeners(listeners.whenMousePressedListeners);
   }
   if (input::Input::mouseReleased) {
-    mrx = px;
-    mry = py;
-    invokeListeners(whenMouseReleasedListeners);
+    behavior::Script::s.mrx = px;
+    behavior::Script::s.mry = py;
+    EngineListeners::invokeListeners(listeners.whenMouseReleasedListeners);
   }
   if (px != mx || py != my) {
     mx = px;
     my = py;
-    invokeListeners(whenMouseMovedListeners);
-    if (input::Input::mouseDown && !input::Input::mousePressed) invokeListeners(whenMouseDraggedListeners);
+    EngineListeners::invokeListeners(listeners.whenMouseMovedListeners);
+    if (input::Input::mouseDown && !input::Input::mousePressed) EngineListeners::invokeListeners(listeners.whenMouseDraggedListeners);
   }
 
   walkTasks();
 
-  if (hasKeyPressedListeners && whenKeyPressedListeners.isStringMap()) {
+  if (listeners.hasKeyPressedListeners && listeners.whenKeyPressedListeners.isStringMap()) {
     std::vector<std::string> controls;
-    for (const auto& [name, list] : whenKeyPressedListeners.asStringMap().items) controls.push_back(name);
+    for (const auto& [name, list] : listeners.whenKeyPressedListeners.asStringMap().items) controls.push_back(name);
     for (const auto& name : controls) {
       const bool pressed = input::Input::pressed(name);
       const bool released = input::Input::released(name);
       if (!pressed && !released) continue;
-      const auto& items = whenKeyPressedListeners.asStringMap().items;
-      if (auto at = items.find(name); at != items.end()) invokeListeners3(at->second, pressed, released);
+      const auto& items = listeners.whenKeyPressedListeners.asStringMap().items;
+      if (auto at = items.find(name); at != items.end()) EngineListeners::invokeListeners(at->second, pressed, released);
     }
   }
   keyPollOccurred = true;
 
-  invokeListeners2(whenUpdatedListeners, elapsed);
+  EngineListeners::invokeListeners(listeners.whenUpdatedListeners, elapsed);
 
   if (physics) {
     world->step(0.01f, 3, 3);
     world->world().ClearForces();
-    if (DEBUG_DRAW) world->drawDebugData();
+    if (Engine::s.DEBUG_DRAW) world->drawDebugData();
   }
   // Every region's own step; a copy, as a region's listener may remove a
   // region.
@@ -196,12 +196,12 @@ void Engine::update(double elapsed) {
     // A copy: the table may change while the layers move.
     const auto held = *layers;
     for (const auto& [id, layer] : held)
-      if (layer) layer->updatePosition(cameraX, cameraY, elapsed);
+      if (layer) layer->updatePosition(EngineScreen::screen.cameraX, EngineScreen::screen.cameraY, elapsed);
   }
 
-  if (physics && DEBUG_DRAW) {
-    debugLayer->x = -cameraX;
-    debugLayer->y = -cameraY;
+  if (physics && Engine::s.DEBUG_DRAW) {
+    debugLayer->x = -EngineScreen::screen.cameraX;
+    debugLayer->y = -EngineScreen::screen.cameraY;
   }
   stepShake();
 }
@@ -260,7 +260,7 @@ void Engine::walkTasks() {
        ++taskCursor) {
     const Dynamic task = list->items[static_cast<size_t>(taskCursor)];
     try {
-      if (!taskDone(task)) advanceTask(task, STEP_SIZE);
+      if (!taskDone(task)) advanceTask(task, EngineLoop::loop.STEP_SIZE);
     } catch (const runtime::Error& e) {
       if (!e.isText()) {
         if (tasks.identity() == list.get()) dropIfDone(task);
@@ -327,7 +327,7 @@ void Engine::draw() {
     }
     g->resetGraphicsSettings();
     try {
-      invokeListeners4(a->whenDrawingListeners, g, 0, 0);
+      EngineListeners::invokeListeners(a->whenDrawingListeners, g, 0, 0);
     } catch (...) {
       // A value that ends the frame must not leave the drawing context on
       // this actor's overlay (nor holding the actor) for whatever draws
@@ -341,14 +341,14 @@ void Engine::draw() {
   // animated tile changed its frame.
   for (const auto& layer : interactiveLayers) {
     if (!layer || !layer->tiles || !(layer->cameraMoved || settings::EngineSettings::s.tileUpdated)) continue;
-    layer->tiles->draw(int32_t(cameraX * layer->scrollFactorX), int32_t(cameraY * layer->scrollFactorY));
+    layer->tiles->draw(int32_t(EngineScreen::screen.cameraX * layer->scrollFactorX), int32_t(EngineScreen::screen.cameraY * layer->scrollFactorY));
     layer->cameraMoved = false;
   }
   settings::EngineSettings::s.tileUpdated = false;
   g->graphics = transitionLayer->graphics;
   g->translateToScreen();
   g->resetGraphicsSettings();
-  invokeListeners4(whenDrawingListeners, g, 0, 0);
+  EngineListeners::invokeListeners(listeners.whenDrawingListeners, g, 0, 0);
   graphics::G::visitStringCache();
   if (leave && callTransition(leave, "isActive").toBool()) {
     leave->callMethod("draw", std::vector<Dynamic>{Dynamic()});

@@ -1,18 +1,21 @@
 // EngineLoop: the fixed-step loop's state — the step length, the frame
 // times, the accumulator not yet consumed by steps, the mouse position the
-// last step saw, where it was last pressed and released, the timed tasks
-// and the actors that died in the step. The class-wide values sit in one
-// struct that a restart resets.
+// last step saw, the timed tasks and the actors that died in the step. The
+// class-wide values sit in one struct (EngineLoop::loop) that a restart
+// resets. Where the mouse went down and up last is the script API's value
+// (behavior::Script::s.mpx ...), which the step writes.
 //
 // The loop itself (onUpdate, postUpdate, update, draw) is the engine's, in
 // EngineLoop.cpp.
 //
-// Depends on: runtime, the script API's class-wide values. Does not: run anything itself.
+// Depends on: runtime. Does not: run anything itself.
 #pragma once
 
 #include <cstdint>
 
 #include "com/quorvel/engine/EnginePart.h"
+// Not needed here; kept while the engine's includers still reach the
+// script API through this header.
 #include "com/quorvel/behavior/Script.h"
 #include "runtime/Dynamic.h"
 
@@ -29,17 +32,6 @@ struct EngineLoop {
   static constexpr double MAX_FRAME_TIME = 200;
 
   static inline LoopStatics loop{};
-  static inline int& STEP_SIZE = loop.STEP_SIZE;
-  static inline double& elapsedTime = loop.elapsedTime;
-  static inline int32_t& totalElapsedTime = loop.totalElapsedTime;
-  static inline double& timeScale = loop.timeScale;
-  // Where the mouse went down and up last (game pixels over SCALE,
-  // truncated), stored by the step. One store with the script API's press
-  // and release positions (Script.mpx ...), which its restart zeroes.
-  static inline double& mpx = behavior::Script::s.mpx;
-  static inline double& mpy = behavior::Script::s.mpy;
-  static inline double& mrx = behavior::Script::s.mrx;
-  static inline double& mry = behavior::Script::s.mry;
 
   double lastTime = 0;    // the kit's timer at the last frame
   double acc = 0;         // ms not yet consumed by steps

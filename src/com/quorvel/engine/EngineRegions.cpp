@@ -142,7 +142,7 @@ std::shared_ptr<models::actor::Group> regionsGroup(Engine& engine) { return engi
 
 std::shared_ptr<b2Shape> boxShape(double width, double height) {
   auto shape = std::make_shared<b2PolygonShape>();
-  const double hw = width / Engine::physicsScale / 2, hh = height / Engine::physicsScale / 2;
+  const double hw = width / settings::EngineSettings::s.physicsScale / 2, hh = height / settings::EngineSettings::s.physicsScale / 2;
   requireFinite("createBoxRegion", {hw, hh});
   if (!(hw > 0) || !(hh > 0)) runtime::throwText("Engine: a box region needs a width and height above 0");
   shape->SetAsBox(float(hw), float(hh));
@@ -150,7 +150,7 @@ std::shared_ptr<b2Shape> boxShape(double width, double height) {
 }
 
 std::shared_ptr<b2Shape> circleShape(double radius) {
-  const double r = radius / Engine::physicsScale;
+  const double r = radius / settings::EngineSettings::s.physicsScale;
   requireFinite("createCircularRegion", {r});
   if (!(r > 0)) runtime::throwText("Engine: a circular region needs a radius above 0");
   auto shape = std::make_shared<b2CircleShape>();
@@ -172,7 +172,7 @@ void Engine::addRegion(const std::shared_ptr<Region>& region) {
   if (!region) runtime::throwText("Engine.addRegion: no region");
   region->ID = claimID(regions, region->ID, region, "region");
   itemsOf(regions)[region->ID] = region;
-  if (NO_PHYSICS)
+  if (settings::EngineSettings::s.NO_PHYSICS)
     if (auto group = regionsGroup(*this)) group->addChild(Dynamic(region));
 }
 
@@ -187,7 +187,7 @@ std::shared_ptr<Region> Engine::createRegion(double x, double y, const std::shar
 }
 
 std::shared_ptr<Region> Engine::createBoxRegion(double x, double y, double width, double height) {
-  if (NO_PHYSICS) {
+  if (settings::EngineSettings::s.NO_PHYSICS) {
     requireFinite("createBoxRegion", {x, y, width, height});
     auto region = Region::create(&seam_, x, y, {}, std::make_shared<kit::Rectangle>(0, 0, width, height));
     addRegion(region);
@@ -197,7 +197,7 @@ std::shared_ptr<Region> Engine::createBoxRegion(double x, double y, double width
 }
 
 std::shared_ptr<Region> Engine::createCircularRegion(double x, double y, double radius) {
-  if (NO_PHYSICS) {
+  if (settings::EngineSettings::s.NO_PHYSICS) {
     requireFinite("createCircularRegion", {x, y, radius});
     auto region = Region::create(&seam_, x, y, {}, std::make_shared<kit::Rectangle>(0, 0, 2 * radius, 2 * radius));
     addRegion(region);
@@ -213,7 +213,7 @@ void Engine::removeRegion(int32_t id) {
   if (!region) return;
   itemsOf(regions).erase(id);
   region->destroy();
-  if (NO_PHYSICS)
+  if (settings::EngineSettings::s.NO_PHYSICS)
     if (auto group = regionsGroup(*this)) group->removeChild(Dynamic(region));
 }
 
@@ -308,8 +308,8 @@ JointPtr Engine::createCustomStickJoint(const BodyPtr& body1, double x1, double 
   B2Body& a = requireBody(body1, op, "first");
   B2Body& b = requireBody(body2, op, "second");
   requireTwo(a, b, op);
-  const b2Vec2 localA(float(x1 / physicsScale), float(y1 / physicsScale));
-  const b2Vec2 localB(float(x2 / physicsScale), float(y2 / physicsScale));
+  const b2Vec2 localA(float(x1 / settings::EngineSettings::s.physicsScale), float(y1 / settings::EngineSettings::s.physicsScale));
+  const b2Vec2 localB(float(x2 / settings::EngineSettings::s.physicsScale), float(y2 / settings::EngineSettings::s.physicsScale));
   requireFinite(op, {localA.x, localA.y, localB.x, localB.y});
   auto def = std::make_shared<physics::B2DistanceJointDef>();
   def->localAnchorA = vec(localA);
@@ -333,7 +333,7 @@ JointPtr Engine::createHingeJoint(const BodyPtr& body1, const BodyPtr& body2, co
   requireTwo(a, b, op);
   std::optional<b2Vec2> anchor;
   if (point) {
-    anchor = b2Vec2(float(point->x / physicsScale), float(point->y / physicsScale));
+    anchor = b2Vec2(float(point->x / settings::EngineSettings::s.physicsScale), float(point->y / settings::EngineSettings::s.physicsScale));
     requireFinite(op, {anchor->x, anchor->y});
   }
   requireFinite(op, {lower, upper, torque, speed});
@@ -373,10 +373,10 @@ JointPtr Engine::createSlidingJoint(const BodyPtr& body1, const BodyPtr& body2, 
   def->collideConnected = collide;
   def->enableLimit = limit;
   def->enableMotor = motor;
-  def->lowerTranslation = lower / physicsScale;
-  def->upperTranslation = upper / physicsScale;
+  def->lowerTranslation = lower / settings::EngineSettings::s.physicsScale;
+  def->upperTranslation = upper / settings::EngineSettings::s.physicsScale;
   def->maxMotorForce = force;
-  def->motorSpeed = speed / physicsScale;
+  def->motorSpeed = speed / settings::EngineSettings::s.physicsScale;
   requireFinite(op, {def->lowerTranslation, def->upperTranslation, def->motorSpeed});
   auto joint = w.createJoint(
       [def, direction, halfA = actorHalfSize(a)](b2Body& bodyA, b2Body& bodyB) {
@@ -403,7 +403,7 @@ void Engine::loadRegions() {
     runtime::guarded([&, def = def] {
       auto region = Region::create(&seam_, def->x, def->y, def->shapes, def->simpleBounds);
       region->name = def->name;
-      if (!NO_PHYSICS) region->setXY(region->regionWidth / 2 + def->x, region->regionHeight / 2 + def->y);
+      if (!settings::EngineSettings::s.NO_PHYSICS) region->setXY(region->regionWidth / 2 + def->x, region->regionHeight / 2 + def->y);
       region->ID = def->ID;
       addRegion(region);
     });
@@ -413,15 +413,15 @@ void Engine::loadRegions() {
 void Engine::loadTerrainRegions() {
   terrainRegions = Dynamic::intMap();
   auto loaded = std::dynamic_pointer_cast<models::Scene>(scene);
-  if (NO_PHYSICS || !loaded || !loaded->terrainRegions) return;
+  if (settings::EngineSettings::s.NO_PHYSICS || !loaded || !loaded->terrainRegions) return;
   for (const auto& [key, def] : *loaded->terrainRegions) {
     if (!def) continue;
     runtime::guarded([&, def = def] {
       // The definition's place is in physics units.
       auto terrain = Terrain::create(&seam_, def->x, def->y, def->shapes, def->groupID, def->fillColor);
       terrain->name = def->name;
-      terrain->setX(physicsScale * def->x + terrain->regionWidth / 2);
-      terrain->setY(physicsScale * def->y + terrain->regionHeight / 2);
+      terrain->setX(settings::EngineSettings::s.physicsScale * def->x + terrain->regionWidth / 2);
+      terrain->setY(settings::EngineSettings::s.physicsScale * def->y + terrain->regionHeight / 2);
       terrain->ID = def->ID;
       addTerrainRegion(terrain);
     });
@@ -430,7 +430,7 @@ void Engine::loadTerrainRegions() {
 
 void Engine::loadJoints() {
   auto loaded = std::dynamic_pointer_cast<models::Scene>(scene);
-  if (NO_PHYSICS || !world || !loaded || !loaded->joints) return;
+  if (settings::EngineSettings::s.NO_PHYSICS || !world || !loaded || !loaded->joints) return;
   // The body of a joined actor; null (traced) when the actor is missing or
   // has no body yet.
   auto bodyOf = [this](const physics::B2JointDef& def, int32_t actorID) -> BodyPtr {
@@ -455,7 +455,7 @@ void Engine::loadJoints() {
         BodyPtr body2 = body1 ? secondOf(*def) : nullptr;
         if (!body2) return;
         const b2Vec2 centre = body1->body()->GetLocalCenter();
-        auto point = std::make_shared<kit::Point>(centre.x * physicsScale, centre.y * physicsScale);
+        auto point = std::make_shared<kit::Point>(centre.x * settings::EngineSettings::s.physicsScale, centre.y * settings::EngineSettings::s.physicsScale);
         // The stored motor speed turns the other way round.
         createHingeJoint(body1, body2, point, def->ID, def->collideConnected, hinge->enableLimit, hinge->enableMotor,
                          hinge->lowerAngle, hinge->upperAngle, hinge->maxMotorTorque, -hinge->motorSpeed);

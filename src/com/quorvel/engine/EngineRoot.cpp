@@ -7,8 +7,8 @@ namespace quorvel::engine {
 HELIX_DEFINE_CLASS(EngineRoot, "com.quorvel.EngineRoot", kit::Sprite) {
   c.readOnly("maskLayer", &EngineRoot::maskLayer)
       .method("initScreen", &EngineRoot::initScreen)
-      .staticField("logicalWidth", &EngineRoot::logicalWidth)
-      .staticField("logicalHeight", &EngineRoot::logicalHeight);
+      .staticField("logicalWidth", &EngineRoot::s.logicalWidth)
+      .staticField("logicalHeight", &EngineRoot::s.logicalHeight);
 }
 
 }  // namespace quorvel::engine

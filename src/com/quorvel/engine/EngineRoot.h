@@ -26,10 +26,9 @@ class EngineRoot : public kit::Sprite {
   kit::ShapePtr maskLayer;
   virtual void initScreen(bool isFullScreen) = 0;
 
-  // Kept across restarts: the new main sprite computes them again.
+  // Kept across restarts: the new main sprite computes them again. Read as
+  // EngineRoot::s.logicalWidth ...
   static inline EngineRootStatics s{};
-  static inline double& logicalWidth = s.logicalWidth;
-  static inline double& logicalHeight = s.logicalHeight;
 };
 using EngineRootPtr = std::shared_ptr<EngineRoot>;
 

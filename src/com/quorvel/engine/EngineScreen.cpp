@@ -57,24 +57,24 @@ kit::PointPtr pointToPixelUnits(kit::PointPtr point) {
 }  // namespace
 
 void EngineScreen::describe(EngineClassBuilder& c) {
-  c.staticField("cameraX", &EngineScreen::cameraX)
-      .staticField("cameraY", &EngineScreen::cameraY)
-      .staticField("screenScaleX", &EngineScreen::screenScaleX)
-      .staticField("screenScaleY", &EngineScreen::screenScaleY)
-      .staticField("unzoomedScaleX", &EngineScreen::unzoomedScaleX)
-      .staticField("unzoomedScaleY", &EngineScreen::unzoomedScaleY)
-      .staticField("screenOffsetX", &EngineScreen::screenOffsetX)
-      .staticField("screenOffsetY", &EngineScreen::screenOffsetY)
-      .staticField("screenWidth", &EngineScreen::screenWidth)
-      .staticField("screenHeight", &EngineScreen::screenHeight)
-      .staticField("screenWidthHalf", &EngineScreen::screenWidthHalf)
-      .staticField("screenHeightHalf", &EngineScreen::screenHeightHalf)
-      .staticField("sceneWidth", &EngineScreen::sceneWidth)
-      .staticField("sceneHeight", &EngineScreen::sceneHeight)
-      .staticField("paddingLeft", &EngineScreen::paddingLeft)
-      .staticField("paddingRight", &EngineScreen::paddingRight)
-      .staticField("paddingTop", &EngineScreen::paddingTop)
-      .staticField("paddingBottom", &EngineScreen::paddingBottom)
+  c.staticField("cameraX", &EngineScreen::screen.cameraX)
+      .staticField("cameraY", &EngineScreen::screen.cameraY)
+      .staticField("screenScaleX", &EngineScreen::screen.screenScaleX)
+      .staticField("screenScaleY", &EngineScreen::screen.screenScaleY)
+      .staticField("unzoomedScaleX", &EngineScreen::screen.unzoomedScaleX)
+      .staticField("unzoomedScaleY", &EngineScreen::screen.unzoomedScaleY)
+      .staticField("screenOffsetX", &EngineScreen::screen.screenOffsetX)
+      .staticField("screenOffsetY", &EngineScreen::screen.screenOffsetY)
+      .staticField("screenWidth", &EngineScreen::screen.screenWidth)
+      .staticField("screenHeight", &EngineScreen::screen.screenHeight)
+      .staticField("screenWidthHalf", &EngineScreen::screen.screenWidthHalf)
+      .staticField("screenHeightHalf", &EngineScreen::screen.screenHeightHalf)
+      .staticField("sceneWidth", &EngineScreen::screen.sceneWidth)
+      .staticField("sceneHeight", &EngineScreen::screen.sceneHeight)
+      .staticField("paddingLeft", &EngineScreen::screen.paddingLeft)
+      .staticField("paddingRight", &EngineScreen::screen.paddingRight)
+      .staticField("paddingTop", &EngineScreen::screen.paddingTop)
+      .staticField("paddingBottom", &EngineScreen::screen.paddingBottom)
       .field("zoomMultiplier", &EngineScreen::zoomMultiplier)
       .field("isHUDZoomable", &EngineScreen::isHUDZoomable)
       .field("isFullScreen", &EngineScreen::isFullScreen)
@@ -123,10 +123,10 @@ void EngineScreen::describe(EngineClassBuilder& c) {
 }
 
 void EngineScreen::takeLogicalSize(double logicalWidth, double logicalHeight) {
-  screenWidth = runtime::truncToInt(logicalWidth);
-  screenHeight = runtime::truncToInt(logicalHeight);
-  screenWidthHalf = runtime::truncToInt(screenWidth * 0.5);
-  screenHeightHalf = runtime::truncToInt(screenHeight * 0.5);
+  EngineScreen::screen.screenWidth = runtime::truncToInt(logicalWidth);
+  EngineScreen::screen.screenHeight = runtime::truncToInt(logicalHeight);
+  EngineScreen::screen.screenWidthHalf = runtime::truncToInt(EngineScreen::screen.screenWidth * 0.5);
+  EngineScreen::screen.screenHeightHalf = runtime::truncToInt(EngineScreen::screen.screenHeight * 0.5);
 }
 
 namespace {
@@ -137,10 +137,10 @@ std::mt19937& shakeRandom() {
 }  // namespace
 
 void Engine::takeRootMetrics() {
-  screenScaleX = unzoomedScaleX = root->scaleX;
-  screenScaleY = unzoomedScaleY = root->scaleY;
-  screenOffsetX = runtime::truncToInt(root->x);
-  screenOffsetY = runtime::truncToInt(root->y);
+  EngineScreen::screen.screenScaleX = EngineScreen::screen.unzoomedScaleX = root->scaleX;
+  EngineScreen::screen.screenScaleY = EngineScreen::screen.unzoomedScaleY = root->scaleY;
+  EngineScreen::screen.screenOffsetX = runtime::truncToInt(root->x);
+  EngineScreen::screen.screenOffsetY = runtime::truncToInt(root->y);
 }
 
 void Engine::moveCamera(double x, double y) {
@@ -151,18 +151,18 @@ void Engine::moveCamera(double x, double y) {
     cx = camera->realX;
     cy = camera->realY;
   }
-  cx -= screenWidthHalf;
-  cy -= screenHeightHalf;
-  if (limitCameraToScene) {
+  cx -= EngineScreen::screen.screenWidthHalf;
+  cy -= EngineScreen::screen.screenHeightHalf;
+  if (Engine::kept.limitCameraToScene) {
     // A scene narrower or lower than the view keeps the view at 0.
-    cx = std::max(std::min(cx, double(sceneWidth - screenWidth)), 0.0);
-    cy = std::max(std::min(cy, double(sceneHeight - screenHeight)), 0.0);
+    cx = std::max(std::min(cx, double(EngineScreen::screen.sceneWidth - EngineScreen::screen.screenWidth)), 0.0);
+    cy = std::max(std::min(cy, double(EngineScreen::screen.sceneHeight - EngineScreen::screen.screenHeight)), 0.0);
   }
-  cameraX = cx * SCALE;
-  cameraY = cy * SCALE;
+  EngineScreen::screen.cameraX = cx * settings::EngineSettings::s.SCALE;
+  EngineScreen::screen.cameraY = cy * settings::EngineSettings::s.SCALE;
   if (zoomMultiplier != 1.0 && isHUDZoomable && hudLayer) {
-    hudLayer->x = -(cameraX / SCALE);
-    hudLayer->y = -(cameraY / SCALE);
+    hudLayer->x = -(EngineScreen::screen.cameraX / settings::EngineSettings::s.SCALE);
+    hudLayer->y = -(EngineScreen::screen.cameraY / settings::EngineSettings::s.SCALE);
   }
 }
 
@@ -171,10 +171,10 @@ void Engine::cameraFollow(const models::Actor& actor, bool, bool) {
 }
 
 void Engine::setOffscreenTolerance(int top, int left, int bottom, int right) {
-  paddingTop = top;
-  paddingLeft = left;
-  paddingBottom = bottom;
-  paddingRight = right;
+  EngineScreen::screen.paddingTop = top;
+  EngineScreen::screen.paddingLeft = left;
+  EngineScreen::screen.paddingBottom = bottom;
+  EngineScreen::screen.paddingRight = right;
 }
 
 void Engine::setZoom(double zoom) {
@@ -185,17 +185,17 @@ void Engine::setZoom(double zoom) {
     return;
   }
   zoomMultiplier = zoom;
-  screenScaleX = unzoomedScaleX * zoom;
-  root->scaleX = screenScaleX;
-  screenScaleY = unzoomedScaleY * zoom;
-  root->scaleY = screenScaleY;
-  screenWidth = runtime::truncToInt((1 / zoom) * EngineRoot::logicalWidth);
-  screenWidthHalf = runtime::truncToInt(screenWidth * 0.5);
-  screenHeight = runtime::truncToInt((1 / zoom) * EngineRoot::logicalHeight);
-  screenHeightHalf = runtime::truncToInt(screenHeight * 0.5);
+  EngineScreen::screen.screenScaleX = EngineScreen::screen.unzoomedScaleX * zoom;
+  root->scaleX = EngineScreen::screen.screenScaleX;
+  EngineScreen::screen.screenScaleY = EngineScreen::screen.unzoomedScaleY * zoom;
+  root->scaleY = EngineScreen::screen.screenScaleY;
+  EngineScreen::screen.screenWidth = runtime::truncToInt((1 / zoom) * EngineRoot::s.logicalWidth);
+  EngineScreen::screen.screenWidthHalf = runtime::truncToInt(EngineScreen::screen.screenWidth * 0.5);
+  EngineScreen::screen.screenHeight = runtime::truncToInt((1 / zoom) * EngineRoot::s.logicalHeight);
+  EngineScreen::screen.screenHeightHalf = runtime::truncToInt(EngineScreen::screen.screenHeight * 0.5);
   if (auto loaded = std::dynamic_pointer_cast<models::Scene>(scene)) setColorBackground(loaded->colorBackground);
   // Only the zoomed view is shown.
-  root->scrollRect = std::make_shared<kit::Rectangle>(0, 0, screenWidth * SCALE, screenHeight * SCALE);
+  root->scrollRect = std::make_shared<kit::Rectangle>(0, 0, EngineScreen::screen.screenWidth * settings::EngineSettings::s.SCALE, EngineScreen::screen.screenHeight * settings::EngineSettings::s.SCALE);
   if (camera) moveCamera(camera->realX, camera->realY);
   if (!isHUDZoomable && hudLayer) hudLayer->scaleX = hudLayer->scaleY = 1 / zoom;
 }
@@ -214,11 +214,11 @@ void Engine::setFullScreen(bool value) {
   ignoreResize = true;
   isFullScreen = value;
   reloadScreen();
-  invokeListeners(fullscreenListeners);
+  EngineListeners::invokeListeners(listeners.fullscreenListeners);
 }
 
 bool Engine::isInFullScreen() const {
-  const kit::Stage* shown = root && root->stage() ? root->stage() : stage.get();
+  const kit::Stage* shown = root && root->stage() ? root->stage() : Engine::s.stage.get();
   return shown && shown->displayState() == kit::Stage::FULL_SCREEN_INTERACTIVE;
 }
 
@@ -227,12 +227,12 @@ void Engine::onWindowFullScreen() {
 }
 
 void Engine::onWindowResize() {
-  auto* window = stage ? stage->window() : nullptr;
+  auto* window = Engine::s.stage ? Engine::s.stage->window() : nullptr;
   if (isFullScreen && window && !window->fullscreen() && !ignoreResize) setFullScreen(false);
 }
 
 void Engine::onWindowRestore() {
-  auto* window = stage ? stage->window() : nullptr;
+  auto* window = Engine::s.stage ? Engine::s.stage->window() : nullptr;
   if (isFullScreen && window && !window->fullscreen()) window->setFullscreen(true);
 }
 
@@ -242,17 +242,17 @@ void Engine::onKeyDown(const kit::KeyboardEvent& event) {
 }
 
 void Engine::reloadScreen() {
-  const std::string oldBase = IMG_BASE;
-  const double oldScale = SCALE;
-  const int oldWidth = screenWidth, oldHeight = screenHeight;
+  const std::string oldBase = settings::EngineSettings::s.IMG_BASE;
+  const double oldScale = settings::EngineSettings::s.SCALE;
+  const int oldWidth = EngineScreen::screen.screenWidth, oldHeight = EngineScreen::screen.screenHeight;
   root->initScreen(isFullScreen);
-  takeLogicalSize(EngineRoot::logicalWidth, EngineRoot::logicalHeight);
+  takeLogicalSize(EngineRoot::s.logicalWidth, EngineRoot::s.logicalHeight);
   // The colour fills the screen, so it is drawn again at the new size.
   if (auto loaded = std::dynamic_pointer_cast<models::Scene>(scene)) setColorBackground(loaded->colorBackground);
-  if (IMG_BASE != oldBase) io::Data::get()->reloadScaledResources();
-  if (SCALE != oldScale) {
-    if (debugDrawer) debugDrawer->drawScale = SCALE * 10;
-    if (g) g->scaleX = g->scaleY = SCALE;
+  if (settings::EngineSettings::s.IMG_BASE != oldBase) io::Data::get()->reloadScaledResources();
+  if (settings::EngineSettings::s.SCALE != oldScale) {
+    if (Engine::s.debugDrawer) Engine::s.debugDrawer->drawScale = settings::EngineSettings::s.SCALE * 10;
+    if (g) g->scaleX = g->scaleY = settings::EngineSettings::s.SCALE;
     notifyScaleListeners(*root);
     for (const auto& actor : ActorWalk(*this))
       if (actor && !actor->dead && !actor->recycled) actor->updateMatrix = true;
@@ -268,23 +268,23 @@ void Engine::reloadScreen() {
       }
     if (g) {
       g->font = g->defaultFont;
-      if (g->font && g->font->fontScale != SCALE) g->font->fontScale = SCALE;
+      if (g->font && g->font->fontScale != settings::EngineSettings::s.SCALE) g->font->fontScale = settings::EngineSettings::s.SCALE;
     }
     if (camera) moveCamera(camera->realX, camera->realY);
   }
   takeRootMetrics();
-  if (stats && stage) {
-    stats->x = stage->stageWidth - stats->width();
+  if (stats && Engine::s.stage) {
+    stats->x = Engine::s.stage->stageWidth - stats->width();
     stats->y = 0;
   }
   // Each pass builds its targets again for the new size.
   resetShaders();
-  if (SCALE != oldScale) invokeListeners(gameScaleListeners);
-  if (screenWidth != oldWidth || screenHeight != oldHeight) invokeListeners(screenSizeListeners);
+  if (settings::EngineSettings::s.SCALE != oldScale) EngineListeners::invokeListeners(listeners.gameScaleListeners);
+  if (EngineScreen::screen.screenWidth != oldWidth || EngineScreen::screen.screenHeight != oldHeight) EngineListeners::invokeListeners(listeners.screenSizeListeners);
 }
 
 void Engine::shakeScreen(double intensity, double duration) {
-  shakeTimer = runtime::truncToInt(MS_PER_SEC * duration);
+  shakeTimer = runtime::truncToInt(Engine::s.MS_PER_SEC * duration);
   shakeIntensity = intensity;
   isShaking = true;
 }
@@ -298,7 +298,7 @@ void Engine::stopShakingScreen() {
 
 void Engine::stepShake() {
   if (!isShaking) return;
-  shakeTimer -= STEP_SIZE;
+  shakeTimer -= EngineLoop::loop.STEP_SIZE;
   if (shakeTimer <= 0) {
     stopShakingScreen();
     return;
@@ -306,17 +306,17 @@ void Engine::stepShake() {
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
   const double r1 = uniform(shakeRandom());
   const double r2 = uniform(shakeRandom());
-  master->x = (r1 * 2 * shakeIntensity * screenWidth - shakeIntensity * screenWidth) * SCALE;
-  master->y = (r2 * 2 * shakeIntensity * screenHeight - shakeIntensity * screenHeight) * SCALE;
+  master->x = (r1 * 2 * shakeIntensity * EngineScreen::screen.screenWidth - shakeIntensity * EngineScreen::screen.screenWidth) * settings::EngineSettings::s.SCALE;
+  master->y = (r2 * 2 * shakeIntensity * EngineScreen::screen.screenHeight - shakeIntensity * EngineScreen::screen.screenHeight) * settings::EngineSettings::s.SCALE;
 }
 
 void Engine::setStatsVisible(bool visible) {
   if (visible && !stats) {
     // Without a stage there is nothing to show it on.
-    if (!stage) return;
+    if (!Engine::s.stage) return;
     stats = std::make_shared<kit::StatsMeter>();
-    stage->addChild(stats);
-    stats->x = stage->stageWidth - stats->width();
+    Engine::s.stage->addChild(stats);
+    stats->x = Engine::s.stage->stageWidth - stats->width();
     stats->y = 0;
   } else if (!visible && stats) {
     if (auto* parent = stats->parent()) parent->removeChild(stats);

@@ -1,7 +1,8 @@
 // EngineScreen: the engine's screen and camera state — the logical screen
 // and scene sizes, the root sprite's scale and offset, the camera, the
 // off-screen tolerance, zoom, full screen and screen shake. The class-wide
-// metrics sit in one struct that a restart resets.
+// metrics sit in one struct, reachable only as EngineScreen::screen, that
+// a restart resets.
 //
 // The operations on this state (the camera, zoom, full-screen switches and
 // the window's notifications, the screen reload, shaking, the frame-rate
@@ -26,24 +27,6 @@ using ScreenStatics = settings::ScreenStatics;
 
 struct EngineScreen {
   static inline ScreenStatics screen{};
-  static inline double& cameraX = screen.cameraX;
-  static inline double& cameraY = screen.cameraY;
-  static inline double& screenScaleX = screen.screenScaleX;
-  static inline double& screenScaleY = screen.screenScaleY;
-  static inline double& unzoomedScaleX = screen.unzoomedScaleX;
-  static inline double& unzoomedScaleY = screen.unzoomedScaleY;
-  static inline int& screenOffsetX = screen.screenOffsetX;
-  static inline int& screenOffsetY = screen.screenOffsetY;
-  static inline int& screenWidth = screen.screenWidth;
-  static inline int& screenHeight = screen.screenHeight;
-  static inline int& screenWidthHalf = screen.screenWidthHalf;
-  static inline int& screenHeightHalf = screen.screenHeightHalf;
-  static inline int& sceneWidth = screen.sceneWidth;
-  static inline int& sceneHeight = screen.sceneHeight;
-  static inline int& paddingLeft = screen.paddingLeft;
-  static inline int& paddingRight = screen.paddingRight;
-  static inline int& paddingTop = screen.paddingTop;
-  static inline int& paddingBottom = screen.paddingBottom;
 
   double zoomMultiplier = 1.0;
   bool isHUDZoomable = false;

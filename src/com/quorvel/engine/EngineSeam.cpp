@@ -55,9 +55,9 @@ double EngineSeam::gravityY() const { return engine_.gravityY; }
 
 Dynamic EngineSeam::typeGroupListeners(const std::string& table, const Dynamic& key) {
   const Dynamic* lists = nullptr;
-  if (table == "collisionListeners") lists = &engine_.collisionListeners;
-  if (table == "typeGroupPositionListeners") lists = &engine_.typeGroupPositionListeners;
-  if (table == "whenTypeGroupDiesListeners") lists = &engine_.whenTypeGroupDiesListeners;
+  if (table == "collisionListeners") lists = &engine_.listeners.collisionListeners;
+  if (table == "typeGroupPositionListeners") lists = &engine_.listeners.typeGroupPositionListeners;
+  if (table == "whenTypeGroupDiesListeners") lists = &engine_.listeners.whenTypeGroupDiesListeners;
   if (!lists) return {};
   if (lists->isIntMap() && key.isInt()) {
     const auto& items = lists->asIntMap().items;

@@ -31,15 +31,15 @@ class EngineShaderHost : public graphics::shaders::ShaderHost {
     if (current() == this) install(nullptr);
   }
   void addShader(const Dynamic& pass) override {
-    if (!Engine::engine) runtime::throwText("Effect shaders need a running engine");
-    Engine::engine->addShader(pass);
+    if (!Engine::s.engine) runtime::throwText("Effect shaders need a running engine");
+    Engine::s.engine->addShader(pass);
   }
   void clearShaders() override {
-    if (Engine::engine) Engine::engine->clearShaders();
+    if (Engine::s.engine) Engine::s.engine->clearShaders();
   }
   // The window's, which the stage follows; the stage's without a window.
   void windowSize(int32_t& width, int32_t& height) const override {
-    const auto& stage = Engine::stage;
+    const auto& stage = Engine::s.stage;
     width = height = 1;
     if (!stage) return;
     if (auto* window = stage->window(); window && !window->closed()) {

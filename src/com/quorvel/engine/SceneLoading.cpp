@@ -86,7 +86,7 @@ std::shared_ptr<models::behaviors::Attribute> attributeLike(const models::behavi
 void Engine::loadScene(int32_t sceneID) {
   // The per-step collision pair table of collision dispatch is made here,
   // as loading's first step, once that part holds it.
-  paddingTop = paddingLeft = paddingBottom = paddingRight = 0;
+  EngineScreen::screen.paddingTop = EngineScreen::screen.paddingLeft = EngineScreen::screen.paddingBottom = EngineScreen::screen.paddingRight = 0;
   tasks = Dynamic::array();
 
   auto model = models::GameModel::get();
@@ -111,8 +111,8 @@ void Engine::loadScene(int32_t sceneID) {
     scene->load();
     swapAtlases();
 
-    sceneWidth = scene->sceneWidth;
-    sceneHeight = scene->sceneHeight;
+    EngineScreen::screen.sceneWidth = scene->sceneWidth;
+    EngineScreen::screen.sceneHeight = scene->sceneHeight;
     screen.sceneTileWidth = scene->tileWidth;
     screen.sceneTileHeight = scene->tileHeight;
     behaviors = std::make_shared<behavior::BehaviorManager>();
@@ -128,9 +128,9 @@ void Engine::loadScene(int32_t sceneID) {
     joints = Dynamic::intMap();
     collisionPairs = Dynamic::intMap();
     actorsToCreate = Dynamic();
-    newListenerTables();
+    listeners.newListenerTables();
 
-    if (!NO_PHYSICS) initPhysics();
+    if (!settings::EngineSettings::s.NO_PHYSICS) initPhysics();
     gravityX = scene->gravityX;
     gravityY = scene->gravityY;
 
@@ -191,15 +191,15 @@ void Engine::swapAtlases() {
 
 void Engine::initPhysics() {
   world = std::make_shared<physics::B2World>(scene ? scene->gravityX : 0.0, scene ? scene->gravityY : 0.0);
-  world->setScreenBounds(0, 0, screenWidth / physicsScale, screenHeight / physicsScale);
-  debugDrawer = std::make_shared<physics::B2DebugDraw>(debugLayer, 3.0, SCALE * 10, 0.0,
+  world->setScreenBounds(0, 0, EngineScreen::screen.screenWidth / settings::EngineSettings::s.physicsScale, EngineScreen::screen.screenHeight / settings::EngineSettings::s.physicsScale);
+  Engine::s.debugDrawer = std::make_shared<physics::B2DebugDraw>(debugLayer, 3.0, settings::EngineSettings::s.SCALE * 10, 0.0,
                                                        b2Draw::e_shapeBit | b2Draw::e_jointBit);
-  world->setDebugDraw(debugDrawer);
+  world->setDebugDraw(Engine::s.debugDrawer);
 }
 
 void Engine::loadTerrain() {
   initLayers();
-  if (NO_PHYSICS || !scene || !scene->wireframes) return;
+  if (settings::EngineSettings::s.NO_PHYSICS || !scene || !scene->wireframes) return;
   const int32_t layerID = topLayer ? topLayer->ID : -1;
   const std::shared_ptr<models::actor::Group> terrain = getGroup(TERRAIN_GROUP);
   for (const auto& wireframe : *scene->wireframes) {
@@ -248,8 +248,8 @@ void Engine::loadCamera() {
   camera = models::Actor::create(setup);
   camera->name = "Camera";
   camera->isCamera = true;
-  cameraX = 0;
-  cameraY = 0;
+  EngineScreen::screen.cameraX = 0;
+  EngineScreen::screen.cameraY = 0;
 }
 
 void Engine::loadDeferredActors() {
@@ -336,7 +336,7 @@ void Engine::initBehaviors(behavior::BehaviorManager& manager, const Dynamic& be
 }
 
 void Engine::cleanup() {
-  if (debugDrawer) debugDrawer->clear();
+  if (Engine::s.debugDrawer) Engine::s.debugDrawer->clear();
   dropLayers();
 
   if (behaviors) behaviors->destroy();
@@ -376,7 +376,7 @@ void Engine::cleanup() {
   // An empty list rather than none: a task a script adds between scenes
   // is dropped with the next load, not a null reference.
   tasks = Dynamic::array();
-  clearListenerTables();
+  listeners.clearListenerTables();
   // The script API's last created objects belong to this scene.
   behavior::Script::s.lastCreatedActor = nullptr;
   behavior::Script::s.lastCreatedJoint = nullptr;
@@ -384,7 +384,7 @@ void Engine::cleanup() {
   behavior::Script::s.lastCreatedTerrainRegion = nullptr;
 
   // Only the running engine resets the input (not one going away).
-  if (Engine::engine.get() == this) input::Input::update();
+  if (Engine::s.engine.get() == this) input::Input::update();
   world = nullptr;
 }
 

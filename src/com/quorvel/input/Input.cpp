@@ -155,18 +155,18 @@ Dynamic eventValue(kit::Event& event) {
 }
 
 Dynamic engineList(Dynamic engine::EngineListeners::*list) {
-  if (!engine::Engine::engine) return Dynamic();
-  return (*engine::Engine::engine).*list;
+  if (!engine::Engine::s.engine) return Dynamic();
+  return engine::Engine::s.engine->listeners.*list;
 }
 
 // The key-state listeners of a control, with (pressed, released), when the
 // step has already polled the controls.
 void callKeyStateListeners(const std::string& control, bool pressed, bool released) {
-  const auto& engine = engine::Engine::engine;
-  if (!engine || !engine->keyPollOccurred || !engine->whenKeyPressedListeners.isStringMap()) return;
-  const auto& items = engine->whenKeyPressedListeners.asStringMap().items;
+  const auto& engine = engine::Engine::s.engine;
+  if (!engine || !engine->keyPollOccurred || !engine->listeners.whenKeyPressedListeners.isStringMap()) return;
+  const auto& items = engine->listeners.whenKeyPressedListeners.asStringMap().items;
   auto at = items.find(control);
-  if (at != items.end()) engine::Engine::invokeListeners3(at->second, pressed, released);
+  if (at != items.end()) engine::EngineListeners::invokeListeners(at->second, pressed, released);
 }
 
 void simulate(const std::string& control, bool down) {
@@ -404,7 +404,7 @@ void Input::onKeyDown(kit::KeyboardEvent& event) {
     record(s._press, s._pressNum, c);
   }
   const Dynamic list = engineList(&engine::EngineListeners::whenAnyKeyPressedListeners);
-  if (!list.isNull()) engine::Engine::invokeListeners2(list, eventValue(event));
+  if (!list.isNull()) engine::EngineListeners::invokeListeners(list, eventValue(event));
 }
 
 void Input::onKeyUp(kit::KeyboardEvent& event) {
@@ -416,7 +416,7 @@ void Input::onKeyUp(kit::KeyboardEvent& event) {
     record(s._release, s._releaseNum, c);
   }
   const Dynamic list = engineList(&engine::EngineListeners::whenAnyKeyReleasedListeners);
-  if (!list.isNull()) engine::Engine::invokeListeners2(list, eventValue(event));
+  if (!list.isNull()) engine::EngineListeners::invokeListeners(list, eventValue(event));
 }
 
 void Input::simulateKeyPress(const std::string& control) { simulate(control, true); }
@@ -459,9 +459,9 @@ void Input::loadInputConfig() {
 // ---- life cycle -------------------------------------------------------------
 
 void Input::enable() {
-  if (s._enabled || !engine::Engine::stage) return;
+  if (s._enabled || !engine::Engine::s.stage) return;
   auto& w = wiring();
-  const auto& stage = engine::Engine::stage;
+  const auto& stage = engine::Engine::s.stage;
   w.stage = stage;
   const auto on = [](void (*fn)(kit::Event&)) { return kit::EventDispatcher::listener(fn); };
   w.stageListeners = {
@@ -499,8 +499,8 @@ void Input::enable() {
     for (const auto& [type, fn] : w.touchListeners) stage->addEventListener(type, fn);
   }
 
-  if (engine::Engine::engine && engine::Engine::engine->root) {
-    const auto& root = engine::Engine::engine->root;
+  if (engine::Engine::s.engine && engine::Engine::s.engine->root) {
+    const auto& root = engine::Engine::s.engine->root;
     w.root = root;
     w.agent = std::make_unique<kit::input::SwipeAgent>(root, stage.get());
     w.swipeListener = kit::EventDispatcher::listener([](kit::Event& e) {
@@ -513,7 +513,7 @@ void Input::enable() {
   }
   // The on-screen joysticks listen on the same stage and draw on the root.
   input::Joystick::host.stage = stage;
-  if (engine::Engine::engine && engine::Engine::engine->root) input::Joystick::host.root = engine::Engine::engine->root;
+  if (engine::Engine::s.engine && engine::Engine::s.engine->root) input::Joystick::host.root = engine::Engine::s.engine->root;
 
   s.swipeDirection = -1;
   s.mouseX = s.mouseY = 0;
@@ -534,7 +534,7 @@ void Input::update() {
       default: s.swipedDown = true; break;
     }
     const Dynamic list = engineList(&engine::EngineListeners::whenSwipedListeners);
-    if (!list.isNull()) engine::Engine::invokeListeners(list);
+    if (!list.isNull()) engine::EngineListeners::invokeListeners(list);
     s.swipeDirection = -1;
   }
   if (const auto reading = kit::input::Accelerometer::read()) {
@@ -543,8 +543,8 @@ void Input::update() {
     s.accelZ = reading->z;
   }
   if (auto* stage = listenedStage()) {
-    s.mouseX = toGame(stage->mouseX, engine::Engine::screenOffsetX, engine::Engine::screenScaleX);
-    s.mouseY = toGame(stage->mouseY, engine::Engine::screenOffsetY, engine::Engine::screenScaleY);
+    s.mouseX = toGame(stage->mouseX, engine::EngineScreen::screen.screenOffsetX, engine::EngineScreen::screen.screenScaleX);
+    s.mouseY = toGame(stage->mouseY, engine::EngineScreen::screen.screenOffsetY, engine::EngineScreen::screen.screenScaleY);
   }
   clearRecords(s._press, s._pressNum);
   clearRecords(s._release, s._releaseNum);
@@ -585,7 +585,7 @@ void buttonUp(bool& down, bool& up, bool& released) {
 }
 void touchListeners(Dynamic engine::EngineListeners::*list, const std::shared_ptr<kit::TouchEvent>& event) {
   const Dynamic listeners = engineList(list);
-  if (!listeners.isNull()) engine::Engine::invokeListeners2(listeners, Dynamic(event));
+  if (!listeners.isNull()) engine::EngineListeners::invokeListeners(listeners, Dynamic(event));
 }
 }  // namespace
 
@@ -634,7 +634,7 @@ void Input::onSwipe(double x, double y) {
 // ---- joysticks --------------------------------------------------------------
 
 void Input::enableJoystick() {
-  if (s._joystickEnabled || !engine::Engine::stage) return;
+  if (s._joystickEnabled || !engine::Engine::s.stage) return;
   s._joystickEnabled = true;
   kit::input::Joystick::onConnect().push_back(&Input::connectJoystick);
   for (const auto& [id, joystick] : kit::input::Joystick::devices()) connectJoystick(joystick);
@@ -717,7 +717,7 @@ void Input::joyPress(const std::string& id) {
     kept._downJoy.push_back(id);
   }
   const Dynamic list = engineList(&engine::EngineListeners::whenAnyGamepadPressedListeners);
-  if (!list.isNull()) engine::Engine::invokeListeners2(list, Dynamic(id));
+  if (!list.isNull()) engine::EngineListeners::invokeListeners(list, Dynamic(id));
 }
 
 void Input::joyRelease(const std::string& id) {
@@ -727,7 +727,7 @@ void Input::joyRelease(const std::string& id) {
       kept._downJoy.erase(at);
   }
   const Dynamic list = engineList(&engine::EngineListeners::whenAnyGamepadReleasedListeners);
-  if (!list.isNull()) engine::Engine::invokeListeners2(list, Dynamic(id));
+  if (!list.isNull()) engine::EngineListeners::invokeListeners(list, Dynamic(id));
 }
 
 void Input::mapJoystickButton(const std::string& id, const std::string& control) {

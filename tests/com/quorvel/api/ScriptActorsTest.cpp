@@ -59,13 +59,13 @@ class ScriptActorsTest : public engine_testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    Engine::NO_PHYSICS = false;
+    quorvel::settings::EngineSettings::s.NO_PHYSICS = false;
     serveScene(0, threeLayers(FIRST_FRONT, FIRST_MIDDLE, FIRST_BACK));
     serveScene(1, threeLayers(NEXT_FRONT, NEXT_MIDDLE, NEXT_BACK));
     engine = start();
   }
   void TearDown() override {
-    Engine::NO_PHYSICS = false;
+    quorvel::settings::EngineSettings::s.NO_PHYSICS = false;
     engine = nullptr;
     EngineTest::TearDown();
   }
@@ -279,7 +279,7 @@ TEST_F(ScriptActorsTest, TheWorldKeepsContinuousPhysicsWhileAnyBodyIsABullet) {
 TEST_F(ScriptActorsTest, WithoutPhysicsASimpleActorTakesTheContinuousFlagItself) {
   const ActorPtr simple = Script::createActor(phage(), 0, 0, Script::FRONT);
   const ActorPtr normal = Script::createActor(bodyType(), 0, 0, Script::FRONT);
-  Engine::NO_PHYSICS = true;
+  quorvel::settings::EngineSettings::s.NO_PHYSICS = true;
   Script::makeActorNotPassThroughTerrain(simple);
   Script::makeActorNotPassThroughTerrain(normal);
   EXPECT_TRUE(simple->continuousCollision);
@@ -291,7 +291,7 @@ TEST_F(ScriptActorsTest, WithoutPhysicsASimpleActorTakesTheContinuousFlagItself)
 }
 
 TEST_F(ScriptActorsTest, TheGroupOfACollisionSideWithoutPhysicsComesFromTheRecord) {
-  Engine::NO_PHYSICS = true;
+  quorvel::settings::EngineSettings::s.NO_PHYSICS = true;
   auto script = std::make_shared<quorvel::behavior::SceneScript>();
   const ActorPtr a = Script::createActor(phage(), 0, 0, Script::FRONT);
   const ActorPtr b = Script::createActor(phage(), 50, 0, Script::FRONT);

@@ -24,9 +24,9 @@ class ScriptInputTest : public InputTest {
     InputTest::SetUp();
     // The game fills the window, one window pixel per game pixel, drawn at
     // twice the size of its units.
-    Engine::screenOffsetX = Engine::screenOffsetY = 0;
-    Engine::screenScaleX = Engine::screenScaleY = 1;
-    Engine::SCALE = 2;
+    quorvel::engine::EngineScreen::screen.screenOffsetX = quorvel::engine::EngineScreen::screen.screenOffsetY = 0;
+    quorvel::engine::EngineScreen::screen.screenScaleX = quorvel::engine::EngineScreen::screen.screenScaleY = 1;
+    quorvel::settings::EngineSettings::s.SCALE = 2;
   }
   // The mouse moved to (x, y), seen by the input once a step has ended.
   void moveTo(int x, int y) {
@@ -43,8 +43,8 @@ TEST_F(ScriptInputTest, TheMouseIsInScreenUnitsAndInSceneUnitsWithTheCamera) {
   EXPECT_DOUBLE_EQ(Script::getMouseX(), 150.5) << "not truncated";
   EXPECT_DOUBLE_EQ(Script::getMouseY(), 60);
   // The camera's offset is in pixels, as the mouse is.
-  Engine::cameraX = 40;
-  Engine::cameraY = 10;
+  quorvel::engine::EngineScreen::screen.cameraX = 40;
+  quorvel::engine::EngineScreen::screen.cameraY = 10;
   EXPECT_DOUBLE_EQ(Script::getMouseWorldX(), 170.5);
   EXPECT_DOUBLE_EQ(Script::getMouseWorldY(), 65);
   EXPECT_EQ(call("getMouseX"), Dynamic(150.5));
@@ -120,7 +120,7 @@ TEST_F(ScriptInputTest, ControlsAreAnsweredByNameForRealAndSimulatedKeys) {
   call("simulateKeyRelease", {"jump"});
   EXPECT_FALSE(call("isKeyDown", {"jump"}).toBool());
   EXPECT_TRUE(Script::isKeyReleased("jump"));
-  Script::simulateKeyPress(Engine::INTERNAL_CTRL);
+  Script::simulateKeyPress(Engine::kept.INTERNAL_CTRL);
   EXPECT_TRUE(Script::isCtrlDown());
 
   // A control nobody defined is never down, and simulating it does nothing.

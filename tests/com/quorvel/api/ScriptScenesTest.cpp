@@ -203,7 +203,7 @@ TEST_F(ScriptScenesTest, AFadeOutAndAFadeInCoverTheOldSceneAndUncoverTheNewOneEa
 TEST_F(ScriptScenesTest, ReloadingRunsTheCurrentSceneAnewWithoutItsOldListeners) {
   engine = start();
   int steps = 0;
-  engine->whenUpdatedListeners = listOf([&](runtime::Args) { ++steps; });
+  engine->listeners.whenUpdatedListeners = listOf([&](runtime::Args) { ++steps; });
   frame(11);
   ASSERT_EQ(steps, 1);
   testing_support::TraceCapture traces;

@@ -29,7 +29,7 @@ using runtime::Dynamic;
 class ScriptScreenTest : public EngineActorsTest {
  protected:
   void TearDown() override {
-    Engine::SCALE = 1;
+    quorvel::settings::EngineSettings::s.SCALE = 1;
     EngineActorsTest::TearDown();
   }
   static Dynamic call(const char* name, std::vector<Dynamic> args = {}) {
@@ -48,8 +48,8 @@ TEST(ScriptScreenNamesTest, EveryOperationIsReachableByName) {
 }
 
 TEST_F(ScriptScreenTest, TheViewIsTheCameraInScenePixelsWithTheScreenAroundIt) {
-  ASSERT_EQ(Engine::screenWidth, 1024);
-  ASSERT_EQ(Engine::screenHeight, 520);
+  ASSERT_EQ(quorvel::engine::EngineScreen::screen.screenWidth, 1024);
+  ASSERT_EQ(quorvel::engine::EngineScreen::screen.screenHeight, 520);
   struct Case {
     double scale, cameraX, cameraY, x, y;
   };
@@ -61,9 +61,9 @@ TEST_F(ScriptScreenTest, TheViewIsTheCameraInScenePixelsWithTheScreenAroundIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", camera " << c.cameraX << "," << c.cameraY);
-    Engine::SCALE = c.scale;
-    Engine::cameraX = c.cameraX;
-    Engine::cameraY = c.cameraY;
+    quorvel::settings::EngineSettings::s.SCALE = c.scale;
+    quorvel::engine::EngineScreen::screen.cameraX = c.cameraX;
+    quorvel::engine::EngineScreen::screen.cameraY = c.cameraY;
     EXPECT_DOUBLE_EQ(call("getScreenX").toFloat(), c.x);
     EXPECT_DOUBLE_EQ(call("getScreenY").toFloat(), c.y);
     EXPECT_DOUBLE_EQ(call("getScreenXCenter").toFloat(), c.x + 512);
@@ -78,9 +78,9 @@ TEST_F(ScriptScreenTest, TheScreenIsTheGamesViewAndTheStageIsWhatTheWindowShows)
   EXPECT_EQ(call("getScreenHeight").toInt(), 520);
   EXPECT_EQ(call("getStageWidth").toInt(), 2048);
   EXPECT_EQ(call("getStageHeight").toInt(), 1040);
-  Engine::stage = nullptr;
+  Engine::s.stage = nullptr;
   EXPECT_EQ(Script::getStageWidth(), 0);
-  Engine::stage = stage;
+  Engine::s.stage = stage;
 }
 
 TEST_F(ScriptScreenTest, AShakeByNameWithoutArgumentsIsAtFivePercentForHalfASecond) {
@@ -111,16 +111,16 @@ TEST_F(ScriptScreenTest, AShakeByNameWithoutArgumentsIsAtFivePercentForHalfASeco
 
 TEST_F(ScriptScreenTest, OffscreenMarginsAreTruncatedTowardZero) {
   call("setOffscreenTolerance", {10.9, 0, -3.7, 5});
-  EXPECT_EQ(Engine::paddingTop, 10);
-  EXPECT_EQ(Engine::paddingLeft, 0);
-  EXPECT_EQ(Engine::paddingBottom, -3);
-  EXPECT_EQ(Engine::paddingRight, 5);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingTop, 10);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingLeft, 0);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingBottom, -3);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingRight, 5);
   // Values no integer holds saturate rather than wrap; missing ones are 0.
   call("setOffscreenTolerance", {1e12, -1e12, std::nan("")});
-  EXPECT_EQ(Engine::paddingTop, INT_MAX);
-  EXPECT_EQ(Engine::paddingLeft, INT_MIN);
-  EXPECT_EQ(Engine::paddingBottom, 0);
-  EXPECT_EQ(Engine::paddingRight, 0);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingTop, INT_MAX);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingLeft, INT_MIN);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingBottom, 0);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingRight, 0);
 }
 
 TEST_F(ScriptScreenTest, GravityGoesToTheWorldAndIsReadFromIt) {
@@ -172,7 +172,7 @@ TEST_F(ScriptScreenTest, ContinuousCollisionsAreSwitchedOnInTheWorld) {
 
 TEST_F(ScriptScreenTest, DebugDrawingSwitchesTheFlagAndClearsThePictureUnlessThereIsNoPhysics) {
   auto surface = std::make_shared<kit::Sprite>();
-  Engine::debugDrawer = std::make_shared<quorvel::physics::B2DebugDraw>(surface, 1, 10, 0, 0);
+  Engine::s.debugDrawer = std::make_shared<quorvel::physics::B2DebugDraw>(surface, 1, 10, 0, 0);
   const auto drawSomething = [&] {
     surface->graphics->beginFill(0xFF0000, 1);
     surface->graphics->drawRect(0, 0, 5, 5);
@@ -180,40 +180,40 @@ TEST_F(ScriptScreenTest, DebugDrawingSwitchesTheFlagAndClearsThePictureUnlessThe
   };
   drawSomething();
   call("enableDebugDrawing");
-  EXPECT_TRUE(Engine::DEBUG_DRAW);
+  EXPECT_TRUE(Engine::s.DEBUG_DRAW);
   EXPECT_TRUE(surface->graphics->empty());
   drawSomething();
   call("disableDebugDrawing");
-  EXPECT_FALSE(Engine::DEBUG_DRAW);
+  EXPECT_FALSE(Engine::s.DEBUG_DRAW);
   EXPECT_TRUE(surface->graphics->empty());
 
-  Engine::NO_PHYSICS = true;
+  quorvel::settings::EngineSettings::s.NO_PHYSICS = true;
   drawSomething();
   Script::enableDebugDrawing();
-  EXPECT_TRUE(Engine::DEBUG_DRAW);
+  EXPECT_TRUE(Engine::s.DEBUG_DRAW);
   EXPECT_FALSE(surface->graphics->empty());
-  Engine::debugDrawer = nullptr;
+  Engine::s.debugDrawer = nullptr;
   Script::disableDebugDrawing();  // no drawer at all: only the flag
-  EXPECT_FALSE(Engine::DEBUG_DRAW);
+  EXPECT_FALSE(Engine::s.DEBUG_DRAW);
 }
 
 TEST_F(ScriptScreenTest, PauseReachesTheActorsAndListenersWhilePauseAllOnlySetsTheFlag) {
   auto actor = engine->createActorOfType(bodyType(), 0, 0, -1);
   std::vector<bool> told;
-  engine->whenPausedListeners = listOf([&](runtime::Args a) { told.push_back(a[0].toBool()); });
+  engine->listeners.whenPausedListeners = listOf([&](runtime::Args a) { told.push_back(a[0].toBool()); });
 
   call("pauseAll");
-  EXPECT_TRUE(Engine::paused);
+  EXPECT_TRUE(quorvel::settings::EngineSettings::s.paused);
   EXPECT_FALSE(actor->paused);
   call("unpauseAll");
-  EXPECT_FALSE(Engine::paused);
+  EXPECT_FALSE(quorvel::settings::EngineSettings::s.paused);
   EXPECT_TRUE(told.empty());
 
   call("pause");
-  EXPECT_TRUE(Engine::paused);
+  EXPECT_TRUE(quorvel::settings::EngineSettings::s.paused);
   EXPECT_TRUE(actor->paused);
   call("unpause");
-  EXPECT_FALSE(Engine::paused);
+  EXPECT_FALSE(quorvel::settings::EngineSettings::s.paused);
   EXPECT_FALSE(actor->paused);
   EXPECT_EQ(told, (std::vector<bool>{true, false}));
 }
@@ -223,17 +223,17 @@ TEST_F(ScriptScreenTest, DuringATransitionPauseDoesNothingButPauseAllSetsTheFlag
   Script::switchScene(1, Script::createFadeOut(1), nullptr);
   ASSERT_TRUE(Script::isTransitioning());
   Script::pause();
-  EXPECT_FALSE(Engine::paused);
+  EXPECT_FALSE(quorvel::settings::EngineSettings::s.paused);
   EXPECT_FALSE(actor->paused);
   Script::pauseAll();
-  EXPECT_TRUE(Engine::paused);
+  EXPECT_TRUE(quorvel::settings::EngineSettings::s.paused);
   EXPECT_FALSE(actor->paused);
   Script::unpauseAll();
 }
 
 TEST_F(ScriptScreenTest, TheTimeScaleIsStored) {
   call("setTimeScale", {0.25});
-  EXPECT_DOUBLE_EQ(Engine::timeScale, 0.25);
+  EXPECT_DOUBLE_EQ(quorvel::engine::EngineLoop::loop.timeScale, 0.25);
   Script::setTimeScale(1);
 }
 

@@ -153,7 +153,7 @@ TEST_F(ScriptTilesTest, TheCollisionPolygonIsScaledFromA32PixelTileToTheScenesTi
 }
 
 TEST_F(ScriptTilesTest, WithoutPhysicsACollidingTileMarksTheGridCellAndMakesNoActor) {
-  Engine::NO_PHYSICS = true;
+  quorvel::settings::EngineSettings::s.NO_PHYSICS = true;
   layer->tiles->grid = std::make_shared<quorvel::physics::collision::Grid>(1024, 520, 32, 32);
   Script::setTileAt(1, 2, layer, GROUND, SAND);
   EXPECT_TRUE(layer->tiles->grid->getTile(2, 1));  // the grid takes the column first
@@ -247,7 +247,7 @@ TEST_F(ScriptTilesTest, AContactOnATilesLeftOrTopEdgeFindsTheTileBeyondIt) {
   Script::setTileAt(0, 1, layer, GROUND, WATER);
   Script::setTileAt(1, 1, layer, GROUND, WATER);
   auto sand = ground()->tileAt(SAND), water = ground()->tileAt(WATER);
-  const double p = Engine::physicsScale;
+  const double p = quorvel::settings::EngineSettings::s.physicsScale;
   auto collision = std::make_shared<quorvel::models::actor::Collision>();
   struct Case {
     bool thisSide;

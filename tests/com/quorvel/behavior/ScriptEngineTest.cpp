@@ -46,16 +46,16 @@ TEST_F(ScriptEngineTest, AfterTheNextSceneLoadsTheLastDeferredActorIsTheLastCrea
 }
 
 TEST_F(ScriptEngineTest, ThePressAndReleasePositionsAreOneStoreUnderBothNames) {
-  Engine::mpx = 12;
-  Engine::mry = 34;
+  quorvel::behavior::Script::s.mpx = 12;
+  quorvel::behavior::Script::s.mry = 34;
   EXPECT_EQ(Script::staticClass().getStatic("mpx").toFloat(), 12);
   EXPECT_EQ(Script::staticClass().getStatic("mry").toFloat(), 34);
   Script::staticClass().setStatic("mrx", 5);
   EXPECT_EQ(Engine::staticClass().getStatic("mrx").toFloat(), 5);
   Script::resetStatics();
-  EXPECT_EQ(Engine::mpx, 0);
-  EXPECT_EQ(Engine::mrx, 0);
-  EXPECT_EQ(Engine::mry, 0);
+  EXPECT_EQ(quorvel::behavior::Script::s.mpx, 0);
+  EXPECT_EQ(quorvel::behavior::Script::s.mrx, 0);
+  EXPECT_EQ(quorvel::behavior::Script::s.mry, 0);
 }
 
 TEST_F(ScriptEngineTest, ASceneScriptDisablesItsBehaviourInTheScenesManager) {

@@ -64,22 +64,22 @@ class ScriptListenersTest : public EngineActorsTest {
 };
 
 // The adders that take only the listener, with the engine list each fills.
-const std::vector<std::pair<const char*, Dynamic Engine::*>>& plainAdders() {
-  static const std::vector<std::pair<const char*, Dynamic Engine::*>> adders = {
-      {"addAnyKeyPressedListener", &Engine::whenAnyKeyPressedListeners},
-      {"addAnyKeyReleasedListener", &Engine::whenAnyKeyReleasedListeners},
-      {"addAnyGamepadPressedListener", &Engine::whenAnyGamepadPressedListeners},
-      {"addAnyGamepadReleasedListener", &Engine::whenAnyGamepadReleasedListeners},
-      {"addMousePressedListener", &Engine::whenMousePressedListeners},
-      {"addMouseReleasedListener", &Engine::whenMouseReleasedListeners},
-      {"addMouseMovedListener", &Engine::whenMouseMovedListeners},
-      {"addMouseDraggedListener", &Engine::whenMouseDraggedListeners},
-      {"addPauseListener", &Engine::whenPausedListeners},
-      {"addFullscreenListener", &Engine::fullscreenListeners},
-      {"addScreenSizeListener", &Engine::screenSizeListeners},
-      {"addGameScaleListener", &Engine::gameScaleListeners},
-      {"addSwipeListener", &Engine::whenSwipedListeners},
-      {"addFocusChangeListener", &Engine::whenFocusChangedListeners},
+const std::vector<std::pair<const char*, Dynamic quorvel::engine::EngineListeners::*>>& plainAdders() {
+  static const std::vector<std::pair<const char*, Dynamic quorvel::engine::EngineListeners::*>> adders = {
+      {"addAnyKeyPressedListener", &quorvel::engine::EngineListeners::whenAnyKeyPressedListeners},
+      {"addAnyKeyReleasedListener", &quorvel::engine::EngineListeners::whenAnyKeyReleasedListeners},
+      {"addAnyGamepadPressedListener", &quorvel::engine::EngineListeners::whenAnyGamepadPressedListeners},
+      {"addAnyGamepadReleasedListener", &quorvel::engine::EngineListeners::whenAnyGamepadReleasedListeners},
+      {"addMousePressedListener", &quorvel::engine::EngineListeners::whenMousePressedListeners},
+      {"addMouseReleasedListener", &quorvel::engine::EngineListeners::whenMouseReleasedListeners},
+      {"addMouseMovedListener", &quorvel::engine::EngineListeners::whenMouseMovedListeners},
+      {"addMouseDraggedListener", &quorvel::engine::EngineListeners::whenMouseDraggedListeners},
+      {"addPauseListener", &quorvel::engine::EngineListeners::whenPausedListeners},
+      {"addFullscreenListener", &quorvel::engine::EngineListeners::fullscreenListeners},
+      {"addScreenSizeListener", &quorvel::engine::EngineListeners::screenSizeListeners},
+      {"addGameScaleListener", &quorvel::engine::EngineListeners::gameScaleListeners},
+      {"addSwipeListener", &quorvel::engine::EngineListeners::whenSwipedListeners},
+      {"addFocusChangeListener", &quorvel::engine::EngineListeners::whenFocusChangedListeners},
   };
   return adders;
 }
@@ -90,7 +90,7 @@ TEST_F(ScriptListenersTest, EachEngineListAdderFillsItsListAndAnActorScriptsLeav
     const Dynamic ofScene = fn(), ofActor = fn();
     Dynamic(scene).callMethod(name, std::vector<Dynamic>{ofScene});
     Dynamic(own).callMethod(name, std::vector<Dynamic>{ofActor});
-    const auto& items = ((*engine).*list).asArray().items;
+    const auto& items = (engine->listeners.*list).asArray().items;
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0], ofScene);
     EXPECT_EQ(items[1], ofActor);
@@ -98,18 +98,18 @@ TEST_F(ScriptListenersTest, EachEngineListAdderFillsItsListAndAnActorScriptsLeav
   actor->die();
   for (const auto& [name, list] : plainAdders()) {
     SCOPED_TRACE(name);
-    const auto& items = ((*engine).*list).asArray().items;
+    const auto& items = (engine->listeners.*list).asArray().items;
     ASSERT_EQ(items.size(), 1u) << "the actor script's listener left with its actor, the scene's stays";
   }
 }
 
 TEST_F(ScriptListenersTest, KeyStateListenersShareOneListPerControlInOrder) {
   const Dynamic first = fn(), second = fn();
-  EXPECT_FALSE(engine->hasKeyPressedListeners);
+  EXPECT_FALSE(engine->listeners.hasKeyPressedListeners);
   scene->addKeyStateListener("jump", first);
-  EXPECT_TRUE(engine->hasKeyPressedListeners);
+  EXPECT_TRUE(engine->listeners.hasKeyPressedListeners);
   own->addKeyStateListener("jump", second);
-  const Dynamic list = engine->whenKeyPressedListeners.get("jump");
+  const Dynamic list = engine->listeners.whenKeyPressedListeners.get("jump");
   ASSERT_EQ(list.length(), 2u);
   EXPECT_EQ(list.at(0), first);
   EXPECT_EQ(list.at(1), second);
@@ -119,7 +119,7 @@ TEST_F(ScriptListenersTest, ASceneCollisionListenerIsKeptUnderTheFirstKeyThenThe
   const Dynamic f = fn();
   const int before = actor->collisionListenerCount;
   Dynamic(own).callMethod("addSceneCollisionListener", std::vector<Dynamic>{17, 1000003.0, f});
-  const auto& byFirst = engine->collisionListeners.asIntMap().items;
+  const auto& byFirst = engine->listeners.collisionListeners.asIntMap().items;
   ASSERT_TRUE(byFirst.count(17));
   EXPECT_TRUE(holds(byFirst.at(17).asIntMap().items.at(1000003), f));
   ASSERT_TRUE(byFirst.count(1000003)) << "the second key's map is made too";
@@ -139,13 +139,13 @@ TEST_F(ScriptListenersTest, KeyedListsAreMadeOnFirstUseOfTheirKey) {
   scene->addWhenTypeGroupKilledListener(Dynamic(type), killed);
   scene->addSoundListener(Dynamic(3), channel);
   scene->addSoundListener(Dynamic(music), sound);
-  EXPECT_TRUE(holds(engine->typeGroupPositionListeners.asIntMap().items[1000003], position));
-  EXPECT_TRUE(holds(engine->whenTypeGroupCreatedListeners.asObjectMap().items[type], created));
-  EXPECT_TRUE(holds(engine->whenTypeGroupDiesListeners.asObjectMap().items[type], killed));
-  EXPECT_TRUE(holds(engine->channelListeners.asIntMap().items[3], channel));
-  EXPECT_TRUE(holds(engine->soundListeners.asObjectMap().items[music], sound));
-  EXPECT_EQ(engine->soundListeners.asObjectMap().items.size(), 1u);
-  EXPECT_EQ(engine->channelListeners.asIntMap().items.size(), 1u) << "a sound is not taken as a channel";
+  EXPECT_TRUE(holds(engine->listeners.typeGroupPositionListeners.asIntMap().items[1000003], position));
+  EXPECT_TRUE(holds(engine->listeners.whenTypeGroupCreatedListeners.asObjectMap().items[type], created));
+  EXPECT_TRUE(holds(engine->listeners.whenTypeGroupDiesListeners.asObjectMap().items[type], killed));
+  EXPECT_TRUE(holds(engine->listeners.channelListeners.asIntMap().items[3], channel));
+  EXPECT_TRUE(holds(engine->listeners.soundListeners.asObjectMap().items[music], sound));
+  EXPECT_EQ(engine->listeners.soundListeners.asObjectMap().items.size(), 1u);
+  EXPECT_EQ(engine->listeners.channelListeners.asIntMap().items.size(), 1u) << "a sound is not taken as a channel";
 }
 
 TEST_F(ScriptListenersTest, ACreatedListenerOfATypeHearsTheEnginesNextActorOfIt) {
@@ -243,11 +243,11 @@ TEST_F(ScriptListenersTest, WithANullActorUpdatedAndDrawingListenersGoToTheScrip
   struct Case {
     const char* name;
     Dynamic Actor::*actorList;
-    Dynamic Engine::*engineList;
+    Dynamic quorvel::engine::EngineListeners::*engineList;
   };
   const Case cases[] = {
-      {"addWhenUpdatedListener", &Actor::whenUpdatedListeners, &Engine::whenUpdatedListeners},
-      {"addWhenDrawingListener", &Actor::whenDrawingListeners, &Engine::whenDrawingListeners},
+      {"addWhenUpdatedListener", &Actor::whenUpdatedListeners, &quorvel::engine::EngineListeners::whenUpdatedListeners},
+      {"addWhenDrawingListener", &Actor::whenDrawingListeners, &quorvel::engine::EngineListeners::whenDrawingListeners},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -255,10 +255,10 @@ TEST_F(ScriptListenersTest, WithANullActorUpdatedAndDrawingListenersGoToTheScrip
     const Dynamic ofScene = fn(), ofActor = fn();
     Dynamic(scene).callMethod(c.name, std::vector<Dynamic>{Dynamic(), ofScene});
     Dynamic(own).callMethod(c.name, std::vector<Dynamic>{Dynamic(), ofActor});
-    EXPECT_TRUE(holds((*engine).*(c.engineList), ofScene));
+    EXPECT_TRUE(holds(engine->listeners.*(c.engineList), ofScene));
     EXPECT_FALSE(holds((*actor).*(c.actorList), ofScene));
     EXPECT_TRUE(holds((*actor).*(c.actorList), ofActor));
-    EXPECT_FALSE(holds((*engine).*(c.engineList), ofActor));
+    EXPECT_FALSE(holds(engine->listeners.*(c.engineList), ofActor));
     EXPECT_TRUE(traces.lines().empty());
   }
 }
@@ -266,9 +266,9 @@ TEST_F(ScriptListenersTest, WithANullActorUpdatedAndDrawingListenersGoToTheScrip
 TEST_F(ScriptListenersTest, MultiTouchAddersRegisterNothing) {
   for (const char* name : {"addMultiTouchStartListener", "addMultiTouchMoveListener", "addMultiTouchEndListener"})
     Dynamic(own).callMethod(name, std::vector<Dynamic>{fn()});
-  EXPECT_TRUE(engine->whenMTStartListeners.asArray().items.empty());
-  EXPECT_TRUE(engine->whenMTDragListeners.asArray().items.empty());
-  EXPECT_TRUE(engine->whenMTEndListeners.asArray().items.empty());
+  EXPECT_TRUE(engine->listeners.whenMTStartListeners.asArray().items.empty());
+  EXPECT_TRUE(engine->listeners.whenMTDragListeners.asArray().items.empty());
+  EXPECT_TRUE(engine->listeners.whenMTEndListeners.asArray().items.empty());
   EXPECT_FALSE(actor->allListenerReferences.isArray() && actor->allListenerReferences.length() > 0);
 }
 
@@ -280,9 +280,9 @@ TEST_F(ScriptListenersTest, BetweenScenesAnEngineAdderTracesAndRegistersNothing)
   scene->addKeyStateListener("jump", fn());
   scene->addSceneCollisionListener(1, 2, fn());
   scene->addWhenUpdatedListener(nullptr, fn());
-  EXPECT_TRUE(engine->whenMousePressedListeners.isNull());
-  EXPECT_TRUE(engine->whenKeyPressedListeners.isNull());
-  EXPECT_FALSE(engine->hasKeyPressedListeners);
+  EXPECT_TRUE(engine->listeners.whenMousePressedListeners.isNull());
+  EXPECT_TRUE(engine->listeners.whenKeyPressedListeners.isNull());
+  EXPECT_FALSE(engine->listeners.hasKeyPressedListeners);
   ASSERT_EQ(traces.lines().size(), 4u);
   EXPECT_TRUE(traces.contains("Error in scripts.SceneEvents_3: Cannot add listener function: no scene is loaded."));
   // An actor's own list needs no scene.
@@ -305,10 +305,10 @@ TEST_F(ScriptListenersTest, AnEngineListenerThatRemovesItselfAndThrowsTextDoesNo
     return Dynamic();
   }));
   testing_support::TraceCapture traces;
-  Engine::invokeListeners(engine->whenMousePressedListeners);
+  quorvel::engine::EngineListeners::invokeListeners(engine->listeners.whenMousePressedListeners);
   EXPECT_EQ(calls, (std::vector<std::string>{"quitter", "next"}));
   EXPECT_TRUE(traces.contains("quitting"));
-  EXPECT_EQ(engine->whenMousePressedListeners.length(), 1u);
+  EXPECT_EQ(engine->listeners.whenMousePressedListeners.length(), 1u);
   quitter = Dynamic();
 }
 

@@ -179,7 +179,7 @@ TEST_F(ScriptsInASceneTest, AnActorsScriptListensWhileItsActorLivesAndLeavesEver
   // An event script's attributes are hidden: the stored value is not assigned.
   EXPECT_EQ(script->_lives, 0);
   EXPECT_EQ(actor->getValue("ActorEvents_5", "lives"), Dynamic(0));
-  auto& mouse = engine->whenMousePressedListeners.asArray().items;
+  auto& mouse = engine->listeners.whenMousePressedListeners.asArray().items;
   EXPECT_GE(runtime::indexOf(mouse, ActorEvents_5::pressed), 0);
 
   steps(5);
@@ -189,7 +189,7 @@ TEST_F(ScriptsInASceneTest, AnActorsScriptListensWhileItsActorLivesAndLeavesEver
   EXPECT_EQ(ActorEvents_5::ticks, 5);
 
   actor->die();
-  EXPECT_LT(runtime::indexOf(engine->whenMousePressedListeners.asArray().items, ActorEvents_5::pressed), 0)
+  EXPECT_LT(runtime::indexOf(engine->listeners.whenMousePressedListeners.asArray().items, ActorEvents_5::pressed), 0)
       << "the engine's list loses what the actor's script put there";
   steps(5);
   EXPECT_EQ(ActorEvents_5::ticks, 5) << "the dead actor's task is removed unrun";

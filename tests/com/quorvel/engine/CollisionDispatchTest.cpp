@@ -26,13 +26,13 @@ class CollisionDispatch : public EngineWorldTest {
  protected:
   void SetUp() override {
     EngineWorldTest::SetUp();
-    engine->collisionListeners = Dynamic::intMap();
+    engine->listeners.collisionListeners = Dynamic::intMap();
     engine->collisionPairs = Dynamic::intMap();
   }
   // A listener on (first, second) that notes each record it gets.
   Dynamic listen(int32_t first, int32_t second, std::function<void(const std::shared_ptr<Collision>&, Dynamic)> fn =
                                                     nullptr) {
-    auto& outer = engine->collisionListeners.asIntMap().items;
+    auto& outer = engine->listeners.collisionListeners.asIntMap().items;
     if (!outer.count(first)) outer.insert_or_assign(first, Dynamic::intMap());
     auto& inner = outer.at(first).asIntMap().items;
     if (!inner.count(second)) inner.insert_or_assign(second, Dynamic::array());
@@ -187,7 +187,7 @@ TEST_F(CollisionDispatch, AListenerThatRemovesItselfLeavesTheNextOneAndEmptiesTh
   heard.clear();
   engine->handleCollision(*a, record(a, b));
   EXPECT_EQ(heard.size(), 1u);
-  auto& outer = engine->collisionListeners.asIntMap().items;
+  auto& outer = engine->listeners.collisionListeners.asIntMap().items;
   ASSERT_TRUE(outer.count(3));
   EXPECT_FALSE(outer.at(3).asIntMap().items.count(5));
 }

@@ -24,7 +24,7 @@ class EngineActorsTest : public EngineTest {
 
   void SetUp() override {
     EngineTest::SetUp();
-    quorvel::engine::Engine::NO_PHYSICS = false;
+    quorvel::settings::EngineSettings::s.NO_PHYSICS = false;
     engine = start();
     world = std::make_shared<quorvel::physics::B2World>(0, 0);
     engine->world = world;
@@ -36,7 +36,7 @@ class EngineActorsTest : public EngineTest {
     engine->world = nullptr;
     world = nullptr;
     engine = nullptr;
-    quorvel::engine::Engine::NO_PHYSICS = false;
+    quorvel::settings::EngineSettings::s.NO_PHYSICS = false;
     EngineTest::TearDown();
   }
 

@@ -194,10 +194,10 @@ TEST_F(EngineActorsTest, KilledAndDiesListenersRunOnRecyclingAndCreatedListeners
   };
   auto group = engine->getGroup(3);
   ASSERT_TRUE(group);
-  engine->whenTypeGroupCreatedListeners.asObjectMap().items[type] = hear("type created");
-  engine->whenTypeGroupCreatedListeners.asObjectMap().items[group] = hear("group created");
-  engine->whenTypeGroupDiesListeners.asObjectMap().items[type] = hear("type dies");
-  engine->whenTypeGroupDiesListeners.asObjectMap().items[group] = hear("group dies");
+  engine->listeners.whenTypeGroupCreatedListeners.asObjectMap().items[type] = hear("type created");
+  engine->listeners.whenTypeGroupCreatedListeners.asObjectMap().items[group] = hear("group created");
+  engine->listeners.whenTypeGroupDiesListeners.asObjectMap().items[type] = hear("type dies");
+  engine->listeners.whenTypeGroupDiesListeners.asObjectMap().items[group] = hear("group dies");
 
   auto a = engine->createActorOfType(type, 0, 0, -1);
   EXPECT_EQ(heard, (std::vector<std::string>{"type created", "group created"}));

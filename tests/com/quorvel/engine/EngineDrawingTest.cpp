@@ -29,7 +29,7 @@ TEST_F(EngineDrawingTest, DrawingListenersGetTheResetContextOnTheTransitionLayer
   auto engine = start();
   ASSERT_NE(engine->g, nullptr);
   int calls = 0;
-  engine->whenDrawingListeners = listOf([&](runtime::Args a) {
+  engine->listeners.whenDrawingListeners = listOf([&](runtime::Args a) {
     ++calls;
     ASSERT_EQ(a.size(), 4u);
     EXPECT_EQ(a[0].as<G>(), engine->g);
@@ -75,7 +75,7 @@ class ScalingRoot : public engine_testing::TestRoot {
   double nextScale = 1;
   void initScreen(bool full) override {
     TestRoot::initScreen(full);
-    Engine::SCALE = nextScale;
+    quorvel::settings::EngineSettings::s.SCALE = nextScale;
   }
 };
 

@@ -30,16 +30,16 @@ class EngineTest : public ::testing::Test {
     quorvel::settings::Config::resetStatics();
     quorvel::settings::Config::addChangeListener(&quorvel::engine::Engine::onConfigChanged);
     quorvel::input::Input::resetStatics();
-    quorvel::engine::EngineRoot::logicalWidth = 1024;
-    quorvel::engine::EngineRoot::logicalHeight = 520;
+    quorvel::engine::EngineRoot::s.logicalWidth = 1024;
+    quorvel::engine::EngineRoot::s.logicalHeight = 520;
     stage = kit::Stage::create(1024, 520);
-    quorvel::engine::Engine::stage = stage;
+    quorvel::engine::Engine::s.stage = stage;
     root = std::make_shared<TestRoot>();
     stage->addChild(root);
   }
   void TearDown() override {
     quorvel::engine::Engine::resetStatics();
-    quorvel::engine::Engine::inFocus = true;
+    quorvel::engine::Engine::kept.inFocus = true;
     quorvel::input::Input::resetStatics();
     kit::Actuate::resetStatics();
     kit::Lib::setTimer({});

@@ -77,8 +77,8 @@ TEST_F(EngineGameScenesTest, EverySceneOfTheGameLoadsAsTheInitialSceneWithItsWor
     ASSERT_TRUE(engine->scene);
     EXPECT_EQ(engine->scene->ID, id);
     EXPECT_TRUE(engine->sceneInitialized);
-    EXPECT_EQ(Engine::sceneWidth, engine->scene->sceneWidth);
-    EXPECT_EQ(Engine::sceneHeight, engine->scene->sceneHeight);
+    EXPECT_EQ(quorvel::engine::EngineScreen::screen.sceneWidth, engine->scene->sceneWidth);
+    EXPECT_EQ(quorvel::engine::EngineScreen::screen.sceneHeight, engine->scene->sceneHeight);
     ASSERT_TRUE(engine->world);
     EXPECT_EQ(engine->world->world().GetGravity(),
               b2Vec2(float(engine->scene->gravityX), float(engine->scene->gravityY)));
@@ -89,7 +89,7 @@ TEST_F(EngineGameScenesTest, EverySceneOfTheGameLoadsAsTheInitialSceneWithItsWor
     frame(40);
     EXPECT_DOUBLE_EQ(engine->acc, 10);
     Engine::resetStatics();
-    Engine::stage = stage;
+    Engine::s.stage = stage;
   }
 }
 
@@ -113,7 +113,7 @@ TEST_F(EngineGameScenesTest, EverySceneShowsItsLayersAndPlacedActors) {
       EXPECT_EQ(bool(actor->body), actor->physicsMode == quorvel::models::Actor::NORMAL_PHYSICS) << actor->toString();
     }
     Engine::resetStatics();
-    Engine::stage = stage;
+    Engine::s.stage = stage;
   }
 }
 

@@ -366,7 +366,7 @@ TEST_F(EngineLayersTest, TheStackChangesAtRunTimeWithinItsBounds) {
 TEST_F(EngineLayersTest, TheColourBackgroundFillsTheScaledScreenAndAScenesWithoutOneClearsIt) {
   auto scene = blankScene();
   scene->colorBackground = std::make_shared<quorvel::models::background::ColorBackground>(0x336699);
-  Engine::SCALE = 1.5;
+  quorvel::settings::EngineSettings::s.SCALE = 1.5;
   engine->scene = scene;
   engine->initLayers();
   const auto bounds = engine->colorLayer->graphics->bounds();
@@ -397,7 +397,7 @@ TEST_F(EngineLayersTest, DroppingTheLayersEmptiesTheStackButKeepsTopMiddleAndBot
 }
 
 TEST_F(EngineLayersTest, WithoutPhysicsEachInteractiveLayersGridBecomesATerrainActor) {
-  Engine::NO_PHYSICS = true;
+  quorvel::settings::EngineSettings::s.NO_PHYSICS = true;
   loadStack("IBI");
   auto terrain = engine->getGroup(1);
   ASSERT_TRUE(terrain);

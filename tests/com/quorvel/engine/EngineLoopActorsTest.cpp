@@ -50,7 +50,7 @@ TEST_F(EngineLoopActorsTest, WithoutPhysicsTheWorldDoesNotStepAndItsScreenBoxSta
   auto a = engine->createActorOfType(bodyType(), 100, 100, -1);
   const b2Vec2 before = libraryBody(a)->GetPosition();
   world->setScreenBounds(1, 2, 3, 4);
-  Engine::NO_PHYSICS = true;
+  quorvel::settings::EngineSettings::s.NO_PHYSICS = true;
   frame(101);
   EXPECT_EQ(libraryBody(a)->GetPosition().y, before.y);
   EXPECT_EQ(world->getScreenBounds().lowerBound.x, 1);
@@ -66,22 +66,22 @@ TEST_F(EngineLoopActorsTest, WithDebugDrawingEachStepRedrawsTheWorldInPlaceOfThe
   frame(11);
   EXPECT_TRUE(picture.empty()) << "debug drawing is off";
 
-  Engine::DEBUG_DRAW = true;
+  Engine::s.DEBUG_DRAW = true;
   frame(11);
   ASSERT_FALSE(picture.empty());
   EXPECT_LT(picture.bounds().x, 200);
   a->setXY(600, 100);
   frame(11);
   EXPECT_GT(picture.bounds().x, 500) << "the picture at the old place is gone";
-  Engine::DEBUG_DRAW = false;
+  Engine::s.DEBUG_DRAW = false;
   world->setDebugDraw(nullptr);
 }
 
 TEST_F(EngineLoopActorsTest, TheWorldsScreenBoxFollowsTheViewWidenedByThePadding) {
-  Engine::cameraX = 200;
-  Engine::cameraY = 100;
-  Engine::paddingLeft = Engine::paddingRight = 50;
-  Engine::paddingTop = Engine::paddingBottom = 20;
+  quorvel::engine::EngineScreen::screen.cameraX = 200;
+  quorvel::engine::EngineScreen::screen.cameraY = 100;
+  quorvel::engine::EngineScreen::screen.paddingLeft = quorvel::engine::EngineScreen::screen.paddingRight = 50;
+  quorvel::engine::EngineScreen::screen.paddingTop = quorvel::engine::EngineScreen::screen.paddingBottom = 20;
   frame(11);
   const auto& box = world->getScreenBounds();
   EXPECT_FLOAT_EQ(box.lowerBound.x, 15);  // (200 - 50) / 10
@@ -157,7 +157,7 @@ TEST_F(EngineLoopActorsTest, DeadActorsStopHandlingCollisionsAndAreRemovedAfterT
     return Dynamic();
   }));
   bool handledAtStepEnd = true;
-  engine->whenUpdatedListeners = listOf([&](runtime::Args) {
+  engine->listeners.whenUpdatedListeners = listOf([&](runtime::Args) {
     // The next step's updated listeners run before its actors.
     handledAtStepEnd = a->handlesCollisions;
   });
@@ -188,7 +188,7 @@ TEST_F(EngineLoopActorsTest, ActorsWithDrawingListenersDrawOnTheirLayersOverlay)
   };
   a->whenDrawingListeners = drawing("actor");
   elsewhere->whenDrawingListeners = drawing("elsewhere");
-  engine->whenDrawingListeners = listOf([&](runtime::Args args) {
+  engine->listeners.whenDrawingListeners = listOf([&](runtime::Args args) {
     seen.push_back("engine");
     EXPECT_FALSE(args[0].as<quorvel::graphics::G>()->drawActor);
   });

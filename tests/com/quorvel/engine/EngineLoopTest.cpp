@@ -51,21 +51,21 @@ TEST_F(EngineLoopTest, AccumulatorRunsStrictlyMoreThanTenMillisecondsPerStep) {
     SCOPED_TRACE(::testing::PrintToString(c.deltas));
     auto engine = start();
     int steps = 0;
-    engine->whenUpdatedListeners = listOf([&](runtime::Args) { ++steps; });
+    engine->listeners.whenUpdatedListeners = listOf([&](runtime::Args) { ++steps; });
     for (int32_t d : c.deltas) frame(d);
     EXPECT_EQ(steps, c.steps);
     EXPECT_DOUBLE_EQ(engine->acc, c.left);
-    EXPECT_EQ(Engine::totalElapsedTime, c.total);
+    EXPECT_EQ(quorvel::engine::EngineLoop::loop.totalElapsedTime, c.total);
     Engine::resetStatics();
-    Engine::stage = stage;  // the main sprite's screen set-up does this in the game
+    Engine::s.stage = stage;  // the main sprite's screen set-up does this in the game
   }
 }
 
 TEST_F(EngineLoopTest, LongFrameIsClampedTo200Milliseconds) {
   auto engine = start();
   frame(250);
-  EXPECT_DOUBLE_EQ(Engine::elapsedTime, 200);
-  EXPECT_EQ(Engine::totalElapsedTime, 200);
+  EXPECT_DOUBLE_EQ(quorvel::engine::EngineLoop::loop.elapsedTime, 200);
+  EXPECT_EQ(quorvel::engine::EngineLoop::loop.totalElapsedTime, 200);
   EXPECT_DOUBLE_EQ(engine->lastTime, now);
 }
 
@@ -74,11 +74,11 @@ TEST_F(EngineLoopTest, EachStepIsFollowedByTheInputResetThenOneDrawingPass) {
   std::vector<std::string> events;
   // The input's end of step reads the accelerometer once.
   AccelerometerSource counting([&] { events.push_back("input reset"); });
-  engine->whenUpdatedListeners = listOf([&](runtime::Args a) {
+  engine->listeners.whenUpdatedListeners = listOf([&](runtime::Args a) {
     EXPECT_DOUBLE_EQ(a[0].toFloat(), 10.0);
     events.push_back("update");
   });
-  engine->whenDrawingListeners = listOf([&](runtime::Args) { events.push_back("draw"); });
+  engine->listeners.whenDrawingListeners = listOf([&](runtime::Args) { events.push_back("draw"); });
   frame(25);
   EXPECT_EQ(events, (std::vector<std::string>{"update", "input reset", "update", "input reset", "draw"}));
 }
@@ -86,7 +86,7 @@ TEST_F(EngineLoopTest, EachStepIsFollowedByTheInputResetThenOneDrawingPass) {
 TEST_F(EngineLoopTest, StepsWithoutASceneStillConsumeTimeAndResetInput) {
   auto engine = start();
   int updates = 0, resets = 0;
-  engine->whenUpdatedListeners = listOf([&](runtime::Args) { ++updates; });
+  engine->listeners.whenUpdatedListeners = listOf([&](runtime::Args) { ++updates; });
   AccelerometerSource counting([&] { ++resets; });
   engine->scene = nullptr;
   frame(35);
@@ -97,7 +97,7 @@ TEST_F(EngineLoopTest, StepsWithoutASceneStillConsumeTimeAndResetInput) {
 
 TEST_F(EngineLoopTest, TweensRunOnEngineTimeAndStandStillWhenItDoes) {
   auto engine = start();
-  kit::SimpleActuator::getTime = [] { return Engine::totalElapsedTime / 1000.0; };
+  kit::SimpleActuator::getTime = [] { return quorvel::engine::EngineLoop::loop.totalElapsedTime / 1000.0; };
   auto sprite = std::make_shared<kit::Sprite>();
   auto props = Dynamic::stringMap();
   props.set("x", 100.0);
@@ -112,9 +112,9 @@ TEST_F(EngineLoopTest, TweensRunOnEngineTimeAndStandStillWhenItDoes) {
 TEST_F(EngineLoopTest, MousePressWithoutMovementRunsOnlyThePressedListeners) {
   auto engine = start();
   std::vector<std::string> events;
-  engine->whenMousePressedListeners = listOf([&](runtime::Args) { events.push_back("pressed"); });
-  engine->whenMouseMovedListeners = listOf([&](runtime::Args) { events.push_back("moved"); });
-  engine->whenMouseDraggedListeners = listOf([&](runtime::Args) { events.push_back("dragged"); });
+  engine->listeners.whenMousePressedListeners = listOf([&](runtime::Args) { events.push_back("pressed"); });
+  engine->listeners.whenMouseMovedListeners = listOf([&](runtime::Args) { events.push_back("moved"); });
+  engine->listeners.whenMouseDraggedListeners = listOf([&](runtime::Args) { events.push_back("dragged"); });
   quorvel::input::Input::mousePressed = true;
   quorvel::input::Input::mouseDown = true;
   frame(11);

@@ -99,7 +99,7 @@ TEST_F(EngineSceneLoadingTest, ASceneTheGameDoesNotHavePlaysTheInitialSceneWitho
     EXPECT_TRUE(engine->sceneInitialized);
     EXPECT_FALSE(traces.contains("Could not load scene"));
     Engine::resetStatics();
-    Engine::stage = stage;
+    Engine::s.stage = stage;
   }
 }
 
@@ -108,10 +108,10 @@ TEST_F(EngineSceneLoadingTest, AMissingInitialSceneEndsTheGameWithItsMessageAndS
   EXPECT_EQ(sceneLoadError([&] { start(); }), "Could not load scene: 9");
   EXPECT_TRUE(traces.contains("Could not load scene: 9"));
   // The engine stays without a scene and its frames no longer run.
-  ASSERT_TRUE(Engine::engine);
-  EXPECT_FALSE(Engine::engine->scene);
+  ASSERT_TRUE(Engine::s.engine);
+  EXPECT_FALSE(Engine::s.engine->scene);
   frame(50);
-  EXPECT_DOUBLE_EQ(Engine::engine->acc, 0);
+  EXPECT_DOUBLE_EQ(Engine::s.engine->acc, 0);
 }
 
 TEST_F(EngineSceneLoadingTest, ASwitchToAMissingSceneWhenTheInitialSceneIsGoneToo) {
@@ -172,19 +172,19 @@ TEST_F(EngineSceneLoadingTest, AtlasesAreKeptAndUnloadedAcrossASwitch) {
     EXPECT_TRUE(engine->atlasesToLoad.asIntMap().items.empty());
     EXPECT_TRUE(engine->atlasesToUnload.asIntMap().items.empty());
     Engine::resetStatics();
-    Engine::stage = stage;
+    Engine::s.stage = stage;
     served.forget();
   }
 }
 
 TEST_F(EngineSceneLoadingTest, TheSceneGivesItsSizeGravityWorldCameraAndGroups) {
   serveScene(0, sceneFile([](Writer&, VrkScene& s) { s.setGravityX(1.5), s.setGravityY(-20); }));
-  Engine::paddingLeft = Engine::paddingTop = 7;
+  quorvel::engine::EngineScreen::screen.paddingLeft = quorvel::engine::EngineScreen::screen.paddingTop = 7;
   auto engine = start();
-  EXPECT_EQ(Engine::sceneWidth, 128);
-  EXPECT_EQ(Engine::sceneHeight, 64);
-  EXPECT_EQ(Engine::paddingLeft, 0);
-  EXPECT_EQ(Engine::paddingTop, 0);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.sceneWidth, 128);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.sceneHeight, 64);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingLeft, 0);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingTop, 0);
   EXPECT_DOUBLE_EQ(engine->gravityX, 1.5);
   EXPECT_DOUBLE_EQ(engine->gravityY, -20);
 
@@ -195,10 +195,10 @@ TEST_F(EngineSceneLoadingTest, TheSceneGivesItsSizeGravityWorldCameraAndGroups) 
   EXPECT_FLOAT_EQ(box.upperBound.x, 102.4f);
   EXPECT_FLOAT_EQ(box.upperBound.y, 52.0f);
   // The world's debug picture goes into the debug layer, in screen pixels.
-  ASSERT_TRUE(Engine::debugDrawer);
-  EXPECT_EQ(engine->world->getDebugDraw(), Engine::debugDrawer);
-  EXPECT_EQ(Engine::debugDrawer->sprite, engine->debugLayer);
-  EXPECT_DOUBLE_EQ(Engine::debugDrawer->drawScale, Engine::SCALE * 10);
+  ASSERT_TRUE(Engine::s.debugDrawer);
+  EXPECT_EQ(engine->world->getDebugDraw(), Engine::s.debugDrawer);
+  EXPECT_EQ(Engine::s.debugDrawer->sprite, engine->debugLayer);
+  EXPECT_DOUBLE_EQ(Engine::s.debugDrawer->drawScale, quorvel::settings::EngineSettings::s.SCALE * 10);
 
   ASSERT_TRUE(engine->camera);
   EXPECT_EQ(engine->camera->ID, -1);
@@ -206,7 +206,7 @@ TEST_F(EngineSceneLoadingTest, TheSceneGivesItsSizeGravityWorldCameraAndGroups) 
   EXPECT_EQ(engine->camera->name, "Camera");
   EXPECT_TRUE(engine->camera->isCamera);
   EXPECT_TRUE(engine->camera->body);
-  EXPECT_DOUBLE_EQ(Engine::cameraX, 0);
+  EXPECT_DOUBLE_EQ(quorvel::engine::EngineScreen::screen.cameraX, 0);
 
   // The game's groups (7 "Enemies" and the five defaults) and "Regions".
   std::set<int32_t> ids;
@@ -232,7 +232,7 @@ TEST_F(EngineSceneLoadingTest, AnOutlineBecomesAnInvisibleTerrainActorOfGroupOne
     EXPECT_EQ(engine->world->bodies().size(), 2u);
   }
   Engine::resetStatics();
-  Engine::stage = stage;
+  Engine::s.stage = stage;
   Config::physicsMode = 1;
   auto engine = start();
   EXPECT_FALSE(engine->world);
@@ -362,10 +362,10 @@ TEST_F(EngineSceneLoadingTest, CleanUpFreesTheOldScenesActorsBodiesBehavioursAnd
     EXPECT_EQ(made->behaviors->behaviors[0]->parent.asObject(), made);
     engine->allActors.asIntMap().items[5] = Dynamic(made);
     auto held = std::make_shared<runtime::Object>();
-    engine->whenUpdatedListeners = listOf([made, held](runtime::Args) {});
+    engine->listeners.whenUpdatedListeners = listOf([made, held](runtime::Args) {});
     auto byType = Dynamic::intMap();
     byType.asIntMap().items[17] = listOf([made](runtime::Args) {});
-    engine->collisionListeners.asIntMap().items[17] = byType;
+    engine->listeners.collisionListeners.asIntMap().items[17] = byType;
     actor = made;
     actorBody = made->body;
     sentinel = held;
@@ -392,7 +392,7 @@ TEST_F(EngineSceneLoadingTest, CleanUpFreesTheOldScenesActorsBodiesBehavioursAnd
   ASSERT_TRUE(engine->world);
   EXPECT_EQ(engine->world->bodies().size(), 1u);
   EXPECT_TRUE(engine->allActors.asIntMap().items.empty());
-  EXPECT_TRUE(engine->whenUpdatedListeners.asArray().items.empty());
+  EXPECT_TRUE(engine->listeners.whenUpdatedListeners.asArray().items.empty());
 }
 
 TEST_F(EngineSceneLoadingTest, ARestartFreesTheRunningSceneAndTheEngine) {
@@ -424,9 +424,9 @@ TEST_F(EngineSceneLoadingTest, BetweenScenesTheRegistriesAreGoneAndTheQueueAndAt
   EXPECT_TRUE(engine->groups.isNull());
   EXPECT_TRUE(engine->reverseGroups.isNull());
   EXPECT_TRUE(engine->allActors.isNull());
-  EXPECT_TRUE(engine->whenUpdatedListeners.isNull());
-  EXPECT_TRUE(engine->collisionListeners.isNull());
-  EXPECT_FALSE(engine->hasKeyPressedListeners);
+  EXPECT_TRUE(engine->listeners.whenUpdatedListeners.isNull());
+  EXPECT_TRUE(engine->listeners.collisionListeners.isNull());
+  EXPECT_FALSE(engine->listeners.hasKeyPressedListeners);
   EXPECT_EQ(loadedAtlases(*engine), (std::set<int32_t>{1, 2}));
   EXPECT_TRUE(engine->actorsToCreateInNextScene.isArray());
   // The display sprites stay for the next scene.

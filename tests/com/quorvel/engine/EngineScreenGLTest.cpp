@@ -20,10 +20,10 @@ class EngineScreenGLTest : public engine_testing::EngineTest {
     // The engine's main sprite moves to the window's stage.
     stage->removeChild(root);
     stage = window->stage();
-    Engine::stage = stage;
+    Engine::s.stage = stage;
     stage->addChild(root);
     engine = start();
-    engine->fullscreenListeners = listOf([this](runtime::Args) { ++switches; });
+    engine->listeners.fullscreenListeners = listOf([this](runtime::Args) { ++switches; });
   }
   void TearDown() override {
     engine = nullptr;
@@ -49,7 +49,7 @@ TEST_F(EngineScreenGLTest, AWindowMadeFullScreenFromOutsideSwitchesTheEngine) {
 
 TEST_F(EngineScreenGLTest, OnlyAResizeAfterTheSwitchTakesTheEngineOutOfFullScreen) {
   // The switch's own resize comes while the window is not full screen yet.
-  engine->fullscreenListeners = listOf([this](runtime::Args) {
+  engine->listeners.fullscreenListeners = listOf([this](runtime::Args) {
     ++switches;
     stage->resize(1024, 520);
   });

@@ -45,8 +45,8 @@ class EngineScreenTest : public EngineTest {
   }
   void TearDown() override {
     engine = nullptr;
-    Engine::limitCameraToScene = true;
-    Engine::NO_PHYSICS = false;
+    Engine::kept.limitCameraToScene = true;
+    quorvel::settings::EngineSettings::s.NO_PHYSICS = false;
     EngineTest::TearDown();
   }
   std::shared_ptr<HookRoot> hook;
@@ -77,13 +77,13 @@ TEST_F(EngineScreenTest, TheViewCornerFollowsTheCameraAndStaysInsideTheSceneWhen
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "limit " << c.limit << ", scene " << c.sceneWidth << "x" << c.sceneHeight
                                     << ", scale " << c.scale << ", at " << c.x << "," << c.y);
-    Engine::limitCameraToScene = c.limit;
-    Engine::sceneWidth = c.sceneWidth;
-    Engine::sceneHeight = c.sceneHeight;
-    Engine::SCALE = c.scale;
+    Engine::kept.limitCameraToScene = c.limit;
+    quorvel::engine::EngineScreen::screen.sceneWidth = c.sceneWidth;
+    quorvel::engine::EngineScreen::screen.sceneHeight = c.sceneHeight;
+    quorvel::settings::EngineSettings::s.SCALE = c.scale;
     engine->moveCamera(c.x, c.y);
-    EXPECT_EQ(Engine::cameraX, c.cameraX);
-    EXPECT_EQ(Engine::cameraY, c.cameraY);
+    EXPECT_EQ(quorvel::engine::EngineScreen::screen.cameraX, c.cameraX);
+    EXPECT_EQ(quorvel::engine::EngineScreen::screen.cameraY, c.cameraY);
     EXPECT_EQ(engine->camera->realX, c.x);
     EXPECT_EQ(engine->camera->realY, c.y);
   }
@@ -95,11 +95,11 @@ TEST_F(EngineScreenTest, FollowingAnActorCentresTheCameraOnItsCollisionBox) {
   ASSERT_TRUE(type);
   auto actor = engine->createActorOfType(type, 700, 500, -1);
   ASSERT_TRUE(actor);
-  Engine::limitCameraToScene = false;
+  Engine::kept.limitCameraToScene = false;
   engine->cameraFollow(*actor);
   EXPECT_EQ(engine->camera->realX, actor->colX + actor->cacheWidth * 0.5);
   EXPECT_EQ(engine->camera->realY, actor->colY + actor->cacheHeight * 0.5);
-  EXPECT_EQ(Engine::cameraX, actor->colX + actor->cacheWidth * 0.5 - 512);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.cameraX, actor->colX + actor->cacheWidth * 0.5 - 512);
   // The two old flags are taken by name and change nothing.
   engine->callMethod("cameraFollow", std::vector<Dynamic>{Dynamic(actor), Dynamic(false), Dynamic(false)});
   EXPECT_EQ(engine->camera->realX, actor->colX + actor->cacheWidth * 0.5);
@@ -108,27 +108,27 @@ TEST_F(EngineScreenTest, FollowingAnActorCentresTheCameraOnItsCollisionBox) {
 TEST_F(EngineScreenTest, APlaceThatIsNotANumberIsRefusedBeforeItReachesTheView) {
   engine = start();
   engine->moveCamera(100, 100);
-  const double before = Engine::cameraX;
+  const double before = quorvel::engine::EngineScreen::screen.cameraX;
   EXPECT_THROW(engine->moveCamera(std::nan(""), 0), runtime::Error);
   EXPECT_THROW(engine->moveCamera(0, std::numeric_limits<double>::infinity()), runtime::Error);
-  EXPECT_EQ(Engine::cameraX, before);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.cameraX, before);
 }
 
 TEST_F(EngineScreenTest, ZoomTwoShowsHalfTheSceneAtTwiceTheSize) {
   engine = start();
-  Engine::SCALE = 2;
-  Engine::unzoomedScaleX = Engine::unzoomedScaleY = 0.5;
-  Engine::sceneWidth = 3000;
-  Engine::sceneHeight = 2000;
+  quorvel::settings::EngineSettings::s.SCALE = 2;
+  quorvel::engine::EngineScreen::screen.unzoomedScaleX = quorvel::engine::EngineScreen::screen.unzoomedScaleY = 0.5;
+  quorvel::engine::EngineScreen::screen.sceneWidth = 3000;
+  quorvel::engine::EngineScreen::screen.sceneHeight = 2000;
   engine->moveCamera(1000, 800);
   engine->setZoom(2);
   EXPECT_EQ(engine->zoomMultiplier, 2);
-  EXPECT_EQ(Engine::screenWidth, 512);
-  EXPECT_EQ(Engine::screenHeight, 260);
-  EXPECT_EQ(Engine::screenWidthHalf, 256);
-  EXPECT_EQ(Engine::screenHeightHalf, 130);
-  EXPECT_EQ(Engine::screenScaleX, 1);
-  EXPECT_EQ(Engine::screenScaleY, 1);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.screenWidth, 512);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.screenHeight, 260);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.screenWidthHalf, 256);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.screenHeightHalf, 130);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.screenScaleX, 1);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.screenScaleY, 1);
   EXPECT_EQ(root->scaleX, 1);
   EXPECT_EQ(root->scaleY, 1);
   ASSERT_TRUE(root->scrollRect);
@@ -137,8 +137,8 @@ TEST_F(EngineScreenTest, ZoomTwoShowsHalfTheSceneAtTwiceTheSize) {
   EXPECT_EQ(root->scrollRect->width, 512 * 2);
   EXPECT_EQ(root->scrollRect->height, 260 * 2);
   // The view corner is worked out again for the smaller view.
-  EXPECT_EQ(Engine::cameraX, (1000 - 256) * 2);
-  EXPECT_EQ(Engine::cameraY, (800 - 130) * 2);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.cameraX, (1000 - 256) * 2);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.cameraY, (800 - 130) * 2);
   // The heads-up layer keeps its size and place.
   EXPECT_EQ(engine->hudLayer->scaleX, 0.5);
   EXPECT_EQ(engine->hudLayer->scaleY, 0.5);
@@ -147,8 +147,8 @@ TEST_F(EngineScreenTest, ZoomTwoShowsHalfTheSceneAtTwiceTheSize) {
 
 TEST_F(EngineScreenTest, AZoomableHeadsUpLayerZoomsAndMovesAgainstTheCamera) {
   engine = start();
-  Engine::sceneWidth = 3000;
-  Engine::sceneHeight = 2000;
+  quorvel::engine::EngineScreen::screen.sceneWidth = 3000;
+  quorvel::engine::EngineScreen::screen.sceneHeight = 2000;
   engine->isHUDZoomable = true;
   engine->moveCamera(1000, 800);
   EXPECT_EQ(engine->hudLayer->x, 0) << "not zoomed: the layer stays";
@@ -171,8 +171,8 @@ TEST_F(EngineScreenTest, AZoomThatIsNotPositiveIsTracedAndChangesNothing) {
     engine->setZoom(zoom);
     EXPECT_TRUE(capture.contains("You cannot set Zoom less than or equal to 0"));
     EXPECT_EQ(engine->zoomMultiplier, 2);
-    EXPECT_EQ(Engine::screenWidth, 512);
-    EXPECT_EQ(Engine::screenHeight, 260);
+    EXPECT_EQ(quorvel::engine::EngineScreen::screen.screenWidth, 512);
+    EXPECT_EQ(quorvel::engine::EngineScreen::screen.screenHeight, 260);
     EXPECT_EQ(root->scaleX, 2);
     EXPECT_EQ(root->scrollRect->width, 512);
     EXPECT_EQ(engine->hudLayer->scaleX, 0.5);
@@ -200,7 +200,7 @@ TEST_F(EngineScreenTest, ShakingStopsInTheStepThatBringsTheTimerToExactlyZero) {
 TEST_F(EngineScreenTest, SwitchingToTheSameStateRunsNeitherTheScreenNorTheListeners) {
   engine = start();
   int calls = 0;
-  engine->fullscreenListeners = listOf([&](runtime::Args) {
+  engine->listeners.fullscreenListeners = listOf([&](runtime::Args) {
     ++calls;
     EXPECT_TRUE(engine->ignoreResize) << "held while the listeners run";
   });
@@ -220,7 +220,7 @@ TEST_F(EngineScreenTest, TheResizeHoldIsGivenBackWhateverEndsTheSwitch) {
   testing_support::TraceCapture capture;
   // A text error is traced and the walk goes on.
   int after = 0;
-  engine->fullscreenListeners = Dynamic::array(
+  engine->listeners.fullscreenListeners = Dynamic::array(
       {Dynamic::function([](runtime::Args) -> Dynamic { runtime::throwText("listener broke"); }),
        Dynamic::function([&](runtime::Args) {
          ++after;
@@ -231,12 +231,12 @@ TEST_F(EngineScreenTest, TheResizeHoldIsGivenBackWhateverEndsTheSwitch) {
   EXPECT_EQ(after, 1);
   EXPECT_FALSE(engine->ignoreResize);
   // Any other error leaves the switch, and the hold goes with it.
-  engine->fullscreenListeners = listOf([](runtime::Args) { throw runtime::Error(Dynamic(7)); });
+  engine->listeners.fullscreenListeners = listOf([](runtime::Args) { throw runtime::Error(Dynamic(7)); });
   EXPECT_THROW(engine->setFullScreen(false), runtime::Error);
   EXPECT_FALSE(engine->isFullScreen);
   EXPECT_FALSE(engine->ignoreResize);
   // So does an error of the screen computation itself.
-  engine->fullscreenListeners = Dynamic::array();
+  engine->listeners.fullscreenListeners = Dynamic::array();
   hook->onInitScreen = [] { throw runtime::Error(Dynamic(8)); };
   EXPECT_THROW(engine->setFullScreen(true), runtime::Error);
   EXPECT_FALSE(engine->ignoreResize);
@@ -304,24 +304,24 @@ TEST_F(EngineScreenTest, AReloadAtANewScaleMovesTheCameraAndMarksTheActorsForRed
   auto type = std::dynamic_pointer_cast<quorvel::models::actor::ActorType>(quorvel::io::Data::get()->resources.get(17));
   auto actor = engine->createActorOfType(type, 10, 10, -1);
   ASSERT_TRUE(actor);
-  Engine::limitCameraToScene = false;
+  Engine::kept.limitCameraToScene = false;
   engine->moveCamera(600, 300);
   actor->updateMatrix = false;
   int scaleCalls = 0, sizeCalls = 0;
-  engine->gameScaleListeners = listOf([&](runtime::Args) { ++scaleCalls; });
-  engine->screenSizeListeners = listOf([&](runtime::Args) { ++sizeCalls; });
+  engine->listeners.gameScaleListeners = listOf([&](runtime::Args) { ++scaleCalls; });
+  engine->listeners.screenSizeListeners = listOf([&](runtime::Args) { ++sizeCalls; });
   hook->onInitScreen = [&] {
-    Engine::SCALE = 2;
+    quorvel::settings::EngineSettings::s.SCALE = 2;
     root->scaleX = root->scaleY = 0.5;
   };
   engine->setZoom(2);
   engine->reloadScreen();
   EXPECT_TRUE(actor->updateMatrix);
-  EXPECT_EQ(Engine::screenWidth, 1024) << "a reload drops the zoom from the view";
-  EXPECT_EQ(Engine::cameraX, (600 - 512) * 2);
-  EXPECT_EQ(Engine::cameraY, (300 - 260) * 2);
-  EXPECT_EQ(Engine::screenScaleX, 0.5);
-  EXPECT_EQ(Engine::unzoomedScaleX, 0.5);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.screenWidth, 1024) << "a reload drops the zoom from the view";
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.cameraX, (600 - 512) * 2);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.cameraY, (300 - 260) * 2);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.screenScaleX, 0.5);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.unzoomedScaleX, 0.5);
   EXPECT_EQ(scaleCalls, 1);
   EXPECT_EQ(sizeCalls, 1);
   // The same scale again: nothing to tell.
@@ -372,10 +372,10 @@ TEST_F(EngineScreenTest, SleepingIsSwitchedOnTheWorldAndIsNothingWithoutOne) {
 TEST_F(EngineScreenTest, TheToleranceIsStoredInArgumentOrder) {
   engine = start();
   engine->getClass().callStatic("setOffscreenTolerance", std::vector<Dynamic>{Dynamic(1), Dynamic(2), Dynamic(3), Dynamic(4)});
-  EXPECT_EQ(Engine::paddingTop, 1);
-  EXPECT_EQ(Engine::paddingLeft, 2);
-  EXPECT_EQ(Engine::paddingBottom, 3);
-  EXPECT_EQ(Engine::paddingRight, 4);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingTop, 1);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingLeft, 2);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingBottom, 3);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingRight, 4);
 }
 
 }  // namespace

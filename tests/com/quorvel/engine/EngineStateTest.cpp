@@ -16,15 +16,15 @@ using runtime::Dynamic;
 class EngineStateTest : public EngineTest {};
 
 TEST_F(EngineStateTest, BeginMakes32NumberedChannelsAndTruncatesTheHalfSize) {
-  quorvel::engine::EngineRoot::logicalWidth = 1025;
+  quorvel::engine::EngineRoot::s.logicalWidth = 1025;
   auto engine = start();
   ASSERT_EQ(engine->channels.size(), 32u);
   for (int i = 0; i < 32; ++i) EXPECT_EQ(engine->channels[i]->channelNum, i);
-  EXPECT_EQ(Engine::screenWidth, 1025);
-  EXPECT_EQ(Engine::screenWidthHalf, 512);
-  EXPECT_TRUE(Engine::started);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.screenWidth, 1025);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.screenWidthHalf, 512);
+  EXPECT_TRUE(Engine::s.started);
   EXPECT_TRUE(engine->sceneInitialized);
-  EXPECT_EQ(Engine::engine, engine);
+  EXPECT_EQ(Engine::s.engine, engine);
 }
 
 TEST_F(EngineStateTest, BeginLoadsTheGameDataAndCopiesItsAttributesAndAllSceneAtlases) {
@@ -76,27 +76,27 @@ TEST_F(EngineStateTest, DisplayTreeIsBuiltUnderTheRootWithTheMaskOnTop) {
 TEST_F(EngineStateTest, PauseRunsThePauseListenersWithTheNewState) {
   auto engine = start();
   std::vector<Dynamic> seen;
-  engine->whenPausedListeners = listOf([&](runtime::Args a) { seen.push_back(a[0]); });
+  engine->listeners.whenPausedListeners = listOf([&](runtime::Args a) { seen.push_back(a[0]); });
   engine->pause();
-  EXPECT_TRUE(Engine::paused);
+  EXPECT_TRUE(quorvel::settings::EngineSettings::s.paused);
   engine->unpause();
-  EXPECT_FALSE(Engine::paused);
+  EXPECT_FALSE(quorvel::settings::EngineSettings::s.paused);
   EXPECT_EQ(seen, (std::vector<Dynamic>{true, false}));
 }
 
 TEST_F(EngineStateTest, FocusListenersRunOnlyOnChanges) {
   auto engine = start();
   std::vector<Dynamic> seen;
-  engine->whenFocusChangedListeners = listOf([&](runtime::Args a) { seen.push_back(a[0]); });
+  engine->listeners.whenFocusChangedListeners = listOf([&](runtime::Args a) { seen.push_back(a[0]); });
   stage->dispatchEvent(std::make_shared<kit::Event>(kit::Event::ACTIVATE));  // already in focus
   stage->dispatchEvent(std::make_shared<kit::Event>(kit::Event::DEACTIVATE));
   stage->dispatchEvent(std::make_shared<kit::Event>(kit::Event::DEACTIVATE));
   stage->dispatchEvent(std::make_shared<kit::Event>(kit::Event::ACTIVATE));
   stage->dispatchEvent(std::make_shared<kit::Event>(kit::Event::ACTIVATE));
   EXPECT_EQ(seen, (std::vector<Dynamic>{true, false}));
-  engine->whenFocusChangedListeners = Dynamic();  // between scenes
+  engine->listeners.whenFocusChangedListeners = Dynamic();  // between scenes
   stage->dispatchEvent(std::make_shared<kit::Event>(kit::Event::DEACTIVATE));
-  EXPECT_FALSE(Engine::inFocus);
+  EXPECT_FALSE(Engine::kept.inFocus);
 }
 
 TEST_F(EngineStateTest, GameAttributesAndTasks) {
@@ -114,20 +114,20 @@ TEST_F(EngineStateTest, GameAttributesAndTasks) {
 
 TEST_F(EngineStateTest, ResetStaticsDetachesTheEngineAndKeepsFocusAndCameraLimit) {
   auto engine = start();
-  Engine::inFocus = false;
-  Engine::limitCameraToScene = false;
-  Engine::physicsScale = 3;
-  Engine::SCALE = 2;
+  Engine::kept.inFocus = false;
+  Engine::kept.limitCameraToScene = false;
+  quorvel::settings::EngineSettings::s.physicsScale = 3;
+  quorvel::settings::EngineSettings::s.SCALE = 2;
   Engine::resetStatics();
-  EXPECT_EQ(Engine::engine, nullptr);
-  EXPECT_EQ(Engine::physicsScale, 10.0);
-  EXPECT_EQ(Engine::SCALE, 1.0);
-  EXPECT_FALSE(Engine::inFocus);
-  EXPECT_FALSE(Engine::limitCameraToScene);
-  Engine::limitCameraToScene = true;
+  EXPECT_EQ(Engine::s.engine, nullptr);
+  EXPECT_EQ(quorvel::settings::EngineSettings::s.physicsScale, 10.0);
+  EXPECT_EQ(quorvel::settings::EngineSettings::s.SCALE, 1.0);
+  EXPECT_FALSE(Engine::kept.inFocus);
+  EXPECT_FALSE(Engine::kept.limitCameraToScene);
+  Engine::kept.limitCameraToScene = true;
   // The old engine no longer receives frames.
   int steps = 0;
-  engine->whenUpdatedListeners = listOf([&](runtime::Args) { ++steps; });
+  engine->listeners.whenUpdatedListeners = listOf([&](runtime::Args) { ++steps; });
   frame(50);
   EXPECT_EQ(steps, 0);
 }
@@ -135,7 +135,7 @@ TEST_F(EngineStateTest, ResetStaticsDetachesTheEngineAndKeepsFocusAndCameraLimit
 TEST_F(EngineStateTest, SoundFinishedIgnoresChannelsOutsideTheEngine) {
   auto engine = start();
   int channelRuns = 0;
-  engine->channelListeners.asIntMap().items[3] = listOf([&](runtime::Args) { ++channelRuns; });
+  engine->listeners.channelListeners.asIntMap().items[3] = listOf([&](runtime::Args) { ++channelRuns; });
   engine->channels[3]->currentSound = "playing";
   engine->soundFinished(3);
   EXPECT_TRUE(engine->channels[3]->currentSound.isNull());
@@ -168,7 +168,7 @@ TEST_F(EngineStateTest, TheFieldsOfThePartsAreReachableByNameAndHoldTheValuesThe
   EXPECT_TRUE(quorvel::settings::EngineSettings::s.paused);
   EXPECT_TRUE(quorvel::settings::EngineSettings::s.NO_PHYSICS);
   cls.setStatic("cameraX", 12.5);
-  EXPECT_EQ(Engine::cameraX, 12.5);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.cameraX, 12.5);
   EXPECT_EQ(cls.getStatic("screenWidthHalf"), Dynamic(512));
   EXPECT_EQ(e.get("scene").asObject(), engine->scene);
   auto transition = std::make_shared<runtime::Object>();
@@ -207,7 +207,7 @@ TEST_F(EngineStateTest, EveryListenerTableIsMadeAtSceneLoadAndDroppedAtCleanUp) 
   EXPECT_TRUE(e.get("soundListeners").isObjectMap());
   engine->cleanup();
   for (const auto& table : tables) EXPECT_TRUE(e.get(table).isNull()) << table;
-  EXPECT_FALSE(engine->hasKeyPressedListeners);
+  EXPECT_FALSE(engine->listeners.hasKeyPressedListeners);
   engine->enterScene();
   for (const auto& table : tables) EXPECT_FALSE(e.get(table).isNull()) << table;
 }

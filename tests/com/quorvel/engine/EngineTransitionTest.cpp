@@ -73,9 +73,9 @@ TEST_F(EngineTransitionTest, PauseIsIgnoredWhileATransitionIsActive) {
   leave->active = true;
   engine->leave = leave;
   int runs = 0;
-  engine->whenPausedListeners = listOf([&](runtime::Args) { ++runs; });
+  engine->listeners.whenPausedListeners = listOf([&](runtime::Args) { ++runs; });
   engine->pause();
-  EXPECT_FALSE(Engine::paused);
+  EXPECT_FALSE(quorvel::settings::EngineSettings::s.paused);
   EXPECT_EQ(runs, 0);
   engine->unpause();  // no guard here
   EXPECT_EQ(runs, 1);
@@ -89,7 +89,7 @@ TEST_F(EngineTransitionTest, CompletedLeaveSwapsScenesBeforeTheFramesSteps) {
   engine->leave = leave;
   engine->enter = enter;
   int oldSceneSteps = 0;
-  engine->whenUpdatedListeners = listOf([&](runtime::Args) { ++oldSceneSteps; });
+  engine->listeners.whenUpdatedListeners = listOf([&](runtime::Args) { ++oldSceneSteps; });
   frame(11);  // leaving: the old scene still steps and the leave transition draws
   EXPECT_EQ(oldSceneSteps, 1);
   EXPECT_EQ(leave->calls.back(), "draw");
@@ -115,7 +115,7 @@ TEST_F(EngineTransitionTest, FramesWhileScenesAreSwappedRunNoStepsAndKeepTheirTi
   auto engine = start();
   engine->sceneInitialized = false;
   int steps = 0;
-  engine->whenUpdatedListeners = listOf([&](runtime::Args) { ++steps; });
+  engine->listeners.whenUpdatedListeners = listOf([&](runtime::Args) { ++steps; });
   const double lastTime = engine->lastTime;
   frame(30);
   EXPECT_EQ(steps, 0);

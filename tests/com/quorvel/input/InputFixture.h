@@ -27,7 +27,7 @@ class InputTest : public engine_testing::EngineTest {
   }
   // One fixed step; `during` runs inside it (as a when-updated listener).
   void step(std::function<void()> during = {}) {
-    engine->whenUpdatedListeners = listOf([during](runtime::Args) {
+    engine->listeners.whenUpdatedListeners = listOf([during](runtime::Args) {
       if (during) during();
     });
     frame(11);

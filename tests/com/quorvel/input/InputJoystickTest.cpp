@@ -25,8 +25,8 @@ class InputJoystickTest : public InputTest {
     kit::SharedObject::setStorageRoot(folder.path());
     Input::enableJoystick();
     kit::input::Joystick::connect(0, "pad", 4, 8, 1);
-    engine->whenAnyGamepadPressedListeners = listOf([this](runtime::Args a) { log.push_back("+" + a[0].toString()); });
-    engine->whenAnyGamepadReleasedListeners = listOf([this](runtime::Args a) { log.push_back("-" + a[0].toString()); });
+    engine->listeners.whenAnyGamepadPressedListeners = listOf([this](runtime::Args a) { log.push_back("+" + a[0].toString()); });
+    engine->listeners.whenAnyGamepadReleasedListeners = listOf([this](runtime::Args a) { log.push_back("-" + a[0].toString()); });
   }
   void TearDown() override {
     kit::SharedObject::setStorageRoot({});

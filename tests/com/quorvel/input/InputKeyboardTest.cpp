@@ -68,7 +68,7 @@ TEST_F(InputKeyboardTest, EveryCodeOfAControlsListCountsAndANegativeCodeIsAnyKey
 TEST_F(InputKeyboardTest, AutoRepeatRecordsNothingButStillTypesAndReachesTheAnyKeyListeners) {
   Input::define("a", std::vector<int>{65});
   std::vector<std::string> heard;
-  engine->whenAnyKeyPressedListeners = listOf([&](runtime::Args a) {
+  engine->listeners.whenAnyKeyPressedListeners = listOf([&](runtime::Args a) {
     auto event = a[0].as<kit::KeyboardEvent>();
     heard.push_back(std::to_string(event->keyCode) + (event->repeat ? " repeat" : ""));
   });
@@ -126,10 +126,10 @@ TEST_F(InputKeyboardTest, SimulatedKeysUseTheFirstCodeOrZeroAndCallKeyListenersO
 
   Input::define("fire", std::vector<int>{70, 71});
   std::vector<std::string> calls;
-  engine->whenKeyPressedListeners.set("fire", listOf([&](runtime::Args a) {
+  engine->listeners.whenKeyPressedListeners.set("fire", listOf([&](runtime::Args a) {
     calls.push_back(a[0].toString() + "/" + a[1].toString());
   }));
-  engine->hasKeyPressedListeners = true;
+  engine->listeners.hasKeyPressedListeners = true;
   // Before the step's poll: the poll reports it.
   Input::simulateKeyPress("fire");
   EXPECT_TRUE(calls.empty());
@@ -187,7 +187,7 @@ TEST_F(InputKeyboardTest, AKeyListenerThrowingTextIsTracedAndTheNextStillRuns) {
     ++second;
     return Dynamic();
   }));
-  engine->whenAnyKeyReleasedListeners = list;
+  engine->listeners.whenAnyKeyReleasedListeners = list;
   testing_support::TraceCapture trace;
   sdl->tap(65);
   EXPECT_EQ(second, 1);

@@ -20,9 +20,9 @@ class InputPointerTest : public InputTest {
   void SetUp() override {
     InputTest::SetUp();
     // The game drawn at (100, 20) in the window, twice as large.
-    Engine::screenOffsetX = 100;
-    Engine::screenOffsetY = 20;
-    Engine::screenScaleX = Engine::screenScaleY = 2;
+    quorvel::engine::EngineScreen::screen.screenOffsetX = 100;
+    quorvel::engine::EngineScreen::screen.screenOffsetY = 20;
+    quorvel::engine::EngineScreen::screen.screenScaleX = quorvel::engine::EngineScreen::screen.screenScaleY = 2;
   }
 };
 
@@ -72,18 +72,18 @@ TEST_F(InputPointerTest, TheStepStoresWherePressedAndReleased) {
   sdl->button(true, SDL_BUTTON_LEFT, 300, 220);
   step();  // the position is sampled at this step's end
   step();
-  EXPECT_EQ(Engine::mpx, 0);
+  EXPECT_EQ(quorvel::behavior::Script::s.mpx, 0);
   sdl->button(false, SDL_BUTTON_LEFT, 300, 220);
   sdl->button(true, SDL_BUTTON_LEFT, 300, 220);
   step();
-  EXPECT_EQ(Engine::mpx, 100);
-  EXPECT_EQ(Engine::mpy, 100);
-  EXPECT_EQ(Engine::mrx, 100);
+  EXPECT_EQ(quorvel::behavior::Script::s.mpx, 100);
+  EXPECT_EQ(quorvel::behavior::Script::s.mpy, 100);
+  EXPECT_EQ(quorvel::behavior::Script::s.mrx, 100);
   sdl->button(false, SDL_BUTTON_LEFT, 141, 61);
   step();
   step();
-  EXPECT_EQ(Engine::mrx, 100) << "the release step saw the earlier position";
-  EXPECT_EQ(Engine::mpx, 100);
+  EXPECT_EQ(quorvel::behavior::Script::s.mrx, 100) << "the release step saw the earlier position";
+  EXPECT_EQ(quorvel::behavior::Script::s.mpx, 100);
 }
 
 TEST_F(InputPointerTest, TheWheelLatchesAndItsDeltaIsTheLastEventsUntilTheStepEnds) {
@@ -108,9 +108,9 @@ TEST_F(InputPointerTest, TouchListenersRunBeforeTheTableChanges) {
                     std::to_string(entries()) + " in the table");
     });
   };
-  engine->whenMTStartListeners = tag("start");
-  engine->whenMTDragListeners = tag("drag");
-  engine->whenMTEndListeners = tag("end");
+  engine->listeners.whenMTStartListeners = tag("start");
+  engine->listeners.whenMTDragListeners = tag("drag");
+  engine->listeners.whenMTEndListeners = tag("end");
   sdl->finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
   sdl->finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f);
   auto latest = Input::s.multiTouchPoints.get("7").as<kit::TouchEvent>();
@@ -143,7 +143,7 @@ TEST_F(InputPointerTest, ASwipesDirectionTiesGoToTheVerticalAndNaNChangesNothing
 
 TEST_F(InputPointerTest, TheLastSwipeBeforeAStepWinsAndItsListenersRunOnceAtThatStepsEnd) {
   int calls = 0;
-  engine->whenSwipedListeners = listOf([&](runtime::Args) { ++calls; });
+  engine->listeners.whenSwipedListeners = listOf([&](runtime::Args) { ++calls; });
   step();
   EXPECT_EQ(calls, 0) << "no swipe, no listener";
   // Drags of the real mouse: right, then down.

@@ -17,7 +17,7 @@ class OnScreenJoystickTest : public InputTest {
     InputTest::SetUp();
     Joystick::resetStatics();
     Joystick::host = {stage, root};  // as Input's enable leaves it
-    quorvel::engine::Engine::screenScaleX = quorvel::engine::Engine::screenScaleY = 1;
+    quorvel::engine::EngineScreen::screen.screenScaleX = quorvel::engine::EngineScreen::screen.screenScaleY = 1;
     testing_support::TraceCapture quiet;  // the test game has no joystick images
     Joystick::addJoystick(1, 200, 200);
     // A base of radius 50 and a knob of radius 20: the knob moves 30.

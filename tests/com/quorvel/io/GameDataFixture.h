@@ -414,12 +414,12 @@ class GameDataTest : public testing::Test {
  protected:
   void SetUp() override {
     Typedefs::get();
-    quorvel::engine::Engine::NO_PHYSICS = false;
+    quorvel::settings::EngineSettings::s.NO_PHYSICS = false;
     ServedGame::forget();
   }
   void TearDown() override {
     ServedGame::forget();
-    quorvel::engine::Engine::NO_PHYSICS = false;
+    quorvel::settings::EngineSettings::s.NO_PHYSICS = false;
   }
   ServedGame served;
   GameFiles& game = served.game;

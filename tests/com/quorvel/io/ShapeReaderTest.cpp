@@ -14,10 +14,10 @@ using quorvel::io::ShapeReader;
 class ShapeReaderTest : public testing::Test {
  protected:
   void SetUp() override {
-    saved_ = quorvel::engine::Engine::physicsScale;
-    quorvel::engine::Engine::physicsScale = 10.0;
+    saved_ = quorvel::settings::EngineSettings::s.physicsScale;
+    quorvel::settings::EngineSettings::s.physicsScale = 10.0;
   }
-  void TearDown() override { quorvel::engine::Engine::physicsScale = saved_; }
+  void TearDown() override { quorvel::settings::EngineSettings::s.physicsScale = saved_; }
   double saved_ = 10.0;
 };
 

@@ -22,7 +22,7 @@ class SpriteReaderTest : public GameDataTest {
   void SetUp() override {
     GameDataTest::SetUp();
     Animation::resetStatics();
-    quorvel::engine::Engine::physicsScale = 10;
+    quorvel::settings::EngineSettings::s.physicsScale = 10;
   }
   std::shared_ptr<Sprite> phage() { return std::dynamic_pointer_cast<Sprite>(Data::get()->resources.get(16)); }
 };

@@ -40,7 +40,7 @@ TEST_F(Pairs, APairOutsideTheTableIsTracedAndLeftOut) {
 }
 
 TEST_F(Pairs, WithoutPhysicsTheRegionsPairsAreNotTraced) {
-  quorvel::engine::Engine::NO_PHYSICS = true;
+  quorvel::settings::EngineSettings::s.NO_PHYSICS = true;
   game.files[quorvel::io::Data::GAME_FILE] = gameWithPairs({});
   testing_support::TraceCapture traces;
   GameModel::get();

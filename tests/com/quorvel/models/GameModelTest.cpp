@@ -38,7 +38,7 @@ TEST_F(GameDataTest, NoGroupsGivesTheDefaultsAndAFourByFourTable) {
 
 TEST_F(GameDataTest, WithoutPhysicsEveryGroupPairsWithRegionsOutsideTheTable) {
   game.files[quorvel::io::Data::GAME_FILE] = testing_support::GameFiles::game(false);
-  quorvel::engine::Engine::NO_PHYSICS = true;
+  quorvel::settings::EngineSettings::s.NO_PHYSICS = true;
   auto model = GameModel::get();
   EXPECT_EQ(model->groupsCollidesWith.at(-2), (std::vector<int32_t>{-2, -2, 0, 1, 2, 3}));
   EXPECT_EQ(model->groupsCollidesWith.at(0), (std::vector<int32_t>{-2}));

@@ -29,8 +29,8 @@ TEST_F(SoundChannelTest, ANaturalEndFreesTheChannelAndReachesSoundFinished) {
   auto engine = start();
   auto beep = sound(1);
   int clipRuns = 0, channelRuns = 0;
-  engine->soundListeners.asObjectMap().items[beep] = counter(clipRuns);
-  engine->channelListeners.asIntMap().items[3] = counter(channelRuns);
+  engine->listeners.soundListeners.asObjectMap().items[beep] = counter(clipRuns);
+  engine->listeners.channelListeners.asIntMap().items[3] = counter(channelRuns);
   const auto& channel = engine->channels[3];
   ASSERT_FALSE(channel->playSound(beep).isNull());
   EXPECT_FALSE(channel->isFree());
@@ -46,7 +46,7 @@ TEST_F(SoundChannelTest, StopSoundFreesTheChannelAndRunsNoListener) {
   auto engine = start();
   auto beep = sound(1);
   int runs = 0;
-  engine->channelListeners.asIntMap().items[0] = counter(runs);
+  engine->listeners.channelListeners.asIntMap().items[0] = counter(runs);
   const auto& channel = engine->channels[0];
   channel->playSound(beep);
   channel->stopSound();
@@ -95,7 +95,7 @@ TEST_F(SoundChannelTest, PauseKeepsThePositionAndResumePlaysTheRestOnce) {
   auto engine = start();
   auto tone = sound(2);
   int runs = 0;
-  engine->channelListeners.asIntMap().items[5] = counter(runs);
+  engine->listeners.channelListeners.asIntMap().items[5] = counter(runs);
   const auto& channel = engine->channels[5];
   channel->playSound(tone);
   const auto first = instanceOf(channel);
@@ -135,7 +135,7 @@ TEST_F(SoundChannelTest, ALoopingSoundKeepsItsChannelAndLoopsAgainAfterAResume) 
   auto engine = start();
   auto blip = sound(4);  // 60 ms
   int runs = 0;
-  engine->channelListeners.asIntMap().items[2] = counter(runs);
+  engine->listeners.channelListeners.asIntMap().items[2] = counter(runs);
   const auto& channel = engine->channels[2];
   channel->loopSound(blip);
   EXPECT_TRUE(channel->looping);
@@ -157,7 +157,7 @@ TEST_F(SoundChannelTest, StreamedMusicLoops) {
   auto engine = start();
   auto music = sound(3, true);  // 50 ms
   int runs = 0;
-  engine->channelListeners.asIntMap().items[0] = counter(runs);
+  engine->listeners.channelListeners.asIntMap().items[0] = counter(runs);
   const auto& channel = engine->channels[0];
   ASSERT_FALSE(channel->loopSound(music).isNull());
   const auto instance = instanceOf(channel);
@@ -246,7 +246,7 @@ TEST_F(SoundChannelTest, WithoutADeviceEveryChannelCallStillBehaves) {
   auto engine = start();
   auto tone = sound(2);
   int runs = 0;
-  engine->channelListeners.asIntMap().items[0] = counter(runs);
+  engine->listeners.channelListeners.asIntMap().items[0] = counter(runs);
   const auto& channel = engine->channels[0];
   ASSERT_FALSE(channel->playSound(tone).isNull());
   EXPECT_TRUE(instanceOf(channel)->silent());

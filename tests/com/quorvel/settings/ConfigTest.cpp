@@ -144,7 +144,7 @@ TEST_F(ConfigTest, OtherReactionsAndRemovedKeys) {
   EXPECT_TRUE(capture.contains("value of showConsole changed: true -> null"));
   EXPECT_EQ(tracing, std::vector<bool>{false});
   EXPECT_EQ(keysOf("a"), "[66]");
-  EXPECT_TRUE(quorvel::engine::Engine::DEBUG_DRAW);
+  EXPECT_TRUE(quorvel::engine::Engine::s.DEBUG_DRAW);
   capture.clear();
   quorvel::input::Input::define("a", std::vector<int>{1});
   Config::loadFromString(R"({"releaseMode": true, "keys": {"a": ["B"]}, "debugDraw": true})");

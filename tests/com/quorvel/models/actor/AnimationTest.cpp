@@ -108,13 +108,13 @@ class AnimationSheetTest : public AnimationTest {
   void SetUp() override {
     AnimationTest::SetUp();
     kit::Assets::reset();
-    savedScale = Engine::SCALE;
-    savedBase = Engine::IMG_BASE;
+    savedScale = quorvel::settings::EngineSettings::s.SCALE;
+    savedBase = quorvel::settings::EngineSettings::s.IMG_BASE;
   }
   void TearDown() override {
     kit::Assets::reset();
-    Engine::SCALE = savedScale;
-    Engine::IMG_BASE = savedBase;
+    quorvel::settings::EngineSettings::s.SCALE = savedScale;
+    quorvel::settings::EngineSettings::s.IMG_BASE = savedBase;
     AnimationTest::TearDown();
   }
   static uint32_t cellColour(int column, int row) { return 0xFF000000u | uint32_t(column * 0x40 + 1) << 16 | uint32_t(row + 1); }
@@ -145,8 +145,8 @@ class AnimationSheetTest : public AnimationTest {
 
 TEST_F(AnimationSheetTest, FramesAreCutLeftToRightThenDownAtTheAssetScale) {
   for (const auto& [scale, base] : std::vector<std::pair<double, std::string>>{{1, "1x"}, {2, "2x"}}) {
-    Engine::SCALE = scale;
-    Engine::IMG_BASE = base;
+    quorvel::settings::EngineSettings::s.SCALE = scale;
+    quorvel::settings::EngineSettings::s.IMG_BASE = base;
     const int cell = int(32 * scale);
     writeSheet("assets/graphics/" + base + "/sprite-60-2.png", cell);
     auto a = sheetAnimation();
@@ -167,8 +167,8 @@ TEST_F(AnimationSheetTest, FramesAreCutLeftToRightThenDownAtTheAssetScale) {
 }
 
 TEST_F(AnimationSheetTest, LoadingTwiceLoadsOnceAndTheSheetIsNotCached) {
-  Engine::SCALE = 1;
-  Engine::IMG_BASE = "1x";
+  quorvel::settings::EngineSettings::s.SCALE = 1;
+  quorvel::settings::EngineSettings::s.IMG_BASE = "1x";
   const std::string id = "assets/graphics/1x/sprite-60-2.png";
   writeSheet(id, 32);
   auto a = sheetAnimation();
@@ -197,7 +197,7 @@ TEST_F(AnimationSheetTest, LoadingTwiceLoadsOnceAndTheSheetIsNotCached) {
 }
 
 TEST_F(AnimationSheetTest, MissingSheetLeavesPlaceholdersAndUnreadableFramesAreTraced) {
-  Engine::IMG_BASE = "1x";
+  quorvel::settings::EngineSettings::s.IMG_BASE = "1x";
   writeSheet("assets/graphics/1x/other.png", 32);
   auto a = sheetAnimation();
   a->loadGraphics();
@@ -213,8 +213,8 @@ TEST_F(AnimationSheetTest, MissingSheetLeavesPlaceholdersAndUnreadableFramesAreT
 }
 
 TEST_F(AnimationSheetTest, FramesLargerThanTheirSheetAreNotCut) {
-  Engine::SCALE = 1;
-  Engine::IMG_BASE = "1x";
+  quorvel::settings::EngineSettings::s.SCALE = 1;
+  quorvel::settings::EngineSettings::s.IMG_BASE = "1x";
   writeSheet("assets/graphics/1x/sprite-60-2.png", 32);
   auto a = std::make_shared<Animation>(2, "Walk", sprite, Animation::Hitboxes{}, Animation::Fixtures{}, true, true,
                                        3 * 1000000, 64, 0.0, 0.0, std::vector<int32_t>{10, 10}, 2, 3, 2);
@@ -228,8 +228,8 @@ TEST_F(AnimationSheetTest, FramesLargerThanTheirSheetAreNotCut) {
 }
 
 TEST_F(AnimationSheetTest, AnAnimationOfAnActiveAtlasLoadsAtOnce) {
-  Engine::SCALE = 1;
-  Engine::IMG_BASE = "1x";
+  quorvel::settings::EngineSettings::s.SCALE = 1;
+  quorvel::settings::EngineSettings::s.IMG_BASE = "1x";
   writeSheet("assets/graphics/1x/sprite-61-0.png", 32);
   auto shared = std::make_shared<Sprite>(61, 1, "Shared", 0, false);
   auto a = make(true, 2, {10, 10}, 2, shared);

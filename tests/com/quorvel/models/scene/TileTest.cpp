@@ -53,9 +53,9 @@ TEST(TileTest, TheAnimationClockAdvancesAtMostOneFramePerUpdate) {
 TEST(TileTest, NothingAccumulatesWhileTheEnginePauses) {
   auto tile = tileWith({100, 100});
   tile->update(50);
-  quorvel::engine::Engine::paused = true;
+  quorvel::settings::EngineSettings::s.paused = true;
   tile->update(500);
-  quorvel::engine::Engine::paused = false;
+  quorvel::settings::EngineSettings::s.paused = false;
   EXPECT_EQ(tile->currTime, 50);
   EXPECT_EQ(tile->currFrame, 0);
   tile->update(60);
@@ -121,11 +121,11 @@ TEST(TilesetTest, SourceRectanglesSitInsideTheirBorders) {
   const std::vector<std::tuple<double, int32_t, double, double, double>> cases = {
       {1, 0, 1, 1, 16}, {1, 1, 19, 19, 16}, {1, 7, 0, 0, 16}, {1, -1, 0, 0, 16}, {2, 2, 35, 1, 32}};
   for (const auto& [scale, id, x, y, size] : cases) {
-    quorvel::engine::Engine::SCALE = scale;
+    quorvel::settings::EngineSettings::s.SCALE = scale;
     auto r = sheet.getImageSourceForTile(id, 16, 16);
     EXPECT_EQ(std::make_tuple(r->x, r->y, r->width, r->height), std::make_tuple(x, y, size, size)) << id;
   }
-  quorvel::engine::Engine::SCALE = 1;
+  quorvel::settings::EngineSettings::s.SCALE = 1;
 }
 
 }  // namespace
@@ -155,7 +155,7 @@ namespace {
 TEST(TileTest, AFrameStripHasOneRectanglePerFrameAtTheTruncatedTileSize) {
   testing_support::ServedGame served;  // the atlas tables the tile asks about
   for (const auto& [scale, size, side] : std::vector<std::tuple<double, int32_t, double>>{{1, 16, 16}, {2, 16, 32}, {1.5, 15, 22}}) {
-    quorvel::engine::Engine::SCALE = scale;
+    quorvel::settings::EngineSettings::s.SCALE = scale;
     auto sheet = std::make_shared<Tileset>(5, 0, "Sheet", 3, 2, size, size, false, std::vector<std::shared_ptr<Tile>>());
     auto tile = std::make_shared<Tile>(1, -1, "", 0, std::vector<int32_t>{100, 100, 100}, nullptr, nullptr, sheet);
     tile->loadAnimationPixels(std::make_shared<kit::BitmapData>(int(3 * side), int(side)));
@@ -173,7 +173,7 @@ TEST(TileTest, AFrameStripHasOneRectanglePerFrameAtTheTruncatedTileSize) {
     tile->unloadGraphics();
     EXPECT_FALSE(tile->data || tile->pixels);
   }
-  quorvel::engine::Engine::SCALE = 1;
+  quorvel::settings::EngineSettings::s.SCALE = 1;
 }
 
 }  // namespace
