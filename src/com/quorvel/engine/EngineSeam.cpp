@@ -90,6 +90,6 @@ settings::PointerState EngineSeam::pointer() const {
   return {in.mouseX, in.mouseY, in.mouseDown, in.mouseUp, in.mousePressed, in.mouseReleased};
 }
 
-int EngineSeam::stepSize() const { return EngineLoop::STEP_SIZE; }
+int EngineSeam::stepSize() const { return EngineLoop::loop.STEP_SIZE; }
 
 }  // namespace quorvel::engine

@@ -91,7 +91,7 @@ void Engine::addShader(const Dynamic& pass) {
   for (const auto& p : passes) {
     auto shown = p.as<PostProcess>();
     if (shown) {
-      shown->frameTime = &EngineLoop::elapsedTime;
+      shown->frameTime = &EngineLoop::loop.elapsedTime;
       shown->screen = &EngineScreen::screen;
     }
     shaderLayer->addChild(shown);

@@ -57,7 +57,7 @@ class PostProcessGLTest : public ::testing::Test {
   void SetUp() override {
     window = testing_support::hiddenWindow(WIDTH, HEIGHT);
     quorvel::graphics::shaders::startup();
-    quorvel::engine::Engine::stage = window->stage();
+    quorvel::engine::Engine::s.stage = window->stage();
     frameTime = 0;
     screen.screenScaleX = screen.screenScaleY = 1;
     scene = std::make_shared<kit::Sprite>();
@@ -70,7 +70,7 @@ class PostProcessGLTest : public ::testing::Test {
     kit::Renderer::renderToBackBuffer();
     window->stage()->removeChild(scene);
     window->stage()->removeChild(shaderLayer);
-    quorvel::engine::Engine::stage = nullptr;
+    quorvel::engine::Engine::s.stage = nullptr;
     frameTime = 0;
     screen.screenScaleX = screen.screenScaleY = 0;
     kit::Actuate::resetStatics();
