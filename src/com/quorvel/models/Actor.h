@@ -41,10 +41,8 @@ class B2BodyDef;
 class B2Fixture;
 class B2FixtureDef;
 }  // namespace quorvel::physics
-namespace quorvel::behavior {
-class BehaviorManager;
-}  // namespace quorvel::behavior
 namespace quorvel::models::behaviors {
+class AttachedBehaviors;
 class Behavior;
 }  // namespace quorvel::models::behaviors
 namespace quorvel::graphics {
@@ -230,7 +228,7 @@ class Actor : public kit::Sprite, public physics::ContactActor, public physics::
   double minMove = 0;                                 // 77
   double maxMove = 0;                                 // 78
 
-  std::shared_ptr<behavior::BehaviorManager> behaviors;  // 79
+  std::shared_ptr<models::behaviors::AttachedBehaviors> behaviors;  // 79
   runtime::Dynamic registry;                          // 80  string map; null after destroy
   runtime::Dynamic allListeners;                      // 81  int map
   runtime::Dynamic allListenerReferences;             // 82  arrays

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <vector>
 
+#include "com/quorvel/api/ScriptScenes.h"
+#include "com/quorvel/api/ScriptScreen.h"
 #include "com/quorvel/engine/EngineActorsFixture.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/physics/B2DebugDraw.h"
@@ -24,6 +26,8 @@ namespace {
 using engine_testing::EngineActorsTest;
 using quorvel::engine::Engine;
 using quorvel::behavior::Script;
+using quorvel::api::ScriptScenes;
+using quorvel::api::ScriptScreen;
 using runtime::Dynamic;
 
 class ScriptScreenTest : public EngineActorsTest {
@@ -79,7 +83,7 @@ TEST_F(ScriptScreenTest, TheScreenIsTheGamesViewAndTheStageIsWhatTheWindowShows)
   EXPECT_EQ(call("getStageWidth").toInt(), 2048);
   EXPECT_EQ(call("getStageHeight").toInt(), 1040);
   Engine::stage = nullptr;
-  EXPECT_EQ(Script::getStageWidth(), 0);
+  EXPECT_EQ(ScriptScreen::getStageWidth(), 0);
   Engine::stage = stage;
 }
 
@@ -137,12 +141,12 @@ TEST_F(ScriptScreenTest, GravityGoesToTheWorldAndIsReadFromIt) {
   EXPECT_NE(gravity, Script::dummyVec);
   // The world's own value, even when something else changed it.
   world->world().SetGravity(b2Vec2(0, 3));
-  EXPECT_FLOAT_EQ(static_cast<float>(Script::getGravity()->y), 3.0f);
+  EXPECT_FLOAT_EQ(static_cast<float>(ScriptScreen::getGravity()->y), 3.0f);
 }
 
 TEST_F(ScriptScreenTest, WithoutAWorldGravityIsKeptAndReadThroughOneScratchVector) {
   engine->world = nullptr;
-  Script::setGravity(1, 9.5);
+  ScriptScreen::setGravity(1, 9.5);
   EXPECT_DOUBLE_EQ(engine->gravityY, 9.5);
   auto first = call("getGravity").as<kit::Point>();
   auto second = call("getGravity").as<kit::Point>();
@@ -152,16 +156,16 @@ TEST_F(ScriptScreenTest, WithoutAWorldGravityIsKeptAndReadThroughOneScratchVecto
   EXPECT_DOUBLE_EQ(first->y, 9.5);
   // A script that wrote null over the scratch vector still gets one.
   Script::staticClass().setStatic("dummyVec", Dynamic());
-  ASSERT_TRUE(Script::getGravity());
-  EXPECT_DOUBLE_EQ(Script::getGravity()->y, 9.5);
-  Script::enableContinuousCollisions();  // nothing to switch
+  ASSERT_TRUE(ScriptScreen::getGravity());
+  EXPECT_DOUBLE_EQ(ScriptScreen::getGravity()->y, 9.5);
+  ScriptScreen::enableContinuousCollisions();  // nothing to switch
   engine->world = world;
 }
 
 TEST_F(ScriptScreenTest, UnitsConvertByTheEnginesTenPixelsPerPhysicsUnit) {
   EXPECT_DOUBLE_EQ(call("toPhysicalUnits", {25}).toFloat(), 2.5);
   EXPECT_DOUBLE_EQ(call("toPixelUnits", {2.5}).toFloat(), 25);
-  EXPECT_DOUBLE_EQ(Script::toPixelUnits(Script::toPhysicalUnits(-7)), -7);
+  EXPECT_DOUBLE_EQ(ScriptScreen::toPixelUnits(ScriptScreen::toPhysicalUnits(-7)), -7);
 }
 
 TEST_F(ScriptScreenTest, ContinuousCollisionsAreSwitchedOnInTheWorld) {
@@ -189,11 +193,11 @@ TEST_F(ScriptScreenTest, DebugDrawingSwitchesTheFlagAndClearsThePictureUnlessThe
 
   Engine::NO_PHYSICS = true;
   drawSomething();
-  Script::enableDebugDrawing();
+  ScriptScreen::enableDebugDrawing();
   EXPECT_TRUE(Engine::DEBUG_DRAW);
   EXPECT_FALSE(surface->graphics->empty());
   Engine::debugDrawer = nullptr;
-  Script::disableDebugDrawing();  // no drawer at all: only the flag
+  ScriptScreen::disableDebugDrawing();  // no drawer at all: only the flag
   EXPECT_FALSE(Engine::DEBUG_DRAW);
 }
 
@@ -220,21 +224,21 @@ TEST_F(ScriptScreenTest, PauseReachesTheActorsAndListenersWhilePauseAllOnlySetsT
 
 TEST_F(ScriptScreenTest, DuringATransitionPauseDoesNothingButPauseAllSetsTheFlag) {
   auto actor = engine->createActorOfType(bodyType(), 0, 0, -1);
-  Script::switchScene(1, Script::createFadeOut(1), nullptr);
-  ASSERT_TRUE(Script::isTransitioning());
-  Script::pause();
+  ScriptScenes::switchScene(1, ScriptScenes::createFadeOut(1), nullptr);
+  ASSERT_TRUE(ScriptScenes::isTransitioning());
+  ScriptScreen::pause();
   EXPECT_FALSE(Engine::paused);
   EXPECT_FALSE(actor->paused);
-  Script::pauseAll();
+  ScriptScreen::pauseAll();
   EXPECT_TRUE(Engine::paused);
   EXPECT_FALSE(actor->paused);
-  Script::unpauseAll();
+  ScriptScreen::unpauseAll();
 }
 
 TEST_F(ScriptScreenTest, TheTimeScaleIsStored) {
   call("setTimeScale", {0.25});
   EXPECT_DOUBLE_EQ(Engine::timeScale, 0.25);
-  Script::setTimeScale(1);
+  ScriptScreen::setTimeScale(1);
 }
 
 TEST_F(ScriptScreenTest, EndingTheGameWithoutAnApplicationIsTracedAndReturns) {
