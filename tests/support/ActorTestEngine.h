@@ -103,7 +103,7 @@ class ActorTestEngine : public models::ActorEngine {
 
   // Attaches a behaviour per instance, without a script: the script
   // classes wait for the script API.
-  void initBehaviors(behavior::BehaviorManager& manager, const runtime::Dynamic& values, models::Actor& parent,
+  void initBehaviors(models::behaviors::AttachedBehaviors& manager, const runtime::Dynamic& values, models::Actor& parent,
                      bool init) override {
     ++initBehaviorCalls;
     lastInit = init;

@@ -9,6 +9,8 @@
 
 #include "com/quorvel/io/Data.h"
 #include "com/quorvel/engine/Engine.h"
+#include "com/quorvel/api/ScriptActors.h"
+
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Region.h"
@@ -22,7 +24,9 @@
 #include "runtime/Error.h"
 #include "runtime/Trace.h"
 
-namespace quorvel::behavior {
+namespace quorvel::api {
+
+using behavior::Script;
 
 using models::Actor;
 using models::Region;
@@ -47,76 +51,85 @@ bool anyBullet(engine::Engine& e) {
 
 // ---- actors and actor types
 
-Script::ActorArg Script::createActor(const ActorTypeArg& type, double x, double y, int32_t layerConst) {
-  auto e = engine();
+Script::ActorArg ScriptActors::createActor(const ActorTypeArg& type, double x, double y, int32_t layerConst) {
+  auto e = Script::engine();
   // The engine places a new actor by layer ID: the order is resolved here.
   const auto layer = e->getLayerByOrder(layerConst);
-  return s.lastCreatedActor = e->createActorOfType(type, x, y, layer ? layer->ID : -1);
+  return Script::s.lastCreatedActor = e->createActorOfType(type, x, y, layer ? layer->ID : -1);
 }
 
-Script::ActorArg Script::createRecycledActor(const ActorTypeArg& type, double x, double y, int32_t layerConst) {
-  return s.lastCreatedActor = engine()->getRecycledActorOfType(type, x, y, layerConst);
+Script::ActorArg ScriptActors::createRecycledActor(const ActorTypeArg& type, double x, double y, int32_t layerConst) {
+  return Script::s.lastCreatedActor = Script::engine()->getRecycledActorOfType(type, x, y, layerConst);
 }
 
-Script::ActorArg Script::createRecycledActorOnLayer(const ActorTypeArg& type, double x, double y,
+Script::ActorArg ScriptActors::createRecycledActorOnLayer(const ActorTypeArg& type, double x, double y,
                                                     const std::shared_ptr<models::scene::layers::RegularLayer>& layer) {
   if (!layer) runtime::throwText("createRecycledActorOnLayer: no layer given");
-  return s.lastCreatedActor = engine()->getRecycledActorOfTypeOnLayer(type, x, y, layer->ID);
+  return Script::s.lastCreatedActor = Script::engine()->getRecycledActorOfTypeOnLayer(type, x, y, layer->ID);
 }
 
-void Script::createActorInNextScene(const ActorTypeArg& type, double x, double y, int32_t layerConst) {
+void ScriptActors::createActorInNextScene(const ActorTypeArg& type, double x, double y, int32_t layerConst) {
   // The engine keeps the order and resolves it against the next scene's layers.
-  engine()->createActorInNextScene(type, x, y, layerConst);
+  Script::engine()->createActorInNextScene(type, x, y, layerConst);
 }
 
-void Script::recycleActor(const ActorArg& actor) { engine()->recycleActor(actor); }
+void ScriptActors::recycleActor(const ActorArg& actor) { Script::engine()->recycleActor(actor); }
 
-Script::ActorArg Script::getActor(int32_t actorID) {
-  auto e = s.engine.lock();
+Script::ActorArg ScriptActors::getActor(int32_t actorID) {
+  auto e = Script::s.engine.lock();
   return e ? e->getActor(actorID) : nullptr;
 }
 
-Script::ActorArg Script::getLastCreatedActor() { return s.lastCreatedActor; }
+Script::ActorArg ScriptActors::getLastCreatedActor() { return Script::s.lastCreatedActor; }
 
-Script::ActorArg Script::getCamera() {
-  auto e = s.engine.lock();
+Script::ActorArg ScriptActors::getCamera() {
+  auto e = Script::s.engine.lock();
   return e ? e->camera : nullptr;
 }
 
-Script::ActorTypeArg Script::getActorType(int32_t actorTypeID) {
+ScriptActors::ActorTypeArg ScriptActors::getActorType(int32_t actorTypeID) {
   return std::dynamic_pointer_cast<ActorType>(io::Data::get()->resources.get(actorTypeID));
 }
 
-Script::ActorTypeArg Script::getActorTypeByName(const std::string& typeName) {
+ScriptActors::ActorTypeArg ScriptActors::getActorTypeByName(const std::string& typeName) {
   return std::dynamic_pointer_cast<ActorType>(io::Data::get()->resourceMap.get(typeName));
 }
 
-Dynamic Script::getAllActorTypes() {
+Dynamic ScriptActors::getAllActorTypes() {
   std::vector<Dynamic> types;
   for (const auto& type : io::Data::get()->getAllActorTypes()) types.emplace_back(type);
   return Dynamic::array(std::move(types));
 }
 
-Dynamic Script::getActorsOfType(const ActorTypeArg& type) {
-  auto e = s.engine.lock();
+Dynamic ScriptActors::getActorsOfType(const ActorTypeArg& type) {
+  auto e = Script::s.engine.lock();
   return e ? e->getActorsOfType(type) : Dynamic::array();
 }
 
 // ---- groups
 
-Script::GroupPtr Script::getActorGroup(int32_t groupID) {
-  auto e = s.engine.lock();
+ScriptActors::GroupPtr ScriptActors::getActorGroup(int32_t groupID) {
+  auto e = Script::s.engine.lock();
   return e ? e->getGroup(groupID, nullptr) : nullptr;
 }
 
-Script::GroupPtr Script::getGroupByName(const std::string& groupName) {
-  auto e = s.engine.lock();
+ScriptActors::GroupPtr ScriptActors::getGroupByName(const std::string& groupName) {
+  auto e = Script::s.engine.lock();
   return e ? e->getGroupByName(groupName) : nullptr;
 }
 
+}  // namespace quorvel::api
+
+// A member of Script: it needs the script it is called on.
+namespace quorvel::behavior {
+
+using models::Actor;
+using models::actor::Collision;
+using runtime::Dynamic;
+
 Script::GroupPtr Script::internalGetGroup(const Dynamic& actor, const physics::B2Fixture* shape,
                                           const Dynamic& collision) {
-  auto e = s.engine.lock();
+  auto e = Script::s.engine.lock();
   if (settings::EngineSettings::s.NO_PHYSICS) {
     const auto record = collision.as<Collision>();
     if (!record) runtime::throwNullReference();
@@ -140,44 +153,50 @@ Script::GroupPtr Script::internalGetGroup(const Dynamic& actor, const physics::B
   return e ? e->getGroup(groupID, nullptr) : nullptr;
 }
 
+}  // namespace quorvel::behavior
+
+namespace quorvel::api {
+
+using runtime::Dynamic;
+
 // ---- regions
 
-Script::RegionArg Script::createBoxRegion(double x, double y, double w, double h) {
-  return s.lastCreatedRegion = engine()->createBoxRegion(x, y, w, h);
+Script::RegionArg ScriptActors::createBoxRegion(double x, double y, double w, double h) {
+  return Script::s.lastCreatedRegion = Script::engine()->createBoxRegion(x, y, w, h);
 }
 
-Script::RegionArg Script::createCircularRegion(double x, double y, double r) {
-  return s.lastCreatedRegion = engine()->createCircularRegion(x, y, r);
+Script::RegionArg ScriptActors::createCircularRegion(double x, double y, double r) {
+  return Script::s.lastCreatedRegion = Script::engine()->createCircularRegion(x, y, r);
 }
 
-Script::RegionArg Script::getRegion(int32_t regionID) {
-  auto e = s.engine.lock();
+Script::RegionArg ScriptActors::getRegion(int32_t regionID) {
+  auto e = Script::s.engine.lock();
   return e ? e->getRegion(regionID) : nullptr;
 }
 
-Script::RegionArg Script::getLastCreatedRegion() { return s.lastCreatedRegion; }
+Script::RegionArg ScriptActors::getLastCreatedRegion() { return Script::s.lastCreatedRegion; }
 
-Dynamic Script::getAllRegions() {
+Dynamic ScriptActors::getAllRegions() {
   std::vector<Dynamic> regions;
-  auto e = s.engine.lock();
+  auto e = Script::s.engine.lock();
   if (e && e->regions.isIntMap())
     for (const auto& [id, value] : e->regions.asIntMap().items)
       if (value.isObject() && std::dynamic_pointer_cast<Region>(value.asObject())) regions.push_back(value);
   return Dynamic::array(std::move(regions));
 }
 
-void Script::removeRegion(int32_t regionID) {
-  if (auto e = s.engine.lock()) e->removeRegion(regionID);
+void ScriptActors::removeRegion(int32_t regionID) {
+  if (auto e = Script::s.engine.lock()) e->removeRegion(regionID);
 }
 
-bool Script::isInRegion(const ActorArg& actor, const RegionArg& region) {
-  auto e = s.engine.lock();
+bool ScriptActors::isInRegion(const ActorArg& actor, const RegionArg& region) {
+  auto e = Script::s.engine.lock();
   return e && e->isInRegion(actor, region);
 }
 
-Dynamic Script::getActorsInRegion(const RegionArg& region) {
+Dynamic ScriptActors::getActorsInRegion(const RegionArg& region) {
   std::vector<Dynamic> actors;
-  auto e = s.engine.lock();
+  auto e = Script::s.engine.lock();
   if (e && region) {
     const Dynamic contained = region->getContainedActors();
     if (contained.isIntMap())
@@ -188,9 +207,9 @@ Dynamic Script::getActorsInRegion(const RegionArg& region) {
 
 // ---- continuous collision
 
-void Script::makeActorNotPassThroughTerrain(const ActorArg& actor) {
+void ScriptActors::makeActorNotPassThroughTerrain(const ActorArg& actor) {
   if (!settings::EngineSettings::s.NO_PHYSICS) {
-    auto e = s.engine.lock();
+    auto e = Script::s.engine.lock();
     if (b2World* world = e ? libraryWorld(*e) : nullptr) world->SetContinuousPhysics(true);
     if (actor && actor->physicsMode == Actor::NORMAL_PHYSICS)
       if (b2Body* body = libraryBody(*actor)) body->SetBullet(true);
@@ -199,7 +218,7 @@ void Script::makeActorNotPassThroughTerrain(const ActorArg& actor) {
   if (actor && actor->physicsMode == Actor::SIMPLE_PHYSICS) actor->continuousCollision = true;
 }
 
-void Script::makeActorPassThroughTerrain(const ActorArg& actor) {
+void ScriptActors::makeActorPassThroughTerrain(const ActorArg& actor) {
   if (settings::EngineSettings::s.NO_PHYSICS) {
     if (actor && actor->physicsMode == Actor::SIMPLE_PHYSICS) actor->continuousCollision = false;
     return;
@@ -208,28 +227,28 @@ void Script::makeActorPassThroughTerrain(const ActorArg& actor) {
   if (b2Body* body = libraryBody(*actor)) body->SetBullet(false);
   // The world's flag is shared: it stays on while any actor's body is
   // still a bullet.
-  auto e = s.engine.lock();
+  auto e = Script::s.engine.lock();
   if (b2World* world = e ? libraryWorld(*e) : nullptr; world && !anyBullet(*e)) world->SetContinuousPhysics(false);
 }
 
-void Script::describeActors(runtime::ClassBuilder<Script>& c) {
+void ScriptActors::describe(runtime::ClassBuilder<Script>& c) {
   c.staticProperty("FRONT", [] { return FRONT; })
       .staticProperty("MIDDLE", [] { return MIDDLE; })
       .staticProperty("BACK", [] { return BACK; })
-      .staticMethod("createActor", &Script::createActor)
-      .staticMethod("createRecycledActor", &Script::createRecycledActor)
-      .staticMethod("createRecycledActorOnLayer", &Script::createRecycledActorOnLayer)
-      .staticMethod("createActorInNextScene", &Script::createActorInNextScene)
-      .staticMethod("recycleActor", &Script::recycleActor)
-      .staticMethod("getActor", &Script::getActor)
-      .staticMethod("getLastCreatedActor", &Script::getLastCreatedActor)
-      .staticMethod("getCamera", &Script::getCamera)
-      .staticMethod("getActorType", &Script::getActorType)
-      .staticMethod("getActorTypeByName", &Script::getActorTypeByName)
-      .staticMethod("getAllActorTypes", &Script::getAllActorTypes)
-      .staticMethod("getActorsOfType", &Script::getActorsOfType)
-      .staticMethod("getActorGroup", &Script::getActorGroup)
-      .staticMethod("getGroupByName", &Script::getGroupByName)
+      .staticMethod("createActor", &ScriptActors::createActor)
+      .staticMethod("createRecycledActor", &ScriptActors::createRecycledActor)
+      .staticMethod("createRecycledActorOnLayer", &ScriptActors::createRecycledActorOnLayer)
+      .staticMethod("createActorInNextScene", &ScriptActors::createActorInNextScene)
+      .staticMethod("recycleActor", &ScriptActors::recycleActor)
+      .staticMethod("getActor", &ScriptActors::getActor)
+      .staticMethod("getLastCreatedActor", &ScriptActors::getLastCreatedActor)
+      .staticMethod("getCamera", &ScriptActors::getCamera)
+      .staticMethod("getActorType", &ScriptActors::getActorType)
+      .staticMethod("getActorTypeByName", &ScriptActors::getActorTypeByName)
+      .staticMethod("getAllActorTypes", &ScriptActors::getAllActorTypes)
+      .staticMethod("getActorsOfType", &ScriptActors::getActorsOfType)
+      .staticMethod("getActorGroup", &ScriptActors::getActorGroup)
+      .staticMethod("getGroupByName", &ScriptActors::getGroupByName)
       // A fixture is no script value: by name the shape always arrives as
       // none, so the group comes from the record or the actor.
       // TODO(fixture values): pass the shape once collision records hand
@@ -239,16 +258,16 @@ void Script::describeActors(runtime::ClassBuilder<Script>& c) {
                    return self.internalGetGroup(runtime::argAt<Dynamic>(a, 0), nullptr,
                                                 runtime::argAt<Dynamic>(a, 2));
                  })
-      .staticMethod("createBoxRegion", &Script::createBoxRegion)
-      .staticMethod("createCircularRegion", &Script::createCircularRegion)
-      .staticMethod("getRegion", &Script::getRegion)
-      .staticMethod("getLastCreatedRegion", &Script::getLastCreatedRegion)
-      .staticMethod("getAllRegions", &Script::getAllRegions)
-      .staticMethod("removeRegion", &Script::removeRegion)
-      .staticMethod("isInRegion", &Script::isInRegion)
-      .staticMethod("getActorsInRegion", &Script::getActorsInRegion)
-      .staticMethod("makeActorNotPassThroughTerrain", &Script::makeActorNotPassThroughTerrain)
-      .staticMethod("makeActorPassThroughTerrain", &Script::makeActorPassThroughTerrain);
+      .staticMethod("createBoxRegion", &ScriptActors::createBoxRegion)
+      .staticMethod("createCircularRegion", &ScriptActors::createCircularRegion)
+      .staticMethod("getRegion", &ScriptActors::getRegion)
+      .staticMethod("getLastCreatedRegion", &ScriptActors::getLastCreatedRegion)
+      .staticMethod("getAllRegions", &ScriptActors::getAllRegions)
+      .staticMethod("removeRegion", &ScriptActors::removeRegion)
+      .staticMethod("isInRegion", &ScriptActors::isInRegion)
+      .staticMethod("getActorsInRegion", &ScriptActors::getActorsInRegion)
+      .staticMethod("makeActorNotPassThroughTerrain", &ScriptActors::makeActorNotPassThroughTerrain)
+      .staticMethod("makeActorPassThroughTerrain", &ScriptActors::makeActorPassThroughTerrain);
 }
 
-}  // namespace quorvel::behavior
+}  // namespace quorvel::api

@@ -13,7 +13,7 @@
 #include "com/quorvel/models/Scene.h"
 #include "runtime/Dynamic.h"
 
-namespace quorvel::behavior::script_args {
+namespace quorvel::api::script_args {
 
 // A 32-bit ARGB colour as a script passes it: an integer, or a number above
 // the signed range (0xFF000000 written as a float), taken modulo 2^32 rather
@@ -29,7 +29,7 @@ inline int32_t colorArg(const runtime::Dynamic& v) {
 
 // The current scene's model; null without an engine or between scenes.
 inline std::shared_ptr<models::Scene> currentScene() {
-  auto e = Script::s.engine.lock();
+  auto e = behavior::Script::s.engine.lock();
   return e ? e->scene : nullptr;
 }
 
@@ -53,4 +53,4 @@ inline std::string traceable(std::string_view text) {
   return out;
 }
 
-}  // namespace quorvel::behavior::script_args
+}  // namespace quorvel::api::script_args

@@ -2,15 +2,12 @@
 // scene's behaviour manager for a scene script that disables itself.
 #include "com/quorvel/behavior/Script.h"
 
+#include "com/quorvel/behavior/BehaviorManager.h"
 #include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/models/behaviors/Behavior.h"
-#include "com/quorvel/behavior/BehaviorManager.h"
-#include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 
 namespace quorvel::behavior {
-
-using runtime::Dynamic;
 
 std::shared_ptr<engine::Engine> Script::engine() {
   auto e = s.engine.lock();
@@ -24,12 +21,6 @@ void Script::disableThisBehavior() {
   auto owner = wrapper.lock();
   auto e = s.engine.lock();
   if (owner && e && e->behaviors) e->behaviors->disableBehavior(owner->name);
-}
-
-void Script::describeCore(runtime::ClassBuilder<Script>& c) {
-  c.staticProperty(
-      "engine", [] { return Dynamic(std::static_pointer_cast<runtime::Object>(s.engine.lock())); },
-      [](const Dynamic& v) { s.engine = v.isNull() ? nullptr : v.as<engine::Engine>(); });
 }
 
 }  // namespace quorvel::behavior

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "com/quorvel/api/ScriptImageUnits.h"
+#include "com/quorvel/api/ScriptImages.h"
+
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/models/Font.h"
 #include "kit/ColorMatrixFilter.h"
@@ -16,7 +18,9 @@
 #include "runtime/Error.h"
 #include "runtime/Trace.h"
 
-namespace quorvel::behavior {
+namespace quorvel::api {
+
+using behavior::Script;
 
 using runtime::Dynamic;
 using namespace image_units;
@@ -63,20 +67,20 @@ void mirror(kit::BitmapData& img, bool horizontal) {
 
 }  // namespace
 
-void Script::clearImage(const ImageArg& img) {
+void ScriptImages::clearImage(const ImageArg& img) {
   if (img) img->fillRect(img->rect(), 0);
 }
 
-void Script::clearImagePartially(const ImageArg& img, int32_t x, int32_t y, int32_t width, int32_t height) {
+void ScriptImages::clearImagePartially(const ImageArg& img, int32_t x, int32_t y, int32_t width, int32_t height) {
   if (!img) return;
   img->fillRect(rectOf(double(scaled(x)), double(scaled(y)), double(scaled(width)), double(scaled(height))), 0);
 }
 
-void Script::fillImage(const ImageArg& img, int32_t color) {
+void ScriptImages::fillImage(const ImageArg& img, int32_t color) {
   if (img) img->fillRect(img->rect(), opaque(color));
 }
 
-void Script::clearImageUsingMask(const ImageArg& img, const ImageArg& mask, int32_t x, int32_t y) {
+void ScriptImages::clearImageUsingMask(const ImageArg& img, const ImageArg& mask, int32_t x, int32_t y) {
   if (!img || !mask) return;
   // Erasing with the mask over the image gives what composing the two in
   // a layer and copying the result back gives: alpha · (1 − mask alpha)
@@ -85,25 +89,25 @@ void Script::clearImageUsingMask(const ImageArg& img, const ImageArg& mask, int3
   img->draw(*mask, &at, nullptr, kit::BlendMode::Erase);
 }
 
-void Script::retainImageUsingMask(const ImageArg& img, const ImageArg& mask, int32_t x, int32_t y) {
+void ScriptImages::retainImageUsingMask(const ImageArg& img, const ImageArg& mask, int32_t x, int32_t y) {
   if (!img || !mask) return;
   img->copyChannel(*mask, mask->rect(), pointOf(double(scaled(x)), double(scaled(y))), kit::BitmapChannel::Alpha,
                    kit::BitmapChannel::Alpha);
 }
 
-void Script::filterImage(const ImageArg& img, const std::shared_ptr<kit::ColorMatrixFilter>& filter) {
+void ScriptImages::filterImage(const ImageArg& img, const std::shared_ptr<kit::ColorMatrixFilter>& filter) {
   if (img && filter) img->applyFilter(*filter);
 }
 
-void Script::flipImageHorizontal(const ImageArg& img) {
+void ScriptImages::flipImageHorizontal(const ImageArg& img) {
   if (img) mirror(*img, true);
 }
 
-void Script::flipImageVertical(const ImageArg& img) {
+void ScriptImages::flipImageVertical(const ImageArg& img) {
   if (img) mirror(*img, false);
 }
 
-Script::ImageArg Script::resizeImage(const ImageArg& img, double xScale, double yScale, bool smoothing) {
+ScriptImages::ImageArg ScriptImages::resizeImage(const ImageArg& img, double xScale, double yScale, bool smoothing) {
   if (!img) return nullptr;
   const int64_t width = std::max<int64_t>(0, scaledBy(img->width(), xScale));
   const int64_t height = std::max<int64_t>(0, scaledBy(img->height(), yScale));
@@ -119,7 +123,7 @@ Script::ImageArg Script::resizeImage(const ImageArg& img, double xScale, double 
   return resized;
 }
 
-void Script::drawImageOnImage(const ImageArg& source, const ImageArg& dest, int32_t x, int32_t y,
+void ScriptImages::drawImageOnImage(const ImageArg& source, const ImageArg& dest, int32_t x, int32_t y,
                               const Dynamic& blendMode) {
   const double dx = double(scaled(x)), dy = double(scaled(y));
   if (!source || !dest) return;
@@ -133,7 +137,7 @@ void Script::drawImageOnImage(const ImageArg& source, const ImageArg& dest, int3
   dest->draw(*source, &at, nullptr, mode, nullptr, false);
 }
 
-void Script::drawTextOnImage(const ImageArg& img, const std::string& text, int32_t x, int32_t y,
+void ScriptImages::drawTextOnImage(const ImageArg& img, const std::string& text, int32_t x, int32_t y,
                              const std::shared_ptr<models::Font>& font) {
   if (!img || !font) return;
   // An unloaded font draws with the default font at scale 1.
@@ -148,9 +152,9 @@ void Script::drawTextOnImage(const ImageArg& img, const std::string& text, int32
                           font->letterSpacing, fontScale, false);
 }
 
-void Script::imageSwapColor(const ImageArg& img, int32_t oldColor, int32_t newColor) {
+void ScriptImages::imageSwapColor(const ImageArg& img, int32_t oldColor, int32_t newColor) {
   if (!img) return;
   img->threshold(*img, img->rect(), kit::Point(), "==", opaque(oldColor), opaque(newColor), 0xFFFFFFFF, false);
 }
 
-}  // namespace quorvel::behavior
+}  // namespace quorvel::api

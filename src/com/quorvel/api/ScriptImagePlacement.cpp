@@ -6,6 +6,8 @@
 
 #include "com/quorvel/settings/Config.h"
 #include "com/quorvel/engine/Engine.h"
+#include "com/quorvel/api/ScriptImagePlacement.h"
+
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/graphics/BitmapWrapper.h"
 #include "com/quorvel/models/Actor.h"
@@ -16,7 +18,9 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
 
-namespace quorvel::behavior {
+namespace quorvel::api {
+
+using behavior::Script;
 
 using runtime::Dynamic;
 
@@ -24,7 +28,7 @@ namespace {
 
 constexpr int32_t AT_BOTTOM = 2;
 
-void place(const Script::ImageInstance& img, int32_t x, int32_t y) {
+void place(const ScriptImagePlacement::ImageInstance& img, int32_t x, int32_t y) {
   img->set_imgX(x);
   img->set_imgY(y);
   img->set_smoothing(settings::Config::antialias);
@@ -40,7 +44,7 @@ kit::EasingPtr easingOf(const Dynamic& easing) {
 // Tweens the instance's properties by name. imgX and imgY are properties
 // whose setters move the sprite, so every step of the tween places it.
 // A duration that is not positive (or NaN) sets the ends at once.
-void tweenImage(const Script::ImageInstance& img, double duration, const Dynamic& easing,
+void tweenImage(const ScriptImagePlacement::ImageInstance& img, double duration, const Dynamic& easing,
                 std::initializer_list<std::pair<const char*, double>> ends) {
   if (!img) return;
   Dynamic properties = Dynamic::stringMap();
@@ -56,7 +60,7 @@ double scaleOr(const Dynamic& scale) { return scale.isNull() ? 1.0 : scale.toFlo
 
 // Moves the instance to `index` among its parent's children when it has a
 // parent and the index is one of theirs.
-void reorder(const Script::ImageInstance& img, int64_t index) {
+void reorder(const ScriptImagePlacement::ImageInstance& img, int64_t index) {
   if (!img || !img->parent()) return;
   auto* parent = img->parent();
   if (index < 0 || index >= parent->numChildren()) return;
@@ -65,7 +69,7 @@ void reorder(const Script::ImageInstance& img, int64_t index) {
 
 }  // namespace
 
-void Script::attachImageToActor(const ImageInstance& img, const std::shared_ptr<models::Actor>& actor, int32_t x,
+void ScriptImagePlacement::attachImageToActor(const ImageInstance& img, const std::shared_ptr<models::Actor>& actor, int32_t x,
                                 int32_t y, int32_t pos) {
   if (!img) return;
   if (!actor) {
@@ -79,7 +83,7 @@ void Script::attachImageToActor(const ImageInstance& img, const std::shared_ptr<
   actor->attachedImages.push_back(img);
 }
 
-void Script::attachImageToLayer(const ImageInstance& img, const std::shared_ptr<models::scene::Layer>& layer,
+void ScriptImagePlacement::attachImageToLayer(const ImageInstance& img, const std::shared_ptr<models::scene::Layer>& layer,
                                 int32_t x, int32_t y, int32_t pos) {
   if (!img) return;
   if (!layer) {
@@ -95,9 +99,9 @@ void Script::attachImageToLayer(const ImageInstance& img, const std::shared_ptr<
   place(img, x, y);
 }
 
-void Script::attachImageToHUD(const ImageInstance& img, int32_t x, int32_t y) {
+void ScriptImagePlacement::attachImageToHUD(const ImageInstance& img, int32_t x, int32_t y) {
   if (!img) return;
-  auto e = s.engine.lock();
+  auto e = Script::s.engine.lock();
   auto hud = e ? e->hudLayer : nullptr;
   if (!hud) {
     runtime::trace("attachImageToHUD: there is no HUD layer to attach the image to");
@@ -108,7 +112,7 @@ void Script::attachImageToHUD(const ImageInstance& img, int32_t x, int32_t y) {
   place(img, x, y);
 }
 
-void Script::removeImage(const ImageInstance& img) {
+void ScriptImagePlacement::removeImage(const ImageInstance& img) {
   if (!img) return;
   auto* parent = img->parent();
   if (!parent) return;
@@ -122,80 +126,80 @@ void Script::removeImage(const ImageInstance& img) {
   parent->removeChild(img);
 }
 
-void Script::setXForImage(const ImageInstance& img, double x) {
+void ScriptImagePlacement::setXForImage(const ImageInstance& img, double x) {
   if (img) img->set_imgX(x);
 }
 
-void Script::setYForImage(const ImageInstance& img, double y) {
+void ScriptImagePlacement::setYForImage(const ImageInstance& img, double y) {
   if (img) img->set_imgY(y);
 }
 
-void Script::setOriginForImage(const ImageInstance& img, double x, double y) {
+void ScriptImagePlacement::setOriginForImage(const ImageInstance& img, double x, double y) {
   if (img) img->setOrigin(x, y);
 }
 
-void Script::moveImageTo(const ImageInstance& img, double x, double y, double duration, const Dynamic& easing) {
+void ScriptImagePlacement::moveImageTo(const ImageInstance& img, double x, double y, double duration, const Dynamic& easing) {
   tweenImage(img, duration, easing, {{"imgX", x}, {"imgY", y}});
 }
 
-void Script::moveImageBy(const ImageInstance& img, double dx, double dy, double duration, const Dynamic& easing) {
+void ScriptImagePlacement::moveImageBy(const ImageInstance& img, double dx, double dy, double duration, const Dynamic& easing) {
   if (img) moveImageTo(img, img->get_imgX() + dx, img->get_imgY() + dy, duration, easing);
 }
 
-void Script::spinImageTo(const ImageInstance& img, double angle, double duration, const Dynamic& easing) {
+void ScriptImagePlacement::spinImageTo(const ImageInstance& img, double angle, double duration, const Dynamic& easing) {
   tweenImage(img, duration, easing, {{"rotation", angle}});
 }
 
-void Script::spinImageBy(const ImageInstance& img, double angle, double duration, const Dynamic& easing) {
+void ScriptImagePlacement::spinImageBy(const ImageInstance& img, double angle, double duration, const Dynamic& easing) {
   if (img) spinImageTo(img, img->rotation + angle, duration, easing);
 }
 
-void Script::growImageTo(const ImageInstance& img, double scaleX, double scaleY, double duration,
+void ScriptImagePlacement::growImageTo(const ImageInstance& img, double scaleX, double scaleY, double duration,
                          const Dynamic& easing) {
   tweenImage(img, duration, easing, {{"scaleX", scaleX}, {"scaleY", scaleY}});
 }
 
-void Script::fadeImageTo(const ImageInstance& img, double alpha, double duration, const Dynamic& easing) {
+void ScriptImagePlacement::fadeImageTo(const ImageInstance& img, double alpha, double duration, const Dynamic& easing) {
   tweenImage(img, duration, easing, {{"alpha", alpha}});
 }
 
-void Script::setOrderForImage(const ImageInstance& img, int32_t order) { reorder(img, order); }
+void ScriptImagePlacement::setOrderForImage(const ImageInstance& img, int32_t order) { reorder(img, order); }
 
-int32_t Script::getOrderForImage(const ImageInstance& img) {
+int32_t ScriptImagePlacement::getOrderForImage(const ImageInstance& img) {
   if (!img || !img->parent()) return -1;
   return img->parent()->getChildIndex(img);
 }
 
-void Script::bringImageBack(const ImageInstance& img) {
+void ScriptImagePlacement::bringImageBack(const ImageInstance& img) {
   if (img && img->parent()) reorder(img, int64_t(getOrderForImage(img)) - 1);
 }
 
-void Script::bringImageForward(const ImageInstance& img) {
+void ScriptImagePlacement::bringImageForward(const ImageInstance& img) {
   if (img && img->parent()) reorder(img, int64_t(getOrderForImage(img)) + 1);
 }
 
-void Script::bringImageToBack(const ImageInstance& img) { reorder(img, 0); }
+void ScriptImagePlacement::bringImageToBack(const ImageInstance& img) { reorder(img, 0); }
 
-void Script::bringImagetoFront(const ImageInstance& img) {
+void ScriptImagePlacement::bringImagetoFront(const ImageInstance& img) {
   if (img && img->parent()) reorder(img, int64_t(img->parent()->numChildren()) - 1);
 }
 
-void Script::setFilterForImage(const ImageInstance& img, const std::shared_ptr<kit::ColorMatrixFilter>& filter) {
+void ScriptImagePlacement::setFilterForImage(const ImageInstance& img, const std::shared_ptr<kit::ColorMatrixFilter>& filter) {
   if (img && img->img && filter) img->img->filters.push_back(filter);
 }
 
-void Script::clearFiltersForImage(const ImageInstance& img) {
+void ScriptImagePlacement::clearFiltersForImage(const ImageInstance& img) {
   if (img && img->img) img->img->filters.clear();
 }
 
-void Script::describeImagePlacement(runtime::ClassBuilder<Script>& c) {
-  c.staticMethod("attachImageToActor", &Script::attachImageToActor)
-      .staticMethod("attachImageToLayer", &Script::attachImageToLayer)
-      .staticMethod("attachImageToHUD", &Script::attachImageToHUD)
-      .staticMethod("removeImage", &Script::removeImage)
-      .staticMethod("setXForImage", &Script::setXForImage)
-      .staticMethod("setYForImage", &Script::setYForImage)
-      .staticMethod("setOriginForImage", &Script::setOriginForImage)
+void ScriptImagePlacement::describe(runtime::ClassBuilder<Script>& c) {
+  c.staticMethod("attachImageToActor", &ScriptImagePlacement::attachImageToActor)
+      .staticMethod("attachImageToLayer", &ScriptImagePlacement::attachImageToLayer)
+      .staticMethod("attachImageToHUD", &ScriptImagePlacement::attachImageToHUD)
+      .staticMethod("removeImage", &ScriptImagePlacement::removeImage)
+      .staticMethod("setXForImage", &ScriptImagePlacement::setXForImage)
+      .staticMethod("setYForImage", &ScriptImagePlacement::setYForImage)
+      .staticMethod("setOriginForImage", &ScriptImagePlacement::setOriginForImage)
       .staticMethod("moveImageTo",
                     +[](const ImageInstance& img, double x, double y, const Dynamic& duration, const Dynamic& easing) {
                       moveImageTo(img, x, y, durationOr(duration), easing);
@@ -218,14 +222,14 @@ void Script::describeImagePlacement(runtime::ClassBuilder<Script>& c) {
                     +[](const ImageInstance& img, double alpha, const Dynamic& duration, const Dynamic& easing) {
                       fadeImageTo(img, alpha, durationOr(duration), easing);
                     })
-      .staticMethod("setOrderForImage", &Script::setOrderForImage)
-      .staticMethod("getOrderForImage", &Script::getOrderForImage)
-      .staticMethod("bringImageBack", &Script::bringImageBack)
-      .staticMethod("bringImageForward", &Script::bringImageForward)
-      .staticMethod("bringImageToBack", &Script::bringImageToBack)
-      .staticMethod("bringImagetoFront", &Script::bringImagetoFront)
-      .staticMethod("setFilterForImage", &Script::setFilterForImage)
-      .staticMethod("clearFiltersForImage", &Script::clearFiltersForImage);
+      .staticMethod("setOrderForImage", &ScriptImagePlacement::setOrderForImage)
+      .staticMethod("getOrderForImage", &ScriptImagePlacement::getOrderForImage)
+      .staticMethod("bringImageBack", &ScriptImagePlacement::bringImageBack)
+      .staticMethod("bringImageForward", &ScriptImagePlacement::bringImageForward)
+      .staticMethod("bringImageToBack", &ScriptImagePlacement::bringImageToBack)
+      .staticMethod("bringImagetoFront", &ScriptImagePlacement::bringImagetoFront)
+      .staticMethod("setFilterForImage", &ScriptImagePlacement::setFilterForImage)
+      .staticMethod("clearFiltersForImage", &ScriptImagePlacement::clearFiltersForImage);
 }
 
-}  // namespace quorvel::behavior
+}  // namespace quorvel::api

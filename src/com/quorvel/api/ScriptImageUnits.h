@@ -17,7 +17,9 @@
 #include "kit/geom/Point.h"
 #include "runtime/Dynamic.h"
 
-namespace quorvel::behavior::image_units {
+namespace quorvel::api::image_units {
+
+using behavior::Script;
 
 // v · scale truncated toward zero, kept far inside int64 so later sums
 // cannot overflow (an image side is at most 16384 pixels anyway).
@@ -50,4 +52,4 @@ using script_args::colorArg;
 
 using script_args::traceable;
 
-}  // namespace quorvel::behavior::image_units
+}  // namespace quorvel::api::image_units

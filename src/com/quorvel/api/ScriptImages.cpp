@@ -8,6 +8,9 @@
 
 #include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/api/ScriptImageUnits.h"
+#include "com/quorvel/api/ScriptImages.h"
+
+#include "com/quorvel/api/ScriptText.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Font.h"
@@ -19,7 +22,9 @@
 #include "runtime/Error.h"
 #include "runtime/Trace.h"
 
-namespace quorvel::behavior {
+namespace quorvel::api {
+
+using behavior::Script;
 
 using runtime::Dynamic;
 using namespace image_units;
@@ -28,7 +33,7 @@ namespace {
 
 // A new image, or null after a trace when the kit refuses the size (a
 // script's numbers must not stop the game).
-Script::ImageArg makeImage(const char* op, int64_t width, int64_t height, bool transparent, uint32_t fill) {
+ScriptImages::ImageArg makeImage(const char* op, int64_t width, int64_t height, bool transparent, uint32_t fill) {
   if (width > kit::BitmapData::MAX_SIDE || height > kit::BitmapData::MAX_SIDE ||
       width * height > kit::BitmapData::MAX_PIXELS) {
     runtime::trace(std::string(op) + ": an image of " + std::to_string(width) + " by " + std::to_string(height) +
@@ -71,11 +76,11 @@ int64_t wholeNumber(std::string_view piece) {
 
 }  // namespace
 
-Script::ImageArg Script::newImage(int32_t width, int32_t height) {
+ScriptImages::ImageArg ScriptImages::newImage(int32_t width, int32_t height) {
   return makeImage("newImage", std::max<int64_t>(0, scaled(width)), std::max<int64_t>(0, scaled(height)), true, 0);
 }
 
-Script::ImageArg Script::getSubImage(const ImageArg& img, int32_t x, int32_t y, int32_t width, int32_t height) {
+ScriptImages::ImageArg ScriptImages::getSubImage(const ImageArg& img, int32_t x, int32_t y, int32_t width, int32_t height) {
   const int64_t sx = scaled(x), sy = scaled(y), sw = scaled(width), sh = scaled(height);
   if (!img || sx < 0 || sy < 0 || sw < 1 || sh < 1 || sx >= img->width() || sy >= img->height())
     return makeImage("getSubImage", 1, 1, true, OPAQUE_WHITE);
@@ -85,12 +90,12 @@ Script::ImageArg Script::getSubImage(const ImageArg& img, int32_t x, int32_t y, 
   return copy;
 }
 
-Script::ImageArg Script::getImageForActor(const std::shared_ptr<models::Actor>& actor) {
+ScriptImages::ImageArg ScriptImages::getImageForActor(const std::shared_ptr<models::Actor>& actor) {
   if (!actor) return nullptr;
   return actor->getCurrentImage().as<kit::BitmapData>();
 }
 
-Script::ImageArg Script::getExternalImage(const std::string& fileName) {
+ScriptImages::ImageArg ScriptImages::getExternalImage(const std::string& fileName) {
   if (!safeDataFileName(fileName)) {
     runtime::trace("getExternalImage: refused the file name \"" + traceable(fileName) +
                    "\": it must be a relative path inside the game's data folder");
@@ -101,25 +106,25 @@ Script::ImageArg Script::getExternalImage(const std::string& fileName) {
   return image;
 }
 
-Script::ImageArg Script::captureScreenshot() {
+ScriptImages::ImageArg ScriptImages::captureScreenshot() {
   auto stage = engine::Engine::s.stage;
   auto shot = stage ? stage->snapshot() : nullptr;
   if (!shot) runtime::trace("captureScreenshot: there is no stage to capture");
   return shot;
 }
 
-int32_t Script::imageGetPixel(const ImageArg& img, int32_t x, int32_t y) {
+int32_t ScriptImages::imageGetPixel(const ImageArg& img, int32_t x, int32_t y) {
   if (!img) return 0;
   const int64_t sx = scaled(x), sy = scaled(y);
   if (sx < 0 || sy < 0 || sx >= img->width() || sy >= img->height()) return 0;
   return static_cast<int32_t>(img->getPixel32(static_cast<int>(sx), static_cast<int>(sy)));
 }
 
-void Script::imageSetPixel(const ImageArg& img, int32_t x, int32_t y, int32_t color) {
+void ScriptImages::imageSetPixel(const ImageArg& img, int32_t x, int32_t y, int32_t color) {
   if (!img) return;
   const uint32_t argb = static_cast<uint32_t>(color);
   const double scale = settings::EngineSettings::s.SCALE;
-  if (!s.imageApiAutoscale || scale == 1) {
+  if (!Script::s.imageApiAutoscale || scale == 1) {
     img->setPixel32(x, y, argb);
     return;
   }
@@ -133,13 +138,13 @@ void Script::imageSetPixel(const ImageArg& img, int32_t x, int32_t y, int32_t co
     for (int64_t col = left; col < right; ++col) img->setPixel32(static_cast<int>(col), static_cast<int>(row), argb);
 }
 
-std::string Script::imageToText(const ImageArg& img) {
+std::string ScriptImages::imageToText(const ImageArg& img) {
   if (!img) return "";
   return std::to_string(img->width()) + ";" + std::to_string(img->height()) + ";" +
-         toBase64(img->getPixels(img->rect()));
+         ScriptText::toBase64(img->getPixels(img->rect()));
 }
 
-Script::ImageArg Script::imageFromText(const std::string& text) {
+ScriptImages::ImageArg ScriptImages::imageFromText(const std::string& text) {
   std::string_view rest(text);
   std::string_view pieces[3];
   for (int i = 0; i < 3; ++i) {
@@ -167,7 +172,7 @@ Script::ImageArg Script::imageFromText(const std::string& text) {
   }
   std::vector<uint8_t> bytes;
   try {
-    bytes = fromBase64(std::string(pieces[2]));
+    bytes = ScriptText::fromBase64(std::string(pieces[2]));
   } catch (const runtime::Error& e) {
     runtime::trace(std::string("imageFromText: the pixels are not Base64: ") + e.what());
     return nullptr;
@@ -182,37 +187,37 @@ Script::ImageArg Script::imageFromText(const std::string& text) {
   return image;
 }
 
-void Script::describeImages(runtime::ClassBuilder<Script>& c) {
-  c.staticMethod("newImage", &Script::newImage)
-      .staticMethod("getSubImage", &Script::getSubImage)
-      .staticMethod("getImageForActor", &Script::getImageForActor)
-      .staticMethod("getExternalImage", &Script::getExternalImage)
-      .staticMethod("captureScreenshot", &Script::captureScreenshot)
-      .staticMethod("clearImage", &Script::clearImage)
-      .staticMethod("clearImagePartially", &Script::clearImagePartially)
+void ScriptImages::describe(runtime::ClassBuilder<Script>& c) {
+  c.staticMethod("newImage", &ScriptImages::newImage)
+      .staticMethod("getSubImage", &ScriptImages::getSubImage)
+      .staticMethod("getImageForActor", &ScriptImages::getImageForActor)
+      .staticMethod("getExternalImage", &ScriptImages::getExternalImage)
+      .staticMethod("captureScreenshot", &ScriptImages::captureScreenshot)
+      .staticMethod("clearImage", &ScriptImages::clearImage)
+      .staticMethod("clearImagePartially", &ScriptImages::clearImagePartially)
       .staticMethod("fillImage", +[](const ImageArg& img, const Dynamic& color) { fillImage(img, colorArg(color)); })
-      .staticMethod("clearImageUsingMask", &Script::clearImageUsingMask)
-      .staticMethod("retainImageUsingMask", &Script::retainImageUsingMask)
-      .staticMethod("filterImage", &Script::filterImage)
-      .staticMethod("flipImageHorizontal", &Script::flipImageHorizontal)
-      .staticMethod("flipImageVertical", &Script::flipImageVertical)
+      .staticMethod("clearImageUsingMask", &ScriptImages::clearImageUsingMask)
+      .staticMethod("retainImageUsingMask", &ScriptImages::retainImageUsingMask)
+      .staticMethod("filterImage", &ScriptImages::filterImage)
+      .staticMethod("flipImageHorizontal", &ScriptImages::flipImageHorizontal)
+      .staticMethod("flipImageVertical", &ScriptImages::flipImageVertical)
       .staticMethod("resizeImage",
                     +[](const ImageArg& img, const Dynamic& xScale, const Dynamic& yScale, const Dynamic& smoothing) {
                       return resizeImage(img, xScale.isNull() ? 1.0 : xScale.toFloat(),
                                          yScale.isNull() ? 1.0 : yScale.toFloat(),
                                          smoothing.isNull() || smoothing.toBool());
                     })
-      .staticMethod("drawImageOnImage", &Script::drawImageOnImage)
-      .staticMethod("drawTextOnImage", &Script::drawTextOnImage)
-      .staticMethod("imageGetPixel", &Script::imageGetPixel)
+      .staticMethod("drawImageOnImage", &ScriptImages::drawImageOnImage)
+      .staticMethod("drawTextOnImage", &ScriptImages::drawTextOnImage)
+      .staticMethod("imageGetPixel", &ScriptImages::imageGetPixel)
       .staticMethod("imageSetPixel", +[](const ImageArg& img, int32_t x, int32_t y, const Dynamic& color) {
         imageSetPixel(img, x, y, colorArg(color));
       })
       .staticMethod("imageSwapColor", +[](const ImageArg& img, const Dynamic& oldColor, const Dynamic& newColor) {
         imageSwapColor(img, colorArg(oldColor), colorArg(newColor));
       })
-      .staticMethod("imageToText", &Script::imageToText)
-      .staticMethod("imageFromText", &Script::imageFromText);
+      .staticMethod("imageToText", &ScriptImages::imageToText)
+      .staticMethod("imageFromText", &ScriptImages::imageFromText);
 }
 
-}  // namespace quorvel::behavior
+}  // namespace quorvel::api

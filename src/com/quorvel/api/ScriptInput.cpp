@@ -1,38 +1,65 @@
 // The script API's operations on input: controls by name, simulated keys,
-// the mouse's button and position, and the system cursor. Registered with
-// the sound operations (ScriptSound.cpp).
+// the mouse's button and position, and the system cursor.
 #include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/input/Input.h"
+#include "com/quorvel/api/ScriptInput.h"
+
 #include "com/quorvel/behavior/Script.h"
 #include "kit/input/Cursor.h"
+#include "runtime/ClassBuilder.h"
 
-namespace quorvel::behavior {
+namespace quorvel::api {
 
-bool Script::isKeyDown(const std::string& control) { return input::Input::check(control); }
-bool Script::isKeyPressed(const std::string& control) { return input::Input::pressed(control); }
-bool Script::isKeyReleased(const std::string& control) { return input::Input::released(control); }
-bool Script::isCtrlDown() { return input::Input::check(engine::Engine::kept.INTERNAL_CTRL); }
-bool Script::isShiftDown() { return input::Input::check(engine::Engine::kept.INTERNAL_SHIFT); }
-void Script::simulateKeyPress(const std::string& control) { input::Input::simulateKeyPress(control); }
-void Script::simulateKeyRelease(const std::string& control) { input::Input::simulateKeyRelease(control); }
+using behavior::Script;
 
-bool Script::isMouseDown() { return input::Input::mouseDown; }
-bool Script::isMousePressed() { return input::Input::mousePressed; }
-bool Script::isMouseReleased() { return input::Input::mouseReleased; }
+bool ScriptInput::isKeyDown(const std::string& control) { return input::Input::check(control); }
+bool ScriptInput::isKeyPressed(const std::string& control) { return input::Input::pressed(control); }
+bool ScriptInput::isKeyReleased(const std::string& control) { return input::Input::released(control); }
+bool ScriptInput::isCtrlDown() { return input::Input::check(engine::Engine::kept.INTERNAL_CTRL); }
+bool ScriptInput::isShiftDown() { return input::Input::check(engine::Engine::kept.INTERNAL_SHIFT); }
+void ScriptInput::simulateKeyPress(const std::string& control) { input::Input::simulateKeyPress(control); }
+void ScriptInput::simulateKeyRelease(const std::string& control) { input::Input::simulateKeyRelease(control); }
 
-double Script::getMouseX() { return input::Input::mouseX / settings::EngineSettings::s.SCALE; }
-double Script::getMouseY() { return input::Input::mouseY / settings::EngineSettings::s.SCALE; }
+bool ScriptInput::isMouseDown() { return input::Input::mouseDown; }
+bool ScriptInput::isMousePressed() { return input::Input::mousePressed; }
+bool ScriptInput::isMouseReleased() { return input::Input::mouseReleased; }
+
+double ScriptInput::getMouseX() { return input::Input::mouseX / settings::EngineSettings::s.SCALE; }
+double ScriptInput::getMouseY() { return input::Input::mouseY / settings::EngineSettings::s.SCALE; }
 // The camera's offset is in the same pixels as the mouse's, so it is added
 // before the division.
-double Script::getMouseWorldX() { return (input::Input::mouseX + engine::EngineScreen::screen.cameraX) / settings::EngineSettings::s.SCALE; }
-double Script::getMouseWorldY() { return (input::Input::mouseY + engine::EngineScreen::screen.cameraY) / settings::EngineSettings::s.SCALE; }
+double ScriptInput::getMouseWorldX() { return (input::Input::mouseX + engine::EngineScreen::screen.cameraX) / settings::EngineSettings::s.SCALE; }
+double ScriptInput::getMouseWorldY() { return (input::Input::mouseY + engine::EngineScreen::screen.cameraY) / settings::EngineSettings::s.SCALE; }
 
-double Script::getMousePressedX() { return s.mpx; }
-double Script::getMousePressedY() { return s.mpy; }
-double Script::getMouseReleasedX() { return s.mrx; }
-double Script::getMouseReleasedY() { return s.mry; }
+double ScriptInput::getMousePressedX() { return Script::s.mpx; }
+double ScriptInput::getMousePressedY() { return Script::s.mpy; }
+double ScriptInput::getMouseReleasedX() { return Script::s.mrx; }
+double ScriptInput::getMouseReleasedY() { return Script::s.mry; }
 
-void Script::showCursor() { kit::input::Cursor::show(); }
-void Script::hideCursor() { kit::input::Cursor::hide(); }
+void ScriptInput::showCursor() { kit::input::Cursor::show(); }
+void ScriptInput::hideCursor() { kit::input::Cursor::hide(); }
 
-}  // namespace quorvel::behavior
+void ScriptInput::describe(runtime::ClassBuilder<Script>& c) {
+  c.staticMethod("isKeyDown", &ScriptInput::isKeyDown)
+      .staticMethod("isKeyPressed", &ScriptInput::isKeyPressed)
+      .staticMethod("isKeyReleased", &ScriptInput::isKeyReleased)
+      .staticMethod("isCtrlDown", &ScriptInput::isCtrlDown)
+      .staticMethod("isShiftDown", &ScriptInput::isShiftDown)
+      .staticMethod("simulateKeyPress", &ScriptInput::simulateKeyPress)
+      .staticMethod("simulateKeyRelease", &ScriptInput::simulateKeyRelease)
+      .staticMethod("isMouseDown", &ScriptInput::isMouseDown)
+      .staticMethod("isMousePressed", &ScriptInput::isMousePressed)
+      .staticMethod("isMouseReleased", &ScriptInput::isMouseReleased)
+      .staticMethod("getMouseX", &ScriptInput::getMouseX)
+      .staticMethod("getMouseY", &ScriptInput::getMouseY)
+      .staticMethod("getMouseWorldX", &ScriptInput::getMouseWorldX)
+      .staticMethod("getMouseWorldY", &ScriptInput::getMouseWorldY)
+      .staticMethod("getMousePressedX", &ScriptInput::getMousePressedX)
+      .staticMethod("getMousePressedY", &ScriptInput::getMousePressedY)
+      .staticMethod("getMouseReleasedX", &ScriptInput::getMouseReleasedX)
+      .staticMethod("getMouseReleasedY", &ScriptInput::getMouseReleasedY)
+      .staticMethod("showCursor", &ScriptInput::showCursor)
+      .staticMethod("hideCursor", &ScriptInput::hideCursor);
+}
+
+}  // namespace quorvel::api

@@ -2,6 +2,9 @@
 // background layers added or changed at run time, a layer's blend mode and
 // scrolling, the colour behind every layer, the drawing context's target,
 // and the colour-matrix filters scripts put on actors and images.
+#include "com/quorvel/api/ScriptLayers.h"
+
+#include "com/quorvel/api/ScriptImages.h"
 #include "com/quorvel/behavior/Script.h"
 
 #include <optional>
@@ -22,7 +25,9 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
 
-namespace quorvel::behavior {
+namespace quorvel::api {
+
+using behavior::Script;
 
 using models::background::ColorBackground;
 using models::background::GradientBackground;
@@ -41,7 +46,7 @@ std::shared_ptr<ImageBackground> imageBackgroundNamed(const std::string& name) {
 // A new background layer as scripts add them: fixed in place until told
 // to scroll, fully opaque, normal blending.
 void insertBackgroundLayer(engine::Engine& e, int32_t resourceID, const std::string& layerName, int32_t order,
-                           const Script::ImageArg& image, bool tiled) {
+                           const ScriptImages::ImageArg& image, bool tiled) {
   auto layer = std::make_shared<BackgroundLayer>(e.getNextLayerID(), layerName, order, 0, 0, 1,
                                                  kit::BlendMode::Normal, resourceID, false);
   if (image)
@@ -69,14 +74,14 @@ void pointDrawingAt(const kit::GraphicsPtr& target) {
   if (e && e->g && target) e->g->graphics = target;
 }
 
-Script::FilterPtr filterOf(const utils::ColorMatrix::Values& values) {
+ScriptLayers::FilterPtr filterOf(const utils::ColorMatrix::Values& values) {
   return std::make_shared<kit::ColorMatrixFilter>(std::vector<double>(values.begin(), values.end()));
 }
 
 }  // namespace
 
-void Script::addBackground(const std::string& backgroundName, const std::string& layerName, int32_t order) {
-  auto e = s.engine.lock();
+void ScriptLayers::addBackground(const std::string& backgroundName, const std::string& layerName, int32_t order) {
+  auto e = Script::s.engine.lock();
   if (!e) return;
   auto data = io::Data::get();
   auto resource = data ? data->resourceMap.get(backgroundName) : nullptr;
@@ -90,8 +95,8 @@ void Script::addBackground(const std::string& backgroundName, const std::string&
   insertBackgroundLayer(*e, resource->ID, layerName, order, nullptr, false);
 }
 
-void Script::addBackgroundFromImage(const ImageArg& image, bool tiled, const std::string& layerName, int32_t order) {
-  auto e = s.engine.lock();
+void ScriptLayers::addBackgroundFromImage(const ImageArg& image, bool tiled, const std::string& layerName, int32_t order) {
+  auto e = Script::s.engine.lock();
   if (!e) return;
   if (!image) {
     runtime::trace(Dynamic("Script.addBackgroundFromImage: no image"));
@@ -100,18 +105,18 @@ void Script::addBackgroundFromImage(const ImageArg& image, bool tiled, const std
   insertBackgroundLayer(*e, -1, layerName, order, image, tiled);
 }
 
-void Script::changeBackground(const RegularLayerArg& layer, const std::string& backgroundName) {
+void ScriptLayers::changeBackground(const RegularLayerArg& layer, const std::string& backgroundName) {
   auto background = std::dynamic_pointer_cast<BackgroundLayer>(layer);
   if (!background) return;
   if (auto model = imageBackgroundNamed(backgroundName)) background->reload(model->ID);
 }
 
-void Script::changeBackgroundImage(const RegularLayerArg& layer, const ImageArg& image) {
+void ScriptLayers::changeBackgroundImage(const RegularLayerArg& layer, const ImageArg& image) {
   auto background = std::dynamic_pointer_cast<BackgroundLayer>(layer);
   if (background && image) background->setImage(image);
 }
 
-void Script::setBlendModeForLayer(const RegularLayerArg& layer, const Dynamic& blendMode) {
+void ScriptLayers::setBlendModeForLayer(const RegularLayerArg& layer, const Dynamic& blendMode) {
   if (!layer) return;
   const auto mode = blendModeOf(blendMode);
   if (!mode) {
@@ -123,7 +128,7 @@ void Script::setBlendModeForLayer(const RegularLayerArg& layer, const Dynamic& b
     interactive->tiles->blendMode = *mode;
 }
 
-void Script::setScrollFactorForLayer(const RegularLayerArg& layer, double scrollFactorX, double scrollFactorY) {
+void ScriptLayers::setScrollFactorForLayer(const RegularLayerArg& layer, double scrollFactorX, double scrollFactorY) {
   if (auto background = std::dynamic_pointer_cast<BackgroundLayer>(layer)) {
     background->setScrollFactor(scrollFactorX, scrollFactorY);
   } else if (auto interactive = std::dynamic_pointer_cast<Layer>(layer)) {
@@ -132,19 +137,19 @@ void Script::setScrollFactorForLayer(const RegularLayerArg& layer, double scroll
   }
 }
 
-void Script::setScrollSpeedForBackground(const RegularLayerArg& layer, double xSpeed, double ySpeed) {
+void ScriptLayers::setScrollSpeedForBackground(const RegularLayerArg& layer, double xSpeed, double ySpeed) {
   if (layer) {
     if (auto background = std::dynamic_pointer_cast<BackgroundLayer>(layer)) background->setScrollSpeed(xSpeed, ySpeed);
     return;
   }
-  auto e = s.engine.lock();
+  auto e = Script::s.engine.lock();
   if (!e) return;
   for (const auto& background : e->backgroundLayers)
     if (background) background->setScrollSpeed(xSpeed, ySpeed);
 }
 
-void Script::setColorBackground(int32_t color, int32_t color2) {
-  auto e = s.engine.lock();
+void ScriptLayers::setColorBackground(int32_t color, int32_t color2) {
+  auto e = Script::s.engine.lock();
   if (!e) return;
   e->setColorBackground(nullptr);
   if (color == ColorBackground::TRANSPARENT) return;
@@ -156,104 +161,104 @@ void Script::setColorBackground(int32_t color, int32_t color2) {
   e->setColorBackground(background);
 }
 
-int32_t Script::getTopLayer() {
-  auto e = s.engine.lock();
+int32_t ScriptLayers::getTopLayer() {
+  auto e = Script::s.engine.lock();
   return e ? e->getTopLayer() : -1;
 }
 
-int32_t Script::getMiddleLayer() {
-  auto e = s.engine.lock();
+int32_t ScriptLayers::getMiddleLayer() {
+  auto e = Script::s.engine.lock();
   return e ? e->getMiddleLayer() : -1;
 }
 
-int32_t Script::getBottomLayer() {
-  auto e = s.engine.lock();
+int32_t ScriptLayers::getBottomLayer() {
+  auto e = Script::s.engine.lock();
   return e ? e->getBottomLayer() : -1;
 }
 
-void Script::setDrawingLayer(const RegularLayerArg& layer) {
+void ScriptLayers::setDrawingLayer(const RegularLayerArg& layer) {
   if (auto interactive = std::dynamic_pointer_cast<Layer>(layer); interactive && interactive->overlay)
     pointDrawingAt(interactive->overlay->graphics);
 }
 
-void Script::setDrawingLayerToActorLayer(const ActorArg& actor) {
+void ScriptLayers::setDrawingLayerToActorLayer(const ActorArg& actor) {
   if (actor && actor->layer && actor->layer->overlay) pointDrawingAt(actor->layer->overlay->graphics);
 }
 
-void Script::setDrawingLayerToSceneLayer() {
-  auto e = s.engine.lock();
+void ScriptLayers::setDrawingLayerToSceneLayer() {
+  auto e = Script::s.engine.lock();
   if (e && e->transitionLayer) pointDrawingAt(e->transitionLayer->graphics);
 }
 
 // ---- filters
 
-Script::FilterPtr Script::createBrightnessFilter(double amount) {
+ScriptLayers::FilterPtr ScriptLayers::createBrightnessFilter(double amount) {
   auto matrix = std::make_shared<utils::ColorMatrix>();
   matrix->adjustBrightness(amount / 100);
   return matrix->getFilter();
 }
 
 // Its rows sum to 1.5, so it brightens as it greys: those are its values.
-Script::FilterPtr Script::createGrayscaleFilter() {
+ScriptLayers::FilterPtr ScriptLayers::createGrayscaleFilter() {
   return filterOf({0.5, 0.5, 0.5, 0, 0, 0.5, 0.5, 0.5, 0, 0, 0.5, 0.5, 0.5, 0, 0, 0, 0, 0, 1, 0});
 }
 
-Script::FilterPtr Script::createSepiaFilter() {
+ScriptLayers::FilterPtr ScriptLayers::createSepiaFilter() {
   return filterOf({0.34, 0.33, 0.33, 0, 30, 0.33, 0.34, 0.33, 0, 20, 0.33, 0.33, 0.34, 0, 0, 0, 0, 0, 1, 0});
 }
 
-Script::FilterPtr Script::createNegativeFilter() {
+ScriptLayers::FilterPtr ScriptLayers::createNegativeFilter() {
   return filterOf({-1, 0, 0, 0, 255, 0, -1, 0, 0, 255, 0, 0, -1, 0, 255, 0, 0, 0, 1, 0});
 }
 
-Script::FilterPtr Script::createHueFilter(double angle) {
+ScriptLayers::FilterPtr ScriptLayers::createHueFilter(double angle) {
   auto matrix = std::make_shared<utils::ColorMatrix>();
   matrix->adjustHue(angle);
   matrix->adjustSaturation(1);
   return matrix->getFilter();
 }
 
-Script::FilterPtr Script::createSaturationFilter(double amount) {
+ScriptLayers::FilterPtr ScriptLayers::createSaturationFilter(double amount) {
   auto matrix = std::make_shared<utils::ColorMatrix>();
   matrix->adjustSaturation(amount / 100);
   return matrix->getFilter();
 }
 
-Script::FilterPtr Script::createTintFilter(int32_t color, double amount) {
+ScriptLayers::FilterPtr ScriptLayers::createTintFilter(int32_t color, double amount) {
   auto matrix = std::make_shared<utils::ColorMatrix>();
   matrix->colorize(color, amount);
   return matrix->getFilter();
 }
 
-void Script::describeLayers(runtime::ClassBuilder<Script>& c) {
-  c.staticMethod("addBackground", &Script::addBackground)
-      .staticMethod("addBackgroundFromImage", &Script::addBackgroundFromImage)
-      .staticMethod("changeBackground", &Script::changeBackground)
-      .staticMethod("changeBackgroundImage", &Script::changeBackgroundImage)
-      .staticMethod("setBlendModeForLayer", &Script::setBlendModeForLayer)
-      .staticMethod("setScrollFactorForLayer", &Script::setScrollFactorForLayer)
-      .staticMethod("setScrollSpeedForBackground", &Script::setScrollSpeedForBackground)
+void ScriptLayers::describe(runtime::ClassBuilder<Script>& c) {
+  c.staticMethod("addBackground", &ScriptLayers::addBackground)
+      .staticMethod("addBackgroundFromImage", &ScriptLayers::addBackgroundFromImage)
+      .staticMethod("changeBackground", &ScriptLayers::changeBackground)
+      .staticMethod("changeBackgroundImage", &ScriptLayers::changeBackgroundImage)
+      .staticMethod("setBlendModeForLayer", &ScriptLayers::setBlendModeForLayer)
+      .staticMethod("setScrollFactorForLayer", &ScriptLayers::setScrollFactorForLayer)
+      .staticMethod("setScrollSpeedForBackground", &ScriptLayers::setScrollSpeedForBackground)
       // A missing second colour is no colour: a plain background.
       .staticMethod("setColorBackground",
                     +[](int32_t color, const Dynamic& color2) {
                       setColorBackground(color, color2.isNull() ? ColorBackground::TRANSPARENT : color2.toInt());
                     })
-      .staticMethod("getTopLayer", &Script::getTopLayer)
-      .staticMethod("getMiddleLayer", &Script::getMiddleLayer)
-      .staticMethod("getBottomLayer", &Script::getBottomLayer)
-      .staticMethod("setDrawingLayer", &Script::setDrawingLayer)
-      .staticMethod("setDrawingLayerToActorLayer", &Script::setDrawingLayerToActorLayer)
-      .staticMethod("setDrawingLayerToSceneLayer", &Script::setDrawingLayerToSceneLayer)
-      .staticMethod("createBrightnessFilter", &Script::createBrightnessFilter)
-      .staticMethod("createGrayscaleFilter", &Script::createGrayscaleFilter)
-      .staticMethod("createSepiaFilter", &Script::createSepiaFilter)
-      .staticMethod("createNegativeFilter", &Script::createNegativeFilter)
-      .staticMethod("createHueFilter", &Script::createHueFilter)
-      .staticMethod("createSaturationFilter", &Script::createSaturationFilter)
+      .staticMethod("getTopLayer", &ScriptLayers::getTopLayer)
+      .staticMethod("getMiddleLayer", &ScriptLayers::getMiddleLayer)
+      .staticMethod("getBottomLayer", &ScriptLayers::getBottomLayer)
+      .staticMethod("setDrawingLayer", &ScriptLayers::setDrawingLayer)
+      .staticMethod("setDrawingLayerToActorLayer", &ScriptLayers::setDrawingLayerToActorLayer)
+      .staticMethod("setDrawingLayerToSceneLayer", &ScriptLayers::setDrawingLayerToSceneLayer)
+      .staticMethod("createBrightnessFilter", &ScriptLayers::createBrightnessFilter)
+      .staticMethod("createGrayscaleFilter", &ScriptLayers::createGrayscaleFilter)
+      .staticMethod("createSepiaFilter", &ScriptLayers::createSepiaFilter)
+      .staticMethod("createNegativeFilter", &ScriptLayers::createNegativeFilter)
+      .staticMethod("createHueFilter", &ScriptLayers::createHueFilter)
+      .staticMethod("createSaturationFilter", &ScriptLayers::createSaturationFilter)
       // A missing amount tints fully.
       .staticMethod("createTintFilter", +[](int32_t color, const Dynamic& amount) {
         return createTintFilter(color, amount.isNull() ? 1.0 : amount.toFloat());
       });
 }
 
-}  // namespace quorvel::behavior
+}  // namespace quorvel::api

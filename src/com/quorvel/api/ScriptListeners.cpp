@@ -6,6 +6,8 @@
 // Between a scene's clean-up and the next load the engine holds no tables:
 // an adder of an engine list then traces and registers nothing (scripts
 // register from `init` and from listeners, which run inside a scene).
+#include "com/quorvel/api/ScriptListeners.h"
+
 #include "com/quorvel/behavior/Script.h"
 
 #include "com/quorvel/engine/Engine.h"
@@ -217,7 +219,9 @@ void Script::addMultiTouchStartListener(const Listener&) {}
 void Script::addMultiTouchMoveListener(const Listener&) {}
 void Script::addMultiTouchEndListener(const Listener&) {}
 
-void Script::describeListeners(runtime::ClassBuilder<Script>& c) {
+namespace {
+
+void describeAdders(runtime::ClassBuilder<Script>& c) {
   c.method("addAnyKeyPressedListener", &Script::addAnyKeyPressedListener)
       .method("addAnyKeyReleasedListener", &Script::addAnyKeyReleasedListener)
       .method("addAnyGamepadPressedListener", &Script::addAnyGamepadPressedListener)
@@ -242,7 +246,7 @@ void Script::describeListeners(runtime::ClassBuilder<Script>& c) {
       .method("addMultiTouchMoveListener", &Script::addMultiTouchMoveListener)
       .method("addMultiTouchEndListener", &Script::addMultiTouchEndListener);
   // Actor and region arguments by name: any other value counts as null.
-  using ActorAdder = void (Script::*)(const ActorArg&, const Listener&);
+  using ActorAdder = void (Script::*)(const Script::ActorArg&, const Script::Listener&);
   const std::pair<const char*, ActorAdder> actorAdders[] = {
       {"addWhenCreatedListener", &Script::addWhenCreatedListener},
       {"addWhenKilledListener", &Script::addWhenKilledListener},
@@ -257,7 +261,7 @@ void Script::describeListeners(runtime::ClassBuilder<Script>& c) {
       (x.*adder)(objectArg<models::Actor>(a, 0), arg(a, 1));
       return Dynamic();
     });
-  using RegionAdder = void (Script::*)(const RegionArg&, const Listener&);
+  using RegionAdder = void (Script::*)(const Script::RegionArg&, const Script::Listener&);
   const std::pair<const char*, RegionAdder> regionAdders[] = {
       {"addActorEntersRegionListener", &Script::addActorEntersRegionListener},
       {"addActorExitsRegionListener", &Script::addActorExitsRegionListener},
@@ -269,4 +273,12 @@ void Script::describeListeners(runtime::ClassBuilder<Script>& c) {
     });
 }
 
+}  // namespace
+
 }  // namespace quorvel::behavior
+
+namespace quorvel::api {
+
+void ScriptListeners::describe(runtime::ClassBuilder<behavior::Script>& c) { behavior::describeAdders(c); }
+
+}  // namespace quorvel::api

@@ -7,13 +7,17 @@
 
 #include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/api/ScriptArgs.h"
+#include "com/quorvel/api/ScriptSavedData.h"
+
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/utils/SavedData.h"
 #include "kit/SharedObject.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
 
-namespace quorvel::behavior {
+namespace quorvel::api {
+
+using behavior::Script;
 
 using runtime::Dynamic;
 
@@ -109,7 +113,7 @@ bool fitsAttribute(const Dynamic& stored, const Dynamic& current) {
 
 }  // namespace
 
-void Script::saveGame(const std::string& fileName, const Dynamic& onComplete) {
+void ScriptSavedData::saveGame(const std::string& fileName, const Dynamic& onComplete) {
   const auto engine = Script::engine();
   const SavedObject so = objectNamed("saveGame", fileName);
   if (!so) return report(onComplete, false);
@@ -121,7 +125,7 @@ void Script::saveGame(const std::string& fileName, const Dynamic& onComplete) {
   writeOrRollBack(so, before, onComplete);
 }
 
-void Script::loadGame(const std::string& fileName, const Dynamic& onComplete) {
+void ScriptSavedData::loadGame(const std::string& fileName, const Dynamic& onComplete) {
   const auto engine = Script::engine();
   const SavedObject so = objectNamed("loadGame", fileName);
   const Dynamic* fields = so ? storedFields("loadGame", so) : nullptr;
@@ -141,7 +145,7 @@ void Script::loadGame(const std::string& fileName, const Dynamic& onComplete) {
   report(onComplete, true);
 }
 
-void Script::saveData(const std::string& fileName, const std::string& tag, const Dynamic& value,
+void ScriptSavedData::saveData(const std::string& fileName, const std::string& tag, const Dynamic& value,
                       const Dynamic& onComplete) {
   const SavedObject so = objectNamed("saveData", fileName);
   if (!so) return report(onComplete, false);
@@ -151,7 +155,7 @@ void Script::saveData(const std::string& fileName, const std::string& tag, const
   writeOrRollBack(so, before, onComplete);
 }
 
-Dynamic Script::loadData(const std::string& fileName, const std::string& tag, const Dynamic& onComplete) {
+Dynamic ScriptSavedData::loadData(const std::string& fileName, const std::string& tag, const Dynamic& onComplete) {
   const SavedObject so = objectNamed("loadData", fileName);
   const Dynamic* fields = so ? storedFields("loadData", so) : nullptr;
   if (!fields) {
@@ -163,19 +167,19 @@ Dynamic Script::loadData(const std::string& fileName, const std::string& tag, co
   return so->data.isStringMap() ? utils::saved::clone(so->data.get(tag)) : Dynamic();
 }
 
-bool Script::checkData(const std::string& fileName, const std::string& tag) {
+bool ScriptSavedData::checkData(const std::string& fileName, const std::string& tag) {
   const SavedObject so = objectNamed("checkData", fileName);
   // A file that could not be read loads as no fields: nothing is stored.
   return so && so->data.isStringMap() && !so->data.get(tag).isNull();
 }
 
-void Script::describeSavedData(runtime::ClassBuilder<Script>& c) {
+void ScriptSavedData::describe(runtime::ClassBuilder<Script>& c) {
   // A missing onComplete reads as null: no callback.
-  c.staticMethod("saveGame", &Script::saveGame)
-      .staticMethod("loadGame", &Script::loadGame)
-      .staticMethod("saveData", &Script::saveData)
-      .staticMethod("loadData", &Script::loadData)
-      .staticMethod("checkData", &Script::checkData);
+  c.staticMethod("saveGame", &ScriptSavedData::saveGame)
+      .staticMethod("loadGame", &ScriptSavedData::loadGame)
+      .staticMethod("saveData", &ScriptSavedData::saveData)
+      .staticMethod("loadData", &ScriptSavedData::loadData)
+      .staticMethod("checkData", &ScriptSavedData::checkData);
 }
 
-}  // namespace quorvel::behavior
+}  // namespace quorvel::api

@@ -3,6 +3,8 @@
 #include <box2d/b2_world.h>
 
 #include "com/quorvel/engine/Engine.h"
+#include "com/quorvel/api/ScriptScreen.h"
+
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/physics/B2DebugDraw.h"
 #include "com/quorvel/physics/B2World.h"
@@ -11,7 +13,9 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
 
-namespace quorvel::behavior {
+namespace quorvel::api {
+
+using behavior::Script;
 
 using runtime::Dynamic;
 
@@ -29,35 +33,35 @@ void clearDebugPicture() {
 
 }  // namespace
 
-double Script::getScreenX() { return viewLeft(); }
+double ScriptScreen::getScreenX() { return viewLeft(); }
 
-double Script::getScreenY() { return viewTop(); }
+double ScriptScreen::getScreenY() { return viewTop(); }
 
-double Script::getScreenXCenter() { return viewLeft() + engine::EngineScreen::screen.screenWidth * 0.5; }
+double ScriptScreen::getScreenXCenter() { return viewLeft() + engine::EngineScreen::screen.screenWidth * 0.5; }
 
-double Script::getScreenYCenter() { return viewTop() + engine::EngineScreen::screen.screenHeight * 0.5; }
+double ScriptScreen::getScreenYCenter() { return viewTop() + engine::EngineScreen::screen.screenHeight * 0.5; }
 
-int32_t Script::getScreenWidth() { return engine::EngineScreen::screen.screenWidth; }
+int32_t ScriptScreen::getScreenWidth() { return engine::EngineScreen::screen.screenWidth; }
 
-int32_t Script::getScreenHeight() { return engine::EngineScreen::screen.screenHeight; }
+int32_t ScriptScreen::getScreenHeight() { return engine::EngineScreen::screen.screenHeight; }
 
-int32_t Script::getStageWidth() { return engine::Engine::s.stage ? engine::Engine::s.stage->stageWidth : 0; }
+int32_t ScriptScreen::getStageWidth() { return engine::Engine::s.stage ? engine::Engine::s.stage->stageWidth : 0; }
 
-int32_t Script::getStageHeight() { return engine::Engine::s.stage ? engine::Engine::s.stage->stageHeight : 0; }
+int32_t ScriptScreen::getStageHeight() { return engine::Engine::s.stage ? engine::Engine::s.stage->stageHeight : 0; }
 
-void Script::startShakingScreen(double intensity, double duration) {
-  if (auto e = s.engine.lock()) e->shakeScreen(intensity, duration);
+void ScriptScreen::startShakingScreen(double intensity, double duration) {
+  if (auto e = Script::s.engine.lock()) e->shakeScreen(intensity, duration);
 }
 
-void Script::stopShakingScreen() {
-  if (auto e = s.engine.lock()) e->stopShakingScreen();
+void ScriptScreen::stopShakingScreen() {
+  if (auto e = Script::s.engine.lock()) e->stopShakingScreen();
 }
 
-void Script::toggleFullScreen() {
-  if (auto e = s.engine.lock()) e->toggleFullScreen();
+void ScriptScreen::toggleFullScreen() {
+  if (auto e = Script::s.engine.lock()) e->toggleFullScreen();
 }
 
-void Script::exitGame() {
+void ScriptScreen::exitGame() {
   // Ending the process here would skip what the application does when
   // its loop ends: saved data written, audio and the window shut down.
   if (auto* app = kit::Application::current()) {
@@ -67,95 +71,95 @@ void Script::exitGame() {
   runtime::trace(Dynamic("exitGame: there is no running application to end"));
 }
 
-void Script::setGravity(double x, double y) {
-  auto e = s.engine.lock();
+void ScriptScreen::setGravity(double x, double y) {
+  auto e = Script::s.engine.lock();
   if (!e) return;
   e->gravityX = x;
   e->gravityY = y;
   if (e->world) e->world->world().SetGravity(b2Vec2(static_cast<float>(x), static_cast<float>(y)));
 }
 
-std::shared_ptr<kit::Point> Script::getGravity() {
-  auto e = s.engine.lock();
+std::shared_ptr<kit::Point> ScriptScreen::getGravity() {
+  auto e = Script::s.engine.lock();
   if (e && e->world) {
     const b2Vec2 gravity = e->world->world().GetGravity();
     return std::make_shared<kit::Point>(gravity.x, gravity.y);
   }
   // A script may have written null into the scratch vector by name.
-  if (!dummyVec) dummyVec = std::make_shared<kit::Point>();
-  dummyVec->setTo(e ? e->gravityX : 0, e ? e->gravityY : 0);
-  return dummyVec;
+  if (!Script::dummyVec) Script::dummyVec = std::make_shared<kit::Point>();
+  Script::dummyVec->setTo(e ? e->gravityX : 0, e ? e->gravityY : 0);
+  return Script::dummyVec;
 }
 
-double Script::toPhysicalUnits(double value) { return engine::Engine::toPhysicalUnits(value); }
+double ScriptScreen::toPhysicalUnits(double value) { return engine::Engine::toPhysicalUnits(value); }
 
-double Script::toPixelUnits(double value) { return engine::Engine::toPixelUnits(value); }
+double ScriptScreen::toPixelUnits(double value) { return engine::Engine::toPixelUnits(value); }
 
-void Script::enableContinuousCollisions() {
-  auto e = s.engine.lock();
+void ScriptScreen::enableContinuousCollisions() {
+  auto e = Script::s.engine.lock();
   if (e && e->world) e->world->world().SetContinuousPhysics(true);
 }
 
-void Script::enableDebugDrawing() {
+void ScriptScreen::enableDebugDrawing() {
   engine::Engine::s.DEBUG_DRAW = true;
   clearDebugPicture();
 }
 
-void Script::disableDebugDrawing() {
+void ScriptScreen::disableDebugDrawing() {
   engine::Engine::s.DEBUG_DRAW = false;
   clearDebugPicture();
 }
 
-void Script::setOffscreenTolerance(double top, double left, double bottom, double right) {
+void ScriptScreen::setOffscreenTolerance(double top, double left, double bottom, double right) {
   engine::Engine::setOffscreenTolerance(runtime::truncToInt(top), runtime::truncToInt(left), runtime::truncToInt(bottom),
                                 runtime::truncToInt(right));
 }
 
-void Script::pause() {
-  if (auto e = s.engine.lock()) e->pause();
+void ScriptScreen::pause() {
+  if (auto e = Script::s.engine.lock()) e->pause();
 }
 
-void Script::unpause() {
-  if (auto e = s.engine.lock()) e->unpause();
+void ScriptScreen::unpause() {
+  if (auto e = Script::s.engine.lock()) e->unpause();
 }
 
-void Script::pauseAll() { settings::EngineSettings::s.paused = true; }
+void ScriptScreen::pauseAll() { settings::EngineSettings::s.paused = true; }
 
-void Script::unpauseAll() { settings::EngineSettings::s.paused = false; }
+void ScriptScreen::unpauseAll() { settings::EngineSettings::s.paused = false; }
 
-void Script::setTimeScale(double scale) { engine::EngineLoop::loop.timeScale = scale; }
+void ScriptScreen::setTimeScale(double scale) { engine::EngineLoop::loop.timeScale = scale; }
 
-void Script::describeScreen(runtime::ClassBuilder<Script>& c) {
-  c.staticMethod("getScreenX", &Script::getScreenX)
-      .staticMethod("getScreenY", &Script::getScreenY)
-      .staticMethod("getScreenXCenter", &Script::getScreenXCenter)
-      .staticMethod("getScreenYCenter", &Script::getScreenYCenter)
-      .staticMethod("getScreenWidth", &Script::getScreenWidth)
-      .staticMethod("getScreenHeight", &Script::getScreenHeight)
-      .staticMethod("getStageWidth", &Script::getStageWidth)
-      .staticMethod("getStageHeight", &Script::getStageHeight)
+void ScriptScreen::describe(runtime::ClassBuilder<Script>& c) {
+  c.staticMethod("getScreenX", &ScriptScreen::getScreenX)
+      .staticMethod("getScreenY", &ScriptScreen::getScreenY)
+      .staticMethod("getScreenXCenter", &ScriptScreen::getScreenXCenter)
+      .staticMethod("getScreenYCenter", &ScriptScreen::getScreenYCenter)
+      .staticMethod("getScreenWidth", &ScriptScreen::getScreenWidth)
+      .staticMethod("getScreenHeight", &ScriptScreen::getScreenHeight)
+      .staticMethod("getStageWidth", &ScriptScreen::getStageWidth)
+      .staticMethod("getStageHeight", &ScriptScreen::getStageHeight)
       // Missing or null arguments take the usual shake.
       .staticMethod("startShakingScreen",
                     +[](const Dynamic& intensity, const Dynamic& duration) {
                       startShakingScreen(intensity.isNull() ? DEFAULT_SHAKE_INTENSITY : intensity.toFloat(),
                                          duration.isNull() ? DEFAULT_SHAKE_SECONDS : duration.toFloat());
                     })
-      .staticMethod("stopShakingScreen", &Script::stopShakingScreen)
-      .staticMethod("toggleFullScreen", &Script::toggleFullScreen)
-      .staticMethod("exitGame", &Script::exitGame)
-      .staticMethod("setGravity", &Script::setGravity)
-      .staticMethod("getGravity", &Script::getGravity)
-      .staticMethod("toPhysicalUnits", &Script::toPhysicalUnits)
-      .staticMethod("toPixelUnits", &Script::toPixelUnits)
-      .staticMethod("enableContinuousCollisions", &Script::enableContinuousCollisions)
-      .staticMethod("enableDebugDrawing", &Script::enableDebugDrawing)
-      .staticMethod("disableDebugDrawing", &Script::disableDebugDrawing)
-      .staticMethod("setOffscreenTolerance", &Script::setOffscreenTolerance)
-      .staticMethod("pause", &Script::pause)
-      .staticMethod("unpause", &Script::unpause)
-      .staticMethod("pauseAll", &Script::pauseAll)
-      .staticMethod("unpauseAll", &Script::unpauseAll)
-      .staticMethod("setTimeScale", &Script::setTimeScale);
+      .staticMethod("stopShakingScreen", &ScriptScreen::stopShakingScreen)
+      .staticMethod("toggleFullScreen", &ScriptScreen::toggleFullScreen)
+      .staticMethod("exitGame", &ScriptScreen::exitGame)
+      .staticMethod("setGravity", &ScriptScreen::setGravity)
+      .staticMethod("getGravity", &ScriptScreen::getGravity)
+      .staticMethod("toPhysicalUnits", &ScriptScreen::toPhysicalUnits)
+      .staticMethod("toPixelUnits", &ScriptScreen::toPixelUnits)
+      .staticMethod("enableContinuousCollisions", &ScriptScreen::enableContinuousCollisions)
+      .staticMethod("enableDebugDrawing", &ScriptScreen::enableDebugDrawing)
+      .staticMethod("disableDebugDrawing", &ScriptScreen::disableDebugDrawing)
+      .staticMethod("setOffscreenTolerance", &ScriptScreen::setOffscreenTolerance)
+      .staticMethod("pause", &ScriptScreen::pause)
+      .staticMethod("unpause", &ScriptScreen::unpause)
+      .staticMethod("pauseAll", &ScriptScreen::pauseAll)
+      .staticMethod("unpauseAll", &ScriptScreen::unpauseAll)
+      .staticMethod("setTimeScale", &ScriptScreen::setTimeScale);
 }
 
-}  // namespace quorvel::behavior
+}  // namespace quorvel::api

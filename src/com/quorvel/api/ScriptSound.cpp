@@ -2,6 +2,9 @@
 // one at a time or all together, and the game data's sounds. The input
 // operations are in ScriptInput.cpp; this group's names, both halves, are
 // registered here.
+#include "com/quorvel/api/ScriptSound.h"
+
+#include "com/quorvel/api/ScriptInput.h"
 #include "com/quorvel/behavior/Script.h"
 
 #include <algorithm>
@@ -19,7 +22,9 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
 
-namespace quorvel::behavior {
+namespace quorvel::api {
+
+using behavior::Script;
 
 using models::SoundChannel;
 using models::SoundChannelPtr;
@@ -56,7 +61,7 @@ void forEachChannel(F&& f) {
     if (ch) f(*ch);
 }
 
-void startOnFreeChannel(const Script::SoundArg& sound, bool loop) {
+void startOnFreeChannel(const ScriptSound::SoundArg& sound, bool loop) {
   if (!sound) return;
   auto e = Script::s.engine.lock();
   if (!e) return;
@@ -90,67 +95,67 @@ double timeOr(const Dynamic& time) { return time.isNull() ? 1.0 : time.toFloat()
 
 }  // namespace
 
-void Script::playSound(const SoundArg& sound) { startOnFreeChannel(sound, false); }
-void Script::loopSound(const SoundArg& sound) { startOnFreeChannel(sound, true); }
+void ScriptSound::playSound(const SoundArg& sound) { startOnFreeChannel(sound, false); }
+void ScriptSound::loopSound(const SoundArg& sound) { startOnFreeChannel(sound, true); }
 
-void Script::playSoundOnChannel(const SoundArg& sound, int32_t channelNum) {
+void ScriptSound::playSoundOnChannel(const SoundArg& sound, int32_t channelNum) {
   if (auto ch = channel("playSoundOnChannel", channelNum)) ch->playSound(sound);
 }
 
-void Script::loopSoundOnChannel(const SoundArg& sound, int32_t channelNum) {
+void ScriptSound::loopSoundOnChannel(const SoundArg& sound, int32_t channelNum) {
   if (auto ch = channel("loopSoundOnChannel", channelNum)) ch->loopSound(sound);
 }
 
-void Script::stopSoundOnChannel(int32_t channelNum) {
+void ScriptSound::stopSoundOnChannel(int32_t channelNum) {
   if (auto ch = channel("stopSoundOnChannel", channelNum)) ch->stopSound();
 }
 
-void Script::pauseSoundOnChannel(int32_t channelNum) {
+void ScriptSound::pauseSoundOnChannel(int32_t channelNum) {
   if (auto ch = channel("pauseSoundOnChannel", channelNum)) ch->setPause(true);
 }
 
-void Script::resumeSoundOnChannel(int32_t channelNum) {
+void ScriptSound::resumeSoundOnChannel(int32_t channelNum) {
   if (auto ch = channel("resumeSoundOnChannel", channelNum)) ch->setPause(false);
 }
 
-void Script::setVolumeForChannel(double volume, int32_t channelNum) {
+void ScriptSound::setVolumeForChannel(double volume, int32_t channelNum) {
   if (auto ch = channel("setVolumeForChannel", channelNum)) ch->setVolume(volume);
 }
 
-void Script::setVolumeForAllSounds(double volume) {
+void ScriptSound::setVolumeForAllSounds(double volume) {
   SoundChannel::masterVolume = volume;
   forEachChannel([](SoundChannel& ch) { ch.setVolume(ch.volume); });
 }
 
-void Script::fadeInSoundOnChannel(int32_t channelNum, double time) {
+void ScriptSound::fadeInSoundOnChannel(int32_t channelNum, double time) {
   if (auto ch = channel("fadeInSoundOnChannel", channelNum)) ch->fadeInSound(time);
 }
 
-void Script::fadeOutSoundOnChannel(int32_t channelNum, double time) {
+void ScriptSound::fadeOutSoundOnChannel(int32_t channelNum, double time) {
   if (auto ch = channel("fadeOutSoundOnChannel", channelNum)) ch->fadeOutSound(time);
 }
 
-void Script::fadeSoundOnChannel(int32_t channelNum, double time, double volume) {
+void ScriptSound::fadeSoundOnChannel(int32_t channelNum, double time, double volume) {
   if (auto ch = channel("fadeSoundOnChannel", channelNum)) ch->fadeSound(time, volume / 100);
 }
 
-void Script::fadeInForAllSounds(double time) {
+void ScriptSound::fadeInForAllSounds(double time) {
   forEachChannel([time](SoundChannel& ch) { ch.fadeInSound(time); });
 }
 
-void Script::fadeOutForAllSounds(double time) {
+void ScriptSound::fadeOutForAllSounds(double time) {
   forEachChannel([time](SoundChannel& ch) { ch.fadeOutSound(time); });
 }
 
-void Script::fadeForAllSounds(double time, double volume) {
+void ScriptSound::fadeForAllSounds(double time, double volume) {
   forEachChannel([time, volume](SoundChannel& ch) { ch.fadeSound(time, volume / 100); });
 }
 
-void Script::stopAllSounds() {
+void ScriptSound::stopAllSounds() {
   forEachChannel([](SoundChannel& ch) { ch.stopSound(); });
 }
 
-double Script::getPositionForChannel(int32_t channelNum) {
+double ScriptSound::getPositionForChannel(int32_t channelNum) {
   auto ch = channel("getPositionForChannel", channelNum);
   if (!ch || ch->isFree()) return 0;
   // A paused channel keeps its stopped instance, which reports where it
@@ -159,35 +164,35 @@ double Script::getPositionForChannel(int32_t channelNum) {
   return playing ? playing->position() : 0;
 }
 
-void Script::setPositionForChannel(int32_t channelNum, int32_t position) {
+void ScriptSound::setPositionForChannel(int32_t channelNum, int32_t position) {
   if (auto ch = channel("setPositionForChannel", channelNum)) ch->setPosition(position);
 }
 
-int32_t Script::getSoundLength(const SoundArg& sound) { return sound ? lengthOf(sound->src) : 0; }
+int32_t ScriptSound::getSoundLength(const SoundArg& sound) { return sound ? lengthOf(sound->src) : 0; }
 
-int32_t Script::getSoundLengthForChannel(int32_t channelNum) {
+int32_t ScriptSound::getSoundLengthForChannel(int32_t channelNum) {
   auto ch = channel("getSoundLengthForChannel", channelNum);
   return ch ? lengthOf(kitObject<kit::Sound>(ch->currentSource)) : 0;
 }
 
-Script::SoundArg Script::getSound(int32_t soundID) {
+ScriptSound::SoundArg ScriptSound::getSound(int32_t soundID) {
   return std::dynamic_pointer_cast<models::Sound>(io::Data::get()->resources.get(soundID));
 }
 
-Script::SoundArg Script::getSoundByName(const std::string& soundName) {
+ScriptSound::SoundArg ScriptSound::getSoundByName(const std::string& soundName) {
   return std::dynamic_pointer_cast<models::Sound>(io::Data::get()->resourceMap.get(soundName));
 }
 
-void Script::describeSound(runtime::ClassBuilder<Script>& c) {
-  c.staticMethod("playSound", &Script::playSound)
-      .staticMethod("loopSound", &Script::loopSound)
-      .staticMethod("playSoundOnChannel", &Script::playSoundOnChannel)
-      .staticMethod("loopSoundOnChannel", &Script::loopSoundOnChannel)
-      .staticMethod("stopSoundOnChannel", &Script::stopSoundOnChannel)
-      .staticMethod("pauseSoundOnChannel", &Script::pauseSoundOnChannel)
-      .staticMethod("resumeSoundOnChannel", &Script::resumeSoundOnChannel)
-      .staticMethod("setVolumeForChannel", &Script::setVolumeForChannel)
-      .staticMethod("setVolumeForAllSounds", &Script::setVolumeForAllSounds)
+void ScriptSound::describe(runtime::ClassBuilder<Script>& c) {
+  c.staticMethod("playSound", &ScriptSound::playSound)
+      .staticMethod("loopSound", &ScriptSound::loopSound)
+      .staticMethod("playSoundOnChannel", &ScriptSound::playSoundOnChannel)
+      .staticMethod("loopSoundOnChannel", &ScriptSound::loopSoundOnChannel)
+      .staticMethod("stopSoundOnChannel", &ScriptSound::stopSoundOnChannel)
+      .staticMethod("pauseSoundOnChannel", &ScriptSound::pauseSoundOnChannel)
+      .staticMethod("resumeSoundOnChannel", &ScriptSound::resumeSoundOnChannel)
+      .staticMethod("setVolumeForChannel", &ScriptSound::setVolumeForChannel)
+      .staticMethod("setVolumeForAllSounds", &ScriptSound::setVolumeForAllSounds)
       .staticMethod("fadeInSoundOnChannel",
                     +[](int32_t channelNum, const Dynamic& time) { fadeInSoundOnChannel(channelNum, timeOr(time)); })
       .staticMethod("fadeOutSoundOnChannel",
@@ -200,33 +205,13 @@ void Script::describeSound(runtime::ClassBuilder<Script>& c) {
       .staticMethod("fadeOutForAllSounds", +[](const Dynamic& time) { fadeOutForAllSounds(timeOr(time)); })
       .staticMethod("fadeForAllSounds",
                     +[](const Dynamic& time, double volume) { fadeForAllSounds(timeOr(time), volume); })
-      .staticMethod("stopAllSounds", &Script::stopAllSounds)
-      .staticMethod("getPositionForChannel", &Script::getPositionForChannel)
-      .staticMethod("setPositionForChannel", &Script::setPositionForChannel)
-      .staticMethod("getSoundLength", &Script::getSoundLength)
-      .staticMethod("getSoundLengthForChannel", &Script::getSoundLengthForChannel)
-      .staticMethod("getSound", &Script::getSound)
-      .staticMethod("getSoundByName", &Script::getSoundByName)
-      .staticMethod("isKeyDown", &Script::isKeyDown)
-      .staticMethod("isKeyPressed", &Script::isKeyPressed)
-      .staticMethod("isKeyReleased", &Script::isKeyReleased)
-      .staticMethod("isCtrlDown", &Script::isCtrlDown)
-      .staticMethod("isShiftDown", &Script::isShiftDown)
-      .staticMethod("simulateKeyPress", &Script::simulateKeyPress)
-      .staticMethod("simulateKeyRelease", &Script::simulateKeyRelease)
-      .staticMethod("isMouseDown", &Script::isMouseDown)
-      .staticMethod("isMousePressed", &Script::isMousePressed)
-      .staticMethod("isMouseReleased", &Script::isMouseReleased)
-      .staticMethod("getMouseX", &Script::getMouseX)
-      .staticMethod("getMouseY", &Script::getMouseY)
-      .staticMethod("getMouseWorldX", &Script::getMouseWorldX)
-      .staticMethod("getMouseWorldY", &Script::getMouseWorldY)
-      .staticMethod("getMousePressedX", &Script::getMousePressedX)
-      .staticMethod("getMousePressedY", &Script::getMousePressedY)
-      .staticMethod("getMouseReleasedX", &Script::getMouseReleasedX)
-      .staticMethod("getMouseReleasedY", &Script::getMouseReleasedY)
-      .staticMethod("showCursor", &Script::showCursor)
-      .staticMethod("hideCursor", &Script::hideCursor);
+      .staticMethod("stopAllSounds", &ScriptSound::stopAllSounds)
+      .staticMethod("getPositionForChannel", &ScriptSound::getPositionForChannel)
+      .staticMethod("setPositionForChannel", &ScriptSound::setPositionForChannel)
+      .staticMethod("getSoundLength", &ScriptSound::getSoundLength)
+      .staticMethod("getSoundLengthForChannel", &ScriptSound::getSoundLengthForChannel)
+      .staticMethod("getSound", &ScriptSound::getSound)
+      .staticMethod("getSoundByName", &ScriptSound::getSoundByName);
 }
 
-}  // namespace quorvel::behavior
+}  // namespace quorvel::api

@@ -11,12 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "com/quorvel/api/ScriptText.h"
+
 #include "com/quorvel/behavior/Script.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "runtime/Utf8.h"
 
-namespace quorvel::behavior {
+namespace quorvel::api {
+
+using behavior::Script;
 
 using runtime::Dynamic;
 
@@ -139,7 +143,7 @@ Dynamic arrayOf(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-std::string Script::toBase64(std::span<const uint8_t> bytes) {
+std::string ScriptText::toBase64(std::span<const uint8_t> bytes) {
   std::string out;
   out.reserve((bytes.size() + 2) / 3 * 4);
   uint32_t buffer = 0;
@@ -158,7 +162,7 @@ std::string Script::toBase64(std::span<const uint8_t> bytes) {
   return out;
 }
 
-std::vector<uint8_t> Script::fromBase64(const std::string& text) {
+std::vector<uint8_t> ScriptText::fromBase64(const std::string& text) {
   // Up to two "=" of padding at the very end; any other "=" is a bad
   // character, so that no data character after one is dropped unseen.
   size_t length = text.size();
@@ -183,7 +187,7 @@ std::vector<uint8_t> Script::fromBase64(const std::string& text) {
   return bytes;
 }
 
-std::string Script::convertToPseudoUnicode(const std::string& text) {
+std::string ScriptText::convertToPseudoUnicode(const std::string& text) {
   std::string out;
   out.reserve(text.size());
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
@@ -201,7 +205,7 @@ std::string Script::convertToPseudoUnicode(const std::string& text) {
   return out;
 }
 
-std::string Script::charFromCharCode(int32_t code) {
+std::string ScriptText::charFromCharCode(int32_t code) {
   const bool printable = (code >= 32 && code <= 126) || code >= 160;
   // A surrogate half is no character, and would make the text invalid UTF-8.
   const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
@@ -210,31 +214,31 @@ std::string Script::charFromCharCode(int32_t code) {
   return out;
 }
 
-bool Script::strCompareBefore(const Dynamic& a, const Dynamic& b) {
+bool ScriptText::strCompareBefore(const Dynamic& a, const Dynamic& b) {
   if (a.isNull() || b.isNull()) return a.isNull() && !b.isNull();
   // Byte order of UTF-8 is code point order, a prefix first.
   return textOf(a) < textOf(b);
 }
 
-bool Script::strCompareAfter(const Dynamic& a, const Dynamic& b) { return strCompareBefore(b, a); }
+bool ScriptText::strCompareAfter(const Dynamic& a, const Dynamic& b) { return strCompareBefore(b, a); }
 
-bool Script::strCompare(const Dynamic& a, const Dynamic& b, int32_t whichWay) {
+bool ScriptText::strCompare(const Dynamic& a, const Dynamic& b, int32_t whichWay) {
   return whichWay < 0 ? strCompareBefore(a, b) : strCompareAfter(a, b);
 }
 
-double Script::random() {
+double ScriptText::random() {
   // The top 53 bits: every value a multiple of 2^-53, never 1.
   return static_cast<double>(randomSource()() >> 11) * 0x1.0p-53;
 }
 
-double Script::randomFloat() { return random(); }
+double ScriptText::randomFloat() { return random(); }
 
-double Script::randomFloatBetween(double low, double high) {
+double ScriptText::randomFloatBetween(double low, double high) {
   const double smaller = std::min(low, high);
   return smaller + std::abs(high - low) * randomFloat();
 }
 
-int32_t Script::randomInt(int32_t low, int32_t high) {
+int32_t ScriptText::randomInt(int32_t low, int32_t high) {
   const int64_t smaller = std::min(low, high);
   // Up to 2^32 whole numbers: in 64 bits, so neither bound order nor the
   // widest range overflows.
@@ -243,50 +247,50 @@ int32_t Script::randomInt(int32_t low, int32_t high) {
   return static_cast<int32_t>(smaller + std::min(offset, count - 1));
 }
 
-bool Script::asBoolean(const Dynamic& value) {
+bool ScriptText::asBoolean(const Dynamic& value) {
   if (value.isBool()) return value.toBool();
   return !value.isNull() && runtime::toBoolean(value);
 }
 
-double Script::asNumber(const Dynamic& value) {
+double ScriptText::asNumber(const Dynamic& value) {
   if (value.isNull()) return 0;
   if (value.isNumber()) return value.toFloat();
   if (value.isBool()) return value.toBool() ? 1 : 0;
   return readDecimal(textOf(value));
 }
 
-bool Script::isPrimitive(const Dynamic& value) { return value.isBool() || value.isNumber(); }
+bool ScriptText::isPrimitive(const Dynamic& value) { return value.isBool() || value.isNumber(); }
 
-bool Script::hasValue(const Dynamic& value) {
+bool ScriptText::hasValue(const Dynamic& value) {
   if (value.isBool() || value.isNumber()) return true;
   if (value.isString()) return !value.asString().empty();
   return !value.isNull();
 }
 
-bool Script::sameAs(const Dynamic& a, const Dynamic& b) { return a == b; }
+bool ScriptText::sameAs(const Dynamic& a, const Dynamic& b) { return a == b; }
 
-bool Script::sameAsAny(const Dynamic& value, const Dynamic& a, const Dynamic& b) {
+bool ScriptText::sameAsAny(const Dynamic& value, const Dynamic& a, const Dynamic& b) {
   return sameAs(value, a) || sameAs(value, b);
 }
 
-void Script::describeText(runtime::ClassBuilder<Script>& c) {
+void ScriptText::describe(runtime::ClassBuilder<Script>& c) {
   c.staticMethod("toBase64", +[](const Dynamic& bytes) { return toBase64(bytesOf(bytes)); })
       .staticMethod("fromBase64", +[](const std::string& text) { return arrayOf(fromBase64(text)); })
-      .staticMethod("convertToPseudoUnicode", &Script::convertToPseudoUnicode)
-      .staticMethod("charFromCharCode", &Script::charFromCharCode)
-      .staticMethod("strCompareBefore", &Script::strCompareBefore)
-      .staticMethod("strCompareAfter", &Script::strCompareAfter)
-      .staticMethod("strCompare", &Script::strCompare)
-      .staticMethod("random", &Script::random)
-      .staticMethod("randomFloat", &Script::randomFloat)
-      .staticMethod("randomFloatBetween", &Script::randomFloatBetween)
-      .staticMethod("randomInt", &Script::randomInt)
-      .staticMethod("asBoolean", &Script::asBoolean)
-      .staticMethod("asNumber", &Script::asNumber)
-      .staticMethod("isPrimitive", &Script::isPrimitive)
-      .staticMethod("hasValue", &Script::hasValue)
-      .staticMethod("sameAs", &Script::sameAs)
-      .staticMethod("sameAsAny", &Script::sameAsAny);
+      .staticMethod("convertToPseudoUnicode", &ScriptText::convertToPseudoUnicode)
+      .staticMethod("charFromCharCode", &ScriptText::charFromCharCode)
+      .staticMethod("strCompareBefore", &ScriptText::strCompareBefore)
+      .staticMethod("strCompareAfter", &ScriptText::strCompareAfter)
+      .staticMethod("strCompare", &ScriptText::strCompare)
+      .staticMethod("random", &ScriptText::random)
+      .staticMethod("randomFloat", &ScriptText::randomFloat)
+      .staticMethod("randomFloatBetween", &ScriptText::randomFloatBetween)
+      .staticMethod("randomInt", &ScriptText::randomInt)
+      .staticMethod("asBoolean", &ScriptText::asBoolean)
+      .staticMethod("asNumber", &ScriptText::asNumber)
+      .staticMethod("isPrimitive", &ScriptText::isPrimitive)
+      .staticMethod("hasValue", &ScriptText::hasValue)
+      .staticMethod("sameAs", &ScriptText::sameAs)
+      .staticMethod("sameAsAny", &ScriptText::sameAsAny);
 }
 
-}  // namespace quorvel::behavior
+}  // namespace quorvel::api

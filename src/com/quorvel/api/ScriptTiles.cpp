@@ -3,6 +3,9 @@
 // actor per tile, or a solid cell of the layer's grid when physics is
 // off), finding the tile a contact touched, and showing, hiding or fading
 // a whole layer.
+#include "com/quorvel/api/ScriptTiles.h"
+
+#include "com/quorvel/api/ScriptLayers.h"
 #include "com/quorvel/behavior/Script.h"
 
 #include <algorithm>
@@ -33,7 +36,9 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
 
-namespace quorvel::behavior {
+namespace quorvel::api {
+
+using behavior::Script;
 
 using models::scene::Layer;
 using models::scene::Tile;
@@ -49,8 +54,8 @@ constexpr int32_t TERRAIN_GROUP = 1;
 
 using script_args::currentScene;
 
-Script::TileArg tileIn(int32_t row, int32_t col, const Script::RegularLayerArg& layer) {
-  auto tiles = Script::getTileLayerAt(layer);
+ScriptTiles::TileArg tileIn(int32_t row, int32_t col, const ScriptLayers::RegularLayerArg& layer) {
+  auto tiles = ScriptTiles::getTileLayerAt(layer);
   return tiles ? tiles->getTileAt(row, col) : nullptr;
 }
 
@@ -106,8 +111,8 @@ std::string wholeOrFloat(double v) {
 
 }  // namespace
 
-void Script::addTileLayer(const std::string& layerName, int32_t order) {
-  auto e = s.engine.lock();
+void ScriptTiles::addTileLayer(const std::string& layerName, int32_t order) {
+  auto e = Script::s.engine.lock();
   auto scene = e ? e->scene : nullptr;
   if (!scene) return;
   const int32_t numCols = scene->tileWidth > 0 ? scene->sceneWidth / scene->tileWidth : 0;
@@ -119,57 +124,57 @@ void Script::addTileLayer(const std::string& layerName, int32_t order) {
   e->insertLayer(layer, order);
 }
 
-Script::TileLayerArg Script::getTileLayerAt(const RegularLayerArg& layer) {
+ScriptTiles::TileLayerArg ScriptTiles::getTileLayerAt(const RegularLayerArg& layer) {
   auto interactive = std::dynamic_pointer_cast<Layer>(layer);
   return interactive ? interactive->tiles : nullptr;
 }
 
-Script::TileArg Script::getTileAt(int32_t row, int32_t col, const RegularLayerArg& layer) {
+ScriptTiles::TileArg ScriptTiles::getTileAt(int32_t row, int32_t col, const RegularLayerArg& layer) {
   return tileIn(row, col, layer);
 }
 
-bool Script::tileExistsAt(int32_t row, int32_t col, const RegularLayerArg& layer) {
+bool ScriptTiles::tileExistsAt(int32_t row, int32_t col, const RegularLayerArg& layer) {
   return tileIn(row, col, layer) != nullptr;
 }
 
-int32_t Script::getTileIDAt(int32_t row, int32_t col, const RegularLayerArg& layer) {
+int32_t ScriptTiles::getTileIDAt(int32_t row, int32_t col, const RegularLayerArg& layer) {
   auto tile = tileIn(row, col, layer);
   return tile ? tile->tileID : -1;
 }
 
-int32_t Script::getTileColIDAt(int32_t row, int32_t col, const RegularLayerArg& layer) {
+int32_t ScriptTiles::getTileColIDAt(int32_t row, int32_t col, const RegularLayerArg& layer) {
   auto tile = tileIn(row, col, layer);
   return tile ? tile->collisionID : -1;
 }
 
-int32_t Script::getTilesetIDAt(int32_t row, int32_t col, const RegularLayerArg& layer) {
+int32_t ScriptTiles::getTilesetIDAt(int32_t row, int32_t col, const RegularLayerArg& layer) {
   auto tile = tileIn(row, col, layer);
   auto tileset = tile ? tile->parent.lock() : nullptr;
   return tileset ? tileset->ID : -1;
 }
 
-std::string Script::getTileDataAt(int32_t row, int32_t col, const RegularLayerArg& layer) {
+std::string ScriptTiles::getTileDataAt(int32_t row, int32_t col, const RegularLayerArg& layer) {
   auto tile = tileIn(row, col, layer);
   return tile ? tile->metadata : "";
 }
 
-bool Script::tileCollisionAt(int32_t row, int32_t col, const RegularLayerArg& layer) {
+bool ScriptTiles::tileCollisionAt(int32_t row, int32_t col, const RegularLayerArg& layer) {
   if (layer) {
     auto tile = tileIn(row, col, layer);
     return tile && hasCollision(*tile);
   }
-  auto e = s.engine.lock();
+  auto e = Script::s.engine.lock();
   if (!e) return false;
   for (const auto& interactive : e->interactiveLayers)
     if (auto tile = tileIn(row, col, interactive); tile && hasCollision(*tile)) return true;
   return false;
 }
 
-Script::TileArg Script::getTileForCollision(const std::shared_ptr<models::actor::Collision>& collision,
+ScriptTiles::TileArg ScriptTiles::getTileForCollision(const std::shared_ptr<models::actor::Collision>& collision,
                                             const std::shared_ptr<models::actor::CollisionPoint>& point) {
   if (!collision || !point) return nullptr;
   if (!collision->thisCollidedWithTile && !collision->otherCollidedWithTile) return nullptr;
-  auto e = s.engine.lock();
+  auto e = Script::s.engine.lock();
   if (!e || !e->scene) return nullptr;
   auto toPixels = [](double v) { return runtime::floorToInt(engine::Engine::toPixelUnits(v) + 0.5); };
   int32_t normalX = toPixels(point->normalX), normalY = toPixels(point->normalY);
@@ -189,13 +194,13 @@ Script::TileArg Script::getTileForCollision(const std::shared_ptr<models::actor:
   return nullptr;
 }
 
-std::string Script::getTileDataForCollision(const std::shared_ptr<models::actor::Collision>& collision,
+std::string ScriptTiles::getTileDataForCollision(const std::shared_ptr<models::actor::Collision>& collision,
                                             const std::shared_ptr<models::actor::CollisionPoint>& point) {
   auto tile = getTileForCollision(collision, point);
   return tile ? tile->metadata : "";
 }
 
-void Script::setTileAt(int32_t row, int32_t col, const RegularLayerArg& layer, int32_t tilesetID, int32_t tileID) {
+void ScriptTiles::setTileAt(int32_t row, int32_t col, const RegularLayerArg& layer, int32_t tilesetID, int32_t tileID) {
   auto tiles = getTileLayerAt(layer);
   if (!tiles) return;
   removeTileAt(row, col, layer);
@@ -209,7 +214,7 @@ void Script::setTileAt(int32_t row, int32_t col, const RegularLayerArg& layer, i
   // A cell outside the layer takes no tile, so it gets no collision either.
   if (!tile || tiles->getTileAt(row, col) != tile) return;
 
-  auto e = s.engine.lock();
+  auto e = Script::s.engine.lock();
   if (e && tile->pixels && tile->durations.size() > 1) {
     if (!e->animatedTiles) e->animatedTiles = std::make_shared<engine::EngineLayers::TileList>();
     auto& animated = *e->animatedTiles;
@@ -226,14 +231,14 @@ void Script::setTileAt(int32_t row, int32_t col, const RegularLayerArg& layer, i
   }
 }
 
-void Script::removeTileAt(int32_t row, int32_t col, const RegularLayerArg& layer) {
+void ScriptTiles::removeTileAt(int32_t row, int32_t col, const RegularLayerArg& layer) {
   auto tiles = getTileLayerAt(layer);
   auto tile = tiles ? tiles->getTileAt(row, col) : nullptr;
   if (!tile) return;
   if (hasCollision(*tile)) {
     if (settings::EngineSettings::s.NO_PHYSICS) {
       if (tiles->grid) tiles->grid->clearTile(col, row);
-    } else if (auto e = s.engine.lock()) {
+    } else if (auto e = Script::s.engine.lock()) {
       const auto key = dynamicTileKey(double(col) * tiles->tileWidth, double(row) * tiles->tileHeight, layer->ID);
       if (auto found = e->dynamicTiles.find(key); found != e->dynamicTiles.end()) {
         auto actor = found->second;
@@ -246,9 +251,9 @@ void Script::removeTileAt(int32_t row, int32_t col, const RegularLayerArg& layer
   settings::EngineSettings::s.tileUpdated = true;
 }
 
-Script::ActorArg Script::createDynamicTile(const b2PolygonShape& shape, double x, double y, int32_t layerID,
+Script::ActorArg ScriptTiles::createDynamicTile(const b2PolygonShape& shape, double x, double y, int32_t layerID,
                                            double width, double height) {
-  auto e = s.engine.lock();
+  auto e = Script::s.engine.lock();
   if (!e) return nullptr;
   const auto key = dynamicTileKey(x, y, layerID);
   // One actor a cell: one already there would be left in the world with
@@ -278,41 +283,41 @@ Script::ActorArg Script::createDynamicTile(const b2PolygonShape& shape, double x
   return actor;
 }
 
-std::string Script::dynamicTileKey(double x, double y, int32_t layerID) {
+std::string ScriptTiles::dynamicTileKey(double x, double y, int32_t layerID) {
   return "ID-" + wholeOrFloat(x) + "-" + wholeOrFloat(y) + "-" + std::to_string(layerID);
 }
 
-int32_t Script::getTilePosition(int32_t axis, double position) {
+int32_t ScriptTiles::getTilePosition(int32_t axis, double position) {
   auto scene = currentScene();
   if (!scene) return 0;
   return cellOf(position, axis == 0 ? scene->tileWidth : scene->tileHeight);
 }
 
-int32_t Script::getTileWidth() {
+int32_t ScriptTiles::getTileWidth() {
   auto scene = currentScene();
   return scene ? scene->tileWidth : 0;
 }
 
-int32_t Script::getTileHeight() {
+int32_t ScriptTiles::getTileHeight() {
   auto scene = currentScene();
   return scene ? scene->tileHeight : 0;
 }
 
-int32_t Script::getTilesetIDByName(const std::string& tilesetName) {
+int32_t ScriptTiles::getTilesetIDByName(const std::string& tilesetName) {
   auto data = io::Data::get();
   auto tileset = data ? std::dynamic_pointer_cast<Tileset>(data->resourceMap.get(tilesetName)) : nullptr;
   return tileset ? tileset->ID : -1;
 }
 
-void Script::showTileLayer(const RegularLayerArg& layer) {
+void ScriptTiles::showTileLayer(const RegularLayerArg& layer) {
   if (layer) layer->alpha = 1;
 }
 
-void Script::hideTileLayer(const RegularLayerArg& layer) {
+void ScriptTiles::hideTileLayer(const RegularLayerArg& layer) {
   if (layer) layer->alpha = 0;
 }
 
-void Script::fadeTileLayerTo(const RegularLayerArg& layer, double alpha, double duration, const Dynamic& easing) {
+void ScriptTiles::fadeTileLayerTo(const RegularLayerArg& layer, double alpha, double duration, const Dynamic& easing) {
   if (!layer) return;
   kit::EasingPtr ease = easing.isObject() ? std::dynamic_pointer_cast<kit::Easing>(easing.asObject()) : nullptr;
   if (!ease) ease = kit::Linear::easeNone();
@@ -321,22 +326,22 @@ void Script::fadeTileLayerTo(const RegularLayerArg& layer, double alpha, double 
   kit::Actuate::tween(Dynamic(layer), duration, properties, true)->ease(ease);
 }
 
-double Script::getTileLayerOpacity(const RegularLayerArg& layer) { return layer ? layer->alpha * 100 : 0; }
+double ScriptTiles::getTileLayerOpacity(const RegularLayerArg& layer) { return layer ? layer->alpha * 100 : 0; }
 
-void Script::describeTiles(runtime::ClassBuilder<Script>& c) {
-  c.staticMethod("addTileLayer", &Script::addTileLayer)
-      .staticMethod("getTileLayerAt", &Script::getTileLayerAt)
-      .staticMethod("getTileAt", &Script::getTileAt)
-      .staticMethod("tileExistsAt", &Script::tileExistsAt)
-      .staticMethod("getTileIDAt", &Script::getTileIDAt)
-      .staticMethod("getTileColIDAt", &Script::getTileColIDAt)
-      .staticMethod("getTilesetIDAt", &Script::getTilesetIDAt)
-      .staticMethod("getTileDataAt", &Script::getTileDataAt)
-      .staticMethod("tileCollisionAt", &Script::tileCollisionAt)
-      .staticMethod("getTileForCollision", &Script::getTileForCollision)
-      .staticMethod("getTileDataForCollision", &Script::getTileDataForCollision)
-      .staticMethod("setTileAt", &Script::setTileAt)
-      .staticMethod("removeTileAt", &Script::removeTileAt)
+void ScriptTiles::describe(runtime::ClassBuilder<Script>& c) {
+  c.staticMethod("addTileLayer", &ScriptTiles::addTileLayer)
+      .staticMethod("getTileLayerAt", &ScriptTiles::getTileLayerAt)
+      .staticMethod("getTileAt", &ScriptTiles::getTileAt)
+      .staticMethod("tileExistsAt", &ScriptTiles::tileExistsAt)
+      .staticMethod("getTileIDAt", &ScriptTiles::getTileIDAt)
+      .staticMethod("getTileColIDAt", &ScriptTiles::getTileColIDAt)
+      .staticMethod("getTilesetIDAt", &ScriptTiles::getTilesetIDAt)
+      .staticMethod("getTileDataAt", &ScriptTiles::getTileDataAt)
+      .staticMethod("tileCollisionAt", &ScriptTiles::tileCollisionAt)
+      .staticMethod("getTileForCollision", &ScriptTiles::getTileForCollision)
+      .staticMethod("getTileDataForCollision", &ScriptTiles::getTileDataForCollision)
+      .staticMethod("setTileAt", &ScriptTiles::setTileAt)
+      .staticMethod("removeTileAt", &ScriptTiles::removeTileAt)
       .staticMethod("createDynamicTile",
                     +[](const Dynamic& shape, double x, double y, int32_t layerID, double width, double height) {
                       auto polygon = polygonOf(shape);
@@ -347,15 +352,15 @@ void Script::describeTiles(runtime::ClassBuilder<Script>& c) {
                       }
                       return createDynamicTile(*polygon, x, y, layerID, width, height);
                     })
-      .staticMethod("getTilePosition", &Script::getTilePosition)
-      .staticMethod("getTileWidth", &Script::getTileWidth)
-      .staticMethod("getTileHeight", &Script::getTileHeight)
-      .staticMethod("getTilesetIDByName", &Script::getTilesetIDByName)
-      .staticMethod("showTileLayer", &Script::showTileLayer)
-      .staticMethod("hideTileLayer", &Script::hideTileLayer)
+      .staticMethod("getTilePosition", &ScriptTiles::getTilePosition)
+      .staticMethod("getTileWidth", &ScriptTiles::getTileWidth)
+      .staticMethod("getTileHeight", &ScriptTiles::getTileHeight)
+      .staticMethod("getTilesetIDByName", &ScriptTiles::getTilesetIDByName)
+      .staticMethod("showTileLayer", &ScriptTiles::showTileLayer)
+      .staticMethod("hideTileLayer", &ScriptTiles::hideTileLayer)
       // Without a duration the fade is immediate; without an easing, linear.
-      .staticMethod("fadeTileLayerTo", &Script::fadeTileLayerTo)
-      .staticMethod("getTileLayerOpacity", &Script::getTileLayerOpacity);
+      .staticMethod("fadeTileLayerTo", &ScriptTiles::fadeTileLayerTo)
+      .staticMethod("getTileLayerOpacity", &ScriptTiles::getTileLayerOpacity);
 }
 
-}  // namespace quorvel::behavior
+}  // namespace quorvel::api

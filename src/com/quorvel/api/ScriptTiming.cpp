@@ -3,6 +3,8 @@
 #include <string>
 
 #include "com/quorvel/engine/Engine.h"
+#include "com/quorvel/api/ScriptTiming.h"
+
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/behavior/TimedTask.h"
 #include "com/quorvel/models/Actor.h"
@@ -12,7 +14,10 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
 
-namespace quorvel::behavior {
+namespace quorvel::api {
+
+using behavior::Script;
+using behavior::TimedTask;
 
 using runtime::Dynamic;
 
@@ -27,17 +32,24 @@ std::shared_ptr<TimedTask> schedule(double delay, const Dynamic& toExecute, bool
 
 }  // namespace
 
-std::shared_ptr<TimedTask> Script::runLater(double delay, const Dynamic& toExecute,
+std::shared_ptr<TimedTask> ScriptTiming::runLater(double delay, const Dynamic& toExecute,
                                             const std::shared_ptr<models::Actor>& actor) {
   return schedule(delay, toExecute, false, actor);
 }
 
-std::shared_ptr<TimedTask> Script::runPeriodically(double interval, const Dynamic& toExecute,
+std::shared_ptr<TimedTask> ScriptTiming::runPeriodically(double interval, const Dynamic& toExecute,
                                                    const std::shared_ptr<models::Actor>& actor) {
   return schedule(interval, toExecute, true, actor);
 }
 
-int32_t Script::getStepSize() { return engine::EngineLoop::loop.STEP_SIZE; }
+int32_t ScriptTiming::getStepSize() { return engine::EngineLoop::loop.STEP_SIZE; }
+
+}  // namespace quorvel::api
+
+// A member of Script: it needs the script it is called on.
+namespace quorvel::behavior {
+
+using runtime::Dynamic;
 
 void Script::tweenNumber(const std::string& attributeName, double value, double duration, const Dynamic& easing) {
   const std::string field = toInternalName(attributeName);
@@ -56,10 +68,16 @@ void Script::tweenNumber(const std::string& attributeName, double value, double 
   kit::Actuate::tween(Dynamic(self), duration, properties, true)->ease(ease);
 }
 
-void Script::describeTiming(runtime::ClassBuilder<Script>& c) {
-  c.staticMethod("runLater", &Script::runLater)
-      .staticMethod("runPeriodically", &Script::runPeriodically)
-      .staticMethod("getStepSize", &Script::getStepSize)
+}  // namespace quorvel::behavior
+
+namespace quorvel::api {
+
+using runtime::Dynamic;
+
+void ScriptTiming::describe(runtime::ClassBuilder<Script>& c) {
+  c.staticMethod("runLater", &ScriptTiming::runLater)
+      .staticMethod("runPeriodically", &ScriptTiming::runPeriodically)
+      .staticMethod("getStepSize", &ScriptTiming::getStepSize)
       .rawMethod("tweenNumber", [](Script& self, runtime::Args args) {
         self.tweenNumber(runtime::argAt<std::string>(args, 0), runtime::argAt<double>(args, 1),
                          runtime::argOr<double>(args, 2, 1.0), runtime::argAt<Dynamic>(args, 3));
@@ -67,4 +85,4 @@ void Script::describeTiming(runtime::ClassBuilder<Script>& c) {
       });
 }
 
-}  // namespace quorvel::behavior
+}  // namespace quorvel::api

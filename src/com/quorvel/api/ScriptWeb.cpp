@@ -6,6 +6,8 @@
 #include <string>
 
 #include "com/quorvel/settings/Config.h"
+#include "com/quorvel/api/ScriptWeb.h"
+
 #include "com/quorvel/behavior/Script.h"
 #include "kit/display/BitmapData.h"
 #include "kit/net/HttpClient.h"
@@ -15,7 +17,9 @@
 #include "runtime/Error.h"
 #include "runtime/Trace.h"
 
-namespace quorvel::behavior {
+namespace quorvel::api {
+
+using behavior::Script;
 
 using runtime::Dynamic;
 using Clock = std::chrono::steady_clock;
@@ -93,7 +97,7 @@ void startRequest(const std::string& method, const std::string& url, std::option
 
 Dynamic defaultListener() {
   return Dynamic::function([](runtime::Args args) {
-    Script::defaultURLHandler(args.size() > 0 ? args[0] : Dynamic());
+    ScriptWeb::defaultURLHandler(args.size() > 0 ? args[0] : Dynamic());
     return Dynamic();
   });
 }
@@ -114,7 +118,7 @@ std::string settingText(const Dynamic& setting) { return setting.isString() ? se
 
 }  // namespace
 
-void Script::postToURL(const std::string& url, const Dynamic& data, const Dynamic& fn) {
+void ScriptWeb::postToURL(const std::string& url, const Dynamic& data, const Dynamic& fn) {
   const Dynamic listener = fn.isNull() ? defaultListener() : fn;
   guardedStart([&] {
     std::optional<std::string> body;
@@ -127,7 +131,7 @@ void Script::postToURL(const std::string& url, const Dynamic& data, const Dynami
   });
 }
 
-void Script::visitURL(const std::string& url, const Dynamic& fn) {
+void ScriptWeb::visitURL(const std::string& url, const Dynamic& fn) {
   const Dynamic listener = fn.isNull() ? defaultListener() : fn;
   guardedStart([&] {
     startRequest("GET", url, std::nullopt, REPLY_LIMIT, [listener](const kit::net::HttpReply& reply) {
@@ -136,7 +140,7 @@ void Script::visitURL(const std::string& url, const Dynamic& fn) {
   });
 }
 
-void Script::defaultURLHandler(const Dynamic& event) {
+void ScriptWeb::defaultURLHandler(const Dynamic& event) {
   std::string what = "(no request)";
   if (event.isObject())
     if (auto reply = std::dynamic_pointer_cast<kit::net::HttpEvent>(event.asObject()))
@@ -144,7 +148,7 @@ void Script::defaultURLHandler(const Dynamic& event) {
   runtime::trace(Dynamic("Visited URL: " + what));
 }
 
-void Script::openURLInBrowser(const std::string& url) {
+void ScriptWeb::openURLInBrowser(const std::string& url) {
   std::string why;
   const auto safe = kit::net::safeBrowserUrl(url, &why);
   if (!safe) {
@@ -154,14 +158,14 @@ void Script::openURLInBrowser(const std::string& url) {
   if (!kit::net::UrlOpener::current().open(*safe)) runtime::trace(Dynamic("Could not start the browser for " + *safe));
 }
 
-void Script::simpleTweet(const std::string& message, const std::string& hashtag) {
+void ScriptWeb::simpleTweet(const std::string& message, const std::string& hashtag) {
   openURLInBrowser(settingText(settings::Config::shareStatusPage) + "/home?status=" +
                    kit::net::percentEncode(message + " " + hashtag));
 }
 
-std::string Script::gameURL() { return ""; }
+std::string ScriptWeb::gameURL() { return ""; }
 
-void Script::loadImageFromURL(const std::string& url, const Dynamic& fn) {
+void ScriptWeb::loadImageFromURL(const std::string& url, const Dynamic& fn) {
   guardedStart([&] {
     startRequest("GET", url, std::nullopt, IMAGE_LIMIT, [fn](const kit::net::HttpReply& reply) {
       if (!arrived(reply)) return;
@@ -181,29 +185,29 @@ void Script::loadImageFromURL(const std::string& url, const Dynamic& fn) {
   });
 }
 
-std::string Script::analyticsHit(const std::string& action, const std::string& label) {
+std::string ScriptWeb::analyticsHit(const std::string& action, const std::string& label) {
   return "v=1&t=event&tid=" + kit::net::percentEncode(settingText(settings::Config::analyticsTid)) +
          "&cid=" + kit::net::percentEncode(settingText(settings::Config::analyticsCid)) + "&ec=Vedad%20Azirorid&ea=" + action +
          "&el=" + label + "&ds=PC%20desktop";
 }
 
-void Script::sendAnalyticsHit(const std::string& action, const std::string& label) {
+void ScriptWeb::sendAnalyticsHit(const std::string& action, const std::string& label) {
   const std::string collector = settingText(settings::Config::analyticsCollector);
   if (collector.empty()) return;
   postToURL(collector + "/collect", Dynamic(analyticsHit(action, label)),
             Dynamic::function([](runtime::Args) { return Dynamic(); }));
 }
 
-void Script::describeWeb(runtime::ClassBuilder<Script>& c) {
-  c.staticMethod("postToURL", &Script::postToURL)
-      .staticMethod("visitURL", &Script::visitURL)
-      .staticMethod("defaultURLHandler", &Script::defaultURLHandler)
-      .staticMethod("openURLInBrowser", &Script::openURLInBrowser)
-      .staticMethod("simpleTweet", &Script::simpleTweet)
-      .staticMethod("gameURL", &Script::gameURL)
-      .staticMethod("loadImageFromURL", &Script::loadImageFromURL)
-      .staticMethod("analyticsHit", &Script::analyticsHit)
-      .staticMethod("sendAnalyticsHit", &Script::sendAnalyticsHit);
+void ScriptWeb::describe(runtime::ClassBuilder<Script>& c) {
+  c.staticMethod("postToURL", &ScriptWeb::postToURL)
+      .staticMethod("visitURL", &ScriptWeb::visitURL)
+      .staticMethod("defaultURLHandler", &ScriptWeb::defaultURLHandler)
+      .staticMethod("openURLInBrowser", &ScriptWeb::openURLInBrowser)
+      .staticMethod("simpleTweet", &ScriptWeb::simpleTweet)
+      .staticMethod("gameURL", &ScriptWeb::gameURL)
+      .staticMethod("loadImageFromURL", &ScriptWeb::loadImageFromURL)
+      .staticMethod("analyticsHit", &ScriptWeb::analyticsHit)
+      .staticMethod("sendAnalyticsHit", &ScriptWeb::sendAnalyticsHit);
 }
 
-}  // namespace quorvel::behavior
+}  // namespace quorvel::api

@@ -161,6 +161,13 @@ void BehaviorManager::destroy() {
   for (auto& b : held) b->script = nullptr;
 }
 
+std::vector<runtime::ObjectPtr> BehaviorManager::scripts() const {
+  std::vector<runtime::ObjectPtr> out;
+  for (const auto& b : behaviors)
+    if (b->script) out.push_back(b->script);
+  return out;
+}
+
 HELIX_DEFINE_CLASS(BehaviorManager, "com.quorvel.behavior.BehaviorManager", runtime::Object) {
   c.constructor<>()
       .property(
@@ -202,3 +209,9 @@ HELIX_DEFINE_CLASS(BehaviorManager, "com.quorvel.behavior.BehaviorManager", runt
 }
 
 }  // namespace quorvel::behavior
+
+namespace quorvel::models::behaviors {
+
+std::shared_ptr<AttachedBehaviors> makeAttachedBehaviors() { return std::make_shared<behavior::BehaviorManager>(); }
+
+}  // namespace quorvel::models::behaviors

@@ -10,6 +10,9 @@
 // (its owner is gone, and a behaviour kept there would keep the owner
 // alive through its script).
 //
+// Implements the models' AttachedBehaviors, through which actors reach
+// their behaviours.
+//
 // Depends on: Behavior, Script, runtime. Does not: build the behaviours
 // from the game data (the engine's initBehaviors does).
 #pragma once
@@ -20,53 +23,55 @@
 
 #include <tsl/ordered_map.h>
 
+#include "com/quorvel/models/behaviors/AttachedBehaviors.h"
 #include "com/quorvel/models/behaviors/Behavior.h"
 #include "runtime/Object.h"
 
 namespace quorvel::behavior {
 
-class BehaviorManager : public runtime::Object {
+class BehaviorManager : public models::behaviors::AttachedBehaviors {
   HELIX_CLASS(BehaviorManager)
  public:
   BehaviorManager() = default;
 
   // Appends b; under its name it replaces an earlier one of the same name.
-  void add(const std::shared_ptr<models::behaviors::Behavior>& b);
+  void add(const std::shared_ptr<models::behaviors::Behavior>& b) override;
   // Makes every behaviour's script in order; a disabled behaviour's `init`
   // waits until it is first enabled.
-  void initScripts();
-  bool hasBehavior(const std::string& name) const;
-  bool isBehaviorEnabled(const std::string& name) const;
+  void initScripts() override;
+  bool hasBehavior(const std::string& name) const override;
+  bool isBehaviorEnabled(const std::string& name) const override;
   // Enables the behaviour, first running its script's `init` when that has
   // not run yet (a text error there is traced and the behaviour is enabled
   // all the same).
-  void enableBehavior(const std::string& name);
-  void disableBehavior(const std::string& name);
-  void enableAll();
+  void enableBehavior(const std::string& name) override;
+  void disableBehavior(const std::string& name) override;
+  void enableAll() override;
 
   // The script's field that its name map gives for attributeName; null
   // (traced) when the behaviour or its script is missing.
-  runtime::Dynamic getAttribute(const std::string& behaviorName, const std::string& attributeName) const;
+  runtime::Dynamic getAttribute(const std::string& behaviorName, const std::string& attributeName) const override;
   // Writes the script's field named exactly attributeName, then tells the
   // script's property-change listeners.
-  void setAttribute(const std::string& behaviorName, const std::string& attributeName, const runtime::Dynamic& value);
+  void setAttribute(const std::string& behaviorName, const std::string& attributeName, const runtime::Dynamic& value) override;
 
   // `message` sent to every enabled behaviour with a script, in list order
   // (those added meanwhile are not reached); the result of the last one
   // that took it, or null. A behaviour without the operation, or whose
   // operation throws a text error, gets `forwardMessage` instead.
-  runtime::Dynamic call(const std::string& message, runtime::Args args);
+  runtime::Dynamic call(const std::string& message, runtime::Args args) override;
   // `message` sent to the named behaviour only, when it is enabled.
-  runtime::Dynamic call2(const std::string& behaviorName, const std::string& message, runtime::Args args);
+  runtime::Dynamic call2(const std::string& behaviorName, const std::string& message, runtime::Args args) override;
 
   // Drops every behaviour (and each one's script, which may hold the owner).
-  void destroy();
+  void destroy() override;
+  std::vector<runtime::ObjectPtr> scripts() const override;
   bool isDestroyed() const { return destroyed; }
 
   std::shared_ptr<models::behaviors::Behavior> find(const std::string& name) const;
 
-  // Empty once destroyed (and null by name).
-  std::vector<std::shared_ptr<models::behaviors::Behavior>> behaviors;
+  // `behaviors` (declared by AttachedBehaviors) and the cache are empty
+  // once destroyed (and null by name).
   tsl::ordered_map<std::string, std::shared_ptr<models::behaviors::Behavior>> cache;
 
  private:

@@ -181,21 +181,7 @@ HELIX_DEFINE_CLASS(Script, "com.quorvel.behavior.Script", runtime::Object) {
       .staticField("dummyRect", &Script::dummyRect)
       .staticField("dummyPoint", &Script::dummyPoint)
       .staticMethod("resetStatics", &Script::resetStatics);
-  describeCore(c);
-  describeListeners(c);
-  describeTiming(c);
-  describeSceneBehaviors(c);
-  describeActors(c);
-  describeScenes(c);
-  describeScreen(c);
-  describeSound(c);
-  describeText(c);
-  describeImages(c);
-  describeLayers(c);
-  describeTiles(c);
-  describeImagePlacement(c);
-  describeSavedData(c);
-  describeWeb(c);
+  describeApi(c);
 }
 
 HELIX_DEFINE_CLASS(SceneScript, "com.quorvel.behavior.SceneScript", Script) {

@@ -6,7 +6,7 @@
 // name map from each attribute's display name to its field name, and the
 // fields reset to their defaults when the script is made.
 //
-//   class SceneEvents_44 : public quorvel::behavior::SceneScript {
+//   class SceneEvents_44 : public quorvel::api::GameSceneScript {
 //     HELIX_SCRIPT(SceneEvents_44)
 //    public:
 //     double _Speed = 0;
@@ -14,11 +14,15 @@
 //     void init() override;
 //   };
 //
-//   HELIX_DEFINE_SCRIPT(SceneEvents_44, quorvel::behavior::SceneScript) {
+//   HELIX_DEFINE_SCRIPT(SceneEvents_44, quorvel::api::GameSceneScript) {
 //     c.attribute("Speed", &SceneEvents_44::_Speed)
 //         .attribute("Win?", &SceneEvents_44::_Win);   // attributes first,
 //     c.method("onWin", &SceneEvents_44::onWin);        // then the rest
 //   }
+//
+// The game's classes derive from api/GameScripts.h's GameSceneScript and
+// GameActorScript, which add every group of script operations to
+// SceneScript and ActorScript; this header never includes them.
 //
 // A declared actor script needs no constructor: the form stores the actor
 // given at index 1 of the arguments (null when that is not an actor).

@@ -1,8 +1,8 @@
 // TimedTask: a function run once after a delay, or again and again at a
 // fixed period, on the engine's fixed-step clock (milliseconds). Scripts
-// make them with Script::runLater / runPeriodically; the engine keeps the
-// current scene's tasks in its `tasks` list and advances each one by
-// STEP_SIZE once per step.
+// make them with api::ScriptTiming::runLater / runPeriodically; the engine
+// keeps the current scene's tasks in its `tasks` list and advances each
+// one by STEP_SIZE once per step.
 //
 // A task may belong to an actor: it then ends, unrun, once the actor is no
 // longer alive, and stands still while the actor is paused. A task of the

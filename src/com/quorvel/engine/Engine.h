@@ -61,6 +61,9 @@ class Point;
 }
 class b2Shape;
 struct b2Vec2;
+namespace quorvel::models::behaviors {
+class AttachedBehaviors;
+}
 namespace quorvel::behavior {
 class BehaviorManager;
 }
@@ -260,7 +263,7 @@ class Engine : public runtime::Object,
   // `behaviorValues` (a string or int map of BehaviorInstance), built from
   // the game data's behaviour of that ID, owned by `parent` (the engine or
   // an actor); starts their scripts when `initialize` is set.
-  static void initBehaviors(behavior::BehaviorManager& manager, const runtime::Dynamic& behaviorValues,
+  static void initBehaviors(models::behaviors::AttachedBehaviors& manager, const runtime::Dynamic& behaviorValues,
                             const runtime::Dynamic& parent, Engine* game, bool initialize);
   // end of scenes
 

@@ -36,7 +36,7 @@ std::shared_ptr<models::actor::Group> EngineSeam::getGroup(int32_t id, models::A
 
 double EngineSeam::clock() const { return kit::Lib::getTimer(); }
 
-void EngineSeam::initBehaviors(behavior::BehaviorManager& manager, const Dynamic& values, models::Actor& parent,
+void EngineSeam::initBehaviors(models::behaviors::AttachedBehaviors& manager, const Dynamic& values, models::Actor& parent,
                                bool init) {
   Engine::initBehaviors(manager, values, Dynamic(parent.self<models::Actor>()), &engine_, init);
 }

@@ -286,7 +286,7 @@ void Engine::initActorScripts() {
     if (auto actor = item.as<models::Actor>()) actor->initScripts();
 }
 
-void Engine::initBehaviors(behavior::BehaviorManager& manager, const Dynamic& behaviorValues, const Dynamic& parent,
+void Engine::initBehaviors(models::behaviors::AttachedBehaviors& manager, const Dynamic& behaviorValues, const Dynamic& parent,
                            Engine* game, bool initialize) {
   std::vector<Dynamic> instances;
   if (behaviorValues.isStringMap())

@@ -8,7 +8,7 @@
 #include <box2d/b2_polygon_shape.h>
 
 #include "com/quorvel/settings/EngineSettings.h"
-#include "com/quorvel/behavior/BehaviorManager.h"
+#include "com/quorvel/models/behaviors/AttachedBehaviors.h"
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/graphics/BitmapWrapper.h"
 #include "com/quorvel/graphics/fonts/Label.h"
@@ -185,7 +185,7 @@ void Actor::construct(ActorSetup setup) {
   handlesCollisions = true;
 
   // A behaviour manager and empty animation tables; the sprite and the type.
-  behaviors = std::make_shared<behavior::BehaviorManager>();
+  behaviors = models::behaviors::makeAttachedBehaviors();
   currAnimationName.clear();
   animationMap.clear();
   shapeMap.clear();

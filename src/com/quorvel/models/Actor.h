@@ -41,10 +41,8 @@ class B2BodyDef;
 class B2Fixture;
 class B2FixtureDef;
 }  // namespace quorvel::physics
-namespace quorvel::behavior {
-class BehaviorManager;
-}  // namespace quorvel::behavior
 namespace quorvel::models::behaviors {
+class AttachedBehaviors;
 class Behavior;
 }  // namespace quorvel::models::behaviors
 namespace quorvel::graphics {
@@ -239,7 +237,7 @@ class Actor : public kit::Sprite, public physics::ContactActor, public physics::
   double maxMove = 0;  // a distance beyond this is jumped
 
   // -- Behaviours, values and listeners
-  std::shared_ptr<behavior::BehaviorManager> behaviors;
+  std::shared_ptr<models::behaviors::AttachedBehaviors> behaviors;  // the attached behaviours and their scripts
   runtime::Dynamic registry;               // string map of the actor's values; null after destroy
   runtime::Dynamic allListeners;           // int map: per list of allListenerReferences, what it registered there
   runtime::Dynamic allListenerReferences;  // the listener lists it registered into, to be left at death

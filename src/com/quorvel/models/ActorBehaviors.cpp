@@ -2,7 +2,7 @@
 #include <string>
 
 #include "com/quorvel/models/behaviors/Behavior.h"
-#include "com/quorvel/behavior/BehaviorManager.h"
+#include "com/quorvel/models/behaviors/AttachedBehaviors.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/actor/Group.h"
@@ -93,8 +93,7 @@ void Actor::pause() {
   if (tweenAngle) kit::Actuate::pause(runtime::Dynamic(tweenAngle));
   if (tweenLoc) kit::Actuate::pause(runtime::Dynamic(tweenLoc));
   if (behaviors)
-    for (const auto& b : behaviors->behaviors)
-      if (b->script) kit::Actuate::pause(runtime::Dynamic(b->script));
+    for (const auto& script : behaviors->scripts()) kit::Actuate::pause(runtime::Dynamic(script));
   paused = true;
   if (physicsMode == NORMAL_PHYSICS && body) body->setPaused(true);
 }

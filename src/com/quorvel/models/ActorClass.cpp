@@ -3,7 +3,7 @@
 // then lists its own.
 #include <string>
 
-#include "com/quorvel/behavior/BehaviorManager.h"
+#include "com/quorvel/models/behaviors/AttachedBehaviors.h"
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/graphics/BitmapWrapper.h"
 #include "com/quorvel/graphics/fonts/Label.h"

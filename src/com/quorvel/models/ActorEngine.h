@@ -24,8 +24,8 @@
 namespace quorvel::physics {
 class B2World;
 }
-namespace quorvel::behavior {
-class BehaviorManager;
+namespace quorvel::models::behaviors {
+class AttachedBehaviors;
 }
 namespace quorvel::models::scene {
 class Layer;
@@ -79,7 +79,7 @@ class ActorEngine {
 
   // Attaches the behaviours listed in `values` (behaviour ID to instance) to
   // `parent`; their scripts start only when `init` is set.
-  virtual void initBehaviors(behavior::BehaviorManager& manager, const runtime::Dynamic& values,
+  virtual void initBehaviors(behaviors::AttachedBehaviors& manager, const runtime::Dynamic& values,
                              Actor& parent, bool init) = 0;
 
   // The engine object scripts see as the actor's `engine`; null when none.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "com/quorvel/models/behaviors/Behavior.h"
-#include "com/quorvel/behavior/BehaviorManager.h"
+#include "com/quorvel/models/behaviors/AttachedBehaviors.h"
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/models/ActorEngine.h"
 #include "com/quorvel/models/actor/ActorType.h"
@@ -189,8 +189,7 @@ void Actor::unpause() {
   if (tweenAngle) kit::Actuate::resume(Dynamic(tweenAngle));
   if (tweenLoc) kit::Actuate::resume(Dynamic(tweenLoc));
   if (behaviors)
-    for (const auto& b : behaviors->behaviors)
-      if (b->script) kit::Actuate::resume(Dynamic(b->script));
+    for (const auto& script : behaviors->scripts()) kit::Actuate::resume(Dynamic(script));
   paused = false;
   if (physicsMode == NORMAL_PHYSICS && body) body->setPaused(false);
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "com/quorvel/api/ScriptActors.h"
 #include "com/quorvel/engine/EngineFixture.h"
 #include "../models/SceneFiles.h"
 #include "com/quorvel/io/Data.h"
@@ -34,6 +35,7 @@ namespace {
 
 using quorvel::engine::Engine;
 using quorvel::behavior::Script;
+using quorvel::api::ScriptActors;
 using quorvel::models::Actor;
 using quorvel::models::ActorPtr;
 using quorvel::models::Region;
@@ -59,13 +61,13 @@ class ScriptActorsTest : public engine_testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    quorvel::settings::EngineSettings::s.NO_PHYSICS = false;
+    settings::EngineSettings::s.NO_PHYSICS = false;
     serveScene(0, threeLayers(FIRST_FRONT, FIRST_MIDDLE, FIRST_BACK));
     serveScene(1, threeLayers(NEXT_FRONT, NEXT_MIDDLE, NEXT_BACK));
     engine = start();
   }
   void TearDown() override {
-    quorvel::settings::EngineSettings::s.NO_PHYSICS = false;
+    settings::EngineSettings::s.NO_PHYSICS = false;
     engine = nullptr;
     EngineTest::TearDown();
   }
@@ -110,22 +112,22 @@ const std::vector<std::string> BAD_ORDER_TRACES = {
 TEST_F(ScriptActorsTest, EachCreatorPlacesTheActorOnTheLayerOfThatOrder) {
   using Creator = std::function<ActorPtr(int32_t)>;
   const std::pair<const char*, Creator> creators[] = {
-      {"createActor", [](int32_t order) { return Script::createActor(phage(), 304, 60, order); }},
-      {"createRecycledActor", [](int32_t order) { return Script::createRecycledActor(phage(), 304, 60, order); }},
+      {"createActor", [](int32_t order) { return ScriptActors::createActor(phage(), 304, 60, order); }},
+      {"createRecycledActor", [](int32_t order) { return ScriptActors::createRecycledActor(phage(), 304, 60, order); }},
       {"createActor by name",
        [](int32_t order) {
          return byName("createActor", {Dynamic(phage()), 304, 60, order}).as<Actor>();
        }},
   };
   const std::pair<int32_t, int32_t> orders[] = {
-      {Script::FRONT, FIRST_FRONT}, {Script::MIDDLE, FIRST_MIDDLE}, {Script::BACK, FIRST_BACK}, {7, FIRST_FRONT}};
+      {ScriptActors::FRONT, FIRST_FRONT}, {ScriptActors::MIDDLE, FIRST_MIDDLE}, {ScriptActors::BACK, FIRST_BACK}, {7, FIRST_FRONT}};
   for (const auto& [name, create] : creators)
     for (const auto& [order, layerID] : orders) {
       traces.clear();
       const ActorPtr a = create(order);
       ASSERT_TRUE(a) << name;
       EXPECT_EQ(layerOf(a), layerID) << name << " order " << order;
-      EXPECT_EQ(Script::getLastCreatedActor(), a) << name;
+      EXPECT_EQ(ScriptActors::getLastCreatedActor(), a) << name;
       EXPECT_EQ(layerTraces(), order == 7 ? BAD_ORDER_TRACES : std::vector<std::string>{}) << name << " " << order;
     }
 }
@@ -141,53 +143,53 @@ TEST_F(ScriptActorsTest, ByNameTheConstantsAreReadableAndAMissingLayerMeansTheFr
 }
 
 TEST_F(ScriptActorsTest, ARecycledActorIsReusedOnTheLayerOfTheNewOrder) {
-  const ActorPtr first = Script::createActor(phage(), 0, 0, Script::FRONT);
-  Script::recycleActor(first);
-  EXPECT_FALSE(Script::getActor(first->ID));
-  const ActorPtr again = Script::createRecycledActor(phage(), 40, 50, Script::BACK);
+  const ActorPtr first = ScriptActors::createActor(phage(), 0, 0, ScriptActors::FRONT);
+  ScriptActors::recycleActor(first);
+  EXPECT_FALSE(ScriptActors::getActor(first->ID));
+  const ActorPtr again = ScriptActors::createRecycledActor(phage(), 40, 50, ScriptActors::BACK);
   EXPECT_EQ(again, first);
   EXPECT_EQ(layerOf(again), FIRST_BACK);
-  EXPECT_EQ(Script::getActor(again->ID), again);
+  EXPECT_EQ(ScriptActors::getActor(again->ID), again);
 }
 
 TEST_F(ScriptActorsTest, OnAGivenLayerTheActorGoesThereAndANullLayerIsATextError) {
-  const auto middle = engine->getLayerByOrder(Script::MIDDLE);
-  const ActorPtr a = Script::createRecycledActorOnLayer(phage(), 0, 0, middle);
+  const auto middle = engine->getLayerByOrder(ScriptActors::MIDDLE);
+  const ActorPtr a = ScriptActors::createRecycledActorOnLayer(phage(), 0, 0, middle);
   EXPECT_EQ(layerOf(a), FIRST_MIDDLE);
-  EXPECT_EQ(Script::getLastCreatedActor(), a);
+  EXPECT_EQ(ScriptActors::getLastCreatedActor(), a);
   try {
-    Script::createRecycledActorOnLayer(phage(), 0, 0, nullptr);
+    ScriptActors::createRecycledActorOnLayer(phage(), 0, 0, nullptr);
     ADD_FAILURE() << "no error";
   } catch (const runtime::Error& e) {
     EXPECT_TRUE(e.isText());
   }
-  EXPECT_EQ(Script::getLastCreatedActor(), a) << "a failed creation leaves the last one";
+  EXPECT_EQ(ScriptActors::getLastCreatedActor(), a) << "a failed creation leaves the last one";
 }
 
 TEST_F(ScriptActorsTest, ANullTypeCreatesNothingAndClearsTheLastCreatedActor) {
-  Script::createActor(phage(), 0, 0, Script::FRONT);
-  EXPECT_FALSE(Script::createActor(nullptr, 0, 0, Script::FRONT));
-  EXPECT_FALSE(Script::getLastCreatedActor());
+  ScriptActors::createActor(phage(), 0, 0, ScriptActors::FRONT);
+  EXPECT_FALSE(ScriptActors::createActor(nullptr, 0, 0, ScriptActors::FRONT));
+  EXPECT_FALSE(ScriptActors::getLastCreatedActor());
   EXPECT_TRUE(traces.contains("Tried to create actor with null or invalid type."));
 }
 
 TEST_F(ScriptActorsTest, WhileTheEngineIsPausedARecycledActorOfAPausableTypeComesPaused) {
   engine->pause();
   ASSERT_TRUE(Engine::isPaused());
-  const ActorPtr pausable = Script::createRecycledActor(bodyType(), 0, 0, Script::FRONT);
-  const ActorPtr other = Script::createRecycledActor(phage(), 0, 0, Script::FRONT);
+  const ActorPtr pausable = ScriptActors::createRecycledActor(bodyType(), 0, 0, ScriptActors::FRONT);
+  const ActorPtr other = ScriptActors::createRecycledActor(phage(), 0, 0, ScriptActors::FRONT);
   EXPECT_TRUE(pausable->isPaused());
   EXPECT_FALSE(other->isPaused());
   engine->unpause();
-  EXPECT_FALSE(Script::createRecycledActor(bodyType(), 0, 0, Script::FRONT)->isPaused());
+  EXPECT_FALSE(ScriptActors::createRecycledActor(bodyType(), 0, 0, ScriptActors::FRONT)->isPaused());
 }
 
 TEST_F(ScriptActorsTest, AnActorForTheNextSceneGoesOnThatScenesLayerOfTheOrder) {
-  const ActorPtr here = Script::createActor(phage(), 0, 0, Script::FRONT);
+  const ActorPtr here = ScriptActors::createActor(phage(), 0, 0, ScriptActors::FRONT);
   traces.clear();
-  Script::createActorInNextScene(phage(), 11, 12, Script::BACK);
-  Script::createActorInNextScene(phage(), 13, 14, 7);
-  EXPECT_EQ(Script::getLastCreatedActor(), here) << "queueing creates nothing yet";
+  ScriptActors::createActorInNextScene(phage(), 11, 12, ScriptActors::BACK);
+  ScriptActors::createActorInNextScene(phage(), 13, 14, 7);
+  EXPECT_EQ(ScriptActors::getLastCreatedActor(), here) << "queueing creates nothing yet";
   EXPECT_TRUE(layerTraces().empty()) << "the order is resolved when the scene loads";
   nextScene();
   std::vector<ActorPtr> made;
@@ -196,114 +198,114 @@ TEST_F(ScriptActorsTest, AnActorForTheNextSceneGoesOnThatScenesLayerOfTheOrder) 
   ASSERT_EQ(made.size(), 2u);
   EXPECT_EQ(layerOf(made[0]), NEXT_BACK);
   EXPECT_EQ(layerOf(made[1]), NEXT_FRONT);
-  EXPECT_EQ(Script::getLastCreatedActor(), made[1]);
+  EXPECT_EQ(ScriptActors::getLastCreatedActor(), made[1]);
   EXPECT_TRUE(traces.contains(BAD_ORDER_TRACES[0]) && traces.contains(BAD_ORDER_TRACES[1]));
 }
 
 TEST_F(ScriptActorsTest, ActorTypesAreFoundByIdentifierAndNameAndNothingElseIsOne) {
-  EXPECT_EQ(Script::getActorType(17), phage());
-  EXPECT_EQ(Script::getActorTypeByName("Wall"), Script::getActorType(18));
-  ASSERT_TRUE(Script::getActorType(18));
+  EXPECT_EQ(ScriptActors::getActorType(17), phage());
+  EXPECT_EQ(ScriptActors::getActorTypeByName("Wall"), ScriptActors::getActorType(18));
+  ASSERT_TRUE(ScriptActors::getActorType(18));
   // 10 is the sound "Theme", 12 the sprite "Hero"; 999 is nothing.
-  for (int32_t id : {10, 12, 999}) EXPECT_FALSE(Script::getActorType(id)) << id;
-  for (const char* name : {"Theme", "Nope"}) EXPECT_FALSE(Script::getActorTypeByName(name)) << name;
+  for (int32_t id : {10, 12, 999}) EXPECT_FALSE(ScriptActors::getActorType(id)) << id;
+  for (const char* name : {"Theme", "Nope"}) EXPECT_FALSE(ScriptActors::getActorTypeByName(name)) << name;
   std::vector<int32_t> ids;
-  const Dynamic all = Script::getAllActorTypes();
+  const Dynamic all = ScriptActors::getAllActorTypes();
   for (const auto& t : all.asArray().items) ids.push_back(t.as<ActorType>()->ID);
   EXPECT_EQ(ids.size(), 2u);
   EXPECT_NE(std::find(ids.begin(), ids.end(), 17), ids.end());
   EXPECT_NE(std::find(ids.begin(), ids.end(), 18), ids.end());
-  const ActorPtr a = Script::createActor(phage(), 0, 0, Script::FRONT);
-  EXPECT_EQ(Script::getActorsOfType(phage()).asArray().items, std::vector<Dynamic>{Dynamic(a)});
+  const ActorPtr a = ScriptActors::createActor(phage(), 0, 0, ScriptActors::FRONT);
+  EXPECT_EQ(ScriptActors::getActorsOfType(phage()).asArray().items, std::vector<Dynamic>{Dynamic(a)});
   EXPECT_TRUE(byName("getActorType", {Dynamic(11)}).isNull());
 }
 
 TEST_F(ScriptActorsTest, GroupsByIdentifierAndByName) {
-  ASSERT_TRUE(Script::getActorGroup(7));
-  EXPECT_EQ(Script::getActorGroup(7)->name, "Enemies");
-  EXPECT_EQ(Script::getGroupByName("Enemies"), Script::getActorGroup(7));
-  EXPECT_FALSE(Script::getActorGroup(55));
-  EXPECT_FALSE(Script::getActorGroup(-1000)) << "the actor's-own-group identifier needs an actor";
+  ASSERT_TRUE(ScriptActors::getActorGroup(7));
+  EXPECT_EQ(ScriptActors::getActorGroup(7)->name, "Enemies");
+  EXPECT_EQ(ScriptActors::getGroupByName("Enemies"), ScriptActors::getActorGroup(7));
+  EXPECT_FALSE(ScriptActors::getActorGroup(55));
+  EXPECT_FALSE(ScriptActors::getActorGroup(-1000)) << "the actor's-own-group identifier needs an actor";
 }
 
 TEST_F(ScriptActorsTest, RegionsAreKeptFoundListedAndRemoved) {
-  const auto box = Script::createBoxRegion(10, 10, 40, 40);
+  const auto box = ScriptActors::createBoxRegion(10, 10, 40, 40);
   ASSERT_TRUE(box);
-  EXPECT_EQ(Script::getLastCreatedRegion(), box);
-  const auto circle = Script::createCircularRegion(200, 200, 16);
-  EXPECT_EQ(Script::getLastCreatedRegion(), circle);
-  EXPECT_EQ(Script::getRegion(box->ID), box);
-  EXPECT_EQ(Script::getAllRegions().asArray().items, (std::vector<Dynamic>{Dynamic(box), Dynamic(circle)}));
-  EXPECT_NE(Script::getAllRegions().identity(), Script::getAllRegions().identity()) << "a new array each time";
+  EXPECT_EQ(ScriptActors::getLastCreatedRegion(), box);
+  const auto circle = ScriptActors::createCircularRegion(200, 200, 16);
+  EXPECT_EQ(ScriptActors::getLastCreatedRegion(), circle);
+  EXPECT_EQ(ScriptActors::getRegion(box->ID), box);
+  EXPECT_EQ(ScriptActors::getAllRegions().asArray().items, (std::vector<Dynamic>{Dynamic(box), Dynamic(circle)}));
+  EXPECT_NE(ScriptActors::getAllRegions().identity(), ScriptActors::getAllRegions().identity()) << "a new array each time";
 
-  EXPECT_TRUE(Script::getActorsInRegion(box).asArray().items.empty());
-  const ActorPtr inside = Script::createActor(phage(), 20, 20, Script::FRONT);
+  EXPECT_TRUE(ScriptActors::getActorsInRegion(box).asArray().items.empty());
+  const ActorPtr inside = ScriptActors::createActor(phage(), 20, 20, ScriptActors::FRONT);
   box->addActor(inside);
   // An identifier whose actor is gone adds a null entry.
   box->containedActors.asIntMap().items.insert_or_assign(9999, Dynamic(9999));
-  EXPECT_EQ(Script::getActorsInRegion(box).asArray().items, (std::vector<Dynamic>{Dynamic(inside), Dynamic()}));
-  EXPECT_TRUE(Script::isInRegion(inside, box));
-  EXPECT_FALSE(Script::isInRegion(inside, circle));
-  EXPECT_TRUE(Script::getActorsInRegion(nullptr).asArray().items.empty());
+  EXPECT_EQ(ScriptActors::getActorsInRegion(box).asArray().items, (std::vector<Dynamic>{Dynamic(inside), Dynamic()}));
+  EXPECT_TRUE(ScriptActors::isInRegion(inside, box));
+  EXPECT_FALSE(ScriptActors::isInRegion(inside, circle));
+  EXPECT_TRUE(ScriptActors::getActorsInRegion(nullptr).asArray().items.empty());
 
-  Script::removeRegion(box->ID);
-  EXPECT_FALSE(Script::getRegion(box->ID));
-  EXPECT_EQ(Script::getAllRegions().asArray().items, std::vector<Dynamic>{Dynamic(circle)});
+  ScriptActors::removeRegion(box->ID);
+  EXPECT_FALSE(ScriptActors::getRegion(box->ID));
+  EXPECT_EQ(ScriptActors::getAllRegions().asArray().items, std::vector<Dynamic>{Dynamic(circle)});
   const auto byNameRegion = byName("createBoxRegion", {0, 0, 8, 8}).as<Region>();
   ASSERT_TRUE(byNameRegion);
-  EXPECT_EQ(Script::getLastCreatedRegion(), byNameRegion);
+  EXPECT_EQ(ScriptActors::getLastCreatedRegion(), byNameRegion);
 }
 
 TEST_F(ScriptActorsTest, TheWorldKeepsContinuousPhysicsWhileAnyBodyIsABullet) {
   ASSERT_TRUE(engine->world);
   EXPECT_FALSE(continuousPhysics());
-  const ActorPtr a = Script::createActor(bodyType(), 0, 0, Script::FRONT);
-  const ActorPtr b = Script::createActor(bodyType(), 100, 0, Script::FRONT);
+  const ActorPtr a = ScriptActors::createActor(bodyType(), 0, 0, ScriptActors::FRONT);
+  const ActorPtr b = ScriptActors::createActor(bodyType(), 100, 0, ScriptActors::FRONT);
   ASSERT_TRUE(libraryBody(a) && libraryBody(b));
-  Script::makeActorNotPassThroughTerrain(a);
-  Script::makeActorNotPassThroughTerrain(b);
+  ScriptActors::makeActorNotPassThroughTerrain(a);
+  ScriptActors::makeActorNotPassThroughTerrain(b);
   EXPECT_TRUE(continuousPhysics());
   EXPECT_TRUE(libraryBody(a)->IsBullet() && libraryBody(b)->IsBullet());
-  Script::makeActorPassThroughTerrain(a);
+  ScriptActors::makeActorPassThroughTerrain(a);
   EXPECT_FALSE(libraryBody(a)->IsBullet());
   EXPECT_TRUE(continuousPhysics()) << "b is still a bullet";
-  Script::makeActorPassThroughTerrain(b);
+  ScriptActors::makeActorPassThroughTerrain(b);
   EXPECT_FALSE(continuousPhysics());
   // A null actor still switches the world's flag on, and off asks nothing of it.
-  Script::makeActorNotPassThroughTerrain(nullptr);
+  ScriptActors::makeActorNotPassThroughTerrain(nullptr);
   EXPECT_TRUE(continuousPhysics());
-  Script::makeActorPassThroughTerrain(nullptr);
+  ScriptActors::makeActorPassThroughTerrain(nullptr);
   EXPECT_TRUE(continuousPhysics());
 }
 
 TEST_F(ScriptActorsTest, WithoutPhysicsASimpleActorTakesTheContinuousFlagItself) {
-  const ActorPtr simple = Script::createActor(phage(), 0, 0, Script::FRONT);
-  const ActorPtr normal = Script::createActor(bodyType(), 0, 0, Script::FRONT);
-  quorvel::settings::EngineSettings::s.NO_PHYSICS = true;
-  Script::makeActorNotPassThroughTerrain(simple);
-  Script::makeActorNotPassThroughTerrain(normal);
+  const ActorPtr simple = ScriptActors::createActor(phage(), 0, 0, ScriptActors::FRONT);
+  const ActorPtr normal = ScriptActors::createActor(bodyType(), 0, 0, ScriptActors::FRONT);
+  settings::EngineSettings::s.NO_PHYSICS = true;
+  ScriptActors::makeActorNotPassThroughTerrain(simple);
+  ScriptActors::makeActorNotPassThroughTerrain(normal);
   EXPECT_TRUE(simple->continuousCollision);
   EXPECT_FALSE(normal->continuousCollision);
   EXPECT_FALSE(continuousPhysics()) << "the world's flag is for physics only";
-  Script::makeActorPassThroughTerrain(simple);
+  ScriptActors::makeActorPassThroughTerrain(simple);
   EXPECT_FALSE(simple->continuousCollision);
-  Script::makeActorNotPassThroughTerrain(nullptr);
+  ScriptActors::makeActorNotPassThroughTerrain(nullptr);
 }
 
 TEST_F(ScriptActorsTest, TheGroupOfACollisionSideWithoutPhysicsComesFromTheRecord) {
-  quorvel::settings::EngineSettings::s.NO_PHYSICS = true;
+  settings::EngineSettings::s.NO_PHYSICS = true;
   auto script = std::make_shared<quorvel::behavior::SceneScript>();
-  const ActorPtr a = Script::createActor(phage(), 0, 0, Script::FRONT);
-  const ActorPtr b = Script::createActor(phage(), 50, 0, Script::FRONT);
+  const ActorPtr a = ScriptActors::createActor(phage(), 0, 0, ScriptActors::FRONT);
+  const ActorPtr b = ScriptActors::createActor(phage(), 50, 0, ScriptActors::FRONT);
   auto record = std::make_shared<Collision>();
   record->actorA = a;
   record->actorB = b;
   record->groupA = 7;
   record->groupB = 3;
-  EXPECT_EQ(script->internalGetGroup(Dynamic(a), nullptr, Dynamic(record)), Script::getActorGroup(7));
-  EXPECT_EQ(script->internalGetGroup(Dynamic(b), nullptr, Dynamic(record)), Script::getActorGroup(3));
+  EXPECT_EQ(script->internalGetGroup(Dynamic(a), nullptr, Dynamic(record)), ScriptActors::getActorGroup(7));
+  EXPECT_EQ(script->internalGetGroup(Dynamic(b), nullptr, Dynamic(record)), ScriptActors::getActorGroup(3));
   EXPECT_EQ(Dynamic(script).callMethod("internalGetGroup", std::vector<Dynamic>{Dynamic(a), Dynamic(), Dynamic(record)}),
-            Dynamic(Script::getActorGroup(7)));
+            Dynamic(ScriptActors::getActorGroup(7)));
   for (const Dynamic& notARecord : {Dynamic(), Dynamic(a), Dynamic(5)}) {
     try {
       script->internalGetGroup(Dynamic(a), nullptr, notARecord);
@@ -316,7 +318,7 @@ TEST_F(ScriptActorsTest, TheGroupOfACollisionSideWithoutPhysicsComesFromTheRecor
 
 TEST_F(ScriptActorsTest, TheGroupOfACollisionSideWithPhysicsComesFromTheFixture) {
   auto script = std::make_shared<quorvel::behavior::SceneScript>();
-  const ActorPtr a = Script::createActor(bodyType(), 0, 0, Script::FRONT);
+  const ActorPtr a = ScriptActors::createActor(bodyType(), 0, 0, ScriptActors::FRONT);
   ASSERT_TRUE(a->body);
 
   EXPECT_EQ(script->internalGetGroup(Dynamic(a), nullptr, Dynamic()), a->getGroup());
@@ -324,14 +326,14 @@ TEST_F(ScriptActorsTest, TheGroupOfACollisionSideWithPhysicsComesFromTheFixture)
 
   quorvel::physics::B2Fixture own;
   own.groupID = 7;
-  EXPECT_EQ(script->internalGetGroup(Dynamic(a), &own, Dynamic()), Script::getActorGroup(7));
+  EXPECT_EQ(script->internalGetGroup(Dynamic(a), &own, Dynamic()), ScriptActors::getActorGroup(7));
 
   // -1000: the group of the actor the fixture's body carries.
   quorvel::physics::B2Fixture inherits;
   inherits.groupID = -1000;
   inherits.body = a->body.get();
   a->groupID = 7;
-  EXPECT_EQ(script->internalGetGroup(Dynamic(), &inherits, Dynamic()), Script::getActorGroup(7));
+  EXPECT_EQ(script->internalGetGroup(Dynamic(), &inherits, Dynamic()), ScriptActors::getActorGroup(7));
 
   traces.clear();
   inherits.body = nullptr;
@@ -341,16 +343,16 @@ TEST_F(ScriptActorsTest, TheGroupOfACollisionSideWithPhysicsComesFromTheFixture)
 }
 
 TEST_F(ScriptActorsTest, TheCameraAndTheLookupsWithoutAnEngine) {
-  EXPECT_EQ(Script::getCamera(), engine->camera);
-  EXPECT_TRUE(Script::getCamera());
+  EXPECT_EQ(ScriptActors::getCamera(), engine->camera);
+  EXPECT_TRUE(ScriptActors::getCamera());
   Script::s.engine.reset();
-  EXPECT_FALSE(Script::getCamera());
-  EXPECT_FALSE(Script::getActor(1));
-  EXPECT_FALSE(Script::getRegion(0));
-  EXPECT_FALSE(Script::getActorGroup(3));
-  EXPECT_TRUE(Script::getAllRegions().asArray().items.empty());
-  EXPECT_TRUE(Script::getActorsOfType(phage()).asArray().items.empty());
-  EXPECT_THROW(Script::createActor(phage(), 0, 0, Script::FRONT), runtime::Error);
+  EXPECT_FALSE(ScriptActors::getCamera());
+  EXPECT_FALSE(ScriptActors::getActor(1));
+  EXPECT_FALSE(ScriptActors::getRegion(0));
+  EXPECT_FALSE(ScriptActors::getActorGroup(3));
+  EXPECT_TRUE(ScriptActors::getAllRegions().asArray().items.empty());
+  EXPECT_TRUE(ScriptActors::getActorsOfType(phage()).asArray().items.empty());
+  EXPECT_THROW(ScriptActors::createActor(phage(), 0, 0, ScriptActors::FRONT), runtime::Error);
   Script::s.engine = engine;
 }
 

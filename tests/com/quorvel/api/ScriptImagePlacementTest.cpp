@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "com/quorvel/api/ScriptActors.h"
+#include "com/quorvel/api/ScriptImagePlacement.h"
 #include "com/quorvel/engine/EngineFixture.h"
 #include "../models/SceneFiles.h"
 #include "com/quorvel/io/Data.h"
@@ -30,6 +32,8 @@ namespace {
 using quorvel::settings::Config;
 using quorvel::engine::Engine;
 using quorvel::behavior::Script;
+using quorvel::api::ScriptActors;
+using quorvel::api::ScriptImagePlacement;
 using quorvel::graphics::BitmapWrapper;
 using quorvel::models::ActorPtr;
 using quorvel::models::actor::ActorType;
@@ -63,9 +67,9 @@ class ScriptImagePlacementTest : public engine_testing::EngineTest {
   }
   ActorPtr actor() {
     auto type = std::dynamic_pointer_cast<ActorType>(quorvel::io::Data::get()->resources.get(17));
-    return Script::createActor(type, 30, 40, Script::FRONT);
+    return ScriptActors::createActor(type, 30, 40, ScriptActors::FRONT);
   }
-  std::shared_ptr<Layer> layer() { return engine->getLayerByOrder(Script::FRONT); }
+  std::shared_ptr<Layer> layer() { return engine->getLayerByOrder(ScriptActors::FRONT); }
   static Dynamic call(const char* name, std::vector<Dynamic> args) {
     return Script::staticClass().callStatic(name, args);
   }
@@ -96,20 +100,20 @@ TEST_F(ScriptImagePlacementTest, OnAnActorPositionTwoIsUnderItsPictureAndAnythin
   auto own0 = a->getChildAt(0);
 
   auto top = instance(), bottom = instance(), byNameTop = instance();
-  Script::attachImageToActor(top, a, 3, 4, 1);
-  EXPECT_EQ(Script::getOrderForImage(top), own);
-  Script::attachImageToActor(bottom, a, 0, 0, 2);
-  EXPECT_EQ(Script::getOrderForImage(bottom), 0);
+  ScriptImagePlacement::attachImageToActor(top, a, 3, 4, 1);
+  EXPECT_EQ(ScriptImagePlacement::getOrderForImage(top), own);
+  ScriptImagePlacement::attachImageToActor(bottom, a, 0, 0, 2);
+  EXPECT_EQ(ScriptImagePlacement::getOrderForImage(bottom), 0);
   EXPECT_EQ(a->getChildIndex(own0), 1) << "the actor's picture is above the bottom attachment";
   call("attachImageToActor", {Dynamic(byNameTop), Dynamic(a), 0, 0});  // no pos: on top
-  EXPECT_EQ(Script::getOrderForImage(byNameTop), a->numChildren() - 1);
+  EXPECT_EQ(ScriptImagePlacement::getOrderForImage(byNameTop), a->numChildren() - 1);
 
   EXPECT_EQ(top->cacheParentAnchor, a->cacheAnchor);
   EXPECT_DOUBLE_EQ(top->get_imgX(), 3);
   EXPECT_DOUBLE_EQ(top->get_imgY(), 4);
   EXPECT_EQ(a->attachedImages, (std::vector<WrapperPtr>{top, bottom, byNameTop}));
   // An instance attached twice is listed twice.
-  Script::attachImageToActor(top, a, 3, 4, 0);
+  ScriptImagePlacement::attachImageToActor(top, a, 3, 4, 0);
   EXPECT_EQ(std::count(a->attachedImages.begin(), a->attachedImages.end(), top), 2);
 }
 
@@ -118,7 +122,7 @@ TEST_F(ScriptImagePlacementTest, TheInstanceSitsAtItsPositionFromTheActorsAnchor
   auto a = actor();
   a->cacheAnchor->setTo(6, 8);
   auto img = instance();
-  Script::attachImageToActor(img, a, 5, 7, 0);
+  ScriptImagePlacement::attachImageToActor(img, a, 5, 7, 0);
   EXPECT_DOUBLE_EQ(img->x, 5 * 2 - 6);
   EXPECT_DOUBLE_EQ(img->y, 7 * 2 - 8);
 }
@@ -127,42 +131,42 @@ TEST_F(ScriptImagePlacementTest, OnALayerTheListHoldsAnInstanceOnceAndPositionTw
   auto l = layer();
   ASSERT_TRUE(l);
   auto img = instance(), under = instance();
-  Script::attachImageToLayer(img, l, 10, 20, 0);
-  Script::attachImageToLayer(img, l, 11, 21, 0);
+  ScriptImagePlacement::attachImageToLayer(img, l, 10, 20, 0);
+  ScriptImagePlacement::attachImageToLayer(img, l, 11, 21, 0);
   EXPECT_EQ(std::count(l->attachedImages.begin(), l->attachedImages.end(), img), 1);
-  EXPECT_EQ(Script::getOrderForImage(img), l->numChildren() - 1);
+  EXPECT_EQ(ScriptImagePlacement::getOrderForImage(img), l->numChildren() - 1);
   EXPECT_DOUBLE_EQ(img->get_imgX(), 11);
-  Script::attachImageToLayer(under, l, 0, 0, 2);
-  EXPECT_EQ(Script::getOrderForImage(under), 0);
+  ScriptImagePlacement::attachImageToLayer(under, l, 0, 0, 2);
+  EXPECT_EQ(ScriptImagePlacement::getOrderForImage(under), 0);
   EXPECT_EQ(img->cacheParentAnchor, quorvel::utils::Utils::zero) << "a layer sets no anchor";
 
-  Script::removeImage(img);
+  ScriptImagePlacement::removeImage(img);
   EXPECT_EQ(img->parent(), nullptr);
   EXPECT_EQ(std::count(l->attachedImages.begin(), l->attachedImages.end(), img), 0);
   EXPECT_EQ(std::count(l->attachedImages.begin(), l->attachedImages.end(), under), 1);
-  Script::removeImage(img);  // no parent: nothing
+  ScriptImagePlacement::removeImage(img);  // no parent: nothing
 }
 
 TEST_F(ScriptImagePlacementTest, TheHudTakesInstancesOnTopWithTheAntialiasSetting) {
   Config::antialias = true;
   auto img = instance(), second = instance();
-  Script::attachImageToHUD(img, 7, 8);
-  Script::attachImageToHUD(second, 1, 1);
+  ScriptImagePlacement::attachImageToHUD(img, 7, 8);
+  ScriptImagePlacement::attachImageToHUD(second, 1, 1);
   EXPECT_EQ(img->parent(), engine->hudLayer.get());
-  EXPECT_EQ(Script::getOrderForImage(second), engine->hudLayer->numChildren() - 1);
+  EXPECT_EQ(ScriptImagePlacement::getOrderForImage(second), engine->hudLayer->numChildren() - 1);
   EXPECT_EQ(engine->hudLayer->attachedImages.back(), second);
   EXPECT_TRUE(img->get_smoothing());
   EXPECT_DOUBLE_EQ(img->get_imgY(), 8);
   Config::antialias = false;
-  Script::attachImageToLayer(img, layer(), 0, 0, 0);
+  ScriptImagePlacement::attachImageToLayer(img, layer(), 0, 0, 0);
   EXPECT_FALSE(img->get_smoothing());
 }
 
 TEST_F(ScriptImagePlacementTest, RemovingFromAnActorTakesOneListEntry) {
   auto a = actor();
   auto img = instance();
-  Script::attachImageToActor(img, a, 0, 0, 0);
-  Script::removeImage(img);
+  ScriptImagePlacement::attachImageToActor(img, a, 0, 0, 0);
+  ScriptImagePlacement::removeImage(img);
   EXPECT_TRUE(a->attachedImages.empty());
   EXPECT_FALSE(a->contains(img));
 }
@@ -172,29 +176,29 @@ TEST_F(ScriptImagePlacementTest, TheOrderOperationsStayInsideTheChildren) {
   auto l = std::make_shared<Layer>(9, "Loose", 0, 1.0, 1.0, 1.0, kit::BlendMode::Normal, nullptr);
   l->removeChildren();
   auto a = instance(), b = instance(), c = instance();
-  for (const auto& img : {a, b, c}) Script::attachImageToLayer(img, l, 0, 0, 0);
+  for (const auto& img : {a, b, c}) ScriptImagePlacement::attachImageToLayer(img, l, 0, 0, 0);
   const auto orders = [&] {
-    return std::vector<int>{Script::getOrderForImage(a), Script::getOrderForImage(b), Script::getOrderForImage(c)};
+    return std::vector<int>{ScriptImagePlacement::getOrderForImage(a), ScriptImagePlacement::getOrderForImage(b), ScriptImagePlacement::getOrderForImage(c)};
   };
   ASSERT_EQ(orders(), (std::vector<int>{0, 1, 2}));
 
-  Script::bringImageForward(c);  // already on top
+  ScriptImagePlacement::bringImageForward(c);  // already on top
   EXPECT_EQ(orders(), (std::vector<int>{0, 1, 2}));
-  Script::bringImageBack(a);  // already at the bottom
+  ScriptImagePlacement::bringImageBack(a);  // already at the bottom
   EXPECT_EQ(orders(), (std::vector<int>{0, 1, 2}));
-  Script::bringImageForward(a);
+  ScriptImagePlacement::bringImageForward(a);
   EXPECT_EQ(orders(), (std::vector<int>{1, 0, 2}));
-  Script::bringImageBack(c);
+  ScriptImagePlacement::bringImageBack(c);
   EXPECT_EQ(orders(), (std::vector<int>{2, 0, 1}));
-  Script::bringImagetoFront(b);
+  ScriptImagePlacement::bringImagetoFront(b);
   EXPECT_EQ(orders(), (std::vector<int>{1, 2, 0}));
-  Script::bringImageToBack(b);
+  ScriptImagePlacement::bringImageToBack(b);
   EXPECT_EQ(orders(), (std::vector<int>{2, 0, 1}));
   for (int bad : {-1, 3, 100}) {
-    Script::setOrderForImage(a, bad);
+    ScriptImagePlacement::setOrderForImage(a, bad);
     EXPECT_EQ(orders(), (std::vector<int>{2, 0, 1})) << bad;
   }
-  Script::setOrderForImage(a, 1);
+  ScriptImagePlacement::setOrderForImage(a, 1);
   EXPECT_EQ(orders(), (std::vector<int>{1, 0, 2}));
   call("setOrderForImage", {Dynamic(a), 0});
   EXPECT_EQ(orders(), (std::vector<int>{0, 1, 2}));
@@ -202,30 +206,30 @@ TEST_F(ScriptImagePlacementTest, TheOrderOperationsStayInsideTheChildren) {
 
 TEST_F(ScriptImagePlacementTest, AnInstanceWithoutAParentHasNoOrderAndIgnoresOrderChanges) {
   auto loose = instance();
-  EXPECT_EQ(Script::getOrderForImage(loose), -1);
-  EXPECT_EQ(Script::getOrderForImage(nullptr), -1);
-  for (auto op : {&Script::bringImageBack, &Script::bringImageForward, &Script::bringImageToBack,
-                  &Script::bringImagetoFront}) {
+  EXPECT_EQ(ScriptImagePlacement::getOrderForImage(loose), -1);
+  EXPECT_EQ(ScriptImagePlacement::getOrderForImage(nullptr), -1);
+  for (auto op : {&ScriptImagePlacement::bringImageBack, &ScriptImagePlacement::bringImageForward, &ScriptImagePlacement::bringImageToBack,
+                  &ScriptImagePlacement::bringImagetoFront}) {
     op(loose);
     op(nullptr);
   }
-  Script::setOrderForImage(loose, 0);
+  ScriptImagePlacement::setOrderForImage(loose, 0);
   EXPECT_EQ(loose->parent(), nullptr);
   // Null instances do nothing anywhere.
-  Script::attachImageToActor(nullptr, actor(), 0, 0, 0);
-  Script::attachImageToLayer(nullptr, layer(), 0, 0, 0);
-  Script::attachImageToHUD(nullptr, 0, 0);
-  Script::removeImage(nullptr);
-  Script::setXForImage(nullptr, 1);
-  Script::moveImageTo(nullptr, 1, 1, 1, Dynamic());
-  Script::setFilterForImage(nullptr, nullptr);
+  ScriptImagePlacement::attachImageToActor(nullptr, actor(), 0, 0, 0);
+  ScriptImagePlacement::attachImageToLayer(nullptr, layer(), 0, 0, 0);
+  ScriptImagePlacement::attachImageToHUD(nullptr, 0, 0);
+  ScriptImagePlacement::removeImage(nullptr);
+  ScriptImagePlacement::setXForImage(nullptr, 1);
+  ScriptImagePlacement::moveImageTo(nullptr, 1, 1, 1, Dynamic());
+  ScriptImagePlacement::setFilterForImage(nullptr, nullptr);
 }
 
 TEST_F(ScriptImagePlacementTest, FiltersGoOnTheWrappedBitmapAndClearTogether) {
   auto img = instance();
   auto first = std::make_shared<kit::ColorMatrixFilter>();
   auto second = std::make_shared<kit::ColorMatrixFilter>();
-  Script::setFilterForImage(img, first);
+  ScriptImagePlacement::setFilterForImage(img, first);
   call("setFilterForImage", {Dynamic(img), Dynamic(second)});
   EXPECT_EQ(img->img->filters, (std::vector<std::shared_ptr<kit::ColorMatrixFilter>>{first, second}));
   EXPECT_TRUE(img->filters.empty()) << "not on the wrapper";
@@ -236,7 +240,7 @@ TEST_F(ScriptImagePlacementTest, FiltersGoOnTheWrappedBitmapAndClearTogether) {
 TEST_F(ScriptImagePlacementTest, MoveByWithoutADurationTakesOneSecondLinearlyAndMovesTheSprite) {
   quorvel::settings::EngineSettings::s.SCALE = 2;
   auto img = instance();
-  Script::attachImageToLayer(img, layer(), 5, 3, 0);
+  ScriptImagePlacement::attachImageToLayer(img, layer(), 5, 3, 0);
   call("moveImageBy", {Dynamic(img), 10, 0});
   tweenTo(0.25);
   EXPECT_NEAR(img->get_imgX(), 7.5, 1e-9);
@@ -254,7 +258,7 @@ TEST_F(ScriptImagePlacementTest, SpinGrowAndFadeTweenTheSpritesOwnProperties) {
   img->rotation = 30;
   call("spinImageBy", {Dynamic(img), 60, 2.0});
   call("growImageTo", {Dynamic(img), Dynamic(), 2});
-  Script::fadeImageTo(img, 0, 4, Dynamic(kit::Quad::easeIn()));
+  ScriptImagePlacement::fadeImageTo(img, 0, 4, Dynamic(kit::Quad::easeIn()));
   tweenTo(1);
   EXPECT_NEAR(img->rotation, 60, 1e-9);
   EXPECT_NEAR(img->scaleX, 1, 1e-9) << "a missing scale is 1";
@@ -266,9 +270,9 @@ TEST_F(ScriptImagePlacementTest, SpinGrowAndFadeTweenTheSpritesOwnProperties) {
 
 TEST_F(ScriptImagePlacementTest, ANewMoveReplacesTheRunningOneAndZeroTimeSetsAtOnce) {
   auto img = instance();
-  Script::moveImageTo(img, 100, 100, 1, Dynamic());
+  ScriptImagePlacement::moveImageTo(img, 100, 100, 1, Dynamic());
   tweenTo(0.5);
-  Script::moveImageTo(img, 0, 0, 0, Dynamic());
+  ScriptImagePlacement::moveImageTo(img, 0, 0, 0, Dynamic());
   EXPECT_DOUBLE_EQ(img->get_imgX(), 0);
   tweenTo(0.9);
   EXPECT_DOUBLE_EQ(img->get_imgX(), 0) << "the earlier tween let go";

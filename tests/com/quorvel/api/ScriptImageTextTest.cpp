@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "com/quorvel/api/ScriptImages.h"
 #include "com/quorvel/engine/EngineFixture.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/behavior/Script.h"
@@ -18,6 +19,7 @@
 namespace {
 
 using quorvel::behavior::Script;
+using quorvel::api::ScriptImages;
 using quorvel::graphics::fonts::BitmapFont;
 using quorvel::models::Font;
 using runtime::Dynamic;
@@ -69,13 +71,13 @@ TEST_F(ScriptImageTextTest, TheTextIsDrawnAtThePenInGameUnitsInTheGlyphsOwnColou
 TEST_F(ScriptImageTextTest, AnUnloadedFontDrawsWithTheDefaultFontOrTracesWithoutOne) {
   auto img = std::make_shared<kit::BitmapData>(8, 8, true, 0);
   Font::defaultFont = nullptr;
-  Script::drawTextOnImage(img, "A", 0, 0, font);
-  Script::drawTextOnImage(img, "A", 0, 0, nullptr);
+  ScriptImages::drawTextOnImage(img, "A", 0, 0, font);
+  ScriptImages::drawTextOnImage(img, "A", 0, 0, nullptr);
   for (uint32_t p : img->pixels()) EXPECT_EQ(p, 0u);
   EXPECT_TRUE(traces.contains("drawTextOnImage"));
 
   Font::defaultFont = BitmapFont::fetch("default");
-  Script::drawTextOnImage(img, "A", 0, 0, font);
+  ScriptImages::drawTextOnImage(img, "A", 0, 0, font);
   int inked = 0;
   for (uint32_t p : img->pixels()) inked += p != 0;
   EXPECT_GT(inked, 0);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "com/quorvel/api/ScriptImages.h"
+#include "com/quorvel/api/ScriptText.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/behavior/Script.h"
 #include "kit/assets/AssetLibrary.h"
@@ -22,6 +24,8 @@ namespace {
 
 using quorvel::settings::EngineSettings;
 using quorvel::behavior::Script;
+using quorvel::api::ScriptImages;
+using quorvel::api::ScriptText;
 using runtime::Dynamic;
 using ImagePtr = std::shared_ptr<kit::BitmapData>;
 
@@ -63,24 +67,24 @@ TEST(ScriptImagesNamesTest, EveryOperationIsReachableByName) {
 
 TEST_F(ScriptImagesTest, AtScaleTwoGameUnitsBecomeBlocksOfPixelsUnlessAutoscaleIsOff) {
   EngineSettings::s.SCALE = 2;
-  auto img = Script::newImage(10, 5);
+  auto img = ScriptImages::newImage(10, 5);
   ASSERT_TRUE(img);
   EXPECT_EQ(img->width(), 20);
   EXPECT_EQ(img->height(), 10);
   EXPECT_EQ(at(img, 0, 0), 0u) << "a new image is transparent";
-  Script::imageSetPixel(img, 1, 1, static_cast<int32_t>(RED));
+  ScriptImages::imageSetPixel(img, 1, 1, static_cast<int32_t>(RED));
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 20; ++x) {
       const bool inBlock = x >= 2 && x < 4 && y >= 2 && y < 4;
       EXPECT_EQ(at(img, x, y), inBlock ? RED : 0u) << x << "," << y;
     }
-  EXPECT_EQ(static_cast<uint32_t>(Script::imageGetPixel(img, 1, 1)), RED);
+  EXPECT_EQ(static_cast<uint32_t>(ScriptImages::imageGetPixel(img, 1, 1)), RED);
 
   Script::s.imageApiAutoscale = false;
-  auto plain = Script::newImage(10, 5);
+  auto plain = ScriptImages::newImage(10, 5);
   EXPECT_EQ(plain->width(), 10);
   EXPECT_EQ(plain->height(), 5);
-  Script::imageSetPixel(plain, 1, 1, static_cast<int32_t>(RED));
+  ScriptImages::imageSetPixel(plain, 1, 1, static_cast<int32_t>(RED));
   int coloured = 0;
   for (uint32_t p : plain->pixels()) coloured += p != 0;
   EXPECT_EQ(coloured, 1);
@@ -89,19 +93,19 @@ TEST_F(ScriptImagesTest, AtScaleTwoGameUnitsBecomeBlocksOfPixelsUnlessAutoscaleI
 
 TEST_F(ScriptImagesTest, AFractionalScaleTruncatesTheBlockBounds) {
   EngineSettings::s.SCALE = 1.5;
-  auto img = Script::newImage(4, 2);  // 6 by 3
+  auto img = ScriptImages::newImage(4, 2);  // 6 by 3
   ASSERT_EQ(img->width(), 6);
   ASSERT_EQ(img->height(), 3);
   // Unit 1 covers columns 1 (1.5) up to 3 (3.0), rows likewise.
-  Script::imageSetPixel(img, 1, 1, static_cast<int32_t>(BLUE));
+  ScriptImages::imageSetPixel(img, 1, 1, static_cast<int32_t>(BLUE));
   std::vector<std::pair<int, int>> set;
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 6; ++x)
       if (at(img, x, y) == BLUE) set.emplace_back(x, y);
   EXPECT_EQ(set, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {1, 2}, {2, 2}}));
   // A block beyond the image, or a huge unit, touches nothing and stops.
-  Script::imageSetPixel(img, 1000000000, -1000000000, static_cast<int32_t>(RED));
-  Script::imageSetPixel(img, INT32_MAX, INT32_MAX, static_cast<int32_t>(RED));
+  ScriptImages::imageSetPixel(img, 1000000000, -1000000000, static_cast<int32_t>(RED));
+  ScriptImages::imageSetPixel(img, INT32_MAX, INT32_MAX, static_cast<int32_t>(RED));
   for (uint32_t p : img->pixels()) EXPECT_NE(p, RED);
 }
 
@@ -118,7 +122,7 @@ TEST_F(ScriptImagesTest, ABadSubImageIsOneOpaqueWhitePixel) {
       {"null image", nullptr, 0, 0, 2, 2},
   };
   for (const auto& c : cases) {
-    auto sub = Script::getSubImage(c.img, c.x, c.y, c.w, c.h);
+    auto sub = ScriptImages::getSubImage(c.img, c.x, c.y, c.w, c.h);
     ASSERT_TRUE(sub) << c.why;
     EXPECT_EQ(sub->width(), 1) << c.why;
     EXPECT_EQ(sub->height(), 1) << c.why;
@@ -126,13 +130,13 @@ TEST_F(ScriptImagesTest, ABadSubImageIsOneOpaqueWhitePixel) {
   }
   // At scale 2, x = -1 unit is still outside.
   EngineSettings::s.SCALE = 2;
-  EXPECT_EQ(Script::getSubImage(src, -1, 0, 5, 5)->width(), 1);
+  EXPECT_EQ(ScriptImages::getSubImage(src, -1, 0, 5, 5)->width(), 1);
 }
 
 TEST_F(ScriptImagesTest, ASubImageCopiesAlphaAndLeavesWhiteBeyondTheSource) {
   auto src = numbered(4, 4, 0x40000000);
   Script::s.imageApiAutoscale = false;
-  auto sub = Script::getSubImage(src, 2, 1, 4, 2);
+  auto sub = ScriptImages::getSubImage(src, 2, 1, 4, 2);
   ASSERT_EQ(sub->width(), 4);
   ASSERT_EQ(sub->height(), 2);
   EXPECT_EQ(at(sub, 0, 0), at(src, 2, 1)) << "alpha is replaced, not blended onto white";
@@ -142,24 +146,24 @@ TEST_F(ScriptImagesTest, ASubImageCopiesAlphaAndLeavesWhiteBeyondTheSource) {
   // Game units at scale 2.
   Script::s.imageApiAutoscale = true;
   EngineSettings::s.SCALE = 2;
-  auto scaled = Script::getSubImage(src, 1, 0, 1, 2);
+  auto scaled = ScriptImages::getSubImage(src, 1, 0, 1, 2);
   ASSERT_EQ(scaled->width(), 2);
   ASSERT_EQ(scaled->height(), 4);
   EXPECT_EQ(at(scaled, 0, 3), at(src, 2, 3));
 }
 
 TEST_F(ScriptImagesTest, FillAndSwapTakeRgbAndMakeItOpaque) {
-  auto img = Script::newImage(3, 2);
-  Script::fillImage(img, 0xFF0000);
+  auto img = ScriptImages::newImage(3, 2);
+  ScriptImages::fillImage(img, 0xFF0000);
   for (uint32_t p : img->pixels()) EXPECT_EQ(p, RED);
-  EXPECT_EQ(static_cast<uint32_t>(Script::imageGetPixel(img, 2, 1)), RED);
+  EXPECT_EQ(static_cast<uint32_t>(ScriptImages::imageGetPixel(img, 2, 1)), RED);
   // The alpha byte of a given colour is ignored.
-  Script::fillImage(img, 0x0000FF00);
+  ScriptImages::fillImage(img, 0x0000FF00);
   EXPECT_EQ(at(img, 0, 0), GREEN);
 
   img->setPixel32(1, 0, 0x8000FF00);  // green, half transparent
   img->setPixel32(2, 0, 0xFF00FF01);  // almost green
-  Script::imageSwapColor(img, 0x00FF00, 0x0000FF);
+  ScriptImages::imageSwapColor(img, 0x00FF00, 0x0000FF);
   EXPECT_EQ(at(img, 0, 0), BLUE);
   EXPECT_EQ(at(img, 1, 0), 0x8000FF00u) << "alpha 128 is not the opaque old colour";
   EXPECT_EQ(at(img, 2, 0), 0xFF00FF01u);
@@ -168,15 +172,15 @@ TEST_F(ScriptImagesTest, FillAndSwapTakeRgbAndMakeItOpaque) {
 
 TEST_F(ScriptImagesTest, ClearingAPartUsesGameUnits) {
   EngineSettings::s.SCALE = 2;
-  auto img = Script::newImage(4, 4);  // 8 by 8
-  Script::fillImage(img, 0xFF0000);
-  Script::clearImagePartially(img, 1, 1, 2, 1);  // pixels 2..5 by 2..3
+  auto img = ScriptImages::newImage(4, 4);  // 8 by 8
+  ScriptImages::fillImage(img, 0xFF0000);
+  ScriptImages::clearImagePartially(img, 1, 1, 2, 1);  // pixels 2..5 by 2..3
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
       const bool cleared = x >= 2 && x < 6 && y >= 2 && y < 4;
       EXPECT_EQ(at(img, x, y), cleared ? 0u : RED) << x << "," << y;
     }
-  Script::clearImage(img);
+  ScriptImages::clearImage(img);
   for (uint32_t p : img->pixels()) EXPECT_EQ(p, 0u);
 }
 
@@ -187,13 +191,13 @@ TEST_F(ScriptImagesTest, MasksEraseWhereOpaqueAndHandOverTheirAlpha) {
   mask->setPixel32(1, 0, 0x00000000);  // clear
 
   auto img = std::make_shared<kit::BitmapData>(4, 2, true, RED);
-  Script::clearImageUsingMask(img, mask, 1, 1);
+  ScriptImages::clearImageUsingMask(img, mask, 1, 1);
   EXPECT_EQ(at(img, 1, 1) >> 24, 0u) << "erased under the opaque mask pixel";
   EXPECT_EQ(at(img, 2, 1), RED) << "kept under the clear mask pixel";
   EXPECT_EQ(at(img, 0, 0), RED) << "outside the mask";
 
   auto kept = std::make_shared<kit::BitmapData>(4, 2, true, RED);
-  Script::retainImageUsingMask(kept, mask, 2, 0);
+  ScriptImages::retainImageUsingMask(kept, mask, 2, 0);
   EXPECT_EQ(at(kept, 2, 0), RED) << "mask alpha 255, colour untouched";
   EXPECT_EQ(at(kept, 3, 0) >> 24, 0u) << "mask alpha 0";
   EXPECT_EQ(at(kept, 3, 0) & 0xFFFFFF, 0xFF0000u) << "colour untouched";
@@ -205,13 +209,13 @@ TEST_F(ScriptImagesTest, FlipsMirrorInPlaceAndTwiceRestore) {
   for (auto [w, h] : {std::pair{5, 3}, std::pair{4, 4}, std::pair{1, 2}}) {
     auto img = numbered(w, h);
     const auto original = pixelsOf(img);
-    Script::flipImageHorizontal(img);
+    ScriptImages::flipImageHorizontal(img);
     EXPECT_EQ(at(img, 0, 0), original[size_t(w - 1)]);
-    Script::flipImageHorizontal(img);
+    ScriptImages::flipImageHorizontal(img);
     EXPECT_EQ(pixelsOf(img), original) << w << "x" << h;
-    Script::flipImageVertical(img);
+    ScriptImages::flipImageVertical(img);
     EXPECT_EQ(at(img, 0, 0), original[size_t(w * (h - 1))]);
-    Script::flipImageVertical(img);
+    ScriptImages::flipImageVertical(img);
     EXPECT_EQ(pixelsOf(img), original) << w << "x" << h;
   }
 }
@@ -227,11 +231,11 @@ TEST_F(ScriptImagesTest, ResizeMakesAScaledCopyAndByNameTheScalesDefaultToOne) {
   auto same = call("resizeImage", {Dynamic(img)}).as<kit::BitmapData>();
   EXPECT_EQ(same->width(), 8);
   EXPECT_EQ(same->height(), 6);
-  auto doubled = Script::resizeImage(img, 2, 2, false);
+  auto doubled = ScriptImages::resizeImage(img, 2, 2, false);
   EXPECT_EQ(doubled->width(), 16);
   EXPECT_EQ(at(doubled, 5, 3), at(img, 2, 1));
   // A scale that would make a giant image is refused, not allocated.
-  EXPECT_FALSE(Script::resizeImage(img, 1e9, 1e9, true));
+  EXPECT_FALSE(ScriptImages::resizeImage(img, 1e9, 1e9, true));
   EXPECT_TRUE(traces.contains("resizeImage"));
 }
 
@@ -240,20 +244,20 @@ TEST_F(ScriptImagesTest, DrawingATransparentSourcePixelLeavesTheDestination) {
   source->setPixel32(1, 0, BLUE);
   for (const Dynamic& mode : {Dynamic(), Dynamic("normal"), Dynamic(10)}) {
     auto dest = std::make_shared<kit::BitmapData>(4, 2, true, RED);
-    Script::drawImageOnImage(source, dest, 1, 1, mode);
+    ScriptImages::drawImageOnImage(source, dest, 1, 1, mode);
     EXPECT_EQ(at(dest, 1, 1), RED) << mode.toString();
     EXPECT_EQ(at(dest, 2, 1), BLUE) << mode.toString();
     EXPECT_EQ(at(dest, 0, 0), RED) << mode.toString();
   }
   // Nothing happens with a null side.
-  Script::drawImageOnImage(nullptr, source, 0, 0, Dynamic());
-  Script::drawImageOnImage(source, nullptr, 0, 0, Dynamic());
+  ScriptImages::drawImageOnImage(nullptr, source, 0, 0, Dynamic());
+  ScriptImages::drawImageOnImage(source, nullptr, 0, 0, Dynamic());
 }
 
 TEST_F(ScriptImagesTest, DrawingWithAnotherBlendModeUsesIt) {
   auto source = std::make_shared<kit::BitmapData>(1, 1, true, 0xFF00FF00);
   auto dest = std::make_shared<kit::BitmapData>(2, 1, true, RED);
-  Script::drawImageOnImage(source, dest, 1, 0, Dynamic("add"));
+  ScriptImages::drawImageOnImage(source, dest, 1, 0, Dynamic("add"));
   EXPECT_EQ(at(dest, 1, 0), 0xFFFFFF00u);
   EXPECT_EQ(at(dest, 0, 0), RED);
 }
@@ -262,9 +266,9 @@ TEST_F(ScriptImagesTest, TheTextFormRoundTripsExactly) {
   auto img = numbered(7, 3, 0x80000000);
   img->setPixel32(0, 0, 0);
   img->setPixel32(6, 2, 0x01FEDCBA);
-  const std::string text = Script::imageToText(img);
+  const std::string text = ScriptImages::imageToText(img);
   EXPECT_EQ(text.substr(0, 4), "7;3;");
-  auto back = Script::imageFromText(text);
+  auto back = ScriptImages::imageFromText(text);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->width(), 7);
   EXPECT_EQ(back->height(), 3);
@@ -277,12 +281,12 @@ TEST_F(ScriptImagesTest, TheTextFormRoundTripsExactly) {
 
 TEST_F(ScriptImagesTest, TheTextFormOfAPixelIsAlphaRedGreenBlue) {
   auto img = std::make_shared<kit::BitmapData>(1, 1, true, 0x11223344);
-  EXPECT_EQ(Script::imageToText(img), "1;1;" + Script::toBase64(std::vector<uint8_t>{0x11, 0x22, 0x33, 0x44}));
+  EXPECT_EQ(ScriptImages::imageToText(img), "1;1;" + ScriptText::toBase64(std::vector<uint8_t>{0x11, 0x22, 0x33, 0x44}));
 }
 
 TEST_F(ScriptImagesTest, AMalformedTextFormIsRefusedBeforeAnyAllocation) {
-  const std::string onePixel = Script::toBase64(std::vector<uint8_t>{1, 2, 3, 4});
-  const std::string twoPixels = Script::toBase64(std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8});
+  const std::string onePixel = ScriptText::toBase64(std::vector<uint8_t>{1, 2, 3, 4});
+  const std::string twoPixels = ScriptText::toBase64(std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8});
   const char* cases[] = {
       "",
       "1;1",
@@ -297,38 +301,38 @@ TEST_F(ScriptImagesTest, AMalformedTextFormIsRefusedBeforeAnyAllocation) {
   };
   for (const char* text : cases) {
     traces.clear();
-    EXPECT_FALSE(Script::imageFromText(text)) << text;
+    EXPECT_FALSE(ScriptImages::imageFromText(text)) << text;
     EXPECT_TRUE(traces.contains("imageFromText")) << text;
   }
   for (const std::string& text : {"1;1;" + twoPixels, "2;1;" + onePixel, "1;1;" + onePixel + onePixel}) {
     traces.clear();
-    EXPECT_FALSE(Script::imageFromText(text)) << text;
+    EXPECT_FALSE(ScriptImages::imageFromText(text)) << text;
     EXPECT_TRUE(traces.contains("imageFromText")) << text;
   }
-  EXPECT_TRUE(Script::imageFromText("1;1;" + onePixel));
+  EXPECT_TRUE(ScriptImages::imageFromText("1;1;" + onePixel));
 }
 
 TEST_F(ScriptImagesTest, NullImagesDoNothingAndReadAsNeutral) {
   const ImagePtr none;
-  Script::clearImage(none);
-  Script::clearImagePartially(none, 0, 0, 1, 1);
-  Script::fillImage(none, 0);
-  Script::filterImage(none, nullptr);
-  Script::imageSetPixel(none, 0, 0, 0);
-  Script::imageSwapColor(none, 0, 0);
-  Script::drawTextOnImage(none, "x", 0, 0, nullptr);
-  Script::flipImageHorizontal(none);
-  Script::flipImageVertical(none);
-  Script::clearImageUsingMask(none, none, 0, 0);
-  Script::retainImageUsingMask(none, none, 0, 0);
-  EXPECT_EQ(Script::imageGetPixel(none, 0, 0), 0);
-  EXPECT_EQ(Script::imageToText(none), "");
-  EXPECT_FALSE(Script::resizeImage(none, 1, 1, true));
-  EXPECT_FALSE(Script::getImageForActor(nullptr));
+  ScriptImages::clearImage(none);
+  ScriptImages::clearImagePartially(none, 0, 0, 1, 1);
+  ScriptImages::fillImage(none, 0);
+  ScriptImages::filterImage(none, nullptr);
+  ScriptImages::imageSetPixel(none, 0, 0, 0);
+  ScriptImages::imageSwapColor(none, 0, 0);
+  ScriptImages::drawTextOnImage(none, "x", 0, 0, nullptr);
+  ScriptImages::flipImageHorizontal(none);
+  ScriptImages::flipImageVertical(none);
+  ScriptImages::clearImageUsingMask(none, none, 0, 0);
+  ScriptImages::retainImageUsingMask(none, none, 0, 0);
+  EXPECT_EQ(ScriptImages::imageGetPixel(none, 0, 0), 0);
+  EXPECT_EQ(ScriptImages::imageToText(none), "");
+  EXPECT_FALSE(ScriptImages::resizeImage(none, 1, 1, true));
+  EXPECT_FALSE(ScriptImages::getImageForActor(nullptr));
 }
 
 TEST_F(ScriptImagesTest, ByNameAColourAboveTheSignedRangeKeepsItsBits) {
-  auto img = Script::newImage(1, 1);
+  auto img = ScriptImages::newImage(1, 1);
   call("imageSetPixel", {Dynamic(img), 0, 0, Dynamic(4294901760.0)});  // 0xFFFF0000 as a number
   EXPECT_EQ(at(img, 0, 0), RED);
   call("imageSetPixel", {Dynamic(img), 0, 0, Dynamic(static_cast<int32_t>(BLUE))});
@@ -337,11 +341,11 @@ TEST_F(ScriptImagesTest, ByNameAColourAboveTheSignedRangeKeepsItsBits) {
 }
 
 TEST_F(ScriptImagesTest, ATooLargeNewImageIsTracedAndNull) {
-  EXPECT_FALSE(Script::newImage(100000, 100000));
+  EXPECT_FALSE(ScriptImages::newImage(100000, 100000));
   EXPECT_TRUE(traces.contains("newImage"));
   EngineSettings::s.SCALE = 4;
-  EXPECT_FALSE(Script::newImage(INT32_MAX, 2));
-  auto empty = Script::newImage(-3, 2);
+  EXPECT_FALSE(ScriptImages::newImage(INT32_MAX, 2));
+  auto empty = ScriptImages::newImage(-3, 2);
   ASSERT_TRUE(empty);
   EXPECT_EQ(empty->width(), 0);
 }
@@ -360,12 +364,12 @@ TEST_F(ScriptImagesTest, FileNamesThatLeaveTheDataFolderAreRefused) {
                                "sub\\..\\x.png"};
   for (const auto& name : cases) {
     traces.clear();
-    EXPECT_FALSE(Script::getExternalImage(name)) << name;
+    EXPECT_FALSE(ScriptImages::getExternalImage(name)) << name;
     EXPECT_TRUE(traces.contains("refused the file name")) << name;
   }
   // A safe name that names no file is only "no image".
   traces.clear();
-  EXPECT_FALSE(Script::getExternalImage("images/..x.png"));
+  EXPECT_FALSE(ScriptImages::getExternalImage("images/..x.png"));
   EXPECT_FALSE(traces.contains("refused"));
   EXPECT_TRUE(traces.contains("no image assets/data/images/..x.png"));
 }
@@ -389,11 +393,11 @@ TEST_F(ScriptImagesTest, AnExternalImageIsReadAfreshFromTheDataFolder) {
   EXPECT_EQ(first->width(), 2);
   EXPECT_EQ(at(first, 1, 0), GREEN);
   first->setPixel32(0, 0, RED);
-  auto second = Script::getExternalImage("pics/a.png");
+  auto second = ScriptImages::getExternalImage("pics/a.png");
   ASSERT_TRUE(second);
   EXPECT_NE(first, second);
   EXPECT_EQ(at(second, 0, 0), GREEN) << "a change to one read does not reach the next";
-  EXPECT_FALSE(Script::getExternalImage("pics/../pics/a.png"));
+  EXPECT_FALSE(ScriptImages::getExternalImage("pics/../pics/a.png"));
   kit::Assets::reset();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "com/quorvel/api/ScriptInput.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/input/InputFixture.h"
 #include "kit/input/Cursor.h"
@@ -16,6 +17,7 @@ using input_testing::InputTest;
 using quorvel::engine::Engine;
 using quorvel::input::Input;
 using quorvel::behavior::Script;
+using quorvel::api::ScriptInput;
 using runtime::Dynamic;
 
 class ScriptInputTest : public InputTest {
@@ -24,9 +26,9 @@ class ScriptInputTest : public InputTest {
     InputTest::SetUp();
     // The game fills the window, one window pixel per game pixel, drawn at
     // twice the size of its units.
-    quorvel::engine::EngineScreen::screen.screenOffsetX = quorvel::engine::EngineScreen::screen.screenOffsetY = 0;
-    quorvel::engine::EngineScreen::screen.screenScaleX = quorvel::engine::EngineScreen::screen.screenScaleY = 1;
-    quorvel::settings::EngineSettings::s.SCALE = 2;
+    EngineScreen::screen.screenOffsetX = EngineScreen::screen.screenOffsetY = 0;
+    EngineScreen::screen.screenScaleX = EngineScreen::screen.screenScaleY = 1;
+    settings::EngineSettings::s.SCALE = 2;
   }
   // The mouse moved to (x, y), seen by the input once a step has ended.
   void moveTo(int x, int y) {
@@ -40,62 +42,62 @@ class ScriptInputTest : public InputTest {
 
 TEST_F(ScriptInputTest, TheMouseIsInScreenUnitsAndInSceneUnitsWithTheCamera) {
   moveTo(301, 120);
-  EXPECT_DOUBLE_EQ(Script::getMouseX(), 150.5) << "not truncated";
-  EXPECT_DOUBLE_EQ(Script::getMouseY(), 60);
+  EXPECT_DOUBLE_EQ(ScriptInput::getMouseX(), 150.5) << "not truncated";
+  EXPECT_DOUBLE_EQ(ScriptInput::getMouseY(), 60);
   // The camera's offset is in pixels, as the mouse is.
-  quorvel::engine::EngineScreen::screen.cameraX = 40;
-  quorvel::engine::EngineScreen::screen.cameraY = 10;
-  EXPECT_DOUBLE_EQ(Script::getMouseWorldX(), 170.5);
-  EXPECT_DOUBLE_EQ(Script::getMouseWorldY(), 65);
+  EngineScreen::screen.cameraX = 40;
+  EngineScreen::screen.cameraY = 10;
+  EXPECT_DOUBLE_EQ(ScriptInput::getMouseWorldX(), 170.5);
+  EXPECT_DOUBLE_EQ(ScriptInput::getMouseWorldY(), 65);
   EXPECT_EQ(call("getMouseX"), Dynamic(150.5));
   EXPECT_EQ(call("getMouseWorldY"), Dynamic(65.0));
 }
 
 TEST_F(ScriptInputTest, ThePressAndReleasePositionsHoldUntilTheNextPressOrRelease) {
-  EXPECT_EQ(Script::getMousePressedX(), 0);
-  EXPECT_EQ(Script::getMouseReleasedY(), 0);
+  EXPECT_EQ(ScriptInput::getMousePressedX(), 0);
+  EXPECT_EQ(ScriptInput::getMouseReleasedY(), 0);
   moveTo(301, 121);
   sdl->button(true, SDL_BUTTON_LEFT, 301, 121);
   bool down = false, pressed = false;
   step([&] {
-    down = Script::isMouseDown();
-    pressed = Script::isMousePressed();
+    down = ScriptInput::isMouseDown();
+    pressed = ScriptInput::isMousePressed();
   });
   EXPECT_TRUE(down && pressed);
-  EXPECT_FALSE(Script::isMousePressed()) << "one step only";
-  EXPECT_TRUE(Script::isMouseDown());
+  EXPECT_FALSE(ScriptInput::isMousePressed()) << "one step only";
+  EXPECT_TRUE(ScriptInput::isMouseDown());
   // Whole screen units.
-  EXPECT_EQ(Script::getMousePressedX(), 150);
-  EXPECT_EQ(Script::getMousePressedY(), 60);
-  EXPECT_EQ(Script::getMouseReleasedX(), 0);
+  EXPECT_EQ(ScriptInput::getMousePressedX(), 150);
+  EXPECT_EQ(ScriptInput::getMousePressedY(), 60);
+  EXPECT_EQ(ScriptInput::getMouseReleasedX(), 0);
 
   moveTo(100, 40);
   sdl->button(false, SDL_BUTTON_LEFT, 100, 40);
   bool released = false;
-  step([&] { released = Script::isMouseReleased(); });
+  step([&] { released = ScriptInput::isMouseReleased(); });
   EXPECT_TRUE(released);
-  EXPECT_FALSE(Script::isMouseDown());
-  EXPECT_EQ(Script::getMouseReleasedX(), 50);
-  EXPECT_EQ(Script::getMouseReleasedY(), 20);
+  EXPECT_FALSE(ScriptInput::isMouseDown());
+  EXPECT_EQ(ScriptInput::getMouseReleasedX(), 50);
+  EXPECT_EQ(ScriptInput::getMouseReleasedY(), 20);
   moveTo(500, 500);
   step();
-  EXPECT_EQ(Script::getMousePressedX(), 150) << "kept until the next press";
+  EXPECT_EQ(ScriptInput::getMousePressedX(), 150) << "kept until the next press";
   EXPECT_EQ(call("getMousePressedY"), Dynamic(60.0));
   EXPECT_EQ(call("getMouseReleasedX"), Dynamic(50.0));
 }
 
 TEST_F(ScriptInputTest, CtrlAndShiftAreDownExactlyWhileTheirKeysAreHeld) {
-  EXPECT_FALSE(Script::isCtrlDown());
+  EXPECT_FALSE(ScriptInput::isCtrlDown());
   sdl->key(true, 16);
-  EXPECT_TRUE(Script::isShiftDown());
-  EXPECT_FALSE(Script::isCtrlDown());
+  EXPECT_TRUE(ScriptInput::isShiftDown());
+  EXPECT_FALSE(ScriptInput::isCtrlDown());
   sdl->key(true, 17);
-  EXPECT_TRUE(Script::isCtrlDown());
+  EXPECT_TRUE(ScriptInput::isCtrlDown());
   step();
-  EXPECT_TRUE(Script::isCtrlDown()) << "held across steps";
+  EXPECT_TRUE(ScriptInput::isCtrlDown()) << "held across steps";
   sdl->key(false, 17);
-  EXPECT_FALSE(Script::isCtrlDown());
-  EXPECT_TRUE(Script::isShiftDown());
+  EXPECT_FALSE(ScriptInput::isCtrlDown());
+  EXPECT_TRUE(ScriptInput::isShiftDown());
   sdl->key(false, 16);
   EXPECT_FALSE(call("isShiftDown").toBool());
 }
@@ -103,40 +105,40 @@ TEST_F(ScriptInputTest, CtrlAndShiftAreDownExactlyWhileTheirKeysAreHeld) {
 TEST_F(ScriptInputTest, ControlsAreAnsweredByNameForRealAndSimulatedKeys) {
   Input::define("jump", std::vector<int>{32});
   sdl->key(true, 32);
-  EXPECT_TRUE(Script::isKeyDown("jump"));
-  EXPECT_TRUE(Script::isKeyPressed("jump"));
-  EXPECT_FALSE(Script::isKeyReleased("jump"));
+  EXPECT_TRUE(ScriptInput::isKeyDown("jump"));
+  EXPECT_TRUE(ScriptInput::isKeyPressed("jump"));
+  EXPECT_FALSE(ScriptInput::isKeyReleased("jump"));
   step();
-  EXPECT_FALSE(Script::isKeyPressed("jump")) << "went down in the step before";
-  EXPECT_TRUE(Script::isKeyDown("jump"));
+  EXPECT_FALSE(ScriptInput::isKeyPressed("jump")) << "went down in the step before";
+  EXPECT_TRUE(ScriptInput::isKeyDown("jump"));
   sdl->key(false, 32);
-  EXPECT_TRUE(Script::isKeyReleased("jump"));
-  EXPECT_FALSE(Script::isKeyDown("jump"));
+  EXPECT_TRUE(ScriptInput::isKeyReleased("jump"));
+  EXPECT_FALSE(ScriptInput::isKeyDown("jump"));
   step();
 
-  Script::simulateKeyPress("jump");
-  EXPECT_TRUE(Script::isKeyDown("jump"));
+  ScriptInput::simulateKeyPress("jump");
+  EXPECT_TRUE(ScriptInput::isKeyDown("jump"));
   EXPECT_TRUE(call("isKeyPressed", {"jump"}).toBool());
   call("simulateKeyRelease", {"jump"});
   EXPECT_FALSE(call("isKeyDown", {"jump"}).toBool());
-  EXPECT_TRUE(Script::isKeyReleased("jump"));
-  Script::simulateKeyPress(Engine::kept.INTERNAL_CTRL);
-  EXPECT_TRUE(Script::isCtrlDown());
+  EXPECT_TRUE(ScriptInput::isKeyReleased("jump"));
+  ScriptInput::simulateKeyPress(Engine::kept.INTERNAL_CTRL);
+  EXPECT_TRUE(ScriptInput::isCtrlDown());
 
   // A control nobody defined is never down, and simulating it does nothing.
-  Script::simulateKeyPress("nothing");
-  EXPECT_FALSE(Script::isKeyDown("nothing"));
+  ScriptInput::simulateKeyPress("nothing");
+  EXPECT_FALSE(ScriptInput::isKeyDown("nothing"));
   EXPECT_FALSE(call("isKeyPressed", {}).toBool());
 }
 
 TEST_F(ScriptInputTest, TheSystemCursorIsHiddenAndShownAgain) {
-  Script::hideCursor();
+  ScriptInput::hideCursor();
   EXPECT_FALSE(kit::input::Cursor::isVisible());
   call("showCursor");
   EXPECT_TRUE(kit::input::Cursor::isVisible());
   call("hideCursor");
   EXPECT_FALSE(kit::input::Cursor::isVisible());
-  Script::showCursor();
+  ScriptInput::showCursor();
   EXPECT_TRUE(kit::input::Cursor::isVisible());
 }
 

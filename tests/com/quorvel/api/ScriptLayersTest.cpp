@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "com/quorvel/api/ScriptLayers.h"
 #include "com/quorvel/engine/EngineActorsFixture.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/graphics/G.h"
@@ -29,6 +30,7 @@ namespace {
 
 using engine_testing::EngineActorsTest;
 using quorvel::behavior::Script;
+using quorvel::api::ScriptLayers;
 using quorvel::models::scene::Layer;
 using quorvel::models::scene::layers::BackgroundLayer;
 using runtime::Dynamic;
@@ -36,7 +38,7 @@ using Matrix = std::array<double, 20>;
 
 constexpr Matrix IDENTITY = {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0};
 
-void expectMatrix(const Script::FilterPtr& filter, const Matrix& expected, const char* what) {
+void expectMatrix(const ScriptLayers::FilterPtr& filter, const Matrix& expected, const char* what) {
   ASSERT_TRUE(filter) << what;
   for (size_t i = 0; i < 20; ++i) EXPECT_NEAR(filter->matrix()[i], expected[i], 1e-9) << what << " [" << i << "]";
 }
@@ -54,40 +56,40 @@ TEST(ScriptLayersNamesTest, EveryOperationIsReachableByName) {
 }
 
 TEST(ScriptFiltersTest, TheFixedFiltersHaveTheirValues) {
-  expectMatrix(Script::createGrayscaleFilter(),
+  expectMatrix(ScriptLayers::createGrayscaleFilter(),
                {0.5, 0.5, 0.5, 0, 0, 0.5, 0.5, 0.5, 0, 0, 0.5, 0.5, 0.5, 0, 0, 0, 0, 0, 1, 0}, "grayscale");
-  expectMatrix(Script::createSepiaFilter(),
+  expectMatrix(ScriptLayers::createSepiaFilter(),
                {0.34, 0.33, 0.33, 0, 30, 0.33, 0.34, 0.33, 0, 20, 0.33, 0.33, 0.34, 0, 0, 0, 0, 0, 1, 0}, "sepia");
-  expectMatrix(Script::createNegativeFilter(),
+  expectMatrix(ScriptLayers::createNegativeFilter(),
                {-1, 0, 0, 0, 255, 0, -1, 0, 0, 255, 0, 0, -1, 0, 255, 0, 0, 0, 1, 0}, "negative");
 }
 
 TEST(ScriptFiltersTest, NeutralAmountsGiveTheIdentity) {
-  expectMatrix(Script::createBrightnessFilter(0), IDENTITY, "brightness 0");
-  expectMatrix(Script::createSaturationFilter(100), IDENTITY, "saturation 100");
-  expectMatrix(Script::createTintFilter(0xFF0000, 0), IDENTITY, "tint 0");
-  expectMatrix(Script::createHueFilter(0), IDENTITY, "hue 0");
+  expectMatrix(ScriptLayers::createBrightnessFilter(0), IDENTITY, "brightness 0");
+  expectMatrix(ScriptLayers::createSaturationFilter(100), IDENTITY, "saturation 100");
+  expectMatrix(ScriptLayers::createTintFilter(0xFF0000, 0), IDENTITY, "tint 0");
+  expectMatrix(ScriptLayers::createHueFilter(0), IDENTITY, "hue 0");
 }
 
 TEST(ScriptFiltersTest, FiltersChangePixelsAsTheirAmountsSay) {
   using quorvel::utils::ColorMatrix;
   struct Case {
     const char* what;
-    Script::FilterPtr filter;
+    ScriptLayers::FilterPtr filter;
     uint32_t in, out;
   };
   const uint32_t grey = 0xFF000000u | (uint32_t(std::lround(200 * (ColorMatrix::LUMA_R + ColorMatrix::LUMA_B))) *
                                        0x010101u);
   const Case cases[] = {
-      {"brightness 100 is white", Script::createBrightnessFilter(100), 0x80102030, 0x80FFFFFF},
-      {"brightness -100 is black", Script::createBrightnessFilter(-100), 0xFF102030, 0xFF000000},
-      {"brightness 50 adds half", Script::createBrightnessFilter(50), 0xFF000000, 0xFF808080},
-      {"negative keeps alpha", Script::createNegativeFilter(), 0x7FC80000, 0x7F37FFFF},
-      {"saturation 0 is luminance", Script::createSaturationFilter(0), 0xFFC800C8, grey},
-      {"grayscale brightens", Script::createGrayscaleFilter(), 0xFF402000, 0xFF303030},
-      {"sepia", Script::createSepiaFilter(), 0xFF000000, 0xFF1E1400},
+      {"brightness 100 is white", ScriptLayers::createBrightnessFilter(100), 0x80102030, 0x80FFFFFF},
+      {"brightness -100 is black", ScriptLayers::createBrightnessFilter(-100), 0xFF102030, 0xFF000000},
+      {"brightness 50 adds half", ScriptLayers::createBrightnessFilter(50), 0xFF000000, 0xFF808080},
+      {"negative keeps alpha", ScriptLayers::createNegativeFilter(), 0x7FC80000, 0x7F37FFFF},
+      {"saturation 0 is luminance", ScriptLayers::createSaturationFilter(0), 0xFFC800C8, grey},
+      {"grayscale brightens", ScriptLayers::createGrayscaleFilter(), 0xFF402000, 0xFF303030},
+      {"sepia", ScriptLayers::createSepiaFilter(), 0xFF000000, 0xFF1E1400},
       // A full green tint: green carries the pixel's luminance, red and blue nothing.
-      {"full tint of white", Script::createTintFilter(0x00FF00, 1), 0xFFFFFFFF, 0xFF00FF00},
+      {"full tint of white", ScriptLayers::createTintFilter(0x00FF00, 1), 0xFFFFFFFF, 0xFF00FF00},
   };
   for (const Case& c : cases) EXPECT_EQ(c.filter->apply(c.in), c.out) << c.what;
 }
@@ -95,9 +97,9 @@ TEST(ScriptFiltersTest, FiltersChangePixelsAsTheirAmountsSay) {
 TEST(ScriptFiltersTest, ByNameATintWithoutAmountTintsFully) {
   auto byName = call("createTintFilter", {0x336699}).as<kit::ColorMatrixFilter>();
   ASSERT_TRUE(byName);
-  EXPECT_EQ(byName->matrix(), Script::createTintFilter(0x336699, 1)->matrix());
+  EXPECT_EQ(byName->matrix(), ScriptLayers::createTintFilter(0x336699, 1)->matrix());
   auto half = call("createTintFilter", {0x336699, 0.5}).as<kit::ColorMatrixFilter>();
-  EXPECT_EQ(half->matrix(), Script::createTintFilter(0x336699, 0.5)->matrix());
+  EXPECT_EQ(half->matrix(), ScriptLayers::createTintFilter(0x336699, 0.5)->matrix());
   EXPECT_NE(half->matrix(), byName->matrix());
 }
 
@@ -118,7 +120,7 @@ class ScriptLayersTest : public EngineActorsTest {
   // The game's backgrounds have no pictures loaded here; an image shown
   // through a scrolling display of its own can scroll.
   static void addImageBackground(const std::string& name) {
-    Script::addBackgroundFromImage(std::make_shared<kit::BitmapData>(8, 8, false, 0xFF336699), true, name, 0);
+    ScriptLayers::addBackgroundFromImage(std::make_shared<kit::BitmapData>(8, 8, false, 0xFF336699), true, name, 0);
   }
   uint32_t colorAt(int x, int y) {
     const auto& raster = engine->colorLayer->graphics->raster();
@@ -133,7 +135,7 @@ class ScriptLayersTest : public EngineActorsTest {
 
 TEST_F(ScriptLayersTest, AnAddedBackgroundTakesTheNextIDAndStaysPutUntilToldToScroll) {
   const int32_t next = engine->getNextLayerID();
-  Script::addBackground("Hill", "hills", 0);
+  ScriptLayers::addBackground("Hill", "hills", 0);
   auto hills = background("hills");
   ASSERT_TRUE(hills);
   EXPECT_EQ(hills->ID, next);
@@ -148,7 +150,7 @@ TEST_F(ScriptLayersTest, AnAddedBackgroundTakesTheNextIDAndStaysPutUntilToldToSc
             engine->backgroundLayers.end());
 
   auto image = std::make_shared<kit::BitmapData>(8, 8, false, 0xFF336699);
-  Script::addBackgroundFromImage(image, true, "tiles", 1);
+  ScriptLayers::addBackgroundFromImage(image, true, "tiles", 1);
   auto tiled = background("tiles");
   ASSERT_TRUE(tiled);
   EXPECT_EQ(tiled->ID, next + 1);
@@ -158,22 +160,22 @@ TEST_F(ScriptLayersTest, AnAddedBackgroundTakesTheNextIDAndStaysPutUntilToldToSc
 
 TEST_F(ScriptLayersTest, ANameThatIsNoImageBackgroundAddsOrChangesNothing) {
   const int32_t layersBefore = engine->getNumberOfLayers();
-  Script::addBackground("Theme", "music", 0);  // a sound
-  Script::addBackground("Nowhere", "none", 0);
-  Script::addBackgroundFromImage(nullptr, false, "empty", 0);
+  ScriptLayers::addBackground("Theme", "music", 0);  // a sound
+  ScriptLayers::addBackground("Nowhere", "none", 0);
+  ScriptLayers::addBackgroundFromImage(nullptr, false, "empty", 0);
   EXPECT_EQ(engine->getNumberOfLayers(), layersBefore);
   EXPECT_TRUE(traces.contains("Script.addBackground"));
 
-  Script::addBackground("Sky", "sky", 0);
+  ScriptLayers::addBackground("Sky", "sky", 0);
   auto sky = background("sky");
   ASSERT_TRUE(sky);
-  Script::changeBackground(sky, "Theme");
+  ScriptLayers::changeBackground(sky, "Theme");
   EXPECT_EQ(sky->resourceID, 13);
-  Script::changeBackground(sky, "Hill");
+  ScriptLayers::changeBackground(sky, "Hill");
   EXPECT_EQ(sky->resourceID, 14);
-  Script::changeBackground(layer, "Hill");  // not a background layer: nothing
-  Script::changeBackgroundImage(layer, std::make_shared<kit::BitmapData>(2, 2, true, 0));
-  Script::changeBackgroundImage(sky, nullptr);
+  ScriptLayers::changeBackground(layer, "Hill");  // not a background layer: nothing
+  ScriptLayers::changeBackgroundImage(layer, std::make_shared<kit::BitmapData>(2, 2, true, 0));
+  ScriptLayers::changeBackgroundImage(sky, nullptr);
 }
 
 TEST_F(ScriptLayersTest, ScrollSpeedGoesToOneBackgroundOrWithNoLayerToEveryBackground) {
@@ -182,15 +184,15 @@ TEST_F(ScriptLayersTest, ScrollSpeedGoesToOneBackgroundOrWithNoLayerToEveryBackg
   auto a = background("a"), b = background("b");
   ASSERT_TRUE(a && b && a->scrollingDisplay() && b->scrollingDisplay());
 
-  Script::setScrollSpeedForBackground(nullptr, 3, -2);
+  ScriptLayers::setScrollSpeedForBackground(nullptr, 3, -2);
   for (const auto& bg : {a, b}) {
     EXPECT_EQ(bg->scrollingDisplay()->xVelocity, 3);
     EXPECT_EQ(bg->scrollingDisplay()->yVelocity, -2);
   }
-  Script::setScrollSpeedForBackground(a, 5, 0);
+  ScriptLayers::setScrollSpeedForBackground(a, 5, 0);
   EXPECT_EQ(a->scrollingDisplay()->xVelocity, 5);
   EXPECT_EQ(b->scrollingDisplay()->xVelocity, 3);
-  Script::setScrollSpeedForBackground(layer, 9, 9);  // an interactive layer: nothing
+  ScriptLayers::setScrollSpeedForBackground(layer, 9, 9);  // an interactive layer: nothing
   EXPECT_EQ(a->scrollingDisplay()->xVelocity, 5);
   EXPECT_EQ(b->scrollingDisplay()->xVelocity, 3);
 }
@@ -199,18 +201,18 @@ TEST_F(ScriptLayersTest, ScrollFactorsGoToBackgroundsAndInteractiveLayers) {
   addImageBackground("a");
   auto a = background("a");
   ASSERT_TRUE(a && a->scrollingDisplay());
-  Script::setScrollFactorForLayer(a, 0.5, 0.25);
+  ScriptLayers::setScrollFactorForLayer(a, 0.5, 0.25);
   EXPECT_EQ(a->scrollFactorX, 0.5);
   EXPECT_EQ(a->scrollFactorY, 0.25);
   EXPECT_EQ(a->scrollingDisplay()->parallaxX, 0.5);
-  Script::setScrollFactorForLayer(layer, 2, 3);
+  ScriptLayers::setScrollFactorForLayer(layer, 2, 3);
   EXPECT_EQ(layer->scrollFactorX, 2);
   EXPECT_EQ(layer->scrollFactorY, 3);
-  Script::setScrollFactorForLayer(nullptr, 1, 1);
+  ScriptLayers::setScrollFactorForLayer(nullptr, 1, 1);
 }
 
 TEST_F(ScriptLayersTest, BlendModesByCodeOrNameReachTheTilesOfAnInteractiveLayer) {
-  Script::setBlendModeForLayer(layer, Dynamic(int32_t(kit::BlendMode::Multiply)));
+  ScriptLayers::setBlendModeForLayer(layer, Dynamic(int32_t(kit::BlendMode::Multiply)));
   EXPECT_EQ(layer->blendMode, kit::BlendMode::Multiply);
   EXPECT_EQ(layer->tiles->blendMode, kit::BlendMode::Multiply);
   call("setBlendModeForLayer", {Dynamic(layer), Dynamic("add")});
@@ -218,13 +220,13 @@ TEST_F(ScriptLayersTest, BlendModesByCodeOrNameReachTheTilesOfAnInteractiveLayer
   EXPECT_EQ(layer->tiles->blendMode, kit::BlendMode::Add);
 
   for (const Dynamic& bad : {Dynamic("sparkle"), Dynamic(99), Dynamic(-1), Dynamic()})
-    Script::setBlendModeForLayer(layer, bad);
+    ScriptLayers::setBlendModeForLayer(layer, bad);
   EXPECT_EQ(layer->blendMode, kit::BlendMode::Add);
   EXPECT_TRUE(traces.contains("Script.setBlendModeForLayer"));
 }
 
 TEST_F(ScriptLayersTest, AColourBackgroundIsPlainAGradientOrCleared) {
-  Script::setColorBackground(0x336699);
+  ScriptLayers::setColorBackground(0x336699);
   EXPECT_EQ(colorAt(10, 10), 0xFF336699u);
   EXPECT_EQ(colorAt(1000, 510), 0xFF336699u);
 
@@ -238,29 +240,29 @@ TEST_F(ScriptLayersTest, AColourBackgroundIsPlainAGradientOrCleared) {
   call("setColorBackground", {0x00FF00});  // by name, no second colour: plain
   EXPECT_EQ(colorAt(10, 519), 0xFF00FF00u);
 
-  Script::setColorBackground(-2, 0x00FF00);  // transparent first: only cleared
+  ScriptLayers::setColorBackground(-2, 0x00FF00);  // transparent first: only cleared
   EXPECT_TRUE(engine->colorLayer->graphics->empty());
 }
 
 TEST_F(ScriptLayersTest, TheDrawingTargetFollowsTheChosenLayer) {
   ASSERT_TRUE(engine->g);
-  Script::setDrawingLayerToSceneLayer();
+  ScriptLayers::setDrawingLayerToSceneLayer();
   EXPECT_EQ(engine->g->graphics, engine->transitionLayer->graphics);
-  Script::setDrawingLayer(layer);
+  ScriptLayers::setDrawingLayer(layer);
   EXPECT_EQ(engine->g->graphics, layer->overlay->graphics);
 
-  Script::setDrawingLayerToSceneLayer();
-  Script::addBackground("Hill", "a", 0);
-  Script::setDrawingLayer(background("a"));  // not interactive: unchanged
-  Script::setDrawingLayer(nullptr);
-  Script::setDrawingLayerToActorLayer(nullptr);
+  ScriptLayers::setDrawingLayerToSceneLayer();
+  ScriptLayers::addBackground("Hill", "a", 0);
+  ScriptLayers::setDrawingLayer(background("a"));  // not interactive: unchanged
+  ScriptLayers::setDrawingLayer(nullptr);
+  ScriptLayers::setDrawingLayerToActorLayer(nullptr);
   EXPECT_EQ(engine->g->graphics, engine->transitionLayer->graphics);
 }
 
 TEST_F(ScriptLayersTest, TheTopMiddleAndBottomLayersAreTheEnginesIDs) {
-  EXPECT_EQ(Script::getTopLayer(), engine->getTopLayer());
-  EXPECT_EQ(Script::getMiddleLayer(), engine->getMiddleLayer());
-  EXPECT_EQ(Script::getBottomLayer(), engine->getBottomLayer());
+  EXPECT_EQ(ScriptLayers::getTopLayer(), engine->getTopLayer());
+  EXPECT_EQ(ScriptLayers::getMiddleLayer(), engine->getMiddleLayer());
+  EXPECT_EQ(ScriptLayers::getBottomLayer(), engine->getBottomLayer());
   EXPECT_EQ(call("getTopLayer").toInt(), 0);
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "com/quorvel/api/ScriptSavedData.h"
 #include "com/quorvel/engine/EngineFixture.h"
 #include "com/quorvel/behavior/Script.h"
 #include "kit/SavedValueCodec.h"
@@ -28,6 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using kit::SharedObject;
 using quorvel::behavior::Script;
+using quorvel::api::ScriptSavedData;
 using runtime::Dynamic;
 using Bytes = std::vector<uint8_t>;
 
@@ -143,50 +145,50 @@ TEST_F(ScriptSavedDataTest, EveryOperationIsReachableByNameAndAMissingCallbackIs
 
 TEST_F(ScriptSavedDataTest, ATaggedValueComesBackInALaterRunAndAMissingTagIsNull) {
   engine = start();
-  Script::saveData("slot", "best", 10, recorder());
-  Script::saveData("slot", "name", "Ada", recorder());
+  ScriptSavedData::saveData("slot", "best", 10, recorder());
+  ScriptSavedData::saveData("slot", "name", "Ada", recorder());
   nextRun();
-  EXPECT_TRUE(Script::checkData("slot", "best"));
-  EXPECT_EQ(Script::loadData("slot", "best", recorder()).toInt(), 10);
-  EXPECT_EQ(Script::loadData("slot", "name", Dynamic()).toString(), "Ada");
+  EXPECT_TRUE(ScriptSavedData::checkData("slot", "best"));
+  EXPECT_EQ(ScriptSavedData::loadData("slot", "best", recorder()).toInt(), 10);
+  EXPECT_EQ(ScriptSavedData::loadData("slot", "name", Dynamic()).toString(), "Ada");
   // A tag never saved, a null saved and a name never saved.
-  Script::saveData("slot", "gone", Dynamic(), Dynamic());
-  EXPECT_FALSE(Script::checkData("slot", "never"));
-  EXPECT_FALSE(Script::checkData("slot", "gone"));
-  EXPECT_TRUE(Script::loadData("slot", "never", recorder()).isNull());
-  EXPECT_FALSE(Script::checkData("other", "best"));
-  EXPECT_TRUE(Script::loadData("other", "best", recorder()).isNull());
+  ScriptSavedData::saveData("slot", "gone", Dynamic(), Dynamic());
+  EXPECT_FALSE(ScriptSavedData::checkData("slot", "never"));
+  EXPECT_FALSE(ScriptSavedData::checkData("slot", "gone"));
+  EXPECT_TRUE(ScriptSavedData::loadData("slot", "never", recorder()).isNull());
+  EXPECT_FALSE(ScriptSavedData::checkData("other", "best"));
+  EXPECT_TRUE(ScriptSavedData::loadData("other", "best", recorder()).isNull());
   EXPECT_EQ(results, (Results{"true", "true", "true", "true", "true"}));
 }
 
 TEST_F(ScriptSavedDataTest, LoadDataCallsItsCallbackBeforeItReads) {
   engine = start();
-  Script::saveData("slot", "best", 1, Dynamic());
+  ScriptSavedData::saveData("slot", "best", 1, Dynamic());
   const Dynamic raise = Dynamic::function([](runtime::Args) {
-    Script::saveData("slot", "best", 2, Dynamic());
+    ScriptSavedData::saveData("slot", "best", 2, Dynamic());
     return Dynamic();
   });
-  EXPECT_EQ(Script::loadData("slot", "best", raise).toInt(), 2);
+  EXPECT_EQ(ScriptSavedData::loadData("slot", "best", raise).toInt(), 2);
 }
 
 TEST_F(ScriptSavedDataTest, NoValueIsSharedWithTheStoreEitherWay) {
   engine = start();
   // Tagged values.
   const Dynamic list = Dynamic::array({1, 2});
-  Script::saveData("slot", "list", list, Dynamic());
+  ScriptSavedData::saveData("slot", "list", list, Dynamic());
   list.asArray().items.push_back(3);
-  const Dynamic loaded = Script::loadData("slot", "list", Dynamic());
+  const Dynamic loaded = ScriptSavedData::loadData("slot", "list", Dynamic());
   EXPECT_EQ(loaded.toString(), "[1,2]");
   loaded.asArray().items.push_back(4);
-  EXPECT_EQ(Script::loadData("slot", "list", Dynamic()).toString(), "[1,2]");
+  EXPECT_EQ(ScriptSavedData::loadData("slot", "list", Dynamic()).toString(), "[1,2]");
 
   // The game's attributes.
-  Script::saveGame("game", Dynamic());
+  ScriptSavedData::saveGame("game", Dynamic());
   engine->getGameAttribute("names").asArray().items.push_back("after save");
-  Script::loadGame("game", Dynamic());
+  ScriptSavedData::loadGame("game", Dynamic());
   EXPECT_EQ(attribute("names"), "[a,2.5]");
   engine->getGameAttribute("names").asArray().items.push_back("after load");
-  Script::loadGame("game", Dynamic());
+  ScriptSavedData::loadGame("game", Dynamic());
   EXPECT_EQ(attribute("names"), "[a,2.5]");
 }
 
@@ -194,12 +196,12 @@ TEST_F(ScriptSavedDataTest, LoadGameBringsBackWhatWasSavedAndKeepsWhatWasNot) {
   engine = start();
   engine->setGameAttribute("score", 9);
   engine->setGameAttribute("level", "Level 2");
-  Script::saveGame("game", recorder());
+  ScriptSavedData::saveGame("game", recorder());
   engine->setGameAttribute("score", 1);
   engine->setGameAttribute("names", Dynamic::array());
   engine->setGameAttribute("unsaved", 3);
   nextRun();
-  Script::loadGame("game", recorder());
+  ScriptSavedData::loadGame("game", recorder());
   EXPECT_EQ(attribute("score"), "9");
   EXPECT_EQ(attribute("names"), "[a,2.5]");
   EXPECT_EQ(attribute("level"), "Level 2");
@@ -210,7 +212,7 @@ TEST_F(ScriptSavedDataTest, LoadGameBringsBackWhatWasSavedAndKeepsWhatWasNot) {
 TEST_F(ScriptSavedDataTest, LoadGameOfANameNeverSavedReportsTrueAndChangesNothing) {
   engine = start();
   const std::string before = engine->gameAttributes.toString();
-  Script::loadGame("never", recorder());
+  ScriptSavedData::loadGame("never", recorder());
   EXPECT_EQ(engine->gameAttributes.toString(), before);
   EXPECT_EQ(results, Results{"true"});
   EXPECT_FALSE(fs::exists(saveFile("never")));
@@ -227,11 +229,11 @@ TEST_F(ScriptSavedDataTest, NamesOutsideThePlainSetAreRefusedAndTouchNoFile) {
     SCOPED_TRACE(name);
     testing_support::TraceCapture traces;
     results.clear();
-    Script::saveData(name, "best", 10, recorder());
-    Script::saveGame(name, recorder());
-    Script::loadGame(name, recorder());
-    EXPECT_TRUE(Script::loadData(name, "best", recorder()).isNull());
-    EXPECT_FALSE(Script::checkData(name, "best"));
+    ScriptSavedData::saveData(name, "best", 10, recorder());
+    ScriptSavedData::saveGame(name, recorder());
+    ScriptSavedData::loadGame(name, recorder());
+    EXPECT_TRUE(ScriptSavedData::loadData(name, "best", recorder()).isNull());
+    EXPECT_FALSE(ScriptSavedData::checkData(name, "best"));
     EXPECT_EQ(results, (Results{"false", "false", "false", "false"}));
     ASSERT_FALSE(traces.lines().empty());
     EXPECT_TRUE(traces.contains("refused the saved data name")) << traces.lines()[0];
@@ -242,7 +244,7 @@ TEST_F(ScriptSavedDataTest, NamesOutsideThePlainSetAreRefusedAndTouchNoFile) {
   // The longest name, and every kind of character the set allows.
   for (const std::string& name : {std::string(64, 'x'), std::string("Slot_2-b.v1")}) {
     results.clear();
-    Script::saveData(name, "best", 10, recorder());
+    ScriptSavedData::saveData(name, "best", 10, recorder());
     EXPECT_EQ(results, Results{"true"}) << name;
     EXPECT_TRUE(fs::exists(saveFile(name))) << name;
   }
@@ -293,10 +295,10 @@ TEST_F(ScriptSavedDataTest, ADamagedSaveLoadsNothingAndIsNeitherOverwrittenNorDe
     write(saveFile("game"), c.bytes);
     results.clear();
     testing_support::TraceCapture traces;
-    Script::loadGame("game", recorder());
-    EXPECT_TRUE(Script::loadData("game", "score", recorder()).isNull());
-    EXPECT_FALSE(Script::checkData("game", "score"));
-    Script::loadGame("game", recorder());
+    ScriptSavedData::loadGame("game", recorder());
+    EXPECT_TRUE(ScriptSavedData::loadData("game", "score", recorder()).isNull());
+    EXPECT_FALSE(ScriptSavedData::checkData("game", "score"));
+    ScriptSavedData::loadGame("game", recorder());
     EXPECT_EQ(results, (Results{"false", "false", "false"}));
     EXPECT_TRUE(traces.contains("Failed to load save file")) << (traces.lines().empty() ? "" : traces.lines()[0]);
     EXPECT_EQ(engine->gameAttributes.toString(), before);
@@ -304,11 +306,11 @@ TEST_F(ScriptSavedDataTest, ADamagedSaveLoadsNothingAndIsNeitherOverwrittenNorDe
 
     // A save afterwards writes a new file and keeps the damaged one aside.
     results.clear();
-    Script::saveGame("game", recorder());
+    ScriptSavedData::saveGame("game", recorder());
     EXPECT_EQ(results, Results{"true"});
     EXPECT_EQ(bytesOf(fs::path(saveFile("game")).concat(".bad")), c.bytes);
     nextRun();
-    EXPECT_EQ(Script::loadData("game", "score", Dynamic()).toInt(), 5);
+    EXPECT_EQ(ScriptSavedData::loadData("game", "score", Dynamic()).toInt(), 5);
   }
 }
 
@@ -342,7 +344,7 @@ TEST_F(ScriptSavedDataTest, AHandEditedSaveWhoseValuesDoNotFitTheAttributesLoads
     write(saveFile("game"), edited);
     results.clear();
     testing_support::TraceCapture traces;
-    Script::loadGame("game", recorder());
+    ScriptSavedData::loadGame("game", recorder());
     EXPECT_EQ(results, Results{c.loads ? "true" : "false"});
     EXPECT_EQ(Script::engine()->getGameAttribute("level").isNull(), !c.loads);
     if (c.loads) {
@@ -359,30 +361,30 @@ TEST_F(ScriptSavedDataTest, AHandEditedSaveWhoseValuesDoNotFitTheAttributesLoads
 
 TEST_F(ScriptSavedDataTest, AFailedWriteReportsFalseAndLeavesTheStoreAsItWas) {
   engine = start();
-  Script::saveData("slot", "best", 10, recorder());
+  ScriptSavedData::saveData("slot", "best", 10, recorder());
   testing_support::TraceCapture traces;
   // A value no save can hold: refused, and it does not linger to spoil the
   // next save of the same object.
   const Dynamic fn = Dynamic::function([](runtime::Args) { return Dynamic(); });
-  Script::saveData("slot", "fn", fn, recorder());
+  ScriptSavedData::saveData("slot", "fn", fn, recorder());
   EXPECT_TRUE(traces.contains("Error: Failed to flush save file: "));
-  EXPECT_FALSE(Script::checkData("slot", "fn"));
-  Script::saveData("slot", "best", 11, recorder());
+  EXPECT_FALSE(ScriptSavedData::checkData("slot", "fn"));
+  ScriptSavedData::saveData("slot", "best", 11, recorder());
   engine->setGameAttribute("handler", fn);
-  Script::saveGame("game", recorder());
-  EXPECT_FALSE(Script::checkData("game", "score"));
+  ScriptSavedData::saveGame("game", recorder());
+  EXPECT_FALSE(ScriptSavedData::checkData("game", "score"));
   engine->setGameAttribute("handler", Dynamic());
 
   // A write cut short: the store keeps what the disk still holds.
   SharedObject::beforeCommit = [](const fs::path&) { throw std::runtime_error("disk full"); };
-  Script::saveData("slot", "best", 12, recorder());
+  ScriptSavedData::saveData("slot", "best", 12, recorder());
   engine->setGameAttribute("score", 99);
-  Script::saveGame("slot", recorder());
+  ScriptSavedData::saveGame("slot", recorder());
   SharedObject::beforeCommit = nullptr;
-  EXPECT_EQ(Script::loadData("slot", "best", Dynamic()).toInt(), 11);
-  EXPECT_FALSE(Script::checkData("slot", "score"));
+  EXPECT_EQ(ScriptSavedData::loadData("slot", "best", Dynamic()).toInt(), 11);
+  EXPECT_FALSE(ScriptSavedData::checkData("slot", "score"));
   nextRun();
-  EXPECT_EQ(Script::loadData("slot", "best", Dynamic()).toInt(), 11);
+  EXPECT_EQ(ScriptSavedData::loadData("slot", "best", Dynamic()).toInt(), 11);
   EXPECT_EQ(results, (Results{"true", "false", "true", "false", "false", "false"}));
 }
 

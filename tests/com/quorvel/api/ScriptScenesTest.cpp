@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "com/quorvel/api/ScriptScenes.h"
 #include "com/quorvel/engine/EngineFixture.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/graphics/transitions/FadeTransitions.h"
@@ -23,6 +24,7 @@ namespace {
 namespace tr = quorvel::graphics::transitions;
 using quorvel::engine::Engine;
 using quorvel::behavior::Script;
+using quorvel::api::ScriptScenes;
 using runtime::Dynamic;
 
 constexpr int32_t BLACK = static_cast<int32_t>(0xFF000000u);
@@ -118,7 +120,7 @@ TEST_F(ScriptScenesTest, EveryFactoryByNameMakesItsKindWithItsFixedSettings) {
 
 TEST_F(ScriptScenesTest, SlidesShowTheMasterSpriteOverTheColourLayerAndTheSlideJudgesTheWord) {
   engine = start();
-  auto slide = std::dynamic_pointer_cast<tr::SlideTransition>(Script::createSlideDownTransition(1));
+  auto slide = std::dynamic_pointer_cast<tr::SlideTransition>(ScriptScenes::createSlideDownTransition(1));
   ASSERT_TRUE(slide);
   EXPECT_EQ(slide->sceneSpr, engine->master);
   EXPECT_EQ(slide->sceneCol, engine->colorLayer);
@@ -159,36 +161,36 @@ TEST_F(ScriptScenesTest, ASwitchByNameWithoutTransitionsLoadsTheSceneAtTheNextFr
   // Until the swap the switch counts as a transition (of no time), so a
   // second request in the same frame is ignored.
   EXPECT_TRUE(call("isTransitioning").toBool());
-  EXPECT_EQ(Script::getCurrentScene(), 0) << "the old scene runs until the next frame";
+  EXPECT_EQ(ScriptScenes::getCurrentScene(), 0) << "the old scene runs until the next frame";
   frame(11);
-  EXPECT_EQ(Script::getCurrentScene(), 1);
-  EXPECT_EQ(Script::getCurrentSceneName(), "Level 1");
-  EXPECT_EQ(Script::getSceneWidth(), 2048);
-  EXPECT_EQ(Script::getSceneHeight(), 640);
-  EXPECT_FALSE(Script::isTransitioning());
+  EXPECT_EQ(ScriptScenes::getCurrentScene(), 1);
+  EXPECT_EQ(ScriptScenes::getCurrentSceneName(), "Level 1");
+  EXPECT_EQ(ScriptScenes::getSceneWidth(), 2048);
+  EXPECT_EQ(ScriptScenes::getSceneHeight(), 640);
+  EXPECT_FALSE(ScriptScenes::isTransitioning());
 }
 
 TEST_F(ScriptScenesTest, AFadeOutAndAFadeInCoverTheOldSceneAndUncoverTheNewOneEachInItsTime) {
   engine = start();
   testing_support::TraceCapture traces;
-  auto fadeOut = std::dynamic_pointer_cast<tr::FadeTransition>(Script::createFadeOut(0.5));
-  auto fadeIn = std::dynamic_pointer_cast<tr::FadeTransition>(Script::createFadeIn(0.5));
-  Script::switchScene(1, fadeOut, fadeIn);
-  EXPECT_TRUE(Script::isTransitioning());
+  auto fadeOut = std::dynamic_pointer_cast<tr::FadeTransition>(ScriptScenes::createFadeOut(0.5));
+  auto fadeIn = std::dynamic_pointer_cast<tr::FadeTransition>(ScriptScenes::createFadeIn(0.5));
+  ScriptScenes::switchScene(1, fadeOut, fadeIn);
+  EXPECT_TRUE(ScriptScenes::isTransitioning());
   ASSERT_TRUE(fadeOut->rect);
   EXPECT_EQ(fadeOut->rect->alpha, 0);
 
   // A second request while the first one plays changes nothing, not even
   // the trace.
-  Script::switchScene(0, Script::createFadeOut(1), nullptr);
+  ScriptScenes::switchScene(0, ScriptScenes::createFadeOut(1), nullptr);
   EXPECT_EQ(switchTraces(traces), 1);
   EXPECT_EQ(engine->leave, fadeOut);
 
   frame(250);
   EXPECT_NEAR(fadeOut->rect->alpha, 0.5, 0.05);
-  EXPECT_EQ(Script::getCurrentScene(), 0);
+  EXPECT_EQ(ScriptScenes::getCurrentScene(), 0);
   frame(260);
-  EXPECT_EQ(Script::getCurrentScene(), 1) << "the leave transition is over after half a second";
+  EXPECT_EQ(ScriptScenes::getCurrentScene(), 1) << "the leave transition is over after half a second";
   EXPECT_TRUE(fadeIn->isActive());
   ASSERT_TRUE(fadeIn->rect);
   EXPECT_NEAR(fadeIn->rect->alpha, 1, 0.05);
@@ -196,7 +198,7 @@ TEST_F(ScriptScenesTest, AFadeOutAndAFadeInCoverTheOldSceneAndUncoverTheNewOneEa
   EXPECT_NEAR(fadeIn->rect->alpha, 0.5, 0.05);
   frame(260);
   frame(11);
-  EXPECT_FALSE(Script::isTransitioning());
+  EXPECT_FALSE(ScriptScenes::isTransitioning());
   EXPECT_EQ(engine->enter, nullptr);
 }
 
@@ -211,7 +213,7 @@ TEST_F(ScriptScenesTest, ReloadingRunsTheCurrentSceneAnewWithoutItsOldListeners)
   EXPECT_TRUE(traces.contains("Switching to scene 0"));
   frame(11);
   frame(11);
-  EXPECT_EQ(Script::getCurrentScene(), 0);
+  EXPECT_EQ(ScriptScenes::getCurrentScene(), 0);
   EXPECT_EQ(steps, 1) << "the listener went with the scene it was added to";
 }
 
@@ -225,7 +227,7 @@ TEST_F(ScriptScenesTest, ASceneIsFoundByItsExactNameAndAnyOtherNameGivesZero) {
       {"Level 1", 1}, {"Title", 0}, {"level 1", 0}, {"Level", 0}, {"Boss", 8}, {"", 0}, {"Nowhere", 0},
   };
   for (const auto& [name, id] : cases) {
-    EXPECT_EQ(Script::getIDForScene(name), id) << '"' << name << '"';
+    EXPECT_EQ(ScriptScenes::getIDForScene(name), id) << '"' << name << '"';
     EXPECT_EQ(call("getIDForScene", {name}).toInt(), id) << '"' << name << '"';
   }
 }
@@ -233,22 +235,22 @@ TEST_F(ScriptScenesTest, ASceneIsFoundByItsExactNameAndAnyOtherNameGivesZero) {
 TEST_F(ScriptScenesTest, WithoutAnEngineTheReadsAreNeutralAndTheRequestsDoNothing) {
   engine = start();
   Script::s.engine.reset();
-  EXPECT_EQ(Script::getScene(), nullptr);
-  EXPECT_EQ(Script::getCurrentScene(), -1);
-  EXPECT_EQ(Script::getCurrentSceneName(), "");
-  EXPECT_EQ(Script::getSceneWidth(), 0);
-  EXPECT_FALSE(Script::isTransitioning());
-  EXPECT_TRUE(Script::getGameAttribute("score").isNull());
+  EXPECT_EQ(ScriptScenes::getScene(), nullptr);
+  EXPECT_EQ(ScriptScenes::getCurrentScene(), -1);
+  EXPECT_EQ(ScriptScenes::getCurrentSceneName(), "");
+  EXPECT_EQ(ScriptScenes::getSceneWidth(), 0);
+  EXPECT_FALSE(ScriptScenes::isTransitioning());
+  EXPECT_TRUE(ScriptScenes::getGameAttribute("score").isNull());
   testing_support::TraceCapture traces;
   call("switchScene", {1});
   call("reloadCurrentScene");
-  Script::setGameAttribute("score", 1);
-  Script::loadAtlas(2);
+  ScriptScenes::setGameAttribute("score", 1);
+  ScriptScenes::loadAtlas(2);
   EXPECT_EQ(switchTraces(traces), 0);
   EXPECT_EQ(engine->getGameAttribute("score").toInt(), 5);
   EXPECT_TRUE(engine->atlasesToLoad.asIntMap().items.count(2) == 0);
   // Transitions still come out, with nothing of the engine to show.
-  auto slide = std::dynamic_pointer_cast<tr::SlideTransition>(Script::createSlideUpTransition(1));
+  auto slide = std::dynamic_pointer_cast<tr::SlideTransition>(ScriptScenes::createSlideUpTransition(1));
   EXPECT_EQ(slide->sceneSpr, nullptr);
 }
 
@@ -264,54 +266,54 @@ TEST_F(ScriptScenesTest, GameAttributesAreStoredAsGivenUnderTheirExactNames) {
                                     }));
   call("setGameAttribute", {"Lives", 3});
   EXPECT_EQ(told, 0);
-  EXPECT_EQ(Script::getGameAttribute("Lives").toInt(), 3);
-  EXPECT_TRUE(Script::getGameAttribute("lives").isNull());
+  EXPECT_EQ(ScriptScenes::getGameAttribute("Lives").toInt(), 3);
+  EXPECT_TRUE(ScriptScenes::getGameAttribute("lives").isNull());
   EXPECT_TRUE(call("getGameAttribute", {"Nothing"}).isNull());
   // The very value, not a copy: a change through it is seen.
   auto items = Dynamic::array({1, 2});
-  Script::setGameAttribute("Items", items);
+  ScriptScenes::setGameAttribute("Items", items);
   items.asArray().items.push_back(3);
-  EXPECT_EQ(Script::getGameAttribute("Items").asArray().items.size(), 3u);
+  EXPECT_EQ(ScriptScenes::getGameAttribute("Items").asArray().items.size(), 3u);
   // Kept across a scene switch.
-  Script::switchScene(1);
+  ScriptScenes::switchScene(1);
   frame(11);
-  EXPECT_EQ(Script::getGameAttribute("Lives").toInt(), 3);
+  EXPECT_EQ(ScriptScenes::getGameAttribute("Lives").toInt(), 3);
 }
 
 TEST_F(ScriptScenesTest, AFontIsFoundByItsIDAndAnyOtherResourceOrIDGivesNull) {
   engine = start();
   testing_support::TraceCapture traces;
-  auto font = Script::getFont(15);
+  auto font = ScriptScenes::getFont(15);
   ASSERT_TRUE(font);
   EXPECT_EQ(font->name, "Score");
   EXPECT_EQ(call("getFont", {15}).as<quorvel::models::Font>(), font);
   traces.clear();
-  EXPECT_EQ(Script::getFont(10), nullptr) << "a sound";
-  EXPECT_EQ(Script::getFont(999), nullptr);
+  EXPECT_EQ(ScriptScenes::getFont(10), nullptr) << "a sound";
+  EXPECT_EQ(ScriptScenes::getFont(999), nullptr);
   EXPECT_TRUE(call("getFont").isNull()) << "no ID: 0, which names nothing";
   EXPECT_FALSE(traces.contains("999")) << "an ID of nothing is no error";
 }
 
 TEST_F(ScriptScenesTest, AtlasRequestsTakeEffectWhenTheNextSceneLoads) {
   engine = start();
-  EXPECT_TRUE(Script::atlasIsLoaded(1)) << "needed by every scene";
+  EXPECT_TRUE(ScriptScenes::atlasIsLoaded(1)) << "needed by every scene";
   EXPECT_FALSE(call("atlasIsLoaded", {2}).toBool());
-  EXPECT_FALSE(Script::atlasIsLoaded(404));
+  EXPECT_FALSE(ScriptScenes::atlasIsLoaded(404));
 
   call("loadAtlas", {2});
   call("loadAtlas", {404});  // any ID is accepted
-  EXPECT_FALSE(Script::atlasIsLoaded(2)) << "not before the next scene";
-  Script::switchScene(1);
+  EXPECT_FALSE(ScriptScenes::atlasIsLoaded(2)) << "not before the next scene";
+  ScriptScenes::switchScene(1);
   frame(11);
-  EXPECT_TRUE(Script::atlasIsLoaded(2));
+  EXPECT_TRUE(ScriptScenes::atlasIsLoaded(2));
   EXPECT_TRUE(atlasActive(2));
-  EXPECT_FALSE(Script::atlasIsLoaded(404));
+  EXPECT_FALSE(ScriptScenes::atlasIsLoaded(404));
 
   call("unloadAtlas", {2});
-  EXPECT_TRUE(Script::atlasIsLoaded(2));
-  Script::reloadCurrentScene();
+  EXPECT_TRUE(ScriptScenes::atlasIsLoaded(2));
+  ScriptScenes::reloadCurrentScene();
   frame(11);
-  EXPECT_FALSE(Script::atlasIsLoaded(2));
+  EXPECT_FALSE(ScriptScenes::atlasIsLoaded(2));
 }
 
 }  // namespace

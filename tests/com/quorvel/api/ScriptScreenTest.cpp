@@ -10,6 +10,8 @@
 #include <cmath>
 #include <vector>
 
+#include "com/quorvel/api/ScriptScenes.h"
+#include "com/quorvel/api/ScriptScreen.h"
 #include "com/quorvel/engine/EngineActorsFixture.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/physics/B2DebugDraw.h"
@@ -24,12 +26,14 @@ namespace {
 using engine_testing::EngineActorsTest;
 using quorvel::engine::Engine;
 using quorvel::behavior::Script;
+using quorvel::api::ScriptScenes;
+using quorvel::api::ScriptScreen;
 using runtime::Dynamic;
 
 class ScriptScreenTest : public EngineActorsTest {
  protected:
   void TearDown() override {
-    quorvel::settings::EngineSettings::s.SCALE = 1;
+    settings::EngineSettings::s.SCALE = 1;
     EngineActorsTest::TearDown();
   }
   static Dynamic call(const char* name, std::vector<Dynamic> args = {}) {
@@ -48,8 +52,8 @@ TEST(ScriptScreenNamesTest, EveryOperationIsReachableByName) {
 }
 
 TEST_F(ScriptScreenTest, TheViewIsTheCameraInScenePixelsWithTheScreenAroundIt) {
-  ASSERT_EQ(quorvel::engine::EngineScreen::screen.screenWidth, 1024);
-  ASSERT_EQ(quorvel::engine::EngineScreen::screen.screenHeight, 520);
+  ASSERT_EQ(EngineScreen::screen.screenWidth, 1024);
+  ASSERT_EQ(EngineScreen::screen.screenHeight, 520);
   struct Case {
     double scale, cameraX, cameraY, x, y;
   };
@@ -61,9 +65,9 @@ TEST_F(ScriptScreenTest, TheViewIsTheCameraInScenePixelsWithTheScreenAroundIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", camera " << c.cameraX << "," << c.cameraY);
-    quorvel::settings::EngineSettings::s.SCALE = c.scale;
-    quorvel::engine::EngineScreen::screen.cameraX = c.cameraX;
-    quorvel::engine::EngineScreen::screen.cameraY = c.cameraY;
+    settings::EngineSettings::s.SCALE = c.scale;
+    EngineScreen::screen.cameraX = c.cameraX;
+    EngineScreen::screen.cameraY = c.cameraY;
     EXPECT_DOUBLE_EQ(call("getScreenX").toFloat(), c.x);
     EXPECT_DOUBLE_EQ(call("getScreenY").toFloat(), c.y);
     EXPECT_DOUBLE_EQ(call("getScreenXCenter").toFloat(), c.x + 512);
@@ -79,7 +83,7 @@ TEST_F(ScriptScreenTest, TheScreenIsTheGamesViewAndTheStageIsWhatTheWindowShows)
   EXPECT_EQ(call("getStageWidth").toInt(), 2048);
   EXPECT_EQ(call("getStageHeight").toInt(), 1040);
   Engine::s.stage = nullptr;
-  EXPECT_EQ(Script::getStageWidth(), 0);
+  EXPECT_EQ(ScriptScreen::getStageWidth(), 0);
   Engine::s.stage = stage;
 }
 
@@ -111,16 +115,16 @@ TEST_F(ScriptScreenTest, AShakeByNameWithoutArgumentsIsAtFivePercentForHalfASeco
 
 TEST_F(ScriptScreenTest, OffscreenMarginsAreTruncatedTowardZero) {
   call("setOffscreenTolerance", {10.9, 0, -3.7, 5});
-  EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingTop, 10);
-  EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingLeft, 0);
-  EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingBottom, -3);
-  EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingRight, 5);
+  EXPECT_EQ(EngineScreen::screen.paddingTop, 10);
+  EXPECT_EQ(EngineScreen::screen.paddingLeft, 0);
+  EXPECT_EQ(EngineScreen::screen.paddingBottom, -3);
+  EXPECT_EQ(EngineScreen::screen.paddingRight, 5);
   // Values no integer holds saturate rather than wrap; missing ones are 0.
   call("setOffscreenTolerance", {1e12, -1e12, std::nan("")});
-  EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingTop, INT_MAX);
-  EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingLeft, INT_MIN);
-  EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingBottom, 0);
-  EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingRight, 0);
+  EXPECT_EQ(EngineScreen::screen.paddingTop, INT_MAX);
+  EXPECT_EQ(EngineScreen::screen.paddingLeft, INT_MIN);
+  EXPECT_EQ(EngineScreen::screen.paddingBottom, 0);
+  EXPECT_EQ(EngineScreen::screen.paddingRight, 0);
 }
 
 TEST_F(ScriptScreenTest, GravityGoesToTheWorldAndIsReadFromIt) {
@@ -137,12 +141,12 @@ TEST_F(ScriptScreenTest, GravityGoesToTheWorldAndIsReadFromIt) {
   EXPECT_NE(gravity, Script::dummyVec);
   // The world's own value, even when something else changed it.
   world->world().SetGravity(b2Vec2(0, 3));
-  EXPECT_FLOAT_EQ(static_cast<float>(Script::getGravity()->y), 3.0f);
+  EXPECT_FLOAT_EQ(static_cast<float>(ScriptScreen::getGravity()->y), 3.0f);
 }
 
 TEST_F(ScriptScreenTest, WithoutAWorldGravityIsKeptAndReadThroughOneScratchVector) {
   engine->world = nullptr;
-  Script::setGravity(1, 9.5);
+  ScriptScreen::setGravity(1, 9.5);
   EXPECT_DOUBLE_EQ(engine->gravityY, 9.5);
   auto first = call("getGravity").as<kit::Point>();
   auto second = call("getGravity").as<kit::Point>();
@@ -152,16 +156,16 @@ TEST_F(ScriptScreenTest, WithoutAWorldGravityIsKeptAndReadThroughOneScratchVecto
   EXPECT_DOUBLE_EQ(first->y, 9.5);
   // A script that wrote null over the scratch vector still gets one.
   Script::staticClass().setStatic("dummyVec", Dynamic());
-  ASSERT_TRUE(Script::getGravity());
-  EXPECT_DOUBLE_EQ(Script::getGravity()->y, 9.5);
-  Script::enableContinuousCollisions();  // nothing to switch
+  ASSERT_TRUE(ScriptScreen::getGravity());
+  EXPECT_DOUBLE_EQ(ScriptScreen::getGravity()->y, 9.5);
+  ScriptScreen::enableContinuousCollisions();  // nothing to switch
   engine->world = world;
 }
 
 TEST_F(ScriptScreenTest, UnitsConvertByTheEnginesTenPixelsPerPhysicsUnit) {
   EXPECT_DOUBLE_EQ(call("toPhysicalUnits", {25}).toFloat(), 2.5);
   EXPECT_DOUBLE_EQ(call("toPixelUnits", {2.5}).toFloat(), 25);
-  EXPECT_DOUBLE_EQ(Script::toPixelUnits(Script::toPhysicalUnits(-7)), -7);
+  EXPECT_DOUBLE_EQ(ScriptScreen::toPixelUnits(ScriptScreen::toPhysicalUnits(-7)), -7);
 }
 
 TEST_F(ScriptScreenTest, ContinuousCollisionsAreSwitchedOnInTheWorld) {
@@ -187,54 +191,54 @@ TEST_F(ScriptScreenTest, DebugDrawingSwitchesTheFlagAndClearsThePictureUnlessThe
   EXPECT_FALSE(Engine::s.DEBUG_DRAW);
   EXPECT_TRUE(surface->graphics->empty());
 
-  quorvel::settings::EngineSettings::s.NO_PHYSICS = true;
+  settings::EngineSettings::s.NO_PHYSICS = true;
   drawSomething();
-  Script::enableDebugDrawing();
+  ScriptScreen::enableDebugDrawing();
   EXPECT_TRUE(Engine::s.DEBUG_DRAW);
   EXPECT_FALSE(surface->graphics->empty());
   Engine::s.debugDrawer = nullptr;
-  Script::disableDebugDrawing();  // no drawer at all: only the flag
+  ScriptScreen::disableDebugDrawing();  // no drawer at all: only the flag
   EXPECT_FALSE(Engine::s.DEBUG_DRAW);
 }
 
 TEST_F(ScriptScreenTest, PauseReachesTheActorsAndListenersWhilePauseAllOnlySetsTheFlag) {
   auto actor = engine->createActorOfType(bodyType(), 0, 0, -1);
   std::vector<bool> told;
-  engine->listeners.whenPausedListeners = listOf([&](runtime::Args a) { told.push_back(a[0].toBool()); });
+  engine->whenPausedListeners = listOf([&](runtime::Args a) { told.push_back(a[0].toBool()); });
 
   call("pauseAll");
-  EXPECT_TRUE(quorvel::settings::EngineSettings::s.paused);
+  EXPECT_TRUE(settings::EngineSettings::s.paused);
   EXPECT_FALSE(actor->paused);
   call("unpauseAll");
-  EXPECT_FALSE(quorvel::settings::EngineSettings::s.paused);
+  EXPECT_FALSE(settings::EngineSettings::s.paused);
   EXPECT_TRUE(told.empty());
 
   call("pause");
-  EXPECT_TRUE(quorvel::settings::EngineSettings::s.paused);
+  EXPECT_TRUE(settings::EngineSettings::s.paused);
   EXPECT_TRUE(actor->paused);
   call("unpause");
-  EXPECT_FALSE(quorvel::settings::EngineSettings::s.paused);
+  EXPECT_FALSE(settings::EngineSettings::s.paused);
   EXPECT_FALSE(actor->paused);
   EXPECT_EQ(told, (std::vector<bool>{true, false}));
 }
 
 TEST_F(ScriptScreenTest, DuringATransitionPauseDoesNothingButPauseAllSetsTheFlag) {
   auto actor = engine->createActorOfType(bodyType(), 0, 0, -1);
-  Script::switchScene(1, Script::createFadeOut(1), nullptr);
-  ASSERT_TRUE(Script::isTransitioning());
-  Script::pause();
-  EXPECT_FALSE(quorvel::settings::EngineSettings::s.paused);
+  ScriptScenes::switchScene(1, ScriptScenes::createFadeOut(1), nullptr);
+  ASSERT_TRUE(ScriptScenes::isTransitioning());
+  ScriptScreen::pause();
+  EXPECT_FALSE(settings::EngineSettings::s.paused);
   EXPECT_FALSE(actor->paused);
-  Script::pauseAll();
-  EXPECT_TRUE(quorvel::settings::EngineSettings::s.paused);
+  ScriptScreen::pauseAll();
+  EXPECT_TRUE(settings::EngineSettings::s.paused);
   EXPECT_FALSE(actor->paused);
-  Script::unpauseAll();
+  ScriptScreen::unpauseAll();
 }
 
 TEST_F(ScriptScreenTest, TheTimeScaleIsStored) {
   call("setTimeScale", {0.25});
-  EXPECT_DOUBLE_EQ(quorvel::engine::EngineLoop::loop.timeScale, 0.25);
-  Script::setTimeScale(1);
+  EXPECT_DOUBLE_EQ(EngineLoop::loop.timeScale, 0.25);
+  ScriptScreen::setTimeScale(1);
 }
 
 TEST_F(ScriptScreenTest, EndingTheGameWithoutAnApplicationIsTracedAndReturns) {

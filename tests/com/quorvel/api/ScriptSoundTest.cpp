@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "com/quorvel/api/ScriptSound.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/models/SoundFixture.h"
 #include "kit/tween/Actuate.h"
@@ -16,6 +17,7 @@ namespace {
 
 using engine_testing::SoundFixture;
 using quorvel::behavior::Script;
+using quorvel::api::ScriptSound;
 using quorvel::models::Sound;
 using quorvel::models::SoundChannel;
 using runtime::Dynamic;
@@ -61,11 +63,11 @@ TEST_F(ScriptSoundTest, PlayAndLoopTakeTheLowestFreeChannelAndAPausedOneIsBusy) 
     for (const Case& c : {Case{"all free", {}, {}, 0}, Case{"0 and 2 busy", {0, 2}, {}, 1},
                           Case{"0 paused", {0}, {0}, 1}, Case{"0 to 2 busy, 1 paused", {0, 1, 2}, {1}, 3}}) {
       const std::string what = std::string(c.name) + (loop ? ", loop" : ", play");
-      Script::stopAllSounds();
+      ScriptSound::stopAllSounds();
       for (int n : c.busy) channel(n)->playSound(tone);
-      for (int n : c.paused) Script::pauseSoundOnChannel(n);
+      for (int n : c.paused) ScriptSound::pauseSoundOnChannel(n);
       const auto before = instanceOf(channel(c.expected + 1));
-      loop ? Script::loopSound(tone) : Script::playSound(tone);
+      loop ? ScriptSound::loopSound(tone) : ScriptSound::playSound(tone);
       EXPECT_FALSE(channel(c.expected)->isFree()) << what;
       EXPECT_EQ(channel(c.expected)->looping, loop) << what;
       EXPECT_EQ(channel(c.expected)->currentClip, Dynamic(tone)) << what;
@@ -83,7 +85,7 @@ TEST_F(ScriptSoundTest, WithEveryChannelBusyNothingIsStoppedAndTheTraceSaysSo) {
   }
   for (bool loop : {false, true}) {
     TraceCapture traces;
-    loop ? Script::loopSound(sound(1)) : Script::playSound(sound(1));
+    loop ? ScriptSound::loopSound(sound(1)) : ScriptSound::playSound(sound(1));
     EXPECT_EQ(traces.lines(), std::vector<std::string>{loop ? "No channels available to loop sound"
                                                             : "No channels available to play sound"});
     for (int n = 0; n < 32; ++n) {
@@ -96,17 +98,17 @@ TEST_F(ScriptSoundTest, WithEveryChannelBusyNothingIsStoppedAndTheTraceSaysSo) {
 
 TEST_F(ScriptSoundTest, ANullSoundPlaysNothingOnAFreeChannelAndStopsAGivenOne) {
   TraceCapture traces;
-  Script::playSound(nullptr);
-  Script::loopSound(nullptr);
+  ScriptSound::playSound(nullptr);
+  ScriptSound::loopSound(nullptr);
   for (const auto& ch : engine->channels) EXPECT_TRUE(ch->isFree());
   EXPECT_EQ(traces.lines(), std::vector<std::string>{});
 
   using OnChannel = std::function<void(int)>;
-  for (const OnChannel& give : {OnChannel([](int n) { Script::playSoundOnChannel(nullptr, n); }),
-                                OnChannel([](int n) { Script::loopSoundOnChannel(nullptr, n); })}) {
+  for (const OnChannel& give : {OnChannel([](int n) { ScriptSound::playSoundOnChannel(nullptr, n); }),
+                                OnChannel([](int n) { ScriptSound::loopSoundOnChannel(nullptr, n); })}) {
     channel(2)->loopSound(tone);
     channel(3)->loopSound(tone);
-    Script::pauseSoundOnChannel(3);
+    ScriptSound::pauseSoundOnChannel(3);
     give(2);
     give(3);
     for (int n : {2, 3}) {
@@ -117,42 +119,42 @@ TEST_F(ScriptSoundTest, ANullSoundPlaysNothingOnAFreeChannelAndStopsAGivenOne) {
     }
     EXPECT_EQ(kit::AudioDevice::playingCount(), 0);
     // Freed, the lowest channels are taken again.
-    Script::playSound(tone);
-    Script::playSound(tone);
-    Script::playSound(tone);
+    ScriptSound::playSound(tone);
+    ScriptSound::playSound(tone);
+    ScriptSound::playSound(tone);
     EXPECT_FALSE(channel(2)->isFree());
     EXPECT_TRUE(channel(3)->isFree());
-    Script::stopAllSounds();
+    ScriptSound::stopAllSounds();
   }
 }
 
 TEST_F(ScriptSoundTest, OneChannelsOperationsReachOnlyThatChannel) {
-  Script::playSoundOnChannel(tone, 5);
-  Script::playSoundOnChannel(tone, 6);
+  ScriptSound::playSoundOnChannel(tone, 5);
+  ScriptSound::playSoundOnChannel(tone, 6);
   EXPECT_FALSE(channel(5)->looping);
-  Script::loopSoundOnChannel(tone, 6);
+  ScriptSound::loopSoundOnChannel(tone, 6);
   EXPECT_TRUE(channel(6)->looping);
   EXPECT_EQ(kit::AudioDevice::playingCount(), 2) << "the loop replaced what channel 6 played";
-  Script::pauseSoundOnChannel(5);
+  ScriptSound::pauseSoundOnChannel(5);
   EXPECT_TRUE(channel(5)->paused);
   EXPECT_FALSE(channel(6)->paused);
-  Script::resumeSoundOnChannel(5);
+  ScriptSound::resumeSoundOnChannel(5);
   EXPECT_FALSE(channel(5)->paused);
   EXPECT_TRUE(instanceOf(channel(5))->playing());
-  Script::stopSoundOnChannel(6);
+  ScriptSound::stopSoundOnChannel(6);
   EXPECT_TRUE(channel(6)->isFree());
   EXPECT_FALSE(channel(5)->isFree());
 }
 
 TEST_F(ScriptSoundTest, VolumesAreFactorsAndTheFadesTargetsPercentages) {
-  for (int n : {3, 4}) Script::playSoundOnChannel(tone, n);
-  Script::setVolumeForChannel(0.5, 3);
+  for (int n : {3, 4}) ScriptSound::playSoundOnChannel(tone, n);
+  ScriptSound::setVolumeForChannel(0.5, 3);
   EXPECT_EQ(channel(3)->volume, 0.5);
   EXPECT_DOUBLE_EQ(heard(3), 0.5) << "at once";
   EXPECT_DOUBLE_EQ(heard(4), 1.0);
 
-  Script::setVolumeForChannel(1, 3);
-  Script::fadeSoundOnChannel(3, 2.0, 50);
+  ScriptSound::setVolumeForChannel(1, 3);
+  ScriptSound::fadeSoundOnChannel(3, 2.0, 50);
   at(1);
   EXPECT_GT(heard(3), 0.5);
   EXPECT_LT(heard(3), 1.0);
@@ -163,99 +165,99 @@ TEST_F(ScriptSoundTest, VolumesAreFactorsAndTheFadesTargetsPercentages) {
 
   // Fading in and out reach 1 and 0 whatever the master volume.
   SoundChannel::masterVolume = 0.5;
-  Script::fadeOutSoundOnChannel(3, 1);
+  ScriptSound::fadeOutSoundOnChannel(3, 1);
   at(3);
   EXPECT_DOUBLE_EQ(heard(3), 0.0);
-  Script::fadeInSoundOnChannel(3, 1);
+  ScriptSound::fadeInSoundOnChannel(3, 1);
   at(4);
   EXPECT_DOUBLE_EQ(heard(3), 1.0);
 }
 
 TEST_F(ScriptSoundTest, TheFadesForAllSoundsReachEveryPlayingChannel) {
-  for (int n : {0, 7, 31}) Script::playSoundOnChannel(tone, n);
+  for (int n : {0, 7, 31}) ScriptSound::playSoundOnChannel(tone, n);
   struct Case {
     const char* name;
     std::function<void()> fade;
     double target;
   };
   double t = 0;
-  for (const Case& c : {Case{"fade", [] { Script::fadeForAllSounds(0.5, 25); }, 0.25},
-                        Case{"fade out", [] { Script::fadeOutForAllSounds(0.5); }, 0.0},
-                        Case{"fade in", [] { Script::fadeInForAllSounds(0.5); }, 1.0}}) {
+  for (const Case& c : {Case{"fade", [] { ScriptSound::fadeForAllSounds(0.5, 25); }, 0.25},
+                        Case{"fade out", [] { ScriptSound::fadeOutForAllSounds(0.5); }, 0.0},
+                        Case{"fade in", [] { ScriptSound::fadeInForAllSounds(0.5); }, 1.0}}) {
     c.fade();
     at(t += 1);
     for (int n : {0, 7, 31}) EXPECT_DOUBLE_EQ(heard(n), c.target) << c.name << " " << n;
   }
   EXPECT_TRUE(channel(1)->isFree());
-  Script::stopAllSounds();
+  ScriptSound::stopAllSounds();
   for (const auto& ch : engine->channels) EXPECT_TRUE(ch->isFree());
   EXPECT_EQ(kit::AudioDevice::playingCount(), 0);
 }
 
 TEST_F(ScriptSoundTest, TheMasterVolumeSilencesAtOnceAndBringsEachChannelBackToItsOwnLevel) {
-  Script::playSoundOnChannel(tone, 0);
-  Script::playSoundOnChannel(tone, 1);
-  Script::setVolumeForChannel(0.8, 0);
-  Script::setVolumeForChannel(0.3, 1);
-  Script::setVolumeForChannel(0.6, 2);  // free: remembered for its next sound
-  Script::setVolumeForAllSounds(0);
+  ScriptSound::playSoundOnChannel(tone, 0);
+  ScriptSound::playSoundOnChannel(tone, 1);
+  ScriptSound::setVolumeForChannel(0.8, 0);
+  ScriptSound::setVolumeForChannel(0.3, 1);
+  ScriptSound::setVolumeForChannel(0.6, 2);  // free: remembered for its next sound
+  ScriptSound::setVolumeForAllSounds(0);
   EXPECT_EQ(SoundChannel::masterVolume, 0);
   EXPECT_DOUBLE_EQ(heard(0), 0.0);
   EXPECT_DOUBLE_EQ(heard(1), 0.0);
   EXPECT_EQ(channel(0)->volume, 0.8);
   EXPECT_EQ(channel(1)->volume, 0.3);
-  Script::setVolumeForAllSounds(1);
+  ScriptSound::setVolumeForAllSounds(1);
   EXPECT_DOUBLE_EQ(heard(0), 0.8);
   EXPECT_DOUBLE_EQ(heard(1), 0.3);
-  Script::setVolumeForAllSounds(0.5);
-  Script::playSoundOnChannel(tone, 2);
+  ScriptSound::setVolumeForAllSounds(0.5);
+  ScriptSound::playSoundOnChannel(tone, 2);
   EXPECT_DOUBLE_EQ(heard(2), 0.3);
 }
 
 TEST_F(ScriptSoundTest, LengthsArePlainMillisecondsAndZeroWithoutAudio) {
-  EXPECT_EQ(Script::getSoundLength(tone), 1000);
-  EXPECT_EQ(Script::getSoundLength(sound(1)), 30);
-  EXPECT_EQ(Script::getSoundLength(nullptr), 0);
-  EXPECT_EQ(Script::getSoundLength(sound(3, true)), 0) << "music not yet opened";
-  EXPECT_EQ(Script::getSoundLength(sound(7)), 0) << "a missing file";
-  EXPECT_EQ(Script::getSoundLengthForChannel(0), 0) << "never played";
-  Script::playSoundOnChannel(tone, 0);
-  EXPECT_EQ(Script::getSoundLengthForChannel(0), 1000);
-  Script::pauseSoundOnChannel(0);
-  EXPECT_EQ(Script::getSoundLengthForChannel(0), 1000);
-  Script::stopSoundOnChannel(0);
-  EXPECT_EQ(Script::getSoundLengthForChannel(0), 0);
+  EXPECT_EQ(ScriptSound::getSoundLength(tone), 1000);
+  EXPECT_EQ(ScriptSound::getSoundLength(sound(1)), 30);
+  EXPECT_EQ(ScriptSound::getSoundLength(nullptr), 0);
+  EXPECT_EQ(ScriptSound::getSoundLength(sound(3, true)), 0) << "music not yet opened";
+  EXPECT_EQ(ScriptSound::getSoundLength(sound(7)), 0) << "a missing file";
+  EXPECT_EQ(ScriptSound::getSoundLengthForChannel(0), 0) << "never played";
+  ScriptSound::playSoundOnChannel(tone, 0);
+  EXPECT_EQ(ScriptSound::getSoundLengthForChannel(0), 1000);
+  ScriptSound::pauseSoundOnChannel(0);
+  EXPECT_EQ(ScriptSound::getSoundLengthForChannel(0), 1000);
+  ScriptSound::stopSoundOnChannel(0);
+  EXPECT_EQ(ScriptSound::getSoundLengthForChannel(0), 0);
 }
 
 TEST_F(ScriptSoundTest, ThePositionIsReadAndMovedOnThePlayingSound) {
-  EXPECT_EQ(Script::getPositionForChannel(0), 0);
-  Script::setPositionForChannel(0, 500);  // free: nothing starts
+  EXPECT_EQ(ScriptSound::getPositionForChannel(0), 0);
+  ScriptSound::setPositionForChannel(0, 500);  // free: nothing starts
   EXPECT_TRUE(channel(0)->isFree());
 
-  Script::playSoundOnChannel(tone, 0);
-  Script::setPositionForChannel(0, 500);
-  EXPECT_GE(Script::getPositionForChannel(0), 500);
-  EXPECT_LT(Script::getPositionForChannel(0), 1000);
+  ScriptSound::playSoundOnChannel(tone, 0);
+  ScriptSound::setPositionForChannel(0, 500);
+  EXPECT_GE(ScriptSound::getPositionForChannel(0), 500);
+  EXPECT_LT(ScriptSound::getPositionForChannel(0), 1000);
   EXPECT_EQ(kit::AudioDevice::playingCount(), 1);
   EXPECT_FALSE(channel(0)->paused);
 
   // Paused, the move is where the sound resumes.
-  Script::pauseSoundOnChannel(0);
-  Script::setPositionForChannel(0, 100);
+  ScriptSound::pauseSoundOnChannel(0);
+  ScriptSound::setPositionForChannel(0, 100);
   EXPECT_TRUE(channel(0)->paused);
   EXPECT_EQ(kit::AudioDevice::playingCount(), 0);
-  Script::resumeSoundOnChannel(0);
-  EXPECT_GE(Script::getPositionForChannel(0), 100);
-  EXPECT_LT(Script::getPositionForChannel(0), 500);
+  ScriptSound::resumeSoundOnChannel(0);
+  EXPECT_GE(ScriptSound::getPositionForChannel(0), 100);
+  EXPECT_LT(ScriptSound::getPositionForChannel(0), 500);
 
   // A looping sound moved near its end loops on from its start.
-  Script::loopSoundOnChannel(sound(4), 1);  // 60 ms
-  Script::setPositionForChannel(1, 50);
+  ScriptSound::loopSoundOnChannel(sound(4), 1);  // 60 ms
+  ScriptSound::setPositionForChannel(1, 50);
   const auto rest = instanceOf(channel(1));
   ASSERT_TRUE(pollUntil([&] { return instanceOf(channel(1)) != rest; }));
   EXPECT_FALSE(channel(1)->isFree());
   EXPECT_TRUE(channel(1)->looping);
-  EXPECT_LT(Script::getPositionForChannel(1), 50);
+  EXPECT_LT(ScriptSound::getPositionForChannel(1), 50);
 }
 
 TEST_F(ScriptSoundTest, AChannelNumberOutsideTheChannelsIsTracedAndTouchesNone) {
@@ -267,18 +269,18 @@ TEST_F(ScriptSoundTest, AChannelNumberOutsideTheChannelsIsTracedAndTouchesNone) 
     std::function<void(int)> run;
   };
   const std::vector<Case> cases{
-      {"playSoundOnChannel", [this](int n) { Script::playSoundOnChannel(sound(1), n); }},
-      {"loopSoundOnChannel", [this](int n) { Script::loopSoundOnChannel(sound(1), n); }},
-      {"stopSoundOnChannel", [](int n) { Script::stopSoundOnChannel(n); }},
-      {"pauseSoundOnChannel", [](int n) { Script::pauseSoundOnChannel(n); }},
-      {"resumeSoundOnChannel", [](int n) { Script::resumeSoundOnChannel(n); }},
-      {"setVolumeForChannel", [](int n) { Script::setVolumeForChannel(0.1, n); }},
-      {"fadeInSoundOnChannel", [](int n) { Script::fadeInSoundOnChannel(n, 0); }},
-      {"fadeOutSoundOnChannel", [](int n) { Script::fadeOutSoundOnChannel(n, 0); }},
-      {"fadeSoundOnChannel", [](int n) { Script::fadeSoundOnChannel(n, 0, 10); }},
-      {"setPositionForChannel", [](int n) { Script::setPositionForChannel(n, 300); }},
-      {"getPositionForChannel", [](int n) { EXPECT_EQ(Script::getPositionForChannel(n), 0); }},
-      {"getSoundLengthForChannel", [](int n) { EXPECT_EQ(Script::getSoundLengthForChannel(n), 0); }},
+      {"playSoundOnChannel", [this](int n) { ScriptSound::playSoundOnChannel(sound(1), n); }},
+      {"loopSoundOnChannel", [this](int n) { ScriptSound::loopSoundOnChannel(sound(1), n); }},
+      {"stopSoundOnChannel", [](int n) { ScriptSound::stopSoundOnChannel(n); }},
+      {"pauseSoundOnChannel", [](int n) { ScriptSound::pauseSoundOnChannel(n); }},
+      {"resumeSoundOnChannel", [](int n) { ScriptSound::resumeSoundOnChannel(n); }},
+      {"setVolumeForChannel", [](int n) { ScriptSound::setVolumeForChannel(0.1, n); }},
+      {"fadeInSoundOnChannel", [](int n) { ScriptSound::fadeInSoundOnChannel(n, 0); }},
+      {"fadeOutSoundOnChannel", [](int n) { ScriptSound::fadeOutSoundOnChannel(n, 0); }},
+      {"fadeSoundOnChannel", [](int n) { ScriptSound::fadeSoundOnChannel(n, 0, 10); }},
+      {"setPositionForChannel", [](int n) { ScriptSound::setPositionForChannel(n, 300); }},
+      {"getPositionForChannel", [](int n) { EXPECT_EQ(ScriptSound::getPositionForChannel(n), 0); }},
+      {"getSoundLengthForChannel", [](int n) { EXPECT_EQ(ScriptSound::getSoundLengthForChannel(n), 0); }},
   };
   for (int n : {-1, 32, 40}) {
     for (const Case& c : cases) {
@@ -299,17 +301,17 @@ TEST_F(ScriptSoundTest, AChannelNumberOutsideTheChannelsIsTracedAndTouchesNone) 
 
 TEST_F(ScriptSoundTest, SoundsAreFoundByIdentifierOrNameAndOtherResourcesAreNot) {
   TraceCapture traces;
-  auto hit = Script::getSound(11);
+  auto hit = ScriptSound::getSound(11);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->name, "Hit");
-  EXPECT_EQ(Script::getSoundByName("Hit"), hit);
-  EXPECT_EQ(Script::getSoundByName("Theme"), Script::getSound(10));
+  EXPECT_EQ(ScriptSound::getSoundByName("Hit"), hit);
+  EXPECT_EQ(ScriptSound::getSoundByName("Theme"), ScriptSound::getSound(10));
   EXPECT_EQ(traces.lines(), std::vector<std::string>{});
-  EXPECT_EQ(Script::getSound(12), nullptr) << "a sprite";
-  EXPECT_EQ(Script::getSoundByName("Sprite_Hero"), nullptr) << "a sprite by its name key";
+  EXPECT_EQ(ScriptSound::getSound(12), nullptr) << "a sprite";
+  EXPECT_EQ(ScriptSound::getSoundByName("Sprite_Hero"), nullptr) << "a sprite by its name key";
   EXPECT_EQ(traces.lines(), std::vector<std::string>{}) << "another kind is no fault";
-  EXPECT_EQ(Script::getSound(999), nullptr);
-  EXPECT_EQ(Script::getSoundByName("Nothing"), nullptr);
+  EXPECT_EQ(ScriptSound::getSound(999), nullptr);
+  EXPECT_EQ(ScriptSound::getSoundByName("Nothing"), nullptr);
   EXPECT_EQ(traces.lines(), (std::vector<std::string>{"Error: resource with id 999 doesn't exist.",
                                                       "Resource with name Nothing doesn't exist."}));
 }
@@ -324,8 +326,8 @@ TEST_F(ScriptSoundTest, TheOperationsAreCalledByNameWithNumbersTruncatedAndAMiss
   EXPECT_DOUBLE_EQ(heard(4), 0.25);
   EXPECT_EQ(call("getSoundLengthForChannel", {4}), Dynamic(1000));
   EXPECT_EQ(call("getSoundLength", {Dynamic(tone)}), Dynamic(1000));
-  EXPECT_EQ(call("getSound", {11}).as<Sound>(), Script::getSound(11));
-  EXPECT_EQ(call("getSoundByName", {"Hit"}).as<Sound>(), Script::getSound(11));
+  EXPECT_EQ(call("getSound", {11}).as<Sound>(), ScriptSound::getSound(11));
+  EXPECT_EQ(call("getSoundByName", {"Hit"}).as<Sound>(), ScriptSound::getSound(11));
 
   // Fades given no time take a second.
   call("fadeOutSoundOnChannel", {4});
@@ -358,13 +360,13 @@ TEST_F(ScriptSoundTest, WithoutAnEngineNothingIsPlayedOrTraced) {
   quorvel::engine::Engine::resetStatics();
   ASSERT_TRUE(Script::s.engine.expired());
   TraceCapture traces;
-  Script::playSound(tone);
-  Script::loopSoundOnChannel(tone, 1);
-  Script::setVolumeForAllSounds(0.5);
-  Script::fadeInForAllSounds(1);
-  Script::stopAllSounds();
-  EXPECT_EQ(Script::getPositionForChannel(1), 0);
-  EXPECT_EQ(Script::getSoundLengthForChannel(1), 0);
+  ScriptSound::playSound(tone);
+  ScriptSound::loopSoundOnChannel(tone, 1);
+  ScriptSound::setVolumeForAllSounds(0.5);
+  ScriptSound::fadeInForAllSounds(1);
+  ScriptSound::stopAllSounds();
+  EXPECT_EQ(ScriptSound::getPositionForChannel(1), 0);
+  EXPECT_EQ(ScriptSound::getSoundLengthForChannel(1), 0);
   EXPECT_EQ(kit::AudioDevice::playingCount(), 0);
   EXPECT_EQ(traces.lines(), std::vector<std::string>{});
 }

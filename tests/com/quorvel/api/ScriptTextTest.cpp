@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "com/quorvel/api/ScriptText.h"
 #include "com/quorvel/behavior/Script.h"
 #include "runtime/Class.h"
 #include "runtime/Error.h"
@@ -20,6 +21,7 @@
 namespace {
 
 using quorvel::behavior::Script;
+using quorvel::api::ScriptText;
 using runtime::Dynamic;
 using Bytes = std::vector<uint8_t>;
 
@@ -37,12 +39,12 @@ TEST(ScriptText, Base64PadsTheLastGroupAndDecodesWithOrWithoutThePadding) {
       {"", ""}, {"a", "YQ=="}, {"ab", "YWI="}, {"abc", "YWJj"}, {"abcd", "YWJjZA=="}, {"Man is", "TWFuIGlz"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Script::toBase64(bytesOf(c.plain)), c.encoded) << c.plain;
-    EXPECT_EQ(Script::fromBase64(c.encoded), bytesOf(c.plain)) << c.encoded;
+    EXPECT_EQ(ScriptText::toBase64(bytesOf(c.plain)), c.encoded) << c.plain;
+    EXPECT_EQ(ScriptText::fromBase64(c.encoded), bytesOf(c.plain)) << c.encoded;
     // The trailing "=" characters are optional on input.
     std::string bare = c.encoded;
     while (!bare.empty() && bare.back() == '=') bare.pop_back();
-    EXPECT_EQ(Script::fromBase64(bare), bytesOf(c.plain)) << bare;
+    EXPECT_EQ(ScriptText::fromBase64(bare), bytesOf(c.plain)) << bare;
   }
 }
 
@@ -52,11 +54,11 @@ TEST(ScriptText, Base64CarriesEveryByteValue) {
   // Each of the three positions in a group sees every value.
   for (size_t cut = 0; cut < 3; ++cut) {
     const Bytes part(all.begin() + long(cut), all.end());
-    const std::string text = Script::toBase64(part);
+    const std::string text = ScriptText::toBase64(part);
     EXPECT_EQ(text.size() % 4, 0u);
-    EXPECT_EQ(Script::fromBase64(text), part) << cut;
+    EXPECT_EQ(ScriptText::fromBase64(text), part) << cut;
   }
-  EXPECT_EQ(Script::toBase64(Bytes{0xFB, 0xFF}), "+/8=");
+  EXPECT_EQ(ScriptText::toBase64(Bytes{0xFB, 0xFF}), "+/8=");
 }
 
 TEST(ScriptText, ABadBase64CharacterIsATextErrorThatAListenerGuardTraces) {
@@ -65,7 +67,7 @@ TEST(ScriptText, ABadBase64CharacterIsATextErrorThatAListenerGuardTraces) {
   // above 127 (read as unsigned), a space, an "=" in front.
   for (const std::string bad : {"YW=j", "YWI=j", "Y===", "YW*j", "YW\xC3\xA9", "Y W", "=YWJ"}) {
     try {
-      Script::fromBase64(bad);
+      ScriptText::fromBase64(bad);
       ADD_FAILURE() << bad << " decoded";
     } catch (const runtime::Error& e) {
       EXPECT_TRUE(e.isText()) << bad;
@@ -76,8 +78,8 @@ TEST(ScriptText, ABadBase64CharacterIsATextErrorThatAListenerGuardTraces) {
   ASSERT_EQ(traces.lines().size(), 1u);
   EXPECT_NE(traces.lines()[0].find("fromBase64"), std::string::npos) << traces.lines()[0];
   // Nothing but padding is no data, not an error.
-  EXPECT_TRUE(Script::fromBase64("==").empty());
-  EXPECT_TRUE(Script::fromBase64("=").empty());
+  EXPECT_TRUE(ScriptText::fromBase64("==").empty());
+  EXPECT_TRUE(ScriptText::fromBase64("=").empty());
 }
 
 TEST(ScriptText, Base64ByNameTakesAndGivesArraysOfByteValues) {
@@ -110,7 +112,7 @@ TEST(ScriptText, PseudoUnicodeEscapesEachNonAsciiCharacter) {
       {"", ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Script::convertToPseudoUnicode(c.text), c.expected) << c.expected;
+    EXPECT_EQ(ScriptText::convertToPseudoUnicode(c.text), c.expected) << c.expected;
     EXPECT_EQ(byName("convertToPseudoUnicode", {c.text}).asString(), c.expected) << c.expected;
   }
 }
@@ -119,7 +121,7 @@ TEST(ScriptText, PseudoUnicodeSurvivesLeadBytesWithoutRoomForTheirBits) {
   // 0xFE and 0xFF claim more bytes than any real character; whatever they
   // give, the text after the run comes back and nothing is read past it.
   for (const std::string text : {"\xFE", "\xFF\xFF", "\xFE\x80\x80\x80\x80\x80\x80" "z", "\xF8\x88\x80\x80\x80"}) {
-    const std::string out = Script::convertToPseudoUnicode(text);
+    const std::string out = ScriptText::convertToPseudoUnicode(text);
     EXPECT_EQ(out.rfind("~x", 0), 0u) << out;
     EXPECT_EQ(out.find_first_not_of("~x0123456789ABCDEFz"), std::string::npos) << out;
     EXPECT_EQ(text.back() == 'z', out.back() == 'z') << out;
@@ -137,7 +139,7 @@ TEST(ScriptText, CharFromCharCodeGivesPrintableCharactersOnly) {
       {0x20AC, "\xE2\x82\xAC"}, {0x1F600, "\xF0\x9F\x98\x80"}, {0xD800, ""}, {0x110000, ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Script::charFromCharCode(c.code), c.expected) << c.code;
+    EXPECT_EQ(ScriptText::charFromCharCode(c.code), c.expected) << c.code;
     EXPECT_EQ(byName("charFromCharCode", {c.code}).asString(), c.expected) << c.code;
   }
 }
@@ -155,10 +157,10 @@ TEST(ScriptText, StringsSortByCodeWithPrefixesAndNullFirst) {
   };
   for (const auto& c : cases) {
     const std::string label = c.a.toString() + " / " + c.b.toString();
-    EXPECT_EQ(Script::strCompareBefore(c.a, c.b), c.before) << label;
-    EXPECT_EQ(Script::strCompareAfter(c.b, c.a), c.before) << label;
-    EXPECT_EQ(Script::strCompare(c.a, c.b, -1), c.before) << label;
-    EXPECT_EQ(Script::strCompare(c.b, c.a, 0), c.before) << label;
+    EXPECT_EQ(ScriptText::strCompareBefore(c.a, c.b), c.before) << label;
+    EXPECT_EQ(ScriptText::strCompareAfter(c.b, c.a), c.before) << label;
+    EXPECT_EQ(ScriptText::strCompare(c.a, c.b, -1), c.before) << label;
+    EXPECT_EQ(ScriptText::strCompare(c.b, c.a, 0), c.before) << label;
   }
   EXPECT_TRUE(byName("strCompare", {"b", "a", 0}).toBool());
   EXPECT_TRUE(byName("strCompare", {"b", "a"}).toBool()) << "a missing whichWay reads as 0: after";
@@ -168,19 +170,19 @@ TEST(ScriptText, StringsSortByCodeWithPrefixesAndNullFirst) {
 TEST(ScriptText, RandomNumbersStayInTheirRangesWhateverTheBoundOrder) {
   std::set<int32_t> seen;
   for (int i = 0; i < 2000; ++i) {
-    const double r = Script::random(), f = Script::randomFloat();
+    const double r = ScriptText::random(), f = ScriptText::randomFloat();
     ASSERT_TRUE(r >= 0 && r < 1) << r;
     ASSERT_TRUE(f >= 0 && f < 1) << f;
-    const double between = Script::randomFloatBetween(2, 1);
+    const double between = ScriptText::randomFloatBetween(2, 1);
     ASSERT_TRUE(between >= 1 && between < 2) << between;
-    const int32_t n = Script::randomInt(7, 3);
+    const int32_t n = ScriptText::randomInt(7, 3);
     ASSERT_TRUE(n >= 3 && n <= 7) << n;
     seen.insert(n);
-    ASSERT_EQ(Script::randomInt(5, 5), 5);
-    ASSERT_EQ(Script::randomInt(-2, -2), -2);
-    const int32_t wide = Script::randomInt(std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min());
+    ASSERT_EQ(ScriptText::randomInt(5, 5), 5);
+    ASSERT_EQ(ScriptText::randomInt(-2, -2), -2);
+    const int32_t wide = ScriptText::randomInt(std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min());
     (void)wide;  // any 32-bit value is in range; the call must not overflow
-    const int32_t top = Script::randomInt(std::numeric_limits<int32_t>::max() - 1, std::numeric_limits<int32_t>::max());
+    const int32_t top = ScriptText::randomInt(std::numeric_limits<int32_t>::max() - 1, std::numeric_limits<int32_t>::max());
     ASSERT_GE(top, std::numeric_limits<int32_t>::max() - 1);
   }
   EXPECT_EQ(seen, (std::set<int32_t>{3, 4, 5, 6, 7}));
@@ -193,28 +195,28 @@ TEST(ScriptText, RandomNumbersStayInTheirRangesWhateverTheBoundOrder) {
 TEST(ScriptText, LooseReadingsOfDynamicValues) {
   auto object = std::make_shared<runtime::Object>();
   // asBoolean
-  EXPECT_TRUE(Script::asBoolean(true));
-  EXPECT_TRUE(Script::asBoolean("true"));
-  EXPECT_FALSE(Script::asBoolean("TRUE"));
-  EXPECT_FALSE(Script::asBoolean(Dynamic()));
-  EXPECT_FALSE(Script::asBoolean(false));
-  EXPECT_FALSE(Script::asBoolean(1));
+  EXPECT_TRUE(ScriptText::asBoolean(true));
+  EXPECT_TRUE(ScriptText::asBoolean("true"));
+  EXPECT_FALSE(ScriptText::asBoolean("TRUE"));
+  EXPECT_FALSE(ScriptText::asBoolean(Dynamic()));
+  EXPECT_FALSE(ScriptText::asBoolean(false));
+  EXPECT_FALSE(ScriptText::asBoolean(1));
   // isPrimitive
-  EXPECT_TRUE(Script::isPrimitive(false));
-  EXPECT_TRUE(Script::isPrimitive(0));
-  EXPECT_TRUE(Script::isPrimitive(0.5));
-  EXPECT_FALSE(Script::isPrimitive("1"));
-  EXPECT_FALSE(Script::isPrimitive(""));
-  EXPECT_FALSE(Script::isPrimitive(Dynamic()));
+  EXPECT_TRUE(ScriptText::isPrimitive(false));
+  EXPECT_TRUE(ScriptText::isPrimitive(0));
+  EXPECT_TRUE(ScriptText::isPrimitive(0.5));
+  EXPECT_FALSE(ScriptText::isPrimitive("1"));
+  EXPECT_FALSE(ScriptText::isPrimitive(""));
+  EXPECT_FALSE(ScriptText::isPrimitive(Dynamic()));
   // hasValue
-  EXPECT_TRUE(Script::hasValue(0));
-  EXPECT_TRUE(Script::hasValue(false));
-  EXPECT_TRUE(Script::hasValue(std::nan("")));
-  EXPECT_TRUE(Script::hasValue(" "));
-  EXPECT_FALSE(Script::hasValue(""));
-  EXPECT_FALSE(Script::hasValue(Dynamic()));
-  EXPECT_TRUE(Script::hasValue(Dynamic::array()));
-  EXPECT_TRUE(Script::hasValue(object));
+  EXPECT_TRUE(ScriptText::hasValue(0));
+  EXPECT_TRUE(ScriptText::hasValue(false));
+  EXPECT_TRUE(ScriptText::hasValue(std::nan("")));
+  EXPECT_TRUE(ScriptText::hasValue(" "));
+  EXPECT_FALSE(ScriptText::hasValue(""));
+  EXPECT_FALSE(ScriptText::hasValue(Dynamic()));
+  EXPECT_TRUE(ScriptText::hasValue(Dynamic::array()));
+  EXPECT_TRUE(ScriptText::hasValue(object));
 }
 
 TEST(ScriptText, AsNumberReadsNumbersBooleansAndDecimalText) {
@@ -227,11 +229,11 @@ TEST(ScriptText, AsNumberReadsNumbersBooleansAndDecimalText) {
       {"-3", -3},       {" 42 ", 42},    {"1e3", 1000},   {"+.5", 0.5},    {"5.", 5},      {"-0.25E-1", -0.025},
       {"1e400", HUGE_VAL},
   };
-  for (const auto& c : cases) EXPECT_DOUBLE_EQ(Script::asNumber(c.value), c.expected) << c.value.toString();
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(ScriptText::asNumber(c.value), c.expected) << c.value.toString();
   for (const Dynamic& notANumber : {Dynamic("x"), Dynamic(""), Dynamic("12abc"), Dynamic("0x1A"), Dynamic("inf"),
                                     Dynamic("nan"), Dynamic("1e"), Dynamic("."), Dynamic("- 1"),
                                     Dynamic::array({1})})
-    EXPECT_TRUE(std::isnan(Script::asNumber(notANumber))) << notANumber.toString();
+    EXPECT_TRUE(std::isnan(ScriptText::asNumber(notANumber))) << notANumber.toString();
   EXPECT_DOUBLE_EQ(byName("asNumber", {"12.5"}).toFloat(), 12.5);
   EXPECT_DOUBLE_EQ(byName("asNumber", {}).toFloat(), 0);
 }
@@ -240,20 +242,20 @@ TEST(ScriptText, SameAsComparesNumbersByValueAndObjectsByIdentity) {
   auto object = std::make_shared<runtime::Object>();
   auto other = std::make_shared<runtime::Object>();
   const Dynamic list = Dynamic::array({1});
-  EXPECT_TRUE(Script::sameAs(1, 1.0));
-  EXPECT_TRUE(Script::sameAs(Dynamic(), Dynamic()));
-  EXPECT_FALSE(Script::sameAs(Dynamic(), 0));
-  EXPECT_FALSE(Script::sameAs(Dynamic(), ""));
-  EXPECT_FALSE(Script::sameAs(1, "1"));
-  EXPECT_FALSE(Script::sameAs(1, true));
-  EXPECT_TRUE(Script::sameAs("ab", std::string("a") + "b"));
-  EXPECT_TRUE(Script::sameAs(object, object));
-  EXPECT_FALSE(Script::sameAs(object, other));
-  EXPECT_TRUE(Script::sameAs(list, list));
-  EXPECT_FALSE(Script::sameAs(list, Dynamic::array({1})));
-  EXPECT_TRUE(Script::sameAsAny(3, 1, 3));
-  EXPECT_TRUE(Script::sameAsAny(3, 3.0, 1));
-  EXPECT_FALSE(Script::sameAsAny(3, 1, 2));
+  EXPECT_TRUE(ScriptText::sameAs(1, 1.0));
+  EXPECT_TRUE(ScriptText::sameAs(Dynamic(), Dynamic()));
+  EXPECT_FALSE(ScriptText::sameAs(Dynamic(), 0));
+  EXPECT_FALSE(ScriptText::sameAs(Dynamic(), ""));
+  EXPECT_FALSE(ScriptText::sameAs(1, "1"));
+  EXPECT_FALSE(ScriptText::sameAs(1, true));
+  EXPECT_TRUE(ScriptText::sameAs("ab", std::string("a") + "b"));
+  EXPECT_TRUE(ScriptText::sameAs(object, object));
+  EXPECT_FALSE(ScriptText::sameAs(object, other));
+  EXPECT_TRUE(ScriptText::sameAs(list, list));
+  EXPECT_FALSE(ScriptText::sameAs(list, Dynamic::array({1})));
+  EXPECT_TRUE(ScriptText::sameAsAny(3, 1, 3));
+  EXPECT_TRUE(ScriptText::sameAsAny(3, 3.0, 1));
+  EXPECT_FALSE(ScriptText::sameAsAny(3, 1, 2));
   EXPECT_TRUE(byName("sameAs", {1, 1.0}).toBool());
   EXPECT_TRUE(byName("sameAsAny", {Dynamic(), 1}).toBool()) << "a missing b is null, and null equals null";
 }

@@ -12,6 +12,8 @@
 #include <limits>
 #include <vector>
 
+#include "com/quorvel/api/ScriptLayers.h"
+#include "com/quorvel/api/ScriptTiles.h"
 #include "com/quorvel/engine/EngineActorsFixture.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/models/GameModel.h"
@@ -36,6 +38,8 @@ using engine_testing::EngineActorsTest;
 using quorvel::engine::Engine;
 using quorvel::settings::EngineSettings;
 using quorvel::behavior::Script;
+using quorvel::api::ScriptLayers;
+using quorvel::api::ScriptTiles;
 using quorvel::models::scene::Layer;
 using quorvel::models::scene::Tileset;
 using runtime::Dynamic;
@@ -93,11 +97,11 @@ TEST(ScriptTilesNamesTest, EveryOperationIsReachableByName) {
 
 TEST_F(ScriptTilesTest, APlacedCollidingTileGetsOneInvisibleTerrainActorKeyedByItsCell) {
   const int32 bodies = world->world().GetBodyCount();
-  Script::setTileAt(1, 2, layer, GROUND, SAND);
+  ScriptTiles::setTileAt(1, 2, layer, GROUND, SAND);
   EXPECT_EQ(world->world().GetBodyCount(), bodies + 1);
 
-  EXPECT_EQ(Script::getTileIDAt(1, 2, layer), SAND);
-  EXPECT_EQ(Script::getTilesetIDAt(1, 2, layer), GROUND);
+  EXPECT_EQ(ScriptTiles::getTileIDAt(1, 2, layer), SAND);
+  EXPECT_EQ(ScriptTiles::getTilesetIDAt(1, 2, layer), GROUND);
   EXPECT_TRUE(EngineSettings::s.tileUpdated);
   ASSERT_EQ(engine->dynamicTiles.size(), 1u);
   auto found = engine->dynamicTiles.find("ID-64-32-0");
@@ -111,37 +115,37 @@ TEST_F(ScriptTilesTest, APlacedCollidingTileGetsOneInvisibleTerrainActorKeyedByI
   EXPECT_NE(fixtureShape(terrain), nullptr);
 
   // Placing again over it removes the old collision first: still one actor.
-  Script::setTileAt(1, 2, layer, GROUND, WATER);
+  ScriptTiles::setTileAt(1, 2, layer, GROUND, WATER);
   ASSERT_EQ(engine->dynamicTiles.size(), 1u);
   EXPECT_NE(engine->dynamicTiles.at("ID-64-32-0"), terrain);
   EXPECT_EQ(terrain->layer, nullptr);  // the old actor left the scene
   EXPECT_EQ(world->world().GetBodyCount(), bodies + 1);
 
-  Script::removeTileAt(1, 2, layer);
+  ScriptTiles::removeTileAt(1, 2, layer);
   EXPECT_TRUE(engine->dynamicTiles.empty());
   EXPECT_EQ(world->world().GetBodyCount(), bodies);
-  EXPECT_FALSE(Script::tileExistsAt(1, 2, layer));
-  EXPECT_EQ(Script::getTileIDAt(1, 2, layer), -1);
+  EXPECT_FALSE(ScriptTiles::tileExistsAt(1, 2, layer));
+  EXPECT_EQ(ScriptTiles::getTileIDAt(1, 2, layer), -1);
 }
 
 TEST_F(ScriptTilesTest, ATileWithoutCollisionMakesNoActor) {
-  Script::setTileAt(0, 0, layer, GROUND, ROCK);
-  EXPECT_EQ(Script::getTileDataAt(0, 0, layer), "rock");
-  EXPECT_EQ(Script::getTileColIDAt(0, 0, layer), -1);
-  EXPECT_FALSE(Script::tileCollisionAt(0, 0, layer));
+  ScriptTiles::setTileAt(0, 0, layer, GROUND, ROCK);
+  EXPECT_EQ(ScriptTiles::getTileDataAt(0, 0, layer), "rock");
+  EXPECT_EQ(ScriptTiles::getTileColIDAt(0, 0, layer), -1);
+  EXPECT_FALSE(ScriptTiles::tileCollisionAt(0, 0, layer));
   EXPECT_TRUE(engine->dynamicTiles.empty());
 }
 
 TEST_F(ScriptTilesTest, TheCollisionPolygonIsScaledFromA32PixelTileToTheScenesTiles) {
   engine->scene->tileWidth = 64;
   engine->scene->tileHeight = 16;
-  Script::addTileLayer("Wide", 0);
+  ScriptTiles::addTileLayer("Wide", 0);
   auto wide = std::dynamic_pointer_cast<Layer>(engine->getLayerByName("Wide", false));
   ASSERT_TRUE(wide && wide->tiles);
   EXPECT_EQ(wide->tiles->numCols, 1024 / 64);
   EXPECT_EQ(wide->tiles->numRows, 520 / 16);
 
-  Script::setTileAt(3, 1, wide, GROUND, SAND);
+  ScriptTiles::setTileAt(3, 1, wide, GROUND, SAND);
   auto found = engine->dynamicTiles.find("ID-64-48-" + std::to_string(wide->ID));
   ASSERT_NE(found, engine->dynamicTiles.end());
   auto* placed = fixtureShape(found->second);
@@ -155,14 +159,14 @@ TEST_F(ScriptTilesTest, TheCollisionPolygonIsScaledFromA32PixelTileToTheScenesTi
 TEST_F(ScriptTilesTest, WithoutPhysicsACollidingTileMarksTheGridCellAndMakesNoActor) {
   quorvel::settings::EngineSettings::s.NO_PHYSICS = true;
   layer->tiles->grid = std::make_shared<quorvel::physics::collision::Grid>(1024, 520, 32, 32);
-  Script::setTileAt(1, 2, layer, GROUND, SAND);
+  ScriptTiles::setTileAt(1, 2, layer, GROUND, SAND);
   EXPECT_TRUE(layer->tiles->grid->getTile(2, 1));  // the grid takes the column first
   EXPECT_FALSE(layer->tiles->grid->getTile(1, 2));
   EXPECT_TRUE(engine->dynamicTiles.empty());
 
-  Script::removeTileAt(1, 2, layer);
+  ScriptTiles::removeTileAt(1, 2, layer);
   EXPECT_FALSE(layer->tiles->grid->getTile(2, 1));
-  EXPECT_FALSE(Script::tileExistsAt(1, 2, layer));
+  EXPECT_FALSE(ScriptTiles::tileExistsAt(1, 2, layer));
 }
 
 TEST_F(ScriptTilesTest, AnAnimatedTileWithLoadedFramesIsRegisteredOnce) {
@@ -171,13 +175,13 @@ TEST_F(ScriptTilesTest, AnAnimatedTileWithLoadedFramesIsRegisteredOnce) {
   water->pixels = std::make_shared<kit::BitmapData>(64, 32, true, 0);
   engine->animatedTiles = nullptr;
 
-  Script::setTileAt(0, 0, layer, GROUND, WATER);
-  Script::setTileAt(0, 1, layer, GROUND, WATER);
+  ScriptTiles::setTileAt(0, 0, layer, GROUND, WATER);
+  ScriptTiles::setTileAt(0, 1, layer, GROUND, WATER);
   ASSERT_TRUE(engine->animatedTiles);
   EXPECT_EQ(std::count(engine->animatedTiles->begin(), engine->animatedTiles->end(), water), 1);
 
   // A one-frame tile is not animated.
-  Script::setTileAt(0, 2, layer, GROUND, SAND);
+  ScriptTiles::setTileAt(0, 2, layer, GROUND, SAND);
   EXPECT_EQ(engine->animatedTiles->size(), 1u);
 }
 
@@ -187,43 +191,43 @@ TEST_F(ScriptTilesTest, PlacingOutsideTheLayerOrWithAnUnknownTilePlacesNothing) 
   };
   for (const Case c : {Case{-1, 0, GROUND, SAND}, Case{0, 32, GROUND, SAND}, Case{17, 0, GROUND, SAND},
                        Case{0, 0, GROUND, 7}, Case{0, 0, 999, SAND}, Case{0, 0, 10, SAND}}) {
-    Script::setTileAt(c.row, c.col, layer, c.tileset, c.tile);
-    EXPECT_EQ(Script::getTileIDAt(c.row, c.col, layer), -1) << c.row << "," << c.col << " " << c.tile;
+    ScriptTiles::setTileAt(c.row, c.col, layer, c.tileset, c.tile);
+    EXPECT_EQ(ScriptTiles::getTileIDAt(c.row, c.col, layer), -1) << c.row << "," << c.col << " " << c.tile;
     EXPECT_TRUE(engine->dynamicTiles.empty()) << c.row << "," << c.col << " " << c.tile;
   }
   // An unknown tile empties a cell that had one, collision and all.
-  Script::setTileAt(0, 0, layer, GROUND, SAND);
-  Script::setTileAt(0, 0, layer, GROUND, 7);
-  EXPECT_FALSE(Script::tileExistsAt(0, 0, layer));
+  ScriptTiles::setTileAt(0, 0, layer, GROUND, SAND);
+  ScriptTiles::setTileAt(0, 0, layer, GROUND, 7);
+  EXPECT_FALSE(ScriptTiles::tileExistsAt(0, 0, layer));
   EXPECT_TRUE(engine->dynamicTiles.empty());
 }
 
 TEST_F(ScriptTilesTest, ReadsOfNoLayerABackgroundOrAnEmptyCellAnswerEmptyValues) {
   auto background = std::make_shared<quorvel::models::scene::layers::RegularLayer>(
       9, "plain", 0, 0, 0, 1, kit::BlendMode::Normal);
-  for (const auto& l : std::vector<Script::RegularLayerArg>{nullptr, background, layer}) {
-    EXPECT_EQ(Script::getTileAt(0, 0, l), nullptr);
-    EXPECT_FALSE(Script::tileExistsAt(0, 0, l));
-    EXPECT_EQ(Script::getTileIDAt(0, 0, l), -1);
-    EXPECT_EQ(Script::getTileColIDAt(0, 0, l), -1);
-    EXPECT_EQ(Script::getTilesetIDAt(0, 0, l), -1);
-    EXPECT_EQ(Script::getTileDataAt(0, 0, l), "");
-    Script::setTileAt(0, 0, l == layer ? nullptr : l, GROUND, SAND);  // ignored
-    Script::removeTileAt(0, 0, l);
+  for (const auto& l : std::vector<ScriptLayers::RegularLayerArg>{nullptr, background, layer}) {
+    EXPECT_EQ(ScriptTiles::getTileAt(0, 0, l), nullptr);
+    EXPECT_FALSE(ScriptTiles::tileExistsAt(0, 0, l));
+    EXPECT_EQ(ScriptTiles::getTileIDAt(0, 0, l), -1);
+    EXPECT_EQ(ScriptTiles::getTileColIDAt(0, 0, l), -1);
+    EXPECT_EQ(ScriptTiles::getTilesetIDAt(0, 0, l), -1);
+    EXPECT_EQ(ScriptTiles::getTileDataAt(0, 0, l), "");
+    ScriptTiles::setTileAt(0, 0, l == layer ? nullptr : l, GROUND, SAND);  // ignored
+    ScriptTiles::removeTileAt(0, 0, l);
   }
-  EXPECT_EQ(Script::getTileLayerAt(background), nullptr);
-  EXPECT_EQ(Script::getTileLayerAt(layer), layer->tiles);
+  EXPECT_EQ(ScriptTiles::getTileLayerAt(background), nullptr);
+  EXPECT_EQ(ScriptTiles::getTileLayerAt(layer), layer->tiles);
 }
 
 TEST_F(ScriptTilesTest, TileCollisionAtWithNoLayerLooksAtEveryInteractiveLayer) {
-  Script::addTileLayer("Second", 0);
+  ScriptTiles::addTileLayer("Second", 0);
   auto second = engine->getLayerByName("Second", false);
-  Script::setTileAt(2, 3, second, GROUND, SAND);
-  Script::setTileAt(2, 4, layer, GROUND, ROCK);
-  EXPECT_TRUE(Script::tileCollisionAt(2, 3, nullptr));
-  EXPECT_FALSE(Script::tileCollisionAt(2, 3, layer));
-  EXPECT_FALSE(Script::tileCollisionAt(2, 4, nullptr));  // a tile, but no collision
-  EXPECT_FALSE(Script::tileCollisionAt(5, 5, nullptr));
+  ScriptTiles::setTileAt(2, 3, second, GROUND, SAND);
+  ScriptTiles::setTileAt(2, 4, layer, GROUND, ROCK);
+  EXPECT_TRUE(ScriptTiles::tileCollisionAt(2, 3, nullptr));
+  EXPECT_FALSE(ScriptTiles::tileCollisionAt(2, 3, layer));
+  EXPECT_FALSE(ScriptTiles::tileCollisionAt(2, 4, nullptr));  // a tile, but no collision
+  EXPECT_FALSE(ScriptTiles::tileCollisionAt(5, 5, nullptr));
 }
 
 TEST_F(ScriptTilesTest, TilePositionsFloorByTheTileSize) {
@@ -235,17 +239,17 @@ TEST_F(ScriptTilesTest, TilePositionsFloorByTheTileSize) {
   };
   for (const Case c : {Case{0, 95, 2}, Case{0, 96, 3}, Case{0, -1, -1}, Case{0, -33, -2}, Case{1, 95, 4},
                        Case{7, 40, 2}, Case{0, std::numeric_limits<double>::quiet_NaN(), 0}})
-    EXPECT_EQ(Script::getTilePosition(c.axis, c.position), c.cell) << c.axis << " " << c.position;
+    EXPECT_EQ(ScriptTiles::getTilePosition(c.axis, c.position), c.cell) << c.axis << " " << c.position;
   engine->scene->tileWidth = 0;  // no cells, and no division by zero
-  EXPECT_EQ(Script::getTilePosition(0, 95), 0);
-  EXPECT_EQ(Script::getTileWidth(), 0);
-  EXPECT_EQ(Script::getTileHeight(), 20);
+  EXPECT_EQ(ScriptTiles::getTilePosition(0, 95), 0);
+  EXPECT_EQ(ScriptTiles::getTileWidth(), 0);
+  EXPECT_EQ(ScriptTiles::getTileHeight(), 20);
 }
 
 TEST_F(ScriptTilesTest, AContactOnATilesLeftOrTopEdgeFindsTheTileBeyondIt) {
-  Script::setTileAt(0, 0, layer, GROUND, SAND);
-  Script::setTileAt(0, 1, layer, GROUND, WATER);
-  Script::setTileAt(1, 1, layer, GROUND, WATER);
+  ScriptTiles::setTileAt(0, 0, layer, GROUND, SAND);
+  ScriptTiles::setTileAt(0, 1, layer, GROUND, WATER);
+  ScriptTiles::setTileAt(1, 1, layer, GROUND, WATER);
   auto sand = ground()->tileAt(SAND), water = ground()->tileAt(WATER);
   const double p = quorvel::settings::EngineSettings::s.physicsScale;
   auto collision = std::make_shared<quorvel::models::actor::Collision>();
@@ -267,47 +271,47 @@ TEST_F(ScriptTilesTest, AContactOnATilesLeftOrTopEdgeFindsTheTileBeyondIt) {
     collision->otherCollidedWithTile = !c.thisSide;
     auto point = std::make_shared<quorvel::models::actor::CollisionPoint>(c.x / p, c.y / p, c.normalX / p,
                                                                           c.normalY / p);
-    EXPECT_EQ(Script::getTileForCollision(collision, point), c.expected) << c.x << "," << c.y;
+    EXPECT_EQ(ScriptTiles::getTileForCollision(collision, point), c.expected) << c.x << "," << c.y;
   }
   auto point = std::make_shared<quorvel::models::actor::CollisionPoint>(32 / p, 10 / p, -1 / p, 0);
-  EXPECT_EQ(Script::getTileDataForCollision(collision, point), "sand");
+  EXPECT_EQ(ScriptTiles::getTileDataForCollision(collision, point), "sand");
   collision->thisCollidedWithTile = collision->otherCollidedWithTile = false;
-  EXPECT_EQ(Script::getTileForCollision(collision, point), nullptr);
-  EXPECT_EQ(Script::getTileDataForCollision(collision, point), "");
-  EXPECT_EQ(Script::getTileForCollision(nullptr, point), nullptr);
+  EXPECT_EQ(ScriptTiles::getTileForCollision(collision, point), nullptr);
+  EXPECT_EQ(ScriptTiles::getTileDataForCollision(collision, point), "");
+  EXPECT_EQ(ScriptTiles::getTileForCollision(nullptr, point), nullptr);
 }
 
 TEST_F(ScriptTilesTest, TilesetsAreFoundByNameOnly) {
-  EXPECT_EQ(Script::getTilesetIDByName("Ground"), GROUND);
-  EXPECT_EQ(Script::getTilesetIDByName("Theme"), -1);  // a sound
-  EXPECT_EQ(Script::getTilesetIDByName("Nothing"), -1);
+  EXPECT_EQ(ScriptTiles::getTilesetIDByName("Ground"), GROUND);
+  EXPECT_EQ(ScriptTiles::getTilesetIDByName("Theme"), -1);  // a sound
+  EXPECT_EQ(ScriptTiles::getTilesetIDByName("Nothing"), -1);
 }
 
 TEST_F(ScriptTilesTest, ShowHideAndFadeActOnTheWholeLayerAndOpacityIsAPercentage) {
-  Script::hideTileLayer(layer);
-  EXPECT_DOUBLE_EQ(Script::getTileLayerOpacity(layer), 0);
+  ScriptTiles::hideTileLayer(layer);
+  EXPECT_DOUBLE_EQ(ScriptTiles::getTileLayerOpacity(layer), 0);
   EXPECT_DOUBLE_EQ(layer->alpha, 0);
-  Script::showTileLayer(layer);
-  EXPECT_DOUBLE_EQ(Script::getTileLayerOpacity(layer), 100);
+  ScriptTiles::showTileLayer(layer);
+  EXPECT_DOUBLE_EQ(ScriptTiles::getTileLayerOpacity(layer), 100);
 
   double seconds = 0;
   kit::SimpleActuator::getTime = [&seconds] { return seconds; };  // the fixture's tear-down restores it
   call("fadeTileLayerTo", {Dynamic(layer), 0.25, 2.0});
   seconds = 1;
   kit::Actuate::update();
-  EXPECT_NEAR(Script::getTileLayerOpacity(layer), 62.5, 1e-6);  // halfway, linear
+  EXPECT_NEAR(ScriptTiles::getTileLayerOpacity(layer), 62.5, 1e-6);  // halfway, linear
   seconds = 2;
   kit::Actuate::update();
-  EXPECT_NEAR(Script::getTileLayerOpacity(layer), 25, 1e-6);
+  EXPECT_NEAR(ScriptTiles::getTileLayerOpacity(layer), 25, 1e-6);
 
   // No duration: straight to the value.
   call("fadeTileLayerTo", {Dynamic(layer), 0.5});
   kit::Actuate::update();
-  EXPECT_NEAR(Script::getTileLayerOpacity(layer), 50, 1e-6);
+  EXPECT_NEAR(ScriptTiles::getTileLayerOpacity(layer), 50, 1e-6);
 
-  EXPECT_EQ(Script::getTileLayerOpacity(nullptr), 0);
-  Script::hideTileLayer(nullptr);
-  Script::fadeTileLayerTo(nullptr, 1);
+  EXPECT_EQ(ScriptTiles::getTileLayerOpacity(nullptr), 0);
+  ScriptTiles::hideTileLayer(nullptr);
+  ScriptTiles::fadeTileLayerTo(nullptr, 1);
 }
 
 TEST_F(ScriptTilesTest, ByNameTheCellOperationsTakeTheLayerObject) {
@@ -339,9 +343,9 @@ TEST_F(ScriptTilesTest, ByNameADynamicTileTakesItsPolygonAsPointsAndRefusesAnyOt
 }
 
 TEST(ScriptTilesKeyTest, KeysWriteWholeNumbersWithoutAFraction) {
-  EXPECT_EQ(Script::dynamicTileKey(64, 32, 2), "ID-64-32-2");
-  EXPECT_EQ(Script::dynamicTileKey(0, -32, 0), "ID-0--32-0");
-  EXPECT_EQ(Script::dynamicTileKey(1.5, 0, 1), "ID-1.5-0-1");
+  EXPECT_EQ(ScriptTiles::dynamicTileKey(64, 32, 2), "ID-64-32-2");
+  EXPECT_EQ(ScriptTiles::dynamicTileKey(0, -32, 0), "ID-0--32-0");
+  EXPECT_EQ(ScriptTiles::dynamicTileKey(1.5, 0, 1), "ID-1.5-0-1");
 }
 
 }  // namespace

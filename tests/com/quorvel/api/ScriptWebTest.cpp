@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "com/quorvel/api/ScriptWeb.h"
 #include "com/quorvel/settings/Config.h"
 #include "com/quorvel/behavior/Script.h"
 #include "kit/net/HttpClient.h"
@@ -94,17 +95,17 @@ TEST_F(ScriptWeb, APostedTextIsSentInItsOwnFieldOrderWithBlanksAsPercent20) {
   LoopbackHttpServer server;
   // Decoded and encoded again: a blank or a "+" written plainly still leaves
   // as an escape, and the order is the script's, not a map's.
-  Script::postToURL(server.url() + "/collect", Dynamic("z=1&a=b c&m=%41%2b+&e="), countingListener());
+  quorvel::api::ScriptWeb::postToURL(server.url() + "/collect", Dynamic("z=1&a=b c&m=%41%2b+&e="), countingListener());
   runFramesUntilIdle();
   ASSERT_EQ(server.requests().size(), 1u);
   EXPECT_EQ(LoopbackHttpServer::body(server.requests()[0]), "z=1&a=b%20c&m=A%2B%2B&e=");
 }
 
 TEST_F(ScriptWeb, TheHitsNameTheConfiguredIdsAndDifferOnlyInTheEvent) {
-  EXPECT_EQ(Script::analyticsHit("level%20start", "Level%20101%20start"), LEVEL_START_HIT);
+  EXPECT_EQ(quorvel::api::ScriptWeb::analyticsHit("level%20start", "Level%20101%20start"), LEVEL_START_HIT);
   Config::analyticsTid = Dynamic("UA-1-2");
   Config::analyticsCid = Dynamic("client id");
-  EXPECT_EQ(Script::analyticsHit("game%20won", "Game%20won"),
+  EXPECT_EQ(quorvel::api::ScriptWeb::analyticsHit("game%20won", "Game%20won"),
             "v=1&t=event&tid=UA-1-2&cid=client%20id&ec=Vedad%20Azirorid&ea=game%20won&el=Game%20won&ds=PC%20desktop");
 }
 
@@ -123,7 +124,7 @@ TEST_F(ScriptWeb, TheWebSettingsComeFromTheConfigurationWithTheGamesIdsAsDefault
 TEST_F(ScriptWeb, AnEmptyCollectorAddressSendsNoHit) {
   TraceCapture traces;
   Config::analyticsCollector = Dynamic("");
-  Script::sendAnalyticsHit("level%20start", "Level%20101%20start");
+  quorvel::api::ScriptWeb::sendAnalyticsHit("level%20start", "Level%20101%20start");
   EXPECT_EQ(client().inFlight(), 0u);
   EXPECT_TRUE(traces.lines().empty());
 }
@@ -142,7 +143,7 @@ TEST_F(ScriptWeb, ANullDataTextPostsNoBody) {
 
 TEST_F(ScriptWeb, AQuickReplyReachesTheListenerWithItsEvent) {
   LoopbackHttpServer server({200, "thanks", {}, false});
-  Script::postToURL(server.url() + "/collect", Dynamic("v=1"), countingListener());
+  quorvel::api::ScriptWeb::postToURL(server.url() + "/collect", Dynamic("v=1"), countingListener());
   EXPECT_EQ(calls, 0) << "listeners run from the loop, not inside the call";
   runFramesUntilIdle();
   ASSERT_EQ(calls, 1);
@@ -155,7 +156,7 @@ TEST_F(ScriptWeb, AQuickReplyReachesTheListenerWithItsEvent) {
 
 TEST_F(ScriptWeb, AReplyAfter500MillisecondsNeverReachesTheListener) {
   LoopbackHttpServer server({200, "late", std::chrono::milliseconds(1200), false});
-  Script::postToURL(server.url() + "/collect", Dynamic("v=1"), countingListener());
+  quorvel::api::ScriptWeb::postToURL(server.url() + "/collect", Dynamic("v=1"), countingListener());
   runFramesUntilIdle();
   ASSERT_EQ(server.requests().size(), 1u) << "the request itself still went out";
   EXPECT_EQ(calls, 0);
@@ -166,7 +167,7 @@ TEST_F(ScriptWeb, ASilentCollectorCostsNoFrame) {
   Config::analyticsCollector = Dynamic(collector.url());
   // The call returns at once and every later frame returns too, with the
   // hit still waiting on the collector.
-  Script::sendAnalyticsHit("game%20won", "Game%20won");
+  quorvel::api::ScriptWeb::sendAnalyticsHit("game%20won", "Game%20won");
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (collector.requests().empty() && std::chrono::steady_clock::now() < end) client().pump();
   ASSERT_EQ(collector.requests().size(), 1u);
@@ -179,7 +180,7 @@ TEST_F(ScriptWeb, HitsBeyondTheBoundInFlightAreDroppedAndTraced) {
   Config::analyticsCollector = Dynamic(collector.url());
   client().setMaxInFlight(2);
   TraceCapture traces;
-  for (int i = 0; i < 3; ++i) Script::sendAnalyticsHit("game%20won", "Game%20won");
+  for (int i = 0; i < 3; ++i) quorvel::api::ScriptWeb::sendAnalyticsHit("game%20won", "Game%20won");
   EXPECT_EQ(client().inFlight(), 2u);
   EXPECT_TRUE(traces.contains("URL request dropped"));
 }
@@ -204,9 +205,9 @@ TEST_F(ScriptWeb, BadAddressesAreRefusedWithCannotOpenUrl) {
   const std::string refused[] = {"ftp://127.0.0.1/collect", "file:///etc/passwd", "not an address", ""};
   for (const auto& url : refused) {
     traces.clear();
-    Script::postToURL(url, Dynamic("a=1"), countingListener());
-    Script::visitURL(url, countingListener());
-    Script::loadImageFromURL(url, countingListener());
+    quorvel::api::ScriptWeb::postToURL(url, Dynamic("a=1"), countingListener());
+    quorvel::api::ScriptWeb::visitURL(url, countingListener());
+    quorvel::api::ScriptWeb::loadImageFromURL(url, countingListener());
     int cannot = 0;
     for (const auto& line : traces.lines())
       if (line.find("Cannot open URL.") != std::string::npos) ++cannot;
@@ -218,7 +219,7 @@ TEST_F(ScriptWeb, BadAddressesAreRefusedWithCannotOpenUrl) {
 
 TEST_F(ScriptWeb, DataThatIsNotUrlVariablesIsATextErrorWhileStarting) {
   TraceCapture traces;
-  Script::postToURL("http://127.0.0.1:9/collect", Dynamic("justaword"), countingListener());
+  quorvel::api::ScriptWeb::postToURL("http://127.0.0.1:9/collect", Dynamic("justaword"), countingListener());
   EXPECT_TRUE(traces.contains("Cannot open URL."));
   EXPECT_EQ(client().inFlight(), 0u);
 }
@@ -226,10 +227,10 @@ TEST_F(ScriptWeb, DataThatIsNotUrlVariablesIsATextErrorWhileStarting) {
 TEST_F(ScriptWeb, AFailingListenerIsTracedAndTheNextReplyStillArrives) {
   LoopbackHttpServer server;
   TraceCapture traces;
-  Script::visitURL(server.url() + "/1", Dynamic::function([](runtime::Args) -> Dynamic {
+  quorvel::api::ScriptWeb::visitURL(server.url() + "/1", Dynamic::function([](runtime::Args) -> Dynamic {
                      throw runtime::Error(Dynamic("listener broke"));
                    }));
-  Script::visitURL(server.url() + "/2", countingListener());
+  quorvel::api::ScriptWeb::visitURL(server.url() + "/2", countingListener());
   runFramesUntilIdle();
   EXPECT_TRUE(traces.contains("listener broke"));
   EXPECT_EQ(calls, 1);
@@ -238,8 +239,8 @@ TEST_F(ScriptWeb, AFailingListenerIsTracedAndTheNextReplyStillArrives) {
 TEST_F(ScriptWeb, AnErrorStatusOrAFailedTransferIsTracedNotDelivered) {
   LoopbackHttpServer server({404, "missing", {}, false});
   TraceCapture traces;
-  Script::visitURL(server.url() + "/gone", countingListener());
-  Script::loadImageFromURL(server.url() + "/gone.png", countingListener());
+  quorvel::api::ScriptWeb::visitURL(server.url() + "/gone", countingListener());
+  quorvel::api::ScriptWeb::loadImageFromURL(server.url() + "/gone.png", countingListener());
   runFramesUntilIdle();
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(traces.contains("HTTP status 404"));
@@ -248,7 +249,7 @@ TEST_F(ScriptWeb, AnErrorStatusOrAFailedTransferIsTracedNotDelivered) {
 TEST_F(ScriptWeb, AnImageReplyThatIsNotAnImageIsTraced) {
   LoopbackHttpServer server({200, "<html>not a picture</html>", {}, false});
   TraceCapture traces;
-  Script::loadImageFromURL(server.url() + "/image.png", countingListener());
+  quorvel::api::ScriptWeb::loadImageFromURL(server.url() + "/image.png", countingListener());
   runFramesUntilIdle();
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(traces.contains("not an image"));
@@ -268,7 +269,7 @@ TEST_F(ScriptWeb, OpenUrlInBrowserOpensOnlySafeWebAddresses) {
   EXPECT_EQ(recorder->opened[0], "http://share.test/sharer.php?quote=My%20score:%207!%20a%20%23CRISPR%20game");
   for (const char* url : {"ftp://share.test/x", "http://share.test/\n&rm", "javascript:alert(1)"}) {
     traces.clear();
-    Script::openURLInBrowser(url);
+    quorvel::api::ScriptWeb::openURLInBrowser(url);
     EXPECT_TRUE(traces.contains("Cannot open URL in the browser")) << url;
   }
   EXPECT_EQ(recorder->opened.size(), 1u);

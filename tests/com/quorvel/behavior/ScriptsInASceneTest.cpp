@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "com/quorvel/api/GameScripts.h"
 #include "com/quorvel/engine/EngineFixture.h"
 #include "com/quorvel/models/behaviors/BehaviorInstance.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
@@ -33,7 +34,7 @@ Dynamic fn(std::function<void(runtime::Args)> body) {
 }
 
 // The game data's scene behaviour 4, "Every Type".
-class Design_4_4_EveryType : public quorvel::behavior::SceneScript {
+class Design_4_4_EveryType : public quorvel::api::GameSceneScript {
   HELIX_SCRIPT(Design_4_4_EveryType)
  public:
   int32_t _speed = 0;
@@ -53,7 +54,7 @@ class Design_4_4_EveryType : public quorvel::behavior::SceneScript {
   int32_t boost(int32_t by) { return _speed * by; }
 };
 
-HELIX_DEFINE_SCRIPT(Design_4_4_EveryType, quorvel::behavior::SceneScript) {
+HELIX_DEFINE_SCRIPT(Design_4_4_EveryType, quorvel::api::GameSceneScript) {
   c.attribute("speed", &Design_4_4_EveryType::_speed)
       .attribute("label", &Design_4_4_EveryType::_label)
       .attribute("items", &Design_4_4_EveryType::_items)
@@ -62,7 +63,7 @@ HELIX_DEFINE_SCRIPT(Design_4_4_EveryType, quorvel::behavior::SceneScript) {
 }
 
 // The game data's actor event script 5.
-class ActorEvents_5 : public quorvel::behavior::ActorScript {
+class ActorEvents_5 : public quorvel::api::GameActorScript {
   HELIX_SCRIPT(ActorEvents_5)
  public:
   int32_t _lives = 0;
@@ -79,7 +80,7 @@ class ActorEvents_5 : public quorvel::behavior::ActorScript {
   }
 };
 
-HELIX_DEFINE_SCRIPT(ActorEvents_5, quorvel::behavior::ActorScript) {
+HELIX_DEFINE_SCRIPT(ActorEvents_5, quorvel::api::GameActorScript) {
   c.attribute("lives", &ActorEvents_5::_lives).attribute("names", &ActorEvents_5::_names);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "com/quorvel/api/ScriptTiming.h"
 #include "com/quorvel/engine/EngineActorsFixture.h"
 #include "com/quorvel/engine/EngineStartup.h"
 #include "com/quorvel/behavior/Script.h"
@@ -23,6 +24,7 @@
 namespace {
 
 using quorvel::behavior::Script;
+using quorvel::api::ScriptTiming;
 using quorvel::behavior::TimedTask;
 using quorvel::behavior::TimedTaskPtr;
 using runtime::Dynamic;
@@ -325,7 +327,7 @@ TEST_F(TimedTaskSceneTest, SwitchingScenesDiscardsThePendingTasks) {
       return Dynamic();
     });
   };
-  Script::runLater(50, note("old scene"));
+  ScriptTiming::runLater(50, note("old scene"));
   frame(11);
   engine->switchScene(1, nullptr, nullptr);
   for (int i = 0; i < 10; ++i) frame(10);
@@ -335,12 +337,12 @@ TEST_F(TimedTaskSceneTest, SwitchingScenesDiscardsThePendingTasks) {
   // A scene entered from inside a task (enterScene by name) ends that walk:
   // the rest of the old scene's tasks never run, and the new scene's tasks
   // wait for its steps.
-  Script::runLater(10, Dynamic::function([&](runtime::Args) {
+  ScriptTiming::runLater(10, Dynamic::function([&](runtime::Args) {
     Dynamic(engine).callMethod("enterScene", {});
-    Script::runLater(10, note("new scene"));
+    ScriptTiming::runLater(10, note("new scene"));
     return Dynamic();
   }));
-  Script::runLater(10, note("old scene"));
+  ScriptTiming::runLater(10, note("old scene"));
   frame(10);
   EXPECT_TRUE(runs.empty());
   EXPECT_FALSE(engine->inTaskWalk);

@@ -11,17 +11,21 @@
 // runs its `init`; anything that keeps the class from being used gives a
 // plain SceneScript, which does nothing.
 //
-// Depends on: runtime (class registry, trace), Script, Attribute, the
-// models' engine seam (actors, regions and groups by identifier). Does not:
-// include the engine, or hold its script's behaviour manager.
+// Depends on: runtime (class registry, trace); Script by forward
+// declaration. Does not: include the engine or the behaviour runtime, or
+// hold its script's behaviour manager.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
-#include "com/quorvel/behavior/Script.h"
 #include "runtime/Class.h"
 #include "runtime/Object.h"
+
+namespace quorvel::behavior {
+class Script;
+}
 
 namespace quorvel::models::behaviors {
 
@@ -32,6 +36,8 @@ class Behavior : public runtime::Object {
            std::string classname, bool enabled, bool drawable, runtime::Dynamic attributes, std::string type,
            bool isEvent);
 
+  // These two run scripts: they are the behaviour runtime's, defined in
+  // behavior/BehaviorScripts.cpp with the class's registration by name.
   // Makes the script (see the file comment) and assigns the attributes;
   // runs the script's `init` unless ignoreInit is set. A text error in
   // `init` is traced and leaves `scriptInit` false; any other error passes.
@@ -53,7 +59,8 @@ class Behavior : public runtime::Object {
   std::string type;  // "actor", or a behaviour of the scene
   std::string classname;
   const runtime::Class* cls = nullptr;
-  behavior::ScriptPtr script;
+  // The live behaviour's script, made by initScript; null in a definition.
+  std::shared_ptr<behavior::Script> script;
   runtime::Dynamic attributes;  // string map: attribute identifier in decimal to Attribute
 };
 

@@ -1,0 +1,59 @@
+// ScriptWeb: the script API's operations on web requests, browser links and
+// analytics hits (ScriptWeb.cpp), registered by name on the Script class by
+// describe(); the game's scripts reach them unqualified through the bases in
+// GameScripts.h.
+//
+// Depends on: runtime, the models and the kit by forward declaration.
+// Does not: include the engine, or hold state of its own (the
+// class-wide values are Script::s).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "runtime/Dynamic.h"
+
+namespace runtime {
+template <class Self>
+class ClassBuilder;
+}  // namespace runtime
+namespace quorvel::behavior {
+class Script;
+}  // namespace quorvel::behavior
+
+namespace quorvel::api {
+
+struct ScriptWeb {
+  // Requests run without blocking a frame; their listeners are called from
+  // the application's loop with the completion event, never thrown into.
+  // Only http and https addresses are sent; a text error while starting
+  // traces "Cannot open URL.". A null data text posts no body; a null
+  // listener is defaultURLHandler. A posted request's reply reaches the
+  // listener only within 500 ms of the call; the transfer itself runs to its
+  // own timeout, whatever the scene or the pause does.
+  static void postToURL(const std::string& url, const runtime::Dynamic& data, const runtime::Dynamic& fn);
+  static void visitURL(const std::string& url, const runtime::Dynamic& fn);
+  // Traces "Visited URL: " with the address and the status.
+  static void defaultURLHandler(const runtime::Dynamic& event);
+  // Opens only a safe http(s) address (see kit::net::safeBrowserUrl);
+  // anything else is refused and traced.
+  static void openURLInBrowser(const std::string& url);
+  // The status page with the message, a blank and the hashtag encoded as
+  // one value.
+  static void simpleTweet(const std::string& message, const std::string& hashtag);
+  static std::string gameURL();
+  // fn gets the image's bitmap data; a reply that is not an image is traced.
+  static void loadImageFromURL(const std::string& url, const runtime::Dynamic& fn);
+  // The analytics hit's text for an event action and label (already
+  // percent-encoded, as the game writes them), with the configured ids;
+  // sendAnalyticsHit posts it to the configured collector's "/collect", or
+  // does nothing when the collector address is empty.
+  static std::string analyticsHit(const std::string& action, const std::string& label);
+  static void sendAnalyticsHit(const std::string& action, const std::string& label);
+
+  // Registers these operations by name on the Script class.
+  static void describe(runtime::ClassBuilder<behavior::Script>& c);
+};
+
+}  // namespace quorvel::api
