@@ -40,10 +40,10 @@ set(project_roots runtime kit vrk com scripts app)
 # a header, or a folder ending in "/" that stands for every header below it.
 # The engine lives above these folders: they get what they need from their
 # caller or from settings below the engine. The models hold data and never
-# reach the engine or the input; the physics sits below the models, which
-# fill its rules.
+# reach the engine, the input or the behaviour runtime that runs scripts;
+# the physics sits below the models, which fill its rules.
 set(forbidden_rules
-  "com/quorvel/models   : com/quorvel/engine/ com/quorvel/input/"
+  "com/quorvel/models   : com/quorvel/engine/ com/quorvel/input/ com/quorvel/behavior/"
   "com/quorvel/io       : com/quorvel/engine/Engine.h"
   "com/quorvel/behavior : com/quorvel/engine/Engine.h"
   "com/quorvel/physics  : com/quorvel/engine/Engine.h com/quorvel/models/"

@@ -27,7 +27,8 @@ set(expected
   "src/com/quorvel/models/ModelView.cpp: includes com/quorvel/engine/EngineLoop.h, which nothing under src/com/quorvel/models/ may include"
   "src/com/quorvel/models/ModelView.cpp: includes com/quorvel/input/Input.h, which nothing under src/com/quorvel/models/ may include"
   "src/com/quorvel/physics/Filter.cpp: includes com/quorvel/models/GameModel.h, which nothing under src/com/quorvel/physics/ may include"
-  "9 fault(s) in the layer includes")
+  "src/com/quorvel/models/behaviors/Definition.cpp: includes com/quorvel/behavior/Script.h, which nothing under src/com/quorvel/models/ may include"
+  "10 fault(s) in the layer includes")
 foreach(line IN LISTS expected)
   string(FIND "${flat}" "${line}" at)
   if(at EQUAL -1)

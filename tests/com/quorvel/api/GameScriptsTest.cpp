@@ -56,10 +56,10 @@ TEST(GameScripts, ASceneScriptOnTheBasesIsASceneScriptWhoseCodeCallsTheOperation
   EXPECT_EQ(made->getClass().parent(), &quorvel::behavior::SceneScript::staticClass());
   made->init();
   EXPECT_EQ(made->_Text, "aGk=.");
-  // An operation of a group, by name on the script made from the bases.
-  EXPECT_EQ(Dynamic(std::static_pointer_cast<runtime::Object>(made))
-                .callMethod("toBase64", std::vector<Dynamic>{Dynamic::array({Dynamic(104), Dynamic(105)})}),
-            Dynamic("aGk="));
+  // The group registered its operation by name on the Script class, where
+  // scripts call the class-wide operations.
+  const std::vector<Dynamic> bytes{Dynamic::array({Dynamic(104), Dynamic(105)})};
+  EXPECT_EQ(quorvel::behavior::Script::staticClass().callStatic("toBase64", bytes), Dynamic("aGk="));
 }
 
 TEST(GameScripts, AnActorScriptOnTheBasesKeepsItsActorAndCallsTheOperations) {

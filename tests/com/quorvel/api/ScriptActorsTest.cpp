@@ -61,13 +61,13 @@ class ScriptActorsTest : public engine_testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    settings::EngineSettings::s.NO_PHYSICS = false;
+    quorvel::settings::EngineSettings::s.NO_PHYSICS = false;
     serveScene(0, threeLayers(FIRST_FRONT, FIRST_MIDDLE, FIRST_BACK));
     serveScene(1, threeLayers(NEXT_FRONT, NEXT_MIDDLE, NEXT_BACK));
     engine = start();
   }
   void TearDown() override {
-    settings::EngineSettings::s.NO_PHYSICS = false;
+    quorvel::settings::EngineSettings::s.NO_PHYSICS = false;
     engine = nullptr;
     EngineTest::TearDown();
   }
@@ -281,7 +281,7 @@ TEST_F(ScriptActorsTest, TheWorldKeepsContinuousPhysicsWhileAnyBodyIsABullet) {
 TEST_F(ScriptActorsTest, WithoutPhysicsASimpleActorTakesTheContinuousFlagItself) {
   const ActorPtr simple = ScriptActors::createActor(phage(), 0, 0, ScriptActors::FRONT);
   const ActorPtr normal = ScriptActors::createActor(bodyType(), 0, 0, ScriptActors::FRONT);
-  settings::EngineSettings::s.NO_PHYSICS = true;
+  quorvel::settings::EngineSettings::s.NO_PHYSICS = true;
   ScriptActors::makeActorNotPassThroughTerrain(simple);
   ScriptActors::makeActorNotPassThroughTerrain(normal);
   EXPECT_TRUE(simple->continuousCollision);
@@ -293,7 +293,7 @@ TEST_F(ScriptActorsTest, WithoutPhysicsASimpleActorTakesTheContinuousFlagItself)
 }
 
 TEST_F(ScriptActorsTest, TheGroupOfACollisionSideWithoutPhysicsComesFromTheRecord) {
-  settings::EngineSettings::s.NO_PHYSICS = true;
+  quorvel::settings::EngineSettings::s.NO_PHYSICS = true;
   auto script = std::make_shared<quorvel::behavior::SceneScript>();
   const ActorPtr a = ScriptActors::createActor(phage(), 0, 0, ScriptActors::FRONT);
   const ActorPtr b = ScriptActors::createActor(phage(), 50, 0, ScriptActors::FRONT);

@@ -26,9 +26,9 @@ class ScriptInputTest : public InputTest {
     InputTest::SetUp();
     // The game fills the window, one window pixel per game pixel, drawn at
     // twice the size of its units.
-    EngineScreen::screen.screenOffsetX = EngineScreen::screen.screenOffsetY = 0;
-    EngineScreen::screen.screenScaleX = EngineScreen::screen.screenScaleY = 1;
-    settings::EngineSettings::s.SCALE = 2;
+    quorvel::engine::EngineScreen::screen.screenOffsetX = quorvel::engine::EngineScreen::screen.screenOffsetY = 0;
+    quorvel::engine::EngineScreen::screen.screenScaleX = quorvel::engine::EngineScreen::screen.screenScaleY = 1;
+    quorvel::settings::EngineSettings::s.SCALE = 2;
   }
   // The mouse moved to (x, y), seen by the input once a step has ended.
   void moveTo(int x, int y) {
@@ -45,8 +45,8 @@ TEST_F(ScriptInputTest, TheMouseIsInScreenUnitsAndInSceneUnitsWithTheCamera) {
   EXPECT_DOUBLE_EQ(ScriptInput::getMouseX(), 150.5) << "not truncated";
   EXPECT_DOUBLE_EQ(ScriptInput::getMouseY(), 60);
   // The camera's offset is in pixels, as the mouse is.
-  EngineScreen::screen.cameraX = 40;
-  EngineScreen::screen.cameraY = 10;
+  quorvel::engine::EngineScreen::screen.cameraX = 40;
+  quorvel::engine::EngineScreen::screen.cameraY = 10;
   EXPECT_DOUBLE_EQ(ScriptInput::getMouseWorldX(), 170.5);
   EXPECT_DOUBLE_EQ(ScriptInput::getMouseWorldY(), 65);
   EXPECT_EQ(call("getMouseX"), Dynamic(150.5));

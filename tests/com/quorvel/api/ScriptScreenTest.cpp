@@ -33,7 +33,7 @@ using runtime::Dynamic;
 class ScriptScreenTest : public EngineActorsTest {
  protected:
   void TearDown() override {
-    settings::EngineSettings::s.SCALE = 1;
+    quorvel::settings::EngineSettings::s.SCALE = 1;
     EngineActorsTest::TearDown();
   }
   static Dynamic call(const char* name, std::vector<Dynamic> args = {}) {
@@ -52,8 +52,8 @@ TEST(ScriptScreenNamesTest, EveryOperationIsReachableByName) {
 }
 
 TEST_F(ScriptScreenTest, TheViewIsTheCameraInScenePixelsWithTheScreenAroundIt) {
-  ASSERT_EQ(EngineScreen::screen.screenWidth, 1024);
-  ASSERT_EQ(EngineScreen::screen.screenHeight, 520);
+  ASSERT_EQ(quorvel::engine::EngineScreen::screen.screenWidth, 1024);
+  ASSERT_EQ(quorvel::engine::EngineScreen::screen.screenHeight, 520);
   struct Case {
     double scale, cameraX, cameraY, x, y;
   };
@@ -65,9 +65,9 @@ TEST_F(ScriptScreenTest, TheViewIsTheCameraInScenePixelsWithTheScreenAroundIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", camera " << c.cameraX << "," << c.cameraY);
-    settings::EngineSettings::s.SCALE = c.scale;
-    EngineScreen::screen.cameraX = c.cameraX;
-    EngineScreen::screen.cameraY = c.cameraY;
+    quorvel::settings::EngineSettings::s.SCALE = c.scale;
+    quorvel::engine::EngineScreen::screen.cameraX = c.cameraX;
+    quorvel::engine::EngineScreen::screen.cameraY = c.cameraY;
     EXPECT_DOUBLE_EQ(call("getScreenX").toFloat(), c.x);
     EXPECT_DOUBLE_EQ(call("getScreenY").toFloat(), c.y);
     EXPECT_DOUBLE_EQ(call("getScreenXCenter").toFloat(), c.x + 512);
@@ -115,16 +115,16 @@ TEST_F(ScriptScreenTest, AShakeByNameWithoutArgumentsIsAtFivePercentForHalfASeco
 
 TEST_F(ScriptScreenTest, OffscreenMarginsAreTruncatedTowardZero) {
   call("setOffscreenTolerance", {10.9, 0, -3.7, 5});
-  EXPECT_EQ(EngineScreen::screen.paddingTop, 10);
-  EXPECT_EQ(EngineScreen::screen.paddingLeft, 0);
-  EXPECT_EQ(EngineScreen::screen.paddingBottom, -3);
-  EXPECT_EQ(EngineScreen::screen.paddingRight, 5);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingTop, 10);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingLeft, 0);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingBottom, -3);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingRight, 5);
   // Values no integer holds saturate rather than wrap; missing ones are 0.
   call("setOffscreenTolerance", {1e12, -1e12, std::nan("")});
-  EXPECT_EQ(EngineScreen::screen.paddingTop, INT_MAX);
-  EXPECT_EQ(EngineScreen::screen.paddingLeft, INT_MIN);
-  EXPECT_EQ(EngineScreen::screen.paddingBottom, 0);
-  EXPECT_EQ(EngineScreen::screen.paddingRight, 0);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingTop, INT_MAX);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingLeft, INT_MIN);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingBottom, 0);
+  EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingRight, 0);
 }
 
 TEST_F(ScriptScreenTest, GravityGoesToTheWorldAndIsReadFromIt) {
@@ -191,7 +191,7 @@ TEST_F(ScriptScreenTest, DebugDrawingSwitchesTheFlagAndClearsThePictureUnlessThe
   EXPECT_FALSE(Engine::s.DEBUG_DRAW);
   EXPECT_TRUE(surface->graphics->empty());
 
-  settings::EngineSettings::s.NO_PHYSICS = true;
+  quorvel::settings::EngineSettings::s.NO_PHYSICS = true;
   drawSomething();
   ScriptScreen::enableDebugDrawing();
   EXPECT_TRUE(Engine::s.DEBUG_DRAW);
@@ -204,20 +204,20 @@ TEST_F(ScriptScreenTest, DebugDrawingSwitchesTheFlagAndClearsThePictureUnlessThe
 TEST_F(ScriptScreenTest, PauseReachesTheActorsAndListenersWhilePauseAllOnlySetsTheFlag) {
   auto actor = engine->createActorOfType(bodyType(), 0, 0, -1);
   std::vector<bool> told;
-  engine->whenPausedListeners = listOf([&](runtime::Args a) { told.push_back(a[0].toBool()); });
+  engine->listeners.whenPausedListeners = listOf([&](runtime::Args a) { told.push_back(a[0].toBool()); });
 
   call("pauseAll");
-  EXPECT_TRUE(settings::EngineSettings::s.paused);
+  EXPECT_TRUE(quorvel::settings::EngineSettings::s.paused);
   EXPECT_FALSE(actor->paused);
   call("unpauseAll");
-  EXPECT_FALSE(settings::EngineSettings::s.paused);
+  EXPECT_FALSE(quorvel::settings::EngineSettings::s.paused);
   EXPECT_TRUE(told.empty());
 
   call("pause");
-  EXPECT_TRUE(settings::EngineSettings::s.paused);
+  EXPECT_TRUE(quorvel::settings::EngineSettings::s.paused);
   EXPECT_TRUE(actor->paused);
   call("unpause");
-  EXPECT_FALSE(settings::EngineSettings::s.paused);
+  EXPECT_FALSE(quorvel::settings::EngineSettings::s.paused);
   EXPECT_FALSE(actor->paused);
   EXPECT_EQ(told, (std::vector<bool>{true, false}));
 }
@@ -227,17 +227,17 @@ TEST_F(ScriptScreenTest, DuringATransitionPauseDoesNothingButPauseAllSetsTheFlag
   ScriptScenes::switchScene(1, ScriptScenes::createFadeOut(1), nullptr);
   ASSERT_TRUE(ScriptScenes::isTransitioning());
   ScriptScreen::pause();
-  EXPECT_FALSE(settings::EngineSettings::s.paused);
+  EXPECT_FALSE(quorvel::settings::EngineSettings::s.paused);
   EXPECT_FALSE(actor->paused);
   ScriptScreen::pauseAll();
-  EXPECT_TRUE(settings::EngineSettings::s.paused);
+  EXPECT_TRUE(quorvel::settings::EngineSettings::s.paused);
   EXPECT_FALSE(actor->paused);
   ScriptScreen::unpauseAll();
 }
 
 TEST_F(ScriptScreenTest, TheTimeScaleIsStored) {
   call("setTimeScale", {0.25});
-  EXPECT_DOUBLE_EQ(EngineLoop::loop.timeScale, 0.25);
+  EXPECT_DOUBLE_EQ(quorvel::engine::EngineLoop::loop.timeScale, 0.25);
   ScriptScreen::setTimeScale(1);
 }
 
