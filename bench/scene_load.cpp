@@ -22,11 +22,11 @@
 #include <string>
 
 #include "com/quorvel/io/Data.h"
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/io/vrk/Typedefs.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/Scene.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "kit/assets/AssetLibrary.h"
 #include "runtime/Trace.h"
 #include "vrk/io/VrkReader.h"

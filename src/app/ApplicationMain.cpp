@@ -1,9 +1,9 @@
 #include "app/ApplicationMain.h"
 
 #include "app/ManifestResources.h"
-#include "com/quorvel/settings/Config.h"
 #include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/input/Input.h"
+#include "com/quorvel/settings/Config.h"
 #include "com/quorvel/utils/Utils.h"
 #include "kit/Lib.h"
 #include "kit/tween/Actuate.h"

@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "app/ApplicationMain.h"
-#include "com/quorvel/settings/Config.h"
 #include "com/quorvel/engine/EngineStartup.h"
+#include "com/quorvel/settings/Config.h"
 #include "kit/KitStartup.h"
 #include "kit/app/Application.h"
 #include "kit/system/ErrorBox.h"

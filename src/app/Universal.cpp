@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "com/quorvel/settings/Config.h"
 #include "com/quorvel/engine/Engine.h"
+#include "com/quorvel/settings/Config.h"
 #include "com/quorvel/settings/ScaleMode.h"
 #include "kit/Lib.h"
 #include "runtime/ClassBuilder.h"

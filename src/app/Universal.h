@@ -12,8 +12,8 @@
 
 #include <memory>
 
-#include "com/quorvel/settings/Config.h"
 #include "com/quorvel/engine/EngineRoot.h"
+#include "com/quorvel/settings/Config.h"
 #include "kit/app/Window.h"
 #include "runtime/Class.h"
 #include "runtime/Trace.h"

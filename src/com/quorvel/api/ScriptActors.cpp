@@ -7,9 +7,9 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
 
-#include "com/quorvel/io/Data.h"
-#include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/api/ScriptActors.h"
+#include "com/quorvel/engine/Engine.h"
+#include "com/quorvel/io/Data.h"
 
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/models/Actor.h"

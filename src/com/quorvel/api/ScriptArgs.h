@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/behavior/Script.h"
+#include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/models/Scene.h"
 #include "runtime/Dynamic.h"
 

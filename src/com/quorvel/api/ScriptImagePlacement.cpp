@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string>
 
-#include "com/quorvel/settings/Config.h"
-#include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/api/ScriptImagePlacement.h"
+#include "com/quorvel/engine/Engine.h"
+#include "com/quorvel/settings/Config.h"
 
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/graphics/BitmapWrapper.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/api/ScriptArgs.h"
 #include "com/quorvel/behavior/Script.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "kit/geom/Point.h"
 #include "runtime/Dynamic.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/api/ScriptImageUnits.h"
 #include "com/quorvel/api/ScriptImages.h"
+#include "com/quorvel/engine/Engine.h"
 
 #include "com/quorvel/api/ScriptText.h"
 #include "com/quorvel/behavior/Script.h"

@@ -1,8 +1,8 @@
 // The script API's operations on input: controls by name, simulated keys,
 // the mouse's button and position, and the system cursor.
+#include "com/quorvel/api/ScriptInput.h"
 #include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/input/Input.h"
-#include "com/quorvel/api/ScriptInput.h"
 
 #include "com/quorvel/behavior/Script.h"
 #include "kit/input/Cursor.h"

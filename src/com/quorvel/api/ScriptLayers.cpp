@@ -9,10 +9,10 @@
 
 #include <optional>
 
-#include "com/quorvel/io/Data.h"
 #include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/graphics/BlendModes.h"
 #include "com/quorvel/graphics/G.h"
+#include "com/quorvel/io/Data.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/background/ColorBackground.h"
 #include "com/quorvel/models/background/GradientBackground.h"

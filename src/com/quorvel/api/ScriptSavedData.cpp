@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/api/ScriptArgs.h"
 #include "com/quorvel/api/ScriptSavedData.h"
+#include "com/quorvel/engine/Engine.h"
 
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/utils/SavedData.h"

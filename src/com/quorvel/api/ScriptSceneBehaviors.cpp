@@ -4,8 +4,8 @@
 
 #include "com/quorvel/behavior/Script.h"
 
-#include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
+#include "com/quorvel/engine/Engine.h"
 #include "runtime/ClassBuilder.h"
 
 namespace quorvel::api {

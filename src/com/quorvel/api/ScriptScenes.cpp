@@ -5,10 +5,10 @@
 #include <cmath>
 #include <string>
 
-#include "com/quorvel/io/Data.h"
-#include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/api/ScriptArgs.h"
 #include "com/quorvel/api/ScriptScenes.h"
+#include "com/quorvel/engine/Engine.h"
+#include "com/quorvel/io/Data.h"
 
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/graphics/transitions/BlindsTransition.h"

@@ -2,8 +2,8 @@
 // each reads or writes the engine's state and keeps none of its own.
 #include <box2d/b2_world.h>
 
-#include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/api/ScriptScreen.h"
+#include "com/quorvel/engine/Engine.h"
 
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/physics/B2DebugDraw.h"

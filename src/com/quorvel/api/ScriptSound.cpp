@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/io/Data.h"
 #include "com/quorvel/engine/Engine.h"
+#include "com/quorvel/io/Data.h"
 #include "com/quorvel/models/Sound.h"
 #include "com/quorvel/models/SoundChannel.h"
 #include "kit/media/Sound.h"

@@ -15,9 +15,9 @@
 
 #include <box2d/box2d.h>
 
-#include "com/quorvel/io/Data.h"
-#include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/api/ScriptArgs.h"
+#include "com/quorvel/engine/Engine.h"
+#include "com/quorvel/io/Data.h"
 #include "com/quorvel/io/PolygonFit.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/ActorEngine.h"
@@ -25,11 +25,11 @@
 #include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/actor/Collision.h"
 #include "com/quorvel/models/actor/CollisionPoint.h"
-#include "com/quorvel/physics/collision/Grid.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/models/scene/Tile.h"
 #include "com/quorvel/models/scene/TileLayer.h"
 #include "com/quorvel/models/scene/Tileset.h"
+#include "com/quorvel/physics/collision/Grid.h"
 #include "kit/geom/Point.h"
 #include "kit/tween/Actuate.h"
 #include "kit/tween/Easing.h"

@@ -2,8 +2,8 @@
 // clock, the step length, and tweening a script's own attribute.
 #include <string>
 
-#include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/api/ScriptTiming.h"
+#include "com/quorvel/engine/Engine.h"
 
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/behavior/TimedTask.h"

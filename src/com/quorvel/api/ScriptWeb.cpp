@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "com/quorvel/settings/Config.h"
 #include "com/quorvel/api/ScriptWeb.h"
+#include "com/quorvel/settings/Config.h"
 
 #include "com/quorvel/behavior/Script.h"
 #include "kit/display/BitmapData.h"

@@ -1,12 +1,12 @@
 #include "com/quorvel/behavior/Script.h"
 
 #include "com/quorvel/behavior/ActorScript.h"
-#include "com/quorvel/models/behaviors/Behavior.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
 #include "com/quorvel/behavior/SceneScript.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Region.h"
 #include "com/quorvel/models/Terrain.h"
+#include "com/quorvel/models/behaviors/Behavior.h"
 #include "com/quorvel/physics/B2World.h"
 #include "kit/geom/Point.h"
 #include "runtime/ClassBuilder.h"

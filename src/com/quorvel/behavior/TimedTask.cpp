@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/models/Actor.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "runtime/ClassBuilder.h"
 
 namespace quorvel::behavior {

@@ -10,8 +10,8 @@
 
 #include <box2d/b2_body.h>
 
-#include "com/quorvel/io/Data.h"
 #include "com/quorvel/engine/Engine.h"
+#include "com/quorvel/io/Data.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/actor/ActorType.h"

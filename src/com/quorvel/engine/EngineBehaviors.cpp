@@ -2,8 +2,8 @@
 // values and messages, each forwarded to the scene's behaviour manager.
 #include <string>
 
-#include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
+#include "com/quorvel/engine/Engine.h"
 #include "runtime/ClassBuilder.h"
 
 namespace quorvel::engine {

@@ -14,11 +14,11 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
 
-#include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/input/Input.h"
 #include "com/quorvel/behavior/TimedTask.h"
+#include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/graphics/G.h"
+#include "com/quorvel/input/Input.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Region.h"
 #include "com/quorvel/models/actor/Animation.h"

@@ -10,16 +10,16 @@
 #include <cmath>
 #include <random>
 
-#include "com/quorvel/io/Data.h"
 #include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/graphics/G.h"
-#include "com/quorvel/settings/ScaleMode.h"
+#include "com/quorvel/io/Data.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/physics/B2DebugDraw.h"
 #include "com/quorvel/physics/B2World.h"
+#include "com/quorvel/settings/ScaleMode.h"
 #include "kit/app/Window.h"
 #include "kit/display/StatsMeter.h"
 #include "kit/events/KeyboardEvent.h"

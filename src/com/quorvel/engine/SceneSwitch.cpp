@@ -2,15 +2,15 @@
 // and entering a scene at once. Loading and clean-up are SceneLoading.cpp.
 #include "com/quorvel/engine/SceneSwitch.h"
 
-#include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
+#include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/graphics/transitions/Transition.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/actor/ActorType.h"
-#include "runtime/Error.h"
 #include "kit/tween/Actuate.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
 #include "runtime/Trace.h"
 
 namespace quorvel::engine {

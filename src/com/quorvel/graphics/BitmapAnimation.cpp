@@ -1,8 +1,8 @@
 #include "com/quorvel/graphics/BitmapAnimation.h"
 
+#include "com/quorvel/graphics/G.h"
 #include "com/quorvel/settings/Config.h"
 #include "com/quorvel/settings/EngineSettings.h"
-#include "com/quorvel/graphics/G.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 

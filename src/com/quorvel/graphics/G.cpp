@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "com/quorvel/graphics/GLUtil.h"
 #include "com/quorvel/settings/Config.h"
 #include "com/quorvel/settings/EngineSettings.h"
-#include "com/quorvel/graphics/GLUtil.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "runtime/Trace.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "com/quorvel/settings/Config.h"
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/input/Key.h"
 #include "com/quorvel/input/Joystick.h"
+#include "com/quorvel/input/Key.h"
+#include "com/quorvel/settings/Config.h"
 #include "com/quorvel/utils/SavedData.h"
 #include "kit/display/Stage.h"
 #include "kit/events/KeyboardEvent.h"

@@ -1,8 +1,8 @@
 #include "com/quorvel/io/ActorTypeReader.h"
 
-#include "com/quorvel/models/behaviors/BehaviorInstance.h"
 #include "com/quorvel/io/AttributeValues.h"
 #include "com/quorvel/models/actor/ActorType.h"
+#include "com/quorvel/models/behaviors/BehaviorInstance.h"
 #include "com/quorvel/physics/B2BodyDef.h"
 #include "runtime/ClassBuilder.h"
 #include "vrk/io/VrkLists.h"

@@ -12,9 +12,9 @@
 
 #include <memory>
 
+#include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/models/behaviors/Attribute.h"
 #include "com/quorvel/models/behaviors/Behavior.h"
-#include "com/quorvel/io/vrk/Records.h"
 #include "runtime/Object.h"
 
 namespace quorvel::io {

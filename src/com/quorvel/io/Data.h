@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/models/behaviors/Behavior.h"
 #include "com/quorvel/io/AbstractReader.h"
 #include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/models/Resource.h"
+#include "com/quorvel/models/behaviors/Behavior.h"
 #include "com/quorvel/utils/LazyMap.h"
 #include "runtime/Object.h"
 #include "vrk/core/VrkType.h"

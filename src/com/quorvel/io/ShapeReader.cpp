@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/io/PolygonFit.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "runtime/Dynamic.h"
 
 namespace quorvel::io {

@@ -28,8 +28,8 @@
 #include <box2d/box2d.h>
 #include <tsl/ordered_map.h>
 
-#include "com/quorvel/physics/collision/MaskParent.h"
 #include "com/quorvel/physics/ContactActor.h"
+#include "com/quorvel/physics/collision/MaskParent.h"
 #include "kit/display/Bitmap.h"
 #include "kit/geom/Matrix.h"
 #include "kit/geom/Point.h"

@@ -1,11 +1,11 @@
 // The actor's behaviours, values and pausing.
 #include <string>
 
-#include "com/quorvel/models/behaviors/Behavior.h"
-#include "com/quorvel/models/behaviors/AttachedBehaviors.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/actor/Group.h"
+#include "com/quorvel/models/behaviors/AttachedBehaviors.h"
+#include "com/quorvel/models/behaviors/Behavior.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "kit/tween/Actuate.h"
 #include "runtime/ClassBuilder.h"

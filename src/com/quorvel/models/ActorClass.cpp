@@ -3,7 +3,6 @@
 // then lists its own.
 #include <string>
 
-#include "com/quorvel/models/behaviors/AttachedBehaviors.h"
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/graphics/BitmapWrapper.h"
 #include "com/quorvel/graphics/fonts/Label.h"
@@ -13,10 +12,11 @@
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/models/actor/Sprite.h"
-#include "com/quorvel/physics/collision/Mask.h"
+#include "com/quorvel/models/behaviors/AttachedBehaviors.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2BodyDef.h"
+#include "com/quorvel/physics/collision/Mask.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
 

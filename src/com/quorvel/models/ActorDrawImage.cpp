@@ -24,12 +24,12 @@
 #include <cmath>
 #include <memory>
 
-#include "com/quorvel/settings/Config.h"
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/models/ActorEngine.h"
 #include "com/quorvel/models/actor/Animation.h"
+#include "com/quorvel/settings/Config.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "kit/display/BitmapData.h"
 #include "kit/display/Graphics.h"
 #include "kit/geom/Matrix.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/models/behaviors/Behavior.h"
-#include "com/quorvel/models/behaviors/AttachedBehaviors.h"
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/models/ActorEngine.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/actor/Group.h"
+#include "com/quorvel/models/behaviors/AttachedBehaviors.h"
+#include "com/quorvel/models/behaviors/Behavior.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2BodyDef.h"
 #include "com/quorvel/physics/B2World.h"

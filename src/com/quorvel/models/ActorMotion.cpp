@@ -17,13 +17,13 @@
 
 #include <box2d/box2d.h>
 
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/ActorEngine.h"
 #include "com/quorvel/models/actor/Collision.h"
+#include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/collision/Hitbox.h"
 #include "com/quorvel/physics/collision/Mask.h"
-#include "com/quorvel/physics/B2Body.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "kit/geom/Point.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"

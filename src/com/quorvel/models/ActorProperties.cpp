@@ -6,18 +6,18 @@
 
 #include <box2d/box2d.h>
 
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/graphics/BitmapWrapper.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/ActorEngine.h"
 #include "com/quorvel/models/actor/ActorType.h"
-#include "com/quorvel/physics/collision/Mask.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2BodyDef.h"
 #include "com/quorvel/physics/B2ContactListener.h"
 #include "com/quorvel/physics/B2World.h"
+#include "com/quorvel/physics/collision/Mask.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/utils/Utils.h"
 #include "kit/ColorMatrixFilter.h"
 #include "kit/display/BlendMode.h"

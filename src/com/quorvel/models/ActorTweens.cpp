@@ -16,10 +16,10 @@
 #include <string>
 #include <utility>
 
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/physics/B2Body.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "kit/tween/Actuate.h"
 #include "kit/tween/Easing.h"
 #include "runtime/ClassBuilder.h"

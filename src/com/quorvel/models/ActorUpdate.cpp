@@ -9,13 +9,13 @@
 
 #include <box2d/box2d.h>
 
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/graphics/fonts/Label.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/ActorEngine.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/physics/B2Body.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "kit/geom/Point.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"

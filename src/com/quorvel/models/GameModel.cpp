@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "com/quorvel/io/Data.h"
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/io/AttributeValues.h"
+#include "com/quorvel/io/Data.h"
 #include "com/quorvel/io/PolygonFit.h"
 #include "com/quorvel/io/ShapeReader.h"
 #include "com/quorvel/models/actor/ModelMaps.h"
 #include "com/quorvel/models/scene/ShapeValues.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/utils/ReadOnlyProperty.h"
 #include "kit/geom/Point.h"
 #include "runtime/ClassBuilder.h"

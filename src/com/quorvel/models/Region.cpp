@@ -8,12 +8,12 @@
 
 #include <box2d/box2d.h>
 
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/models/ActorEngine.h"
-#include "com/quorvel/physics/collision/Mask.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2FixtureDef.h"
 #include "com/quorvel/physics/B2World.h"
+#include "com/quorvel/physics/collision/Mask.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "runtime/ListenerWalk.h"

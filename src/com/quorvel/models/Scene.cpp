@@ -3,19 +3,19 @@
 
 #include <functional>
 
-#include "com/quorvel/io/Data.h"
-#include "com/quorvel/models/behaviors/BehaviorInstance.h"
 #include "com/quorvel/io/AttributeValues.h"
+#include "com/quorvel/io/Data.h"
 #include "com/quorvel/io/vrk/Typedefs.h"
 #include "com/quorvel/models/Background.h"
 #include "com/quorvel/models/actor/ModelMaps.h"
+#include "com/quorvel/models/behaviors/BehaviorInstance.h"
 #include "com/quorvel/models/scene/ActorInstance.h"
 #include "com/quorvel/models/scene/RegionDef.h"
-#include "com/quorvel/models/scene/layers/RegularLayer.h"
 #include "com/quorvel/models/scene/TerrainDef.h"
 #include "com/quorvel/models/scene/Tile.h"
 #include "com/quorvel/models/scene/TileLayer.h"
 #include "com/quorvel/models/scene/Wireframe.h"
+#include "com/quorvel/models/scene/layers/RegularLayer.h"
 #include "com/quorvel/physics/B2JointDef.h"
 #include "com/quorvel/utils/ReadOnlyProperty.h"
 #include "runtime/ClassBuilder.h"

@@ -6,9 +6,8 @@
 
 #include <cmath>
 
-#include "com/quorvel/io/Data.h"
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/io/AttributeValues.h"
+#include "com/quorvel/io/Data.h"
 #include "com/quorvel/io/PolygonFit.h"
 #include "com/quorvel/io/ShapeReader.h"
 #include "com/quorvel/models/Scene.h"
@@ -17,6 +16,7 @@
 #include "com/quorvel/models/scene/RegionDef.h"
 #include "com/quorvel/models/scene/TerrainDef.h"
 #include "com/quorvel/models/scene/Wireframe.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/utils/PolyDecompBayazit.h"
 #include "kit/geom/Point.h"
 #include "runtime/Error.h"

@@ -2,10 +2,10 @@
 // Scene.h and SceneTileFile.h).
 #include "com/quorvel/io/Data.h"
 #include "com/quorvel/models/Scene.h"
-#include "com/quorvel/physics/collision/Grid.h"
 #include "com/quorvel/models/scene/Tile.h"
 #include "com/quorvel/models/scene/TileLayer.h"
 #include "com/quorvel/models/scene/Tileset.h"
+#include "com/quorvel/physics/collision/Grid.h"
 #include "runtime/Trace.h"
 
 #include <algorithm>

@@ -9,11 +9,11 @@
 #include <box2d/b2_collision.h>
 #include <box2d/b2_polygon_shape.h>
 
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/models/ActorEngine.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2FixtureDef.h"
 #include "com/quorvel/physics/B2World.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
 #include "runtime/Error.h"

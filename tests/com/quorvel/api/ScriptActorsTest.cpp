@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/api/ScriptActors.h"
-#include "com/quorvel/engine/EngineFixture.h"
 #include "../models/SceneFiles.h"
-#include "com/quorvel/io/Data.h"
+#include "com/quorvel/api/ScriptActors.h"
 #include "com/quorvel/behavior/SceneScript.h"
 #include "com/quorvel/behavior/Script.h"
+#include "com/quorvel/engine/EngineFixture.h"
+#include "com/quorvel/io/Data.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Region.h"
 #include "com/quorvel/models/actor/ActorType.h"

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "../models/SceneFiles.h"
 #include "com/quorvel/api/ScriptActors.h"
 #include "com/quorvel/api/ScriptImagePlacement.h"
-#include "com/quorvel/engine/EngineFixture.h"
-#include "../models/SceneFiles.h"
-#include "com/quorvel/io/Data.h"
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/behavior/Script.h"
+#include "com/quorvel/engine/EngineFixture.h"
 #include "com/quorvel/graphics/BitmapWrapper.h"
+#include "com/quorvel/io/Data.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/scene/Layer.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/utils/Utils.h"
 #include "kit/ColorMatrixFilter.h"
 #include "kit/display/Bitmap.h"

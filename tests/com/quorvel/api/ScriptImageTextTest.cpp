@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "com/quorvel/api/ScriptImages.h"
-#include "com/quorvel/engine/EngineFixture.h"
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/behavior/Script.h"
+#include "com/quorvel/engine/EngineFixture.h"
 #include "com/quorvel/graphics/fonts/BitmapFont.h"
 #include "com/quorvel/graphics/fonts/DefaultFontGenerator.h"
 #include "com/quorvel/models/Font.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "kit/display/BitmapData.h"
 #include "runtime/Class.h"
 #include "support/TraceCapture.h"

@@ -12,8 +12,8 @@
 
 #include "com/quorvel/api/ScriptImages.h"
 #include "com/quorvel/api/ScriptText.h"
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/behavior/Script.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "kit/assets/AssetLibrary.h"
 #include "kit/display/BitmapData.h"
 #include "runtime/Class.h"

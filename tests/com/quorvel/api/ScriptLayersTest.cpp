@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "com/quorvel/api/ScriptLayers.h"
-#include "com/quorvel/engine/EngineActorsFixture.h"
 #include "com/quorvel/behavior/Script.h"
+#include "com/quorvel/engine/EngineActorsFixture.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/models/scene/ScrollingBitmap.h"

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "com/quorvel/api/ScriptSavedData.h"
-#include "com/quorvel/engine/EngineFixture.h"
 #include "com/quorvel/behavior/Script.h"
+#include "com/quorvel/engine/EngineFixture.h"
 #include "kit/SavedValueCodec.h"
 #include "kit/SharedObject.h"
 #include "runtime/Class.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "com/quorvel/api/ScriptScenes.h"
-#include "com/quorvel/engine/EngineFixture.h"
 #include "com/quorvel/behavior/Script.h"
+#include "com/quorvel/engine/EngineFixture.h"
 #include "com/quorvel/graphics/transitions/FadeTransitions.h"
 #include "com/quorvel/graphics/transitions/SlideTransition.h"
 #include "com/quorvel/graphics/transitions/Transition.h"

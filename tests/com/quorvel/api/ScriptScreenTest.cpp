@@ -12,8 +12,8 @@
 
 #include "com/quorvel/api/ScriptScenes.h"
 #include "com/quorvel/api/ScriptScreen.h"
-#include "com/quorvel/engine/EngineActorsFixture.h"
 #include "com/quorvel/behavior/Script.h"
+#include "com/quorvel/engine/EngineActorsFixture.h"
 #include "com/quorvel/physics/B2DebugDraw.h"
 #include "kit/app/Application.h"
 #include "kit/display/Graphics.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "com/quorvel/api/ScriptWeb.h"
-#include "com/quorvel/settings/Config.h"
 #include "com/quorvel/behavior/Script.h"
+#include "com/quorvel/settings/Config.h"
 #include "kit/net/HttpClient.h"
 #include "kit/net/HttpEvent.h"
 #include "kit/net/UrlOpener.h"

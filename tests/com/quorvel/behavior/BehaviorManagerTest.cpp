@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/models/behaviors/Behavior.h"
 #include "com/quorvel/behavior/ScriptBuilder.h"
+#include "com/quorvel/models/behaviors/Behavior.h"
 #include "runtime/Class.h"
 #include "runtime/Error.h"
 #include "support/TraceCapture.h"

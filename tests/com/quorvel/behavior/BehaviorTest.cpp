@@ -3,16 +3,16 @@
 // a behaviour makes its script, assigns its attributes and starts it.
 #include <gtest/gtest.h>
 
-#include "com/quorvel/engine/EngineActorsFixture.h"
-#include "com/quorvel/engine/EngineFixture.h"
-#include "com/quorvel/models/behaviors/Attribute.h"
-#include "com/quorvel/models/behaviors/Behavior.h"
-#include "com/quorvel/models/behaviors/BehaviorInstance.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
 #include "com/quorvel/behavior/ScriptBuilder.h"
+#include "com/quorvel/engine/EngineActorsFixture.h"
+#include "com/quorvel/engine/EngineFixture.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/Region.h"
 #include "com/quorvel/models/actor/Group.h"
+#include "com/quorvel/models/behaviors/Attribute.h"
+#include "com/quorvel/models/behaviors/Behavior.h"
+#include "com/quorvel/models/behaviors/BehaviorInstance.h"
 #include "runtime/Class.h"
 #include "support/ErrorText.h"
 #include "support/TraceCapture.h"

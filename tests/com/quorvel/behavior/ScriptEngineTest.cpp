@@ -5,12 +5,12 @@
 // the scene's manager.
 #include <gtest/gtest.h>
 
-#include "com/quorvel/engine/EngineActorsFixture.h"
-#include "com/quorvel/models/behaviors/Behavior.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
 #include "com/quorvel/behavior/SceneScript.h"
 #include "com/quorvel/behavior/Script.h"
+#include "com/quorvel/engine/EngineActorsFixture.h"
 #include "com/quorvel/models/Region.h"
+#include "com/quorvel/models/behaviors/Behavior.h"
 
 namespace {
 

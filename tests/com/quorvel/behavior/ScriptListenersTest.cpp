@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/engine/EngineActorsFixture.h"
 #include "com/quorvel/behavior/ActorScript.h"
-#include "com/quorvel/models/behaviors/Behavior.h"
 #include "com/quorvel/behavior/SceneScript.h"
+#include "com/quorvel/engine/EngineActorsFixture.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/models/Region.h"
 #include "com/quorvel/models/Sound.h"
+#include "com/quorvel/models/behaviors/Behavior.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "runtime/Error.h"
 #include "support/TraceCapture.h"

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "com/quorvel/behavior/ActorScript.h"
-#include "com/quorvel/models/behaviors/Behavior.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
 #include "com/quorvel/behavior/SceneScript.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/behavior/ScriptBuilder.h"
 #include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/behaviors/Behavior.h"
 #include "kit/geom/Point.h"
 #include "runtime/Class.h"
 #include "runtime/Error.h"

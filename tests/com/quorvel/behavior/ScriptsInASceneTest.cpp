@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "com/quorvel/api/GameScripts.h"
-#include "com/quorvel/engine/EngineFixture.h"
-#include "com/quorvel/models/behaviors/BehaviorInstance.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
 #include "com/quorvel/behavior/ScriptBuilder.h"
 #include "com/quorvel/behavior/TimedTask.h"
+#include "com/quorvel/engine/EngineFixture.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/ActorEngine.h"
 #include "com/quorvel/models/SceneFiles.h"
+#include "com/quorvel/models/behaviors/BehaviorInstance.h"
 #include "runtime/Class.h"
 
 namespace {

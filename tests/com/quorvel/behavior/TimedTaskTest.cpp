@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "com/quorvel/api/ScriptTiming.h"
-#include "com/quorvel/engine/EngineActorsFixture.h"
-#include "com/quorvel/engine/EngineStartup.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/behavior/ScriptBuilder.h"
 #include "com/quorvel/behavior/TimedTask.h"
+#include "com/quorvel/engine/EngineActorsFixture.h"
+#include "com/quorvel/engine/EngineStartup.h"
 #include "kit/tween/Actuate.h"
 #include "kit/tween/Easing.h"
 #include "runtime/Class.h"

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "com/quorvel/settings/Config.h"
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/input/Input.h"
 #include "com/quorvel/engine/EngineRoot.h"
+#include "com/quorvel/input/Input.h"
 #include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/Scene.h"
+#include "com/quorvel/settings/Config.h"
 #include "kit/Lib.h"
 #include "kit/display/Stage.h"
 #include "kit/tween/Actuate.h"

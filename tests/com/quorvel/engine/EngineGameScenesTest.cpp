@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/BuiltGameFixture.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/scene/layers/RegularLayer.h"
 #include "com/quorvel/physics/B2World.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "kit/assets/AssetLibrary.h"
-#include "com/quorvel/models/BuiltGameFixture.h"
 #include "support/TraceCapture.h"
 
 namespace {

@@ -8,10 +8,10 @@
 
 #include "EngineActorsFixture.h"
 #include "com/quorvel/graphics/G.h"
-#include "com/quorvel/physics/B2DebugDraw.h"
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/models/scene/TileLayer.h"
+#include "com/quorvel/physics/B2DebugDraw.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "kit/display/Graphics.h"
 #include "kit/display/Tilemap.h"
 

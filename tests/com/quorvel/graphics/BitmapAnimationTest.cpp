@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "com/quorvel/settings/Config.h"
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/actor/Sprite.h"
+#include "com/quorvel/settings/Config.h"
+#include "com/quorvel/settings/EngineSettings.h"
 
 namespace {
 

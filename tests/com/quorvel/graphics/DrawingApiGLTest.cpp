@@ -8,19 +8,19 @@
 #include <filesystem>
 #include <string>
 
-#include "com/quorvel/settings/EngineSettings.h"
-#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/graphics/GLUtil.h"
 #include "com/quorvel/graphics/fonts/Label.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/Font.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "kit/app/Window.h"
 #include "kit/assets/AssetLibrary.h"
 #include "kit/display/Bitmap.h"
 #include "kit/gl/Renderer.h"
 #include "support/GoldenImage.h"
-#include "support/TraceCapture.h"
 #include "support/HiddenWindow.h"
+#include "support/TraceCapture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "kit/display/Bitmap.h"
 #include "kit/gl/GLTexture.h"
 #include "kit/gl/Renderer.h"
-#include "support/TraceCapture.h"
 #include "support/HiddenWindow.h"
+#include "support/TraceCapture.h"
 
 namespace {
 

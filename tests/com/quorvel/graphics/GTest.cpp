@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/io/GameDataFixture.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "kit/xml/Xml.h"
 #include "runtime/ClassBuilder.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/engine/EngineFixture.h"
 #include "SdlEvents.h"
+#include "com/quorvel/engine/EngineFixture.h"
 #include "com/quorvel/input/Input.h"
 #include "kit/input/Joystick.h"
 

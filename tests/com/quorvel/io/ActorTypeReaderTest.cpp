@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "com/quorvel/io/GameDataFixture.h"
-#include "com/quorvel/models/behaviors/BehaviorInstance.h"
 #include "com/quorvel/models/actor/ActorType.h"
+#include "com/quorvel/models/behaviors/BehaviorInstance.h"
 #include "com/quorvel/physics/B2BodyDef.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "com/quorvel/engine/StoredValues.h"
-#include "com/quorvel/models/behaviors/BehaviorInstance.h"
 #include "com/quorvel/io/vrk/Typedefs.h"
+#include "com/quorvel/models/behaviors/BehaviorInstance.h"
 #include "vrk/io/VrkReader.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/io/Data.h"
 #include "com/quorvel/engine/Engine.h"
+#include "com/quorvel/engine/StoredValues.h"
+#include "com/quorvel/io/Data.h"
 #include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/io/vrk/Typedefs.h"
 #include "com/quorvel/models/GameModel.h"
-#include "com/quorvel/engine/StoredValues.h"
 #include "vrk/io/VrkLists.h"
 #include "vrk/io/VrkWriter.h"
 

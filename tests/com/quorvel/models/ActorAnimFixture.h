@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/settings/Config.h"
-#include "com/quorvel/settings/EngineSettings.h"
-#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/graphics/BitmapAnimation.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/actor/Sprite.h"
+#include "com/quorvel/settings/Config.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "kit/display/BitmapData.h"
 #include "support/ActorTestEngine.h"
 #include "support/TraceCapture.h"

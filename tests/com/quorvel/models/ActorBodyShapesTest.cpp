@@ -14,16 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/actor/Sprite.h"
-#include "com/quorvel/physics/collision/Hitbox.h"
-#include "com/quorvel/physics/collision/Masklist.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2BodyDef.h"
 #include "com/quorvel/physics/B2FixtureDef.h"
 #include "com/quorvel/physics/B2World.h"
+#include "com/quorvel/physics/collision/Hitbox.h"
+#include "com/quorvel/physics/collision/Masklist.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "kit/display/BitmapData.h"
 #include "kit/geom/Point.h"
 #include "support/ActorTestEngine.h"

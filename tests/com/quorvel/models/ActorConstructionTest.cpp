@@ -4,18 +4,18 @@
 
 #include <box2d/box2d.h>
 
-#include "com/quorvel/io/GameDataFixture.h"
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
 #include "com/quorvel/graphics/BitmapAnimation.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/actor/Animation.h"
-#include "com/quorvel/physics/collision/Hitbox.h"
-#include "com/quorvel/physics/collision/Mask.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2BodyDef.h"
 #include "com/quorvel/physics/B2World.h"
+#include "com/quorvel/physics/collision/Hitbox.h"
+#include "com/quorvel/physics/collision/Mask.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/utils/Utils.h"
 #include "kit/display/Bitmap.h"
 #include "support/ActorTestEngine.h"

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/settings/Config.h"
-#include "com/quorvel/settings/EngineSettings.h"
-#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/graphics/G.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/actor/Animation.h"
+#include "com/quorvel/settings/Config.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "kit/display/BitmapData.h"
 #include "kit/display/Graphics.h"
 #include "support/ActorTestEngine.h"

@@ -11,15 +11,15 @@
 #include <fstream>
 #include <map>
 
-#include "com/quorvel/io/Data.h"
-#include "com/quorvel/models/BuiltGameFixture.h"
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/graphics/BitmapAnimation.h"
+#include "com/quorvel/io/Data.h"
 #include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/BuiltGameFixture.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/actor/Sprite.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "support/ActorTestEngine.h"
 #include "support/TraceCapture.h"
 

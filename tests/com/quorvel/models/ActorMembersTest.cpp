@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "com/quorvel/io/GameDataFixture.h"
+#include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/collision/Hitbox.h"
 #include "com/quorvel/physics/collision/Mask.h"
-#include "com/quorvel/physics/B2Body.h"
 #include "runtime/Class.h"
 #include "support/ActorTestEngine.h"
 #include "support/TraceCapture.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/input/Input.h"
 #include "ActorMotionFixture.h"
+#include "com/quorvel/input/Input.h"
 #include "kit/geom/Point.h"
 
 namespace {

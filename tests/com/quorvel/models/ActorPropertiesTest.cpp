@@ -4,15 +4,15 @@
 
 #include <box2d/box2d.h>
 
-#include "com/quorvel/io/GameDataFixture.h"
-#include "com/quorvel/models/behaviors/Behavior.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
 #include "com/quorvel/graphics/BitmapWrapper.h"
-#include "com/quorvel/utils/Utils.h"
+#include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/actor/ActorType.h"
+#include "com/quorvel/models/behaviors/Behavior.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2BodyDef.h"
+#include "com/quorvel/utils/Utils.h"
 #include "runtime/ClassBuilder.h"
 #include "support/ActorTestEngine.h"
 #include "support/ErrorText.h"

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "com/quorvel/io/Data.h"
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/io/vrk/Typedefs.h"
 #include "com/quorvel/models/GameModel.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "kit/assets/AssetLibrary.h"
 
 namespace testing_support {

@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/io/GameDataFixture.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "kit/assets/AssetLibrary.h"
 #include "support/TempFolder.h"
 #include "support/TraceCapture.h"

@@ -9,9 +9,9 @@
 
 #include <box2d/box2d.h>
 
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/physics/B2Body.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "runtime/Error.h"
 #include "support/ActorTestEngine.h"
 

@@ -9,13 +9,13 @@
 #include <cmath>
 
 #include "SceneFiles.h"
-#include "com/quorvel/settings/EngineSettings.h"
-#include "com/quorvel/models/behaviors/BehaviorInstance.h"
 #include "com/quorvel/models/actor/ActorType.h"
+#include "com/quorvel/models/behaviors/BehaviorInstance.h"
 #include "com/quorvel/models/scene/ActorInstance.h"
 #include "com/quorvel/models/scene/RegionDef.h"
 #include "com/quorvel/models/scene/TerrainDef.h"
 #include "com/quorvel/models/scene/Wireframe.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "support/ErrorText.h"
 #include "support/TraceCapture.h"
 

@@ -13,16 +13,16 @@
 
 #include "com/quorvel/io/Data.h"
 #include "com/quorvel/models/BuiltGameFixture.h"
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/Scene.h"
+#include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/background/ColorBackground.h"
 #include "com/quorvel/models/scene/ActorInstance.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/models/scene/RegionDef.h"
 #include "com/quorvel/models/scene/TileLayer.h"
 #include "com/quorvel/models/scene/layers/BackgroundLayer.h"
-#include "com/quorvel/models/actor/ActorType.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "support/TraceCapture.h"
 
 namespace {

@@ -5,18 +5,18 @@
 #include <gtest/gtest.h>
 
 #include "SceneFiles.h"
-#include "com/quorvel/models/behaviors/BehaviorInstance.h"
+#include "com/quorvel/models/ModelsStartup.h"
 #include "com/quorvel/models/background/ColorBackground.h"
 #include "com/quorvel/models/background/GradientBackground.h"
+#include "com/quorvel/models/behaviors/BehaviorInstance.h"
 #include "com/quorvel/models/scene/ActorInstance.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/models/scene/Tile.h"
 #include "com/quorvel/models/scene/TileLayer.h"
 #include "com/quorvel/models/scene/layers/BackgroundLayer.h"
+#include "runtime/Class.h"
 #include "support/ErrorText.h"
 #include "support/TraceCapture.h"
-#include "runtime/Class.h"
-#include "com/quorvel/models/ModelsStartup.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "SceneFiles.h"
-#include "com/quorvel/physics/collision/Grid.h"
 #include "com/quorvel/models/scene/Tile.h"
 #include "com/quorvel/models/scene/TileLayer.h"
 #include "com/quorvel/models/scene/Tileset.h"
+#include "com/quorvel/physics/collision/Grid.h"
 #include "support/ErrorText.h"
 #include "support/TraceCapture.h"
 

@@ -13,15 +13,15 @@
 #include <utility>
 #include <vector>
 
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/engine/EngineStartup.h"
 #include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/actor/Group.h"
-#include "com/quorvel/physics/collision/Grid.h"
 #include "com/quorvel/models/scene/TileLayer.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2FixtureDef.h"
 #include "com/quorvel/physics/B2World.h"
+#include "com/quorvel/physics/collision/Grid.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "runtime/Class.h"
 #include "support/ActorTestEngine.h"
 #include "support/TraceCapture.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/graphics/fonts/DefaultFontGenerator.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/utils/ColorMatrix.h"
 #include "com/quorvel/utils/Utils.h"
 #include "runtime/ClassBuilder.h"

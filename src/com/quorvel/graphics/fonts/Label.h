@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/settings/ScaleMode.h"
 #include "com/quorvel/graphics/fonts/BitmapFont.h"
 #include "com/quorvel/models/Font.h"
+#include "com/quorvel/settings/ScaleMode.h"
 #include "kit/display/Bitmap.h"
 #include "kit/display/Tilemap.h"
 #include "runtime/Dynamic.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/graphics/shaders/BasicShader.h"
 #include "com/quorvel/graphics/shaders/ShaderHost.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/utils/Utils.h"
 #include "kit/display/Stage.h"
 #include "kit/gl/Renderer.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "com/quorvel/models/actor/Sprite.h"
 #include "com/quorvel/settings/Config.h"
 #include "com/quorvel/settings/EngineSettings.h"
-#include "com/quorvel/models/actor/Sprite.h"
 #include "kit/assets/AssetLibrary.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"

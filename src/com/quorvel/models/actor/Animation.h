@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "com/quorvel/models/actor/ModelMaps.h"
-#include "com/quorvel/physics/collision/Hitbox.h"
 #include "com/quorvel/physics/B2FixtureDef.h"
+#include "com/quorvel/physics/collision/Hitbox.h"
 #include "kit/display/BitmapData.h"
 #include "runtime/Dynamic.h"
 #include "runtime/Object.h"

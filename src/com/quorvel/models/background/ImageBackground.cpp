@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "com/quorvel/settings/EngineSettings.h"
-#include "com/quorvel/models/scene/LayerScreen.h"
 #include "com/quorvel/models/background/BackgroundMembers.h"
+#include "com/quorvel/models/scene/LayerScreen.h"
 #include "com/quorvel/models/scene/layers/BackgroundLayer.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "kit/assets/AssetLibrary.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"

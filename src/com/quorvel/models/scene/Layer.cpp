@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "com/quorvel/settings/Config.h"
 #include "com/quorvel/models/scene/LayerScreen.h"
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/models/scene/TileLayer.h"
+#include "com/quorvel/settings/Config.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/utils/Utils.h"
 #include "runtime/ClassBuilder.h"
 

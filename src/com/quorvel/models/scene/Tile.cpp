@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/models/scene/Tileset.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "kit/assets/AssetLibrary.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"

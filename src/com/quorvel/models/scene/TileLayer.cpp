@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "com/quorvel/settings/Config.h"
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/ActorEngine.h"
-#include "com/quorvel/models/scene/LayerScreen.h"
 #include "com/quorvel/models/actor/Group.h"
-#include "com/quorvel/physics/collision/Grid.h"
 #include "com/quorvel/models/scene/Autotile.h"
+#include "com/quorvel/models/scene/LayerScreen.h"
 #include "com/quorvel/models/scene/Tileset.h"
+#include "com/quorvel/physics/collision/Grid.h"
+#include "com/quorvel/settings/Config.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "runtime/Trace.h"

@@ -25,8 +25,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "com/quorvel/settings/ScaleMode.h"
 #include "com/quorvel/models/scene/Tile.h"
+#include "com/quorvel/settings/ScaleMode.h"
 #include "kit/display/Bitmap.h"
 #include "kit/display/Tilemap.h"
 #include "kit/geom/Point.h"

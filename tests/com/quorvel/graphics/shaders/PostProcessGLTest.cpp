@@ -24,8 +24,8 @@
 #include "kit/tween/Actuate.h"
 #include "runtime/Class.h"
 #include "runtime/Error.h"
-#include "support/TraceCapture.h"
 #include "support/HiddenWindow.h"
+#include "support/TraceCapture.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "com/quorvel/graphics/shaders/ShadersStartup.h"
 #include "kit/app/Window.h"
 #include "runtime/Class.h"
-#include "support/TraceCapture.h"
 #include "support/HiddenWindow.h"
+#include "support/TraceCapture.h"
 
 namespace {
 

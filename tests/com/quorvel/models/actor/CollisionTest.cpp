@@ -12,10 +12,10 @@
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/actor/CollisionPoint.h"
 #include "com/quorvel/models/actor/Group.h"
-#include "com/quorvel/physics/collision/Mask.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2BodyDef.h"
 #include "com/quorvel/physics/PhysicsFixture.h"
+#include "com/quorvel/physics/collision/Mask.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/settings/Config.h"
-#include "com/quorvel/models/scene/LayerScreen.h"
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/io/GameDataFixture.h"
+#include "com/quorvel/models/scene/LayerScreen.h"
 #include "com/quorvel/models/scene/layers/BackgroundLayer.h"
+#include "com/quorvel/settings/Config.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "kit/assets/AssetLibrary.h"
 #include "support/TempFolder.h"
 

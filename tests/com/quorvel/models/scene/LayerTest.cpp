@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "com/quorvel/settings/Config.h"
-#include "com/quorvel/models/scene/LayerScreen.h"
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/models/scene/Layer.h"
+#include "com/quorvel/models/scene/LayerScreen.h"
 #include "com/quorvel/models/scene/TileLayer.h"
+#include "com/quorvel/settings/Config.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "runtime/Class.h"
 #include "runtime/Dynamic.h"
 

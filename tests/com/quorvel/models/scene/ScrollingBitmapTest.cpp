@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/models/scene/ScrollingBitmap.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "runtime/Class.h"
 #include "runtime/Dynamic.h"
 

@@ -4,8 +4,8 @@
 
 #include "TilesetFixture.h"
 #include "com/quorvel/engine/EngineStartup.h"
-#include "com/quorvel/physics/collision/Grid.h"
 #include "com/quorvel/models/scene/Autotile.h"
+#include "com/quorvel/physics/collision/Grid.h"
 #include "runtime/Class.h"
 #include "support/TraceCapture.h"
 

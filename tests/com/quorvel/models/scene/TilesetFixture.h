@@ -25,12 +25,12 @@
 #include <vector>
 
 #include "com/quorvel/io/GameDataFixture.h"
-#include "com/quorvel/settings/Config.h"
-#include "com/quorvel/models/scene/LayerScreen.h"
-#include "com/quorvel/settings/EngineSettings.h"
 #include "com/quorvel/io/TilesetReader.h"
+#include "com/quorvel/models/scene/LayerScreen.h"
 #include "com/quorvel/models/scene/TileLayer.h"
 #include "com/quorvel/models/scene/Tileset.h"
+#include "com/quorvel/settings/Config.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "kit/assets/AssetLibrary.h"
 #include "kit/display/BitmapData.h"
 #include "support/TempFolder.h"
