@@ -102,6 +102,10 @@ function(helix_test_compile_cost name)
     <algorithm> <cmath> <cstdint> <filesystem> <fstream> <functional> <map>
     <memory> <set> <string> <vector>
     [["runtime/Class.h"]] [["runtime/Dynamic.h"]] [["runtime/Error.h"]])
+  # Test files share most of what they parse and instantiate: built eight to
+  # a compilation unit, an engine test executable takes about a third of the
+  # CPU time it takes file by file.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
     target_compile_options(${name} PRIVATE -O1)
   endif()
