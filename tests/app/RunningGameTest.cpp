@@ -376,8 +376,8 @@ TEST_F(RunningGameTest, AMissingInitialSceneEndsTheGameInTheErrorBoxWithMinusOne
       {"at start-up", [] { ApplicationMain::universal->preloaderComplete(); }, "Could not load scene: 9"},
       {"at a scene switch",
        [] {
-         Engine::s.engine->sceneToEnter = 7;
-         Engine::s.engine->enterScene();
+         Engine::s.engine->scenes.sceneToEnter = 7;
+         Engine::s.engine->scenes.enterScene();
        },
        "Could not load scene: 7"},
   };
@@ -385,7 +385,7 @@ TEST_F(RunningGameTest, AMissingInitialSceneEndsTheGameInTheErrorBoxWithMinusOne
     SCOPED_TRACE(c.what);
     Config::initSceneID = 0;
     ApplicationMain::universal->preloaderComplete();
-    ASSERT_TRUE(Engine::s.engine && Engine::s.engine->scene);
+    ASSERT_TRUE(Engine::s.engine && Engine::s.engine->scenes.scene);
     Config::initSceneID = 9;
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(app::runGuarded(c.run), -1);

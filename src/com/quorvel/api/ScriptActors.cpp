@@ -37,12 +37,12 @@ using runtime::Dynamic;
 namespace {
 
 // The library's world of the scene, or null (no physics, no scene).
-b2World* libraryWorld(engine::Engine& e) { return e.world ? &e.world->world() : nullptr; }
+b2World* libraryWorld(engine::Engine& e) { return e.physics.world ? &e.physics.world->world() : nullptr; }
 
 b2Body* libraryBody(const Actor& actor) { return actor.body ? actor.body->body() : nullptr; }
 
 bool anyBullet(engine::Engine& e) {
-  for (const auto& actor : engine::EngineActors::ActorWalk(e))
+  for (const auto& actor : engine::EngineActors::ActorWalk(e.actors))
     if (b2Body* body = actor ? libraryBody(*actor) : nullptr; body && body->IsBullet()) return true;
   return false;
 }
@@ -54,37 +54,37 @@ bool anyBullet(engine::Engine& e) {
 Script::ActorArg ScriptActors::createActor(const ActorTypeArg& type, double x, double y, int32_t layerConst) {
   auto e = Script::engine();
   // The engine places a new actor by layer ID: the order is resolved here.
-  const auto layer = e->getLayerByOrder(layerConst);
-  return Script::s.lastCreatedActor = e->createActorOfType(type, x, y, layer ? layer->ID : -1);
+  const auto layer = e->layerStack.getLayerByOrder(layerConst);
+  return Script::s.lastCreatedActor = e->actors.createActorOfType(type, x, y, layer ? layer->ID : -1);
 }
 
 Script::ActorArg ScriptActors::createRecycledActor(const ActorTypeArg& type, double x, double y, int32_t layerConst) {
-  return Script::s.lastCreatedActor = Script::engine()->getRecycledActorOfType(type, x, y, layerConst);
+  return Script::s.lastCreatedActor = Script::engine()->actors.getRecycledActorOfType(type, x, y, layerConst);
 }
 
 Script::ActorArg ScriptActors::createRecycledActorOnLayer(const ActorTypeArg& type, double x, double y,
                                                     const std::shared_ptr<models::scene::layers::RegularLayer>& layer) {
   if (!layer) runtime::throwText("createRecycledActorOnLayer: no layer given");
-  return Script::s.lastCreatedActor = Script::engine()->getRecycledActorOfTypeOnLayer(type, x, y, layer->ID);
+  return Script::s.lastCreatedActor = Script::engine()->actors.getRecycledActorOfTypeOnLayer(type, x, y, layer->ID);
 }
 
 void ScriptActors::createActorInNextScene(const ActorTypeArg& type, double x, double y, int32_t layerConst) {
   // The engine keeps the order and resolves it against the next scene's layers.
-  Script::engine()->createActorInNextScene(type, x, y, layerConst);
+  Script::engine()->scenes.createActorInNextScene(type, x, y, layerConst);
 }
 
-void ScriptActors::recycleActor(const ActorArg& actor) { Script::engine()->recycleActor(actor); }
+void ScriptActors::recycleActor(const ActorArg& actor) { Script::engine()->actors.recycleActor(actor); }
 
 Script::ActorArg ScriptActors::getActor(int32_t actorID) {
   auto e = Script::s.engine.lock();
-  return e ? e->getActor(actorID) : nullptr;
+  return e ? e->actors.getActor(actorID) : nullptr;
 }
 
 Script::ActorArg ScriptActors::getLastCreatedActor() { return Script::s.lastCreatedActor; }
 
 Script::ActorArg ScriptActors::getCamera() {
   auto e = Script::s.engine.lock();
-  return e ? e->camera : nullptr;
+  return e ? e->scenes.camera : nullptr;
 }
 
 ScriptActors::ActorTypeArg ScriptActors::getActorType(int32_t actorTypeID) {
@@ -103,19 +103,19 @@ Dynamic ScriptActors::getAllActorTypes() {
 
 Dynamic ScriptActors::getActorsOfType(const ActorTypeArg& type) {
   auto e = Script::s.engine.lock();
-  return e ? e->getActorsOfType(type) : Dynamic::array();
+  return e ? e->actors.getActorsOfType(type) : Dynamic::array();
 }
 
 // ---- groups
 
 ScriptActors::GroupPtr ScriptActors::getActorGroup(int32_t groupID) {
   auto e = Script::s.engine.lock();
-  return e ? e->getGroup(groupID, nullptr) : nullptr;
+  return e ? e->actors.getGroup(groupID, nullptr) : nullptr;
 }
 
 ScriptActors::GroupPtr ScriptActors::getGroupByName(const std::string& groupName) {
   auto e = Script::s.engine.lock();
-  return e ? e->getGroupByName(groupName) : nullptr;
+  return e ? e->actors.getGroupByName(groupName) : nullptr;
 }
 
 }  // namespace quorvel::api
@@ -134,7 +134,7 @@ Script::GroupPtr Script::internalGetGroup(const Dynamic& actor, const physics::B
     const auto record = collision.as<Collision>();
     if (!record) runtime::throwNullReference();
     const bool sideA = actor.isObject() && actor.asObject() == record->actorA;
-    return e ? e->getGroup(sideA ? record->groupA : record->groupB, nullptr) : nullptr;
+    return e ? e->actors.getGroup(sideA ? record->groupA : record->groupB, nullptr) : nullptr;
   }
   if (!shape) {
     runtime::trace(Dynamic("internalGetGroup - Warning - null shape passed in"));
@@ -150,7 +150,7 @@ Script::GroupPtr Script::internalGetGroup(const Dynamic& actor, const physics::B
       runtime::trace(
           Dynamic("internalGetGroup - Warning - shape inherits groupID from actor but is not attached to a body"));
   }
-  return e ? e->getGroup(groupID, nullptr) : nullptr;
+  return e ? e->actors.getGroup(groupID, nullptr) : nullptr;
 }
 
 }  // namespace quorvel::behavior
@@ -162,16 +162,16 @@ using runtime::Dynamic;
 // ---- regions
 
 Script::RegionArg ScriptActors::createBoxRegion(double x, double y, double w, double h) {
-  return Script::s.lastCreatedRegion = Script::engine()->createBoxRegion(x, y, w, h);
+  return Script::s.lastCreatedRegion = Script::engine()->physics.createBoxRegion(x, y, w, h);
 }
 
 Script::RegionArg ScriptActors::createCircularRegion(double x, double y, double r) {
-  return Script::s.lastCreatedRegion = Script::engine()->createCircularRegion(x, y, r);
+  return Script::s.lastCreatedRegion = Script::engine()->physics.createCircularRegion(x, y, r);
 }
 
 Script::RegionArg ScriptActors::getRegion(int32_t regionID) {
   auto e = Script::s.engine.lock();
-  return e ? e->getRegion(regionID) : nullptr;
+  return e ? e->physics.getRegion(regionID) : nullptr;
 }
 
 Script::RegionArg ScriptActors::getLastCreatedRegion() { return Script::s.lastCreatedRegion; }
@@ -179,19 +179,19 @@ Script::RegionArg ScriptActors::getLastCreatedRegion() { return Script::s.lastCr
 Dynamic ScriptActors::getAllRegions() {
   std::vector<Dynamic> regions;
   auto e = Script::s.engine.lock();
-  if (e && e->regions.isIntMap())
-    for (const auto& [id, value] : e->regions.asIntMap().items)
+  if (e && e->physics.regions.isIntMap())
+    for (const auto& [id, value] : e->physics.regions.asIntMap().items)
       if (value.isObject() && std::dynamic_pointer_cast<Region>(value.asObject())) regions.push_back(value);
   return Dynamic::array(std::move(regions));
 }
 
 void ScriptActors::removeRegion(int32_t regionID) {
-  if (auto e = Script::s.engine.lock()) e->removeRegion(regionID);
+  if (auto e = Script::s.engine.lock()) e->physics.removeRegion(regionID);
 }
 
 bool ScriptActors::isInRegion(const ActorArg& actor, const RegionArg& region) {
   auto e = Script::s.engine.lock();
-  return e && e->isInRegion(actor, region);
+  return e && e->physics.isInRegion(actor, region);
 }
 
 Dynamic ScriptActors::getActorsInRegion(const RegionArg& region) {
@@ -200,7 +200,7 @@ Dynamic ScriptActors::getActorsInRegion(const RegionArg& region) {
   if (e && region) {
     const Dynamic contained = region->getContainedActors();
     if (contained.isIntMap())
-      for (const auto& [id, value] : contained.asIntMap().items) actors.emplace_back(e->getActor(id));
+      for (const auto& [id, value] : contained.asIntMap().items) actors.emplace_back(e->actors.getActor(id));
   }
   return Dynamic::array(std::move(actors));
 }

@@ -30,7 +30,7 @@ inline int32_t colorArg(const runtime::Dynamic& v) {
 // The current scene's model; null without an engine or between scenes.
 inline std::shared_ptr<models::Scene> currentScene() {
   auto e = behavior::Script::s.engine.lock();
-  return e ? e->scene : nullptr;
+  return e ? e->scenes.scene : nullptr;
 }
 
 // Text from outside as a trace line can show it: bytes outside printable

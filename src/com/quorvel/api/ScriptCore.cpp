@@ -20,7 +20,7 @@ void Script::disableThisBehavior() {
   // disable; nor has one whose scene is gone.
   auto owner = wrapper.lock();
   auto e = s.engine.lock();
-  if (owner && e && e->behaviors) e->behaviors->disableBehavior(owner->name);
+  if (owner && e && e->scenes.behaviors) e->scenes.behaviors->disableBehavior(owner->name);
 }
 
 }  // namespace quorvel::behavior

@@ -47,13 +47,13 @@ std::shared_ptr<ImageBackground> imageBackgroundNamed(const std::string& name) {
 // to scroll, fully opaque, normal blending.
 void insertBackgroundLayer(engine::Engine& e, int32_t resourceID, const std::string& layerName, int32_t order,
                            const ScriptImages::ImageArg& image, bool tiled) {
-  auto layer = std::make_shared<BackgroundLayer>(e.getNextLayerID(), layerName, order, 0, 0, 1,
+  auto layer = std::make_shared<BackgroundLayer>(e.layerStack.getNextLayerID(), layerName, order, 0, 0, 1,
                                                  kit::BlendMode::Normal, resourceID, false);
   if (image)
     layer->loadFromImg(image, tiled);
   else
     layer->load();
-  e.insertLayer(layer, order);
+  e.layerStack.insertLayer(layer, order);
 }
 
 // The mode a script names, by code or by name; none for anything else.
@@ -144,36 +144,36 @@ void ScriptLayers::setScrollSpeedForBackground(const RegularLayerArg& layer, dou
   }
   auto e = Script::s.engine.lock();
   if (!e) return;
-  for (const auto& background : e->backgroundLayers)
+  for (const auto& background : e->layerStack.backgroundLayers)
     if (background) background->setScrollSpeed(xSpeed, ySpeed);
 }
 
 void ScriptLayers::setColorBackground(int32_t color, int32_t color2) {
   auto e = Script::s.engine.lock();
   if (!e) return;
-  e->setColorBackground(nullptr);
+  e->layerStack.setColorBackground(nullptr);
   if (color == ColorBackground::TRANSPARENT) return;
   std::shared_ptr<models::Background> background;
   if (color2 == ColorBackground::TRANSPARENT)
     background = std::make_shared<ColorBackground>(color);
   else
     background = std::make_shared<GradientBackground>(color, color2);
-  e->setColorBackground(background);
+  e->layerStack.setColorBackground(background);
 }
 
 int32_t ScriptLayers::getTopLayer() {
   auto e = Script::s.engine.lock();
-  return e ? e->getTopLayer() : -1;
+  return e ? e->layerStack.getTopLayer() : -1;
 }
 
 int32_t ScriptLayers::getMiddleLayer() {
   auto e = Script::s.engine.lock();
-  return e ? e->getMiddleLayer() : -1;
+  return e ? e->layerStack.getMiddleLayer() : -1;
 }
 
 int32_t ScriptLayers::getBottomLayer() {
   auto e = Script::s.engine.lock();
-  return e ? e->getBottomLayer() : -1;
+  return e ? e->layerStack.getBottomLayer() : -1;
 }
 
 void ScriptLayers::setDrawingLayer(const RegularLayerArg& layer) {

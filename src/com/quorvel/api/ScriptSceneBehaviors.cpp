@@ -20,7 +20,7 @@ namespace {
 // The scene's manager; null without an engine or between scenes.
 std::shared_ptr<BehaviorManager> sceneBehaviors() {
   auto e = Script::s.engine.lock();
-  return e ? e->behaviors : nullptr;
+  return e ? e->scenes.behaviors : nullptr;
 }
 
 }  // namespace
@@ -45,22 +45,22 @@ bool ScriptSceneBehaviors::sceneHasBehavior(const std::string& behaviorName) {
 
 Dynamic ScriptSceneBehaviors::getValueForScene(const std::string& behaviorName, const std::string& attributeName) {
   auto e = Script::s.engine.lock();
-  return e ? e->getValue(behaviorName, attributeName) : Dynamic();
+  return e ? e->scenes.getValue(behaviorName, attributeName) : Dynamic();
 }
 
 void ScriptSceneBehaviors::setValueForScene(const std::string& behaviorName, const std::string& attributeName,
                               const Dynamic& value) {
-  if (auto e = Script::s.engine.lock()) e->setValue(behaviorName, attributeName, value);
+  if (auto e = Script::s.engine.lock()) e->scenes.setValue(behaviorName, attributeName, value);
 }
 
 Dynamic ScriptSceneBehaviors::sayToScene(const std::string& behaviorName, const std::string& message, const Dynamic& args) {
   auto e = Script::s.engine.lock();
-  return e ? e->say(behaviorName, message, args) : Dynamic();
+  return e ? e->scenes.say(behaviorName, message, args) : Dynamic();
 }
 
 Dynamic ScriptSceneBehaviors::shoutToScene(const std::string& message, const Dynamic& args) {
   auto e = Script::s.engine.lock();
-  return e ? e->shout(message, args) : Dynamic();
+  return e ? e->scenes.shout(message, args) : Dynamic();
 }
 
 Dynamic ScriptSceneBehaviors::getDefaultValue(const Dynamic& value) {

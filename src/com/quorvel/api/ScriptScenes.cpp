@@ -59,12 +59,12 @@ void colorFactory(runtime::ClassBuilder<Script>& c, const char* name) {
 }  // namespace
 
 void ScriptScenes::switchScene(int32_t sceneID, const TransitionPtr& leave, const TransitionPtr& enter) {
-  if (auto e = Script::s.engine.lock()) e->switchScene(sceneID, leave, enter);
+  if (auto e = Script::s.engine.lock()) e->scenes.switchScene(sceneID, leave, enter);
 }
 
 void ScriptScenes::reloadCurrentScene(const TransitionPtr& leave, const TransitionPtr& enter) {
   auto e = Script::s.engine.lock();
-  if (e && e->scene) e->switchScene(e->scene->ID, leave, enter);
+  if (e && e->scenes.scene) e->scenes.switchScene(e->scenes.scene->ID, leave, enter);
 }
 
 std::shared_ptr<models::Scene> ScriptScenes::getScene() { return currentScene(); }
@@ -97,7 +97,7 @@ int32_t ScriptScenes::getSceneHeight() {
 
 bool ScriptScenes::isTransitioning() {
   auto e = Script::s.engine.lock();
-  return e && e->isTransitioning();
+  return e && e->scenes.isTransitioning();
 }
 
 ScriptScenes::TransitionPtr ScriptScenes::createFadeOut(double duration, int32_t color) {

@@ -50,15 +50,15 @@ int32_t ScriptScreen::getStageWidth() { return engine::Engine::s.stage ? engine:
 int32_t ScriptScreen::getStageHeight() { return engine::Engine::s.stage ? engine::Engine::s.stage->stageHeight : 0; }
 
 void ScriptScreen::startShakingScreen(double intensity, double duration) {
-  if (auto e = Script::s.engine.lock()) e->shakeScreen(intensity, duration);
+  if (auto e = Script::s.engine.lock()) e->view.shakeScreen(intensity, duration);
 }
 
 void ScriptScreen::stopShakingScreen() {
-  if (auto e = Script::s.engine.lock()) e->stopShakingScreen();
+  if (auto e = Script::s.engine.lock()) e->view.stopShakingScreen();
 }
 
 void ScriptScreen::toggleFullScreen() {
-  if (auto e = Script::s.engine.lock()) e->toggleFullScreen();
+  if (auto e = Script::s.engine.lock()) e->view.toggleFullScreen();
 }
 
 void ScriptScreen::exitGame() {
@@ -74,20 +74,20 @@ void ScriptScreen::exitGame() {
 void ScriptScreen::setGravity(double x, double y) {
   auto e = Script::s.engine.lock();
   if (!e) return;
-  e->gravityX = x;
-  e->gravityY = y;
-  if (e->world) e->world->world().SetGravity(b2Vec2(static_cast<float>(x), static_cast<float>(y)));
+  e->scenes.gravityX = x;
+  e->scenes.gravityY = y;
+  if (e->physics.world) e->physics.world->world().SetGravity(b2Vec2(static_cast<float>(x), static_cast<float>(y)));
 }
 
 std::shared_ptr<kit::Point> ScriptScreen::getGravity() {
   auto e = Script::s.engine.lock();
-  if (e && e->world) {
-    const b2Vec2 gravity = e->world->world().GetGravity();
+  if (e && e->physics.world) {
+    const b2Vec2 gravity = e->physics.world->world().GetGravity();
     return std::make_shared<kit::Point>(gravity.x, gravity.y);
   }
   // A script may have written null into the scratch vector by name.
   if (!Script::dummyVec) Script::dummyVec = std::make_shared<kit::Point>();
-  Script::dummyVec->setTo(e ? e->gravityX : 0, e ? e->gravityY : 0);
+  Script::dummyVec->setTo(e ? e->scenes.gravityX : 0, e ? e->scenes.gravityY : 0);
   return Script::dummyVec;
 }
 
@@ -97,7 +97,7 @@ double ScriptScreen::toPixelUnits(double value) { return engine::Engine::toPixel
 
 void ScriptScreen::enableContinuousCollisions() {
   auto e = Script::s.engine.lock();
-  if (e && e->world) e->world->world().SetContinuousPhysics(true);
+  if (e && e->physics.world) e->physics.world->world().SetContinuousPhysics(true);
 }
 
 void ScriptScreen::enableDebugDrawing() {
@@ -111,7 +111,7 @@ void ScriptScreen::disableDebugDrawing() {
 }
 
 void ScriptScreen::setOffscreenTolerance(double top, double left, double bottom, double right) {
-  engine::Engine::setOffscreenTolerance(runtime::truncToInt(top), runtime::truncToInt(left), runtime::truncToInt(bottom),
+  engine::EngineScreen::setOffscreenTolerance(runtime::truncToInt(top), runtime::truncToInt(left), runtime::truncToInt(bottom),
                                 runtime::truncToInt(right));
 }
 

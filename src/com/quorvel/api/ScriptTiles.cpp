@@ -113,15 +113,15 @@ std::string wholeOrFloat(double v) {
 
 void ScriptTiles::addTileLayer(const std::string& layerName, int32_t order) {
   auto e = Script::s.engine.lock();
-  auto scene = e ? e->scene : nullptr;
+  auto scene = e ? e->scenes.scene : nullptr;
   if (!scene) return;
   const int32_t numCols = scene->tileWidth > 0 ? scene->sceneWidth / scene->tileWidth : 0;
   const int32_t numRows = scene->tileHeight > 0 ? scene->sceneHeight / scene->tileHeight : 0;
-  const int32_t id = e->getNextLayerID();
+  const int32_t id = e->layerStack.getNextLayerID();
   auto tiles = std::make_shared<TileLayer>(id, scene->tileWidth, scene->tileHeight, numCols, numRows);
   tiles->name = layerName;
   auto layer = std::make_shared<Layer>(id, layerName, order, 1, 1, 1, kit::BlendMode::Normal, tiles);
-  e->insertLayer(layer, order);
+  e->layerStack.insertLayer(layer, order);
 }
 
 ScriptTiles::TileLayerArg ScriptTiles::getTileLayerAt(const RegularLayerArg& layer) {
@@ -165,7 +165,7 @@ bool ScriptTiles::tileCollisionAt(int32_t row, int32_t col, const RegularLayerAr
   }
   auto e = Script::s.engine.lock();
   if (!e) return false;
-  for (const auto& interactive : e->interactiveLayers)
+  for (const auto& interactive : e->layerStack.interactiveLayers)
     if (auto tile = tileIn(row, col, interactive); tile && hasCollision(*tile)) return true;
   return false;
 }
@@ -175,7 +175,7 @@ ScriptTiles::TileArg ScriptTiles::getTileForCollision(const std::shared_ptr<mode
   if (!collision || !point) return nullptr;
   if (!collision->thisCollidedWithTile && !collision->otherCollidedWithTile) return nullptr;
   auto e = Script::s.engine.lock();
-  if (!e || !e->scene) return nullptr;
+  if (!e || !e->scenes.scene) return nullptr;
   auto toPixels = [](double v) { return runtime::floorToInt(engine::Engine::toPixelUnits(v) + 0.5); };
   int32_t normalX = toPixels(point->normalX), normalY = toPixels(point->normalY);
   int32_t x = toPixels(point->x), y = toPixels(point->y);
@@ -184,12 +184,12 @@ ScriptTiles::TileArg ScriptTiles::getTileForCollision(const std::shared_ptr<mode
     normalX = -normalX;
     normalY = -normalY;
   }
-  const int32_t tileWidth = e->scene->tileWidth, tileHeight = e->scene->tileHeight;
+  const int32_t tileWidth = e->scenes.scene->tileWidth, tileHeight = e->scenes.scene->tileHeight;
   // A contact on a tile's left or top edge belongs to the tile beyond it.
   if (normalX < 0 && tileWidth > 0 && x % tileWidth == 0) x -= 1;
   if (normalY < 0 && tileHeight > 0 && y % tileHeight == 0) y -= 1;
   const int32_t col = getTilePosition(0, x), row = getTilePosition(1, y);
-  for (const auto& layer : e->interactiveLayers)
+  for (const auto& layer : e->layerStack.interactiveLayers)
     if (auto tile = tileIn(row, col, layer); tile && hasCollision(*tile)) return tile;
   return nullptr;
 }
@@ -216,8 +216,8 @@ void ScriptTiles::setTileAt(int32_t row, int32_t col, const RegularLayerArg& lay
 
   auto e = Script::s.engine.lock();
   if (e && tile->pixels && tile->durations.size() > 1) {
-    if (!e->animatedTiles) e->animatedTiles = std::make_shared<engine::EngineLayers::TileList>();
-    auto& animated = *e->animatedTiles;
+    if (!e->layerStack.animatedTiles) e->layerStack.animatedTiles = std::make_shared<engine::EngineLayers::TileList>();
+    auto& animated = *e->layerStack.animatedTiles;
     if (std::find(animated.begin(), animated.end(), tile) == animated.end()) animated.push_back(tile);
   }
   if (!hasCollision(*tile)) return;
@@ -240,10 +240,10 @@ void ScriptTiles::removeTileAt(int32_t row, int32_t col, const RegularLayerArg& 
       if (tiles->grid) tiles->grid->clearTile(col, row);
     } else if (auto e = Script::s.engine.lock()) {
       const auto key = dynamicTileKey(double(col) * tiles->tileWidth, double(row) * tiles->tileHeight, layer->ID);
-      if (auto found = e->dynamicTiles.find(key); found != e->dynamicTiles.end()) {
+      if (auto found = e->layerStack.dynamicTiles.find(key); found != e->layerStack.dynamicTiles.end()) {
         auto actor = found->second;
-        e->dynamicTiles.erase(found);
-        e->removeActor(actor);
+        e->layerStack.dynamicTiles.erase(found);
+        e->actors.removeActor(actor);
       }
     }
   }
@@ -258,10 +258,10 @@ Script::ActorArg ScriptTiles::createDynamicTile(const b2PolygonShape& shape, dou
   const auto key = dynamicTileKey(x, y, layerID);
   // One actor a cell: one already there would be left in the world with
   // nothing to remove it by.
-  if (auto found = e->dynamicTiles.find(key); found != e->dynamicTiles.end()) {
+  if (auto found = e->layerStack.dynamicTiles.find(key); found != e->layerStack.dynamicTiles.end()) {
     auto old = found->second;
-    e->dynamicTiles.erase(found);
-    e->removeActor(old);
+    e->layerStack.dynamicTiles.erase(found);
+    e->actors.removeActor(old);
   }
   models::ActorSetup setup;
   setup.engine = models::ActorEngine::current();
@@ -279,7 +279,7 @@ Script::ActorArg ScriptTiles::createDynamicTile(const b2PolygonShape& shape, dou
   actor->name = "Terrain";
   actor->typeID = -1;
   actor->visible = false;
-  e->dynamicTiles[key] = actor;
+  e->layerStack.dynamicTiles[key] = actor;
   return actor;
 }
 

@@ -26,7 +26,7 @@ namespace {
 std::shared_ptr<TimedTask> schedule(double delay, const Dynamic& toExecute, bool repeats,
                                     const std::shared_ptr<models::Actor>& actor) {
   auto task = std::make_shared<TimedTask>(toExecute, runtime::truncToInt(delay), repeats, actor);
-  Script::engine()->addTask(Dynamic(task));
+  Script::engine()->mainLoop.addTask(Dynamic(task));
   return task;
 }
 

@@ -92,7 +92,7 @@ void ensureMap(const Dynamic& pairs, int32_t id) {
 
 }  // namespace
 
-void Engine::handleCollision(Actor& actor, const std::shared_ptr<Collision>& event) {
+void EngineWorld::handleCollision(Actor& actor, const std::shared_ptr<Collision>& event) {
   if (!event) return;
   auto* other = dynamic_cast<Actor*>(event->otherActor.get());
   if (!other) return;  // nothing to pair the actor with
@@ -119,7 +119,7 @@ void Engine::handleCollision(Actor& actor, const std::shared_ptr<Collision>& eve
     if (contains(pairs, actor.ID, other->ID) || contains(pairs, other->ID, actor.ID)) return;
   }
 
-  const Dynamic table = listeners.collisionListeners;
+  const Dynamic table = engine_.listeners.collisionListeners;
   // 5. Type pairs.
   if (typeA >= 0 || typeB >= 0) {
     if (!event->otherCollidedWithTerrain) callPair(table, typeA, typeB, event);

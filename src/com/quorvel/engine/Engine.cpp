@@ -69,10 +69,9 @@ HELIX_DEFINE_CLASS(Engine, "com.quorvel.Engine", runtime::Object) {
       .method("unpause", &Engine::unpause)
       .method("getGameAttribute", &Engine::getGameAttribute)
       .method("setGameAttribute", &Engine::setGameAttribute)
-      .method("addTask", &Engine::addTask)
-      .method("removeTask", &Engine::removeTask)
-      .method("soundFinished", &Engine::soundFinished)
-      .method("enterScene", &Engine::enterScene);
+      .method("soundFinished", &Engine::soundFinished);
+  c.part(&Engine::mainLoop).method("addTask", &EngineLoop::addTask).method("removeTask", &EngineLoop::removeTask);
+  c.part(&Engine::scenes).method("enterScene", &SceneSwitch::enterScene);
   EngineWorld::describe(c);
   EngineLayers::describe(c);
   EngineActors::describe(c);
@@ -80,8 +79,8 @@ HELIX_DEFINE_CLASS(Engine, "com.quorvel.Engine", runtime::Object) {
   EngineScreen::describe(c);
   EngineLoop::describe(c);
   SceneSwitch::describe(c);
-  describeShaders(c);
-  describeBehaviors(c);
+  EngineScreen::describeShaders(c);
+  SceneSwitch::describeBehaviors(c);
 }
 
 std::shared_ptr<Engine> Engine::create(const EngineRootPtr& root) {
@@ -97,39 +96,39 @@ std::shared_ptr<Engine> Engine::create(const EngineRootPtr& root) {
 
 Engine::Engine(EngineRootPtr rootSprite) {
   if (!rootSprite) runtime::throwNullReference();
-  isFullScreen = ignoreResize = keyPollOccurred = sceneInitialized = isHUDZoomable = false;
-  zoomMultiplier = 1.0;
+  view.isFullScreen = view.ignoreResize = mainLoop.keyPollOccurred = scenes.sceneInitialized = view.isHUDZoomable = false;
+  view.zoomMultiplier = 1.0;
   graphics::GLUtil::initialize();
   shaderLayer = std::make_shared<kit::Sprite>();
   rootSprite->mouseChildren = false;
   rootSprite->mouseEnabled = false;
   if (settings::Config::debugDraw) Engine::s.DEBUG_DRAW = true;
   root = std::move(rootSprite);
-  isFullScreen = settings::Config::startInFullScreen;
-  takeRootMetrics();
+  view.isFullScreen = settings::Config::startInFullScreen;
+  view.takeRootMetrics();
   settings::EngineSettings::s.NO_PHYSICS = settings::Config::physicsMode == 1;
 }
 
 Engine::~Engine() {
   // An engine dropped with its scene still loaded frees that scene too.
-  cleanup();
+  scenes.cleanup();
   removeStageListeners();
   if (models::ActorEngine::current() == &seam_) models::ActorEngine::setCurrent(nullptr);
 }
 
 void Engine::registerStageListeners() {
   std::weak_ptr<Engine> weak = self<Engine>();
-  auto on = [weak](void (Engine::*fn)()) {
+  auto on = [weak](auto fn) {
     return kit::EventDispatcher::listener([weak, fn](kit::Event&) {
-      if (auto e = weak.lock()) ((*e).*fn)();
+      if (auto e = weak.lock()) fn(*e);
     });
   };
-  enterFrameListener_ = on(&Engine::onUpdate);
-  deactivateListener_ = on(&Engine::onFocusLost);
-  activateListener_ = on(&Engine::onFocus);
-  resizeListener_ = on(&Engine::onWindowResize);
-  restoreListener_ = on(&Engine::onWindowRestore);
-  fullScreenListener_ = on(&Engine::onWindowFullScreen);
+  enterFrameListener_ = on([](Engine& e) { e.mainLoop.onUpdate(); });
+  deactivateListener_ = on([](Engine& e) { e.onFocusLost(); });
+  activateListener_ = on([](Engine& e) { e.onFocus(); });
+  resizeListener_ = on([](Engine& e) { e.view.onWindowResize(); });
+  restoreListener_ = on([](Engine& e) { e.view.onWindowRestore(); });
+  fullScreenListener_ = on([](Engine& e) { e.view.onWindowFullScreen(); });
   listenedStage_ = Engine::s.stage;
   if (!listenedStage_) return;
   listenedStage_->addEventListener(kit::Event::ENTER_FRAME, enterFrameListener_);
@@ -163,7 +162,7 @@ void Engine::begin(int initSceneID) {
   input::Input::define(Engine::kept.INTERNAL_SHIFT, std::vector<int>{16});
   input::Input::define(Engine::kept.INTERNAL_CTRL, std::vector<int>{17});
   Engine::s.landscape = settings::Config::landscape;
-  takeLogicalSize(EngineRoot::s.logicalWidth, EngineRoot::s.logicalHeight);
+  EngineScreen::takeLogicalSize(EngineRoot::s.logicalWidth, EngineRoot::s.logicalHeight);
   io::Data::get();
   auto model = models::GameModel::get();
   model->loadScenes();
@@ -173,13 +172,13 @@ void Engine::begin(int initSceneID) {
   g->screen = &EngineScreen::screen;
   Engine::s.started = true;
   settings::EngineSettings::s.tileUpdated = false;
-  shakeTimer = 0;
-  shakeIntensity = 0.01;
-  isShaking = false;
-  leave = enter = nullptr;
+  view.shakeTimer = 0;
+  view.shakeIntensity = 0.01;
+  view.isShaking = false;
+  scenes.leave = scenes.enter = nullptr;
   EngineScreen::screen.cameraX = EngineScreen::screen.cameraY = 0;
-  acc = 0;
-  lastTime = kit::Lib::getTimer();
+  mainLoop.acc = 0;
+  mainLoop.lastTime = kit::Lib::getTimer();
   EngineScreen::screen.sceneWidth = EngineScreen::screen.screenWidth;
   EngineScreen::screen.sceneHeight = EngineScreen::screen.screenHeight;
 
@@ -202,29 +201,29 @@ void Engine::begin(int initSceneID) {
 
   actorsToCreateInNextScene = Dynamic::array();
   gameAttributes = Dynamic::stringMap();
-  setStatsVisible(settings::Config::showConsole);
+  view.setStatsVisible(settings::Config::showConsole);
   if (model->gameAttributes.isStringMap())
     for (const auto& [name, value] : model->gameAttributes.asStringMap().items)
       gameAttributes.asStringMap().items[name] = value;
   channels.clear();
   const std::weak_ptr<runtime::Object> self = weak_from_this();
   for (int i = 0; i < 32; ++i) channels.push_back(std::make_shared<models::SoundChannel>(self, i));
-  sceneToEnter = initSceneID;
-  loadScene(initSceneID);
-  sceneInitialized = true;
+  scenes.sceneToEnter = initSceneID;
+  scenes.loadScene(initSceneID);
+  scenes.sceneInitialized = true;
 }
 
 void Engine::pause() {
-  if (isTransitioning()) return;
+  if (scenes.isTransitioning()) return;
   settings::EngineSettings::s.paused = true;
-  for (const auto& a : ActorWalk(*this))
+  for (const auto& a : EngineActors::ActorWalk(actors))
     if (a) a->pause();
   EngineListeners::invokeListeners(listeners.whenPausedListeners, true);
 }
 
 void Engine::unpause() {
   settings::EngineSettings::s.paused = false;
-  for (const auto& a : ActorWalk(*this))
+  for (const auto& a : EngineActors::ActorWalk(actors))
     if (a) a->unpause();
   EngineListeners::invokeListeners(listeners.whenPausedListeners, false);
 }
@@ -258,28 +257,6 @@ void Engine::setGameAttribute(const std::string& name, const Dynamic& value) {
   gameAttributes.asStringMap().items[name] = value;
 }
 
-void Engine::addTask(const Dynamic& task) {
-  // Nothing to run: a null in the list would fail at every step.
-  if (task.isNull()) {
-    runtime::trace("Tried to add a null task.");
-    return;
-  }
-  tasks.asArray().items.push_back(task);
-}
-
-void Engine::removeTask(const Dynamic& task) {
-  auto& items = tasks.asArray().items;
-  const int at = runtime::indexOf(items, task);
-  if (at >= 0) eraseTaskAt(static_cast<size_t>(at));
-}
-
-void Engine::eraseTaskAt(size_t at) {
-  auto& items = tasks.asArray().items;
-  if (at >= items.size()) return;
-  items.erase(items.begin() + static_cast<std::ptrdiff_t>(at));
-  if (inTaskWalk && static_cast<int>(at) <= taskCursor) --taskCursor;
-}
-
 void Engine::soundFinished(int channelNum) {
   if (channelNum < 0 || channelNum >= static_cast<int>(channels.size())) return;
   const auto& channel = channels[channelNum];
@@ -307,16 +284,16 @@ void Engine::onConfigChanged(const settings::ConfigChanges& changes) {
     if (!Engine::s.DEBUG_DRAW && Engine::s.debugDrawer) Engine::s.debugDrawer->clear();
   }
   if (changes.keyMap) input::Input::loadInputConfig();
-  if (changes.stats && Engine::s.engine) Engine::s.engine->setStatsVisible(settings::Config::showConsole);
-  if (changes.reloadScreen && Engine::s.engine) Engine::s.engine->reloadScreen();
+  if (changes.stats && Engine::s.engine) Engine::s.engine->view.setStatsVisible(settings::Config::showConsole);
+  if (changes.reloadScreen && Engine::s.engine) Engine::s.engine->view.reloadScreen();
 }
 
 void Engine::resetStatics() {
   if (Engine::s.engine) Engine::s.engine->removeStageListeners();
-  if (Engine::s.engine) Engine::s.engine->setStatsVisible(false);
+  if (Engine::s.engine) Engine::s.engine->view.setStatsVisible(false);
   // The running scene goes first: its actors, behaviours and listeners hold
   // the engine, which would otherwise outlive the restart.
-  if (Engine::s.engine) Engine::s.engine->cleanup();
+  if (Engine::s.engine) Engine::s.engine->scenes.cleanup();
   // The channels live as long as their engine: the old engine's sounds stop
   // now, or its music would go on under the next engine's.
   if (Engine::s.engine)
@@ -325,8 +302,8 @@ void Engine::resetStatics() {
   // Moved out first: the old engine goes only once every value is back.
   const auto old = std::move(s.engine);
   s = {};
-  screen = {};
-  loop = {};
+  EngineScreen::screen = {};
+  EngineLoop::loop = {};
   // The press and release positions live with the script API's values; the
   // engine's reset clears them too, as it always did.
   behavior::Script::s.mpx = behavior::Script::s.mpy = behavior::Script::s.mrx = behavior::Script::s.mry = 0;

@@ -76,31 +76,31 @@ Dynamic listUnder(const Dynamic& table, const runtime::ObjectPtr& key) {
 }  // namespace
 
 void EngineActors::describe(EngineClassBuilder& c) {
-  c.field("allActors", &EngineActors::allActors)
+  c.rawMethod("getGroup",
+                 [](Engine& e, runtime::Args a) -> Dynamic {
+                   const int32_t id = a.empty() ? 0 : runtime::Convert<int32_t>::from(a[0]);
+                   const auto actor = a.size() > 1 ? a[1].as<Actor>() : nullptr;
+                   return Dynamic(e.actors.getGroup(id, actor.get()));
+                 });
+  c.part(&Engine::actors).field("allActors", &EngineActors::allActors)
       .field("nextID", &EngineActors::nextID)
       .field("actorsOfType", &EngineActors::actorsOfType)
       .field("recycledActorsOfType", &EngineActors::recycledActorsOfType)
       .field("groups", &EngineActors::groups)
       .field("reverseGroups", &EngineActors::reverseGroups)
-      .method("getActor", &Engine::getActor)
-      .method("createActor", &Engine::createActor)
-      .method("createActorOfType", &Engine::createActorOfType)
-      .method("getRecycledActorOfTypeOnLayer", &Engine::getRecycledActorOfTypeOnLayer)
-      .method("getRecycledActorOfType", &Engine::getRecycledActorOfType)
-      .method("getRecycledActorsOfType", &Engine::getRecycledActorsOfType)
-      .method("recycleActor", &Engine::recycleActor)
-      .method("removeActor", &Engine::removeActor)
-      .method("optimizePool", &Engine::optimizePool)
-      .method("getActorsOfType", &Engine::getActorsOfType)
-      .rawMethod("getGroup",
-                 [](Engine& e, runtime::Args a) -> Dynamic {
-                   const int32_t id = a.empty() ? 0 : runtime::Convert<int32_t>::from(a[0]);
-                   const auto actor = a.size() > 1 ? a[1].as<Actor>() : nullptr;
-                   return Dynamic(e.getGroup(id, actor.get()));
-                 })
-      .method("getGroupByName", &Engine::getGroupByName)
-      .method("newActorTables", &Engine::newActorTables)
-      .method("dropActorTables", &Engine::dropActorTables);
+      .method("getActor", &EngineActors::getActor)
+      .method("createActor", &EngineActors::createActor)
+      .method("createActorOfType", &EngineActors::createActorOfType)
+      .method("getRecycledActorOfTypeOnLayer", &EngineActors::getRecycledActorOfTypeOnLayer)
+      .method("getRecycledActorOfType", &EngineActors::getRecycledActorOfType)
+      .method("getRecycledActorsOfType", &EngineActors::getRecycledActorsOfType)
+      .method("recycleActor", &EngineActors::recycleActor)
+      .method("removeActor", &EngineActors::removeActor)
+      .method("optimizePool", &EngineActors::optimizePool)
+      .method("getActorsOfType", &EngineActors::getActorsOfType)
+      .method("getGroupByName", &EngineActors::getGroupByName)
+      .method("newActorTables", &EngineActors::newActorTables)
+      .method("dropActorTables", &EngineActors::dropActorTables);
 }
 
 EngineActors::ActorWalk::ActorWalk(EngineActors& registry) : registry_(registry) {
@@ -119,7 +119,7 @@ EngineActors::ActorWalk::~ActorWalk() {
 
 // ---- tables of a scene
 
-void Engine::newActorTables() {
+void EngineActors::newActorTables() {
   allActors = Dynamic::intMap();
   nextID = 0;
   actorsOfType = Dynamic::intMap();
@@ -135,7 +135,7 @@ void Engine::newActorTables() {
   store(std::make_shared<Group>(REGIONS_GROUP, "Regions"));
 }
 
-void Engine::dropActorTables() {
+void EngineActors::dropActorTables() {
   // Emptied before anything is destroyed, so that what the destruction
   // runs meets no half-destroyed actor in them.
   std::vector<ActorPtr> doomed;
@@ -166,14 +166,14 @@ void Engine::dropActorTables() {
 
 // ---- lookups
 
-ActorPtr Engine::getActor(int32_t id) {
+ActorPtr EngineActors::getActor(int32_t id) {
   if (!allActors.isIntMap()) return nullptr;
   const auto& items = allActors.asIntMap().items;
   auto found = items.find(id);
   return found == items.end() ? nullptr : found->second.as<Actor>();
 }
 
-Dynamic Engine::getActorsOfType(const ActorTypePtr& type) {
+Dynamic EngineActors::getActorsOfType(const ActorTypePtr& type) {
   if (!type) {
     runtime::trace(Dynamic("Error: getActorsOfType was passed a null type"));
     return Dynamic::array();
@@ -185,14 +185,14 @@ Dynamic Engine::getActorsOfType(const ActorTypePtr& type) {
   return Dynamic::array();
 }
 
-Dynamic Engine::getRecycledActorsOfType(const ActorTypePtr& type) {
+Dynamic EngineActors::getRecycledActorsOfType(const ActorTypePtr& type) {
   if (!type || !recycledActorsOfType.isIntMap()) return Dynamic();
   const auto& items = recycledActorsOfType.asIntMap().items;
   auto found = items.find(type->ID);
   return found == items.end() ? Dynamic() : found->second;
 }
 
-std::shared_ptr<Group> Engine::getGroup(int32_t id, Actor* actor) {
+std::shared_ptr<Group> EngineActors::getGroup(int32_t id, Actor* actor) {
   if (id == ACTORS_OWN_GROUP && actor) id = actor->getGroupID();
   if (!groups.isIntMap()) return nullptr;
   const auto& items = groups.asIntMap().items;
@@ -200,7 +200,7 @@ std::shared_ptr<Group> Engine::getGroup(int32_t id, Actor* actor) {
   return found == items.end() ? nullptr : found->second.as<Group>();
 }
 
-std::shared_ptr<Group> Engine::getGroupByName(const std::string& name) {
+std::shared_ptr<Group> EngineActors::getGroupByName(const std::string& name) {
   if (reverseGroups.isStringMap()) {
     const auto& items = reverseGroups.asStringMap().items;
     if (auto found = items.find(name); found != items.end()) return found->second.as<Group>();
@@ -210,7 +210,7 @@ std::shared_ptr<Group> Engine::getGroupByName(const std::string& name) {
 
 // ---- making actors
 
-ActorPtr Engine::createActor(const std::shared_ptr<models::scene::ActorInstance>& instance) {
+ActorPtr EngineActors::createActor(const std::shared_ptr<models::scene::ActorInstance>& instance) {
   if (!instance) runtime::throwNullReference();
   const ActorTypePtr& actorType = instance->actorType;
   // A scene file may name an actor type the game does not have.
@@ -224,7 +224,7 @@ ActorPtr Engine::createActor(const std::shared_ptr<models::scene::ActorInstance>
                        " is not a sprite");
 
   models::ActorSetup setup;
-  setup.engine = &seam_;
+  setup.engine = &engine_.seam_;
   setup.ID = instance->elementID;
   setup.groupID = instance->groupID;
   setup.x = instance->x;
@@ -311,7 +311,7 @@ void tellCreated(Engine& engine, const ActorPtr& actor) {
 
 }  // namespace
 
-ActorPtr Engine::createActorOfType(const ActorTypePtr& type, double x, double y, int32_t layerID) {
+ActorPtr EngineActors::createActorOfType(const ActorTypePtr& type, double x, double y, int32_t layerID) {
   if (!type) {
     runtime::trace(Dynamic("Tried to create actor with null or invalid type."));
     return nullptr;
@@ -324,13 +324,13 @@ ActorPtr Engine::createActorOfType(const ActorTypePtr& type, double x, double y,
   instance->actorType = type;
   ActorPtr actor = createActor(instance);
   actor->initScripts();
-  tellCreated(*this, actor);
+  tellCreated(engine_, actor);
   return actor;
 }
 
 // ---- pools
 
-ActorPtr Engine::getRecycledActorOfTypeOnLayer(const ActorTypePtr& type, double x, double y, int32_t layerID) {
+ActorPtr EngineActors::getRecycledActorOfTypeOnLayer(const ActorTypePtr& type, double x, double y, int32_t layerID) {
   if (!type) return createActorOfType(type, x, y, layerID);
   const Dynamic pool = listIn(recycledActorsOfType, type->ID);
   ActorPtr a;
@@ -370,14 +370,14 @@ ActorPtr Engine::getRecycledActorOfTypeOnLayer(const ActorTypePtr& type, double 
   if (a->bodyDef) a->continuousCollision = a->bodyDef->def.bullet;
   a->updateTweenProperties();
   a->updateDrawingMatrix(true);
-  moveActorToLayer(*a, getLayerById(layerID));
+  engine_.layerStack.moveActorToLayer(*a, engine_.layerStack.getLayerById(layerID));
   a->initScripts();
-  tellCreated(*this, a);
+  tellCreated(engine_, a);
   return a;
 }
 
-ActorPtr Engine::getRecycledActorOfType(const ActorTypePtr& type, double x, double y, int32_t layerOrder) {
-  const std::shared_ptr<models::scene::Layer> layer = getLayerByOrder(layerOrder);
+ActorPtr EngineActors::getRecycledActorOfType(const ActorTypePtr& type, double x, double y, int32_t layerOrder) {
+  const std::shared_ptr<models::scene::Layer> layer = engine_.layerStack.getLayerByOrder(layerOrder);
   ActorPtr a = getRecycledActorOfTypeOnLayer(type, x, y, layer ? layer->ID : -1);
   if (a && settings::EngineSettings::s.paused) {
     a->updateDrawingMatrix();
@@ -386,11 +386,11 @@ ActorPtr Engine::getRecycledActorOfType(const ActorTypePtr& type, double x, doub
   return a;
 }
 
-void Engine::recycleActor(const ActorPtr& a) {
+void EngineActors::recycleActor(const ActorPtr& a) {
   if (!a || a->recycled) return;
   // Both lists before any listener runs: a listener may change the group.
-  const Dynamic typeList = listUnder(listeners.whenTypeGroupDiesListeners, a->type);
-  const Dynamic groupList = listUnder(listeners.whenTypeGroupDiesListeners, a->getGroup());
+  const Dynamic typeList = listUnder(engine_.listeners.whenTypeGroupDiesListeners, a->type);
+  const Dynamic groupList = listUnder(engine_.listeners.whenTypeGroupDiesListeners, a->getGroup());
   EngineListeners::invokeListeners(a->whenKilledListeners);
   if (!typeList.isNull()) EngineListeners::invokeListeners(typeList, Dynamic(a));
   if (!groupList.isNull()) EngineListeners::invokeListeners(groupList, Dynamic(a));
@@ -418,7 +418,7 @@ void Engine::recycleActor(const ActorPtr& a) {
     if (physics::B2World* w = a->body->world()) w->endContacts(*a->body);
   a->removeAllListeners();
   a->resetListeners();
-  removeActorFromLayer(*a, a->layer);
+  engine_.layerStack.removeActorFromLayer(*a, a->layer);
   if (withBody) {
     // Disabled and asleep, it leaves the step and the contacts; always
     // active keeps the world's screen rules from enabling it again should
@@ -432,12 +432,12 @@ void Engine::recycleActor(const ActorPtr& a) {
   a->xSpeed = a->ySpeed = a->rSpeed = 0;
   a->continuousCollision = false;
 
-  if (tasks.isArray()) {
+  if (engine_.mainLoop.tasks.isArray()) {
     // One by one from the end, so that a task walk in progress keeps its place.
-    const auto& items = tasks.asArray().items;
+    const auto& items = engine_.mainLoop.tasks.asArray().items;
     for (size_t i = items.size(); i-- > 0;) {
       const Dynamic& task = items[i];
-      if ((task.isObject() || task.isStringMap()) && sameObject(task.get("actor"), a.get())) eraseTaskAt(i);
+      if ((task.isObject() || task.isStringMap()) && sameObject(task.get("actor"), a.get())) engine_.mainLoop.eraseTaskAt(i);
     }
   }
   if (allActors.isIntMap()) {
@@ -446,13 +446,13 @@ void Engine::recycleActor(const ActorPtr& a) {
   }
 }
 
-void Engine::removeActor(const ActorPtr& a) {
+void EngineActors::removeActor(const ActorPtr& a) {
   if (!a) return;
   if (allActors.isIntMap()) {
     auto& live = allActors.asIntMap().items;
     if (auto found = live.find(a->ID); found != live.end() && sameObject(found->second, a.get())) live.erase(found);
   }
-  removeActorFromLayer(*a, a->layer);
+  engine_.layerStack.removeActorFromLayer(*a, a->layer);
   a->destroy();
   if (a->type && a->typeID != -1) {
     if (actorsOfType.isIntMap())
@@ -467,7 +467,7 @@ void Engine::removeActor(const ActorPtr& a) {
   }
 }
 
-void Engine::optimizePool() {
+void EngineActors::optimizePool() {
   if (!recycledActorsOfType.isIntMap()) return;
   std::vector<ActorPtr> parked;
   for (const auto& [id, list] : recycledActorsOfType.asIntMap().items)

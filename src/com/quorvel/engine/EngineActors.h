@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "com/quorvel/engine/EnginePart.h"
@@ -25,10 +26,22 @@
 namespace quorvel::models {
 class Actor;
 }
+namespace quorvel::models::scene {
+class ActorInstance;
+}
+namespace quorvel::models::actor {
+class ActorType;
+class Group;
+}  // namespace quorvel::models::actor
 
 namespace quorvel::engine {
 
-struct EngineActors {
+class EngineActors {
+ public:
+  explicit EngineActors(Engine& engine) : engine_(engine) {}
+  EngineActors(const EngineActors&) = delete;
+  EngineActors& operator=(const EngineActors&) = delete;
+
   // The ID a placed actor carries to ask for the next free one.
   static constexpr int32_t NEXT_FREE_ID = 100000000;
   // The group ID getGroup reads as "the given actor's group".
@@ -72,8 +85,52 @@ struct EngineActors {
   // Registers the registry's tables by name on the engine's class.
   static void describe(EngineClassBuilder& c);
 
+  // ---- actor registry and pools (EngineActors.cpp)
+  // The live actor of that ID; null when there is none.
+  std::shared_ptr<models::Actor> getActor(int32_t id);
+  // Creates and registers a placed actor; its scripts are not started. An
+  // instance without an actor type, or whose type names a sprite resource
+  // that is not a sprite, is a text error and registers nothing.
+  std::shared_ptr<models::Actor> createActor(const std::shared_ptr<models::scene::ActorInstance>& instance);
+  // Creates an actor of the type at (x, y), floored, on the layer, starts its
+  // scripts and tells the created listeners; null (traced) for a null type.
+  std::shared_ptr<models::Actor> createActorOfType(const std::shared_ptr<models::actor::ActorType>& type, double x,
+                                                   double y, int32_t layerID);
+  // The first recycled actor of the type's pool, revived at (x, y) on the
+  // layer with its state reset; a new actor when the pool has none.
+  std::shared_ptr<models::Actor> getRecycledActorOfTypeOnLayer(const std::shared_ptr<models::actor::ActorType>& type,
+                                                               double x, double y, int32_t layerID);
+  // The same on the layer of an order constant (0 front, 1 middle, 2 back),
+  // paused when the engine is.
+  std::shared_ptr<models::Actor> getRecycledActorOfType(const std::shared_ptr<models::actor::ActorType>& type,
+                                                        double x, double y, int32_t layerOrder);
+  // The type's pool list itself; null when the type has none.
+  runtime::Dynamic getRecycledActorsOfType(const std::shared_ptr<models::actor::ActorType>& type);
+  // Parks a live actor in its pool: off its layer, far away, listeners
+  // dropped, body disabled. Nothing for null or an actor already recycled.
+  void recycleActor(const std::shared_ptr<models::Actor>& actor);
+  // Removes an actor from every table and destroys it.
+  void removeActor(const std::shared_ptr<models::Actor>& actor);
+  // Removes and destroys every recycled actor of every pool.
+  void optimizePool();
+  // The type's actors (recycled ones included), the stored array itself; an
+  // empty array when there are none, and (traced) for a null type.
+  runtime::Dynamic getActorsOfType(const std::shared_ptr<models::actor::ActorType>& type);
+  // The run-time group of that ID; null when there is none. An ID of
+  // ACTORS_OWN_GROUP with an actor means that actor's group.
+  std::shared_ptr<models::actor::Group> getGroup(int32_t id, models::Actor* actor = nullptr);
+  // The group of that name, or the Actors group when no group has it.
+  std::shared_ptr<models::actor::Group> getGroupByName(const std::string& name);
+  // Steps of scene loading and clean-up: fresh, empty registry tables with
+  // the game's groups and the Regions group, nextID 0; and every actor of
+  // the tables destroyed, the tables dropped.
+  void newActorTables();
+  void dropActorTables();
+  // end of actor registry and pools
+
  private:
   std::vector<std::shared_ptr<models::Actor>> walkScratch_;
+  Engine& engine_;
 };
 
 }  // namespace quorvel::engine

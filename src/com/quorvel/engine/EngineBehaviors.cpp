@@ -21,16 +21,16 @@ runtime::Args argsOf(const Dynamic& args) {
 
 }  // namespace
 
-Dynamic Engine::getValue(const std::string& behaviorName, const std::string& attributeName) {
+Dynamic SceneSwitch::getValue(const std::string& behaviorName, const std::string& attributeName) {
   const auto manager = behaviors;
   return manager ? manager->getAttribute(behaviorName, attributeName) : Dynamic();
 }
 
-void Engine::setValue(const std::string& behaviorName, const std::string& attributeName, const Dynamic& value) {
+void SceneSwitch::setValue(const std::string& behaviorName, const std::string& attributeName, const Dynamic& value) {
   if (const auto manager = behaviors) manager->setAttribute(behaviorName, attributeName, value);
 }
 
-Dynamic Engine::say(const std::string& behaviorName, const std::string& message, const Dynamic& args) {
+Dynamic SceneSwitch::say(const std::string& behaviorName, const std::string& message, const Dynamic& args) {
   // Held while the message runs: the handler may replace the array or end
   // the scene.
   const auto manager = behaviors;
@@ -38,17 +38,17 @@ Dynamic Engine::say(const std::string& behaviorName, const std::string& message,
   return manager ? manager->call2(behaviorName, message, argsOf(held)) : Dynamic();
 }
 
-Dynamic Engine::shout(const std::string& message, const Dynamic& args) {
+Dynamic SceneSwitch::shout(const std::string& message, const Dynamic& args) {
   const auto manager = behaviors;
   const Dynamic held = args;
   return manager ? manager->call(message, argsOf(held)) : Dynamic();
 }
 
-void Engine::describeBehaviors(EngineClassBuilder& c) {
-  c.method("getValue", &Engine::getValue)
-      .method("setValue", &Engine::setValue)
-      .method("say", &Engine::say)
-      .method("shout", &Engine::shout);
+void SceneSwitch::describeBehaviors(EngineClassBuilder& c) {
+  c.part(&Engine::scenes).method("getValue", &SceneSwitch::getValue)
+      .method("setValue", &SceneSwitch::setValue)
+      .method("say", &SceneSwitch::say)
+      .method("shout", &SceneSwitch::shout);
 }
 
 }  // namespace quorvel::engine

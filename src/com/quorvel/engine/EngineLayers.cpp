@@ -111,115 +111,96 @@ void EngineLayers::describe(EngineClassBuilder& c) {
   using runtime::Args;
   using runtime::argAt;
   using runtime::argOr;
-  c.field("topLayer", &EngineLayers::topLayer)
-      .field("middleLayer", &EngineLayers::middleLayer)
-      .field("bottomLayer", &EngineLayers::bottomLayer)
-      .readOnly("colorLayer", &Engine::colorLayer)
+  c.readOnly("colorLayer", &Engine::colorLayer)
       .property(
-          "layers", [](Engine& e) { return e.layers ? intMapOf(*e.layers) : Dynamic(); },
+          "layers", [](Engine& e) { return e.layerStack.layers ? intMapOf(*e.layerStack.layers) : Dynamic(); },
           [](Engine& e, const Dynamic& v) {
-            if (v.isNull()) return void(e.layers = nullptr);
+            if (v.isNull()) return void(e.layerStack.layers = nullptr);
             auto table = std::make_shared<LayerTable>();
             for (const auto& [id, layer] : v.asIntMap().items) (*table)[id] = layer.as<RegularLayer>();
-            e.layers = std::move(table);
+            e.layerStack.layers = std::move(table);
           })
       .property(
           "layersByName",
           [](Engine& e) {
             Dynamic out = Dynamic::stringMap();
-            for (const auto& [name, layer] : e.layersByName) out.asStringMap().items[name] = Dynamic(layer);
+            for (const auto& [name, layer] : e.layerStack.layersByName) out.asStringMap().items[name] = Dynamic(layer);
             return out;
           },
           [](Engine& e, const Dynamic& v) {
-            e.layersByName.clear();
+            e.layerStack.layersByName.clear();
             if (!v.isNull())
-              for (const auto& [name, layer] : v.asStringMap().items) e.layersByName[name] = layer.as<RegularLayer>();
+              for (const auto& [name, layer] : v.asStringMap().items) e.layerStack.layersByName[name] = layer.as<RegularLayer>();
           })
       .property(
-          "layersToDraw", [](Engine& e) { return intMapOf(e.layersToDraw); },
+          "layersToDraw", [](Engine& e) { return intMapOf(e.layerStack.layersToDraw); },
           [](Engine& e, const Dynamic& v) {
-            e.layersToDraw.clear();
+            e.layerStack.layersToDraw.clear();
             if (!v.isNull())
-              for (const auto& [order, layer] : v.asIntMap().items) e.layersToDraw[order] = layer.as<RegularLayer>();
+              for (const auto& [order, layer] : v.asIntMap().items) e.layerStack.layersToDraw[order] = layer.as<RegularLayer>();
           })
       .property(
-          "interactiveLayers", [](Engine& e) { return arrayOf(e.interactiveLayers); },
-          [](Engine& e, const Dynamic& v) { e.interactiveLayers = arrayFrom<Layer>(v); })
+          "interactiveLayers", [](Engine& e) { return arrayOf(e.layerStack.interactiveLayers); },
+          [](Engine& e, const Dynamic& v) { e.layerStack.interactiveLayers = arrayFrom<Layer>(v); })
       .property(
-          "backgroundLayers", [](Engine& e) { return arrayOf(e.backgroundLayers); },
-          [](Engine& e, const Dynamic& v) { e.backgroundLayers = arrayFrom<BackgroundLayer>(v); })
+          "backgroundLayers", [](Engine& e) { return arrayOf(e.layerStack.backgroundLayers); },
+          [](Engine& e, const Dynamic& v) { e.layerStack.backgroundLayers = arrayFrom<BackgroundLayer>(v); })
       .property(
-          "actorsPerLayer", [](Engine& e) { return intMapOf(e.actorsPerLayer); },
+          "actorsPerLayer", [](Engine& e) { return intMapOf(e.layerStack.actorsPerLayer); },
           [](Engine& e, const Dynamic& v) {
-            e.actorsPerLayer.clear();
+            e.layerStack.actorsPerLayer.clear();
             if (!v.isNull())
-              for (const auto& [id, sprite] : v.asIntMap().items) e.actorsPerLayer[id] = sprite.as<kit::Sprite>();
+              for (const auto& [id, sprite] : v.asIntMap().items) e.layerStack.actorsPerLayer[id] = sprite.as<kit::Sprite>();
           })
       .property(
-          "animatedTiles", [](Engine& e) { return e.animatedTiles ? arrayOf(*e.animatedTiles) : Dynamic(); },
+          "animatedTiles", [](Engine& e) { return e.layerStack.animatedTiles ? arrayOf(*e.layerStack.animatedTiles) : Dynamic(); },
           [](Engine& e, const Dynamic& v) {
-            e.animatedTiles = v.isNull() ? nullptr : std::make_shared<TileList>(arrayFrom<models::scene::Tile>(v));
+            e.layerStack.animatedTiles = v.isNull() ? nullptr : std::make_shared<TileList>(arrayFrom<models::scene::Tile>(v));
           })
       .rawMethod("getLayerById",
-                 [](Engine& e, Args a) { return Dynamic(e.findLayerById(argAt<int32_t>(a, 0), argOr<bool>(a, 1, true))); })
+                 [](Engine& e, Args a) { return Dynamic(e.layerStack.findLayerById(argAt<int32_t>(a, 0), argOr<bool>(a, 1, true))); })
       .rawMethod("getLayerByName",
                  [](Engine& e, Args a) {
-                   return Dynamic(e.getLayerByName(argAt<std::string>(a, 0), argOr<bool>(a, 1, true)));
+                   return Dynamic(e.layerStack.getLayerByName(argAt<std::string>(a, 0), argOr<bool>(a, 1, true)));
                  })
-      .method("getLayerByOrder", &Engine::getLayerByOrder)
-      // Marked deprecated for scripts: "Use getLayerById or getLayerByName".
-      // The class registry keeps no notes on members yet, so the mark lives
-      // here only.
-      .method("getLayer", &Engine::getLayer)
-      .method("getTopLayer", &Engine::getTopLayer)
-      .method("getMiddleLayer", &Engine::getMiddleLayer)
-      .method("getBottomLayer", &Engine::getBottomLayer)
-      .method("getNextLayerID", &Engine::getNextLayerID)
-      .method("getOrderOfLayer", &Engine::getOrderOfLayer)
-      .method("getNumberOfLayers", &Engine::getNumberOfLayers)
-      .method("insertLayer", &Engine::insertLayer)
-      .method("removeLayer", &Engine::removeLayer)
-      .method("moveLayerToOrder", &Engine::moveLayerToOrder)
-      .method("refreshLayers", &Engine::refreshLayers)
       .rawMethod("setLayerScrollFactor",
                  [](Engine& e, Args a) {
-                   e.setLayerScrollFactor(argAt<RegularLayerPtr>(a, 0), argAt<double>(a, 1), optionalNumber(a, 2));
+                   e.layerStack.setLayerScrollFactor(argAt<RegularLayerPtr>(a, 0), argAt<double>(a, 1), optionalNumber(a, 2));
                    return Dynamic();
                  })
       .rawMethod("setScrollFactor",
                  [](Engine& e, Args a) {
-                   e.setScrollFactor(argAt<int32_t>(a, 0), argAt<double>(a, 1), optionalNumber(a, 2));
+                   e.layerStack.setScrollFactor(argAt<int32_t>(a, 0), argAt<double>(a, 1), optionalNumber(a, 2));
                    return Dynamic();
                  })
-      .method("getNumberOfActorsWithinLayer", &Engine::getNumberOfActorsWithinLayer)
       .rawMethod("moveActorToLayer",
                  [](Engine& e, Args a) {
-                   e.moveActorToLayer(actorArg(a, 0), argAt<LayerPtr>(a, 1));
+                   e.layerStack.moveActorToLayer(actorArg(a, 0), argAt<LayerPtr>(a, 1));
                    return Dynamic();
                  })
       .rawMethod("removeActorFromLayer",
                  [](Engine& e, Args a) {
-                   e.removeActorFromLayer(actorArg(a, 0), argAt<LayerPtr>(a, 1));
+                   e.layerStack.removeActorFromLayer(actorArg(a, 0), argAt<LayerPtr>(a, 1));
                    return Dynamic();
                  })
       .rawMethod("bringToFront",
                  [](Engine& e, Args a) {
-                   e.bringToFront(actorArg(a, 0));
+                   e.layerStack.bringToFront(actorArg(a, 0));
                    return Dynamic();
                  })
       .rawMethod("sendToBack",
                  [](Engine& e, Args a) {
-                   e.sendToBack(actorArg(a, 0));
+                   e.layerStack.sendToBack(actorArg(a, 0));
                    return Dynamic();
                  })
       .rawMethod("bringForward",
                  [](Engine& e, Args a) {
-                   e.bringForward(actorArg(a, 0));
+                   e.layerStack.bringForward(actorArg(a, 0));
                    return Dynamic();
                  })
       .rawMethod("sendBackward",
                  [](Engine& e, Args a) {
-                   e.sendBackward(actorArg(a, 0));
+                   e.layerStack.sendBackward(actorArg(a, 0));
                    return Dynamic();
                  })
       .rawMethod("setColorBackground",
@@ -228,15 +209,34 @@ void EngineLayers::describe(EngineClassBuilder& c) {
                    auto background = value.isNull() ? nullptr
                                                     : std::dynamic_pointer_cast<models::Background>(value.asObject());
                    if (!value.isNull() && !background) runtime::throwText("Bad Cast");
-                   e.setColorBackground(background);
+                   e.layerStack.setColorBackground(background);
                    return Dynamic();
-                 })
-      .method("initLayers", &Engine::initLayers);
+                 });
+  c.part(&Engine::layerStack).field("topLayer", &EngineLayers::topLayer)
+      .field("middleLayer", &EngineLayers::middleLayer)
+      .field("bottomLayer", &EngineLayers::bottomLayer)
+      .method("getLayerByOrder", &EngineLayers::getLayerByOrder)
+      // Marked deprecated for scripts: "Use getLayerById or getLayerByName".
+      // The class registry keeps no notes on members yet, so the mark lives
+      // here only.
+      .method("getLayer", &EngineLayers::getLayer)
+      .method("getTopLayer", &EngineLayers::getTopLayer)
+      .method("getMiddleLayer", &EngineLayers::getMiddleLayer)
+      .method("getBottomLayer", &EngineLayers::getBottomLayer)
+      .method("getNextLayerID", &EngineLayers::getNextLayerID)
+      .method("getOrderOfLayer", &EngineLayers::getOrderOfLayer)
+      .method("getNumberOfLayers", &EngineLayers::getNumberOfLayers)
+      .method("insertLayer", &EngineLayers::insertLayer)
+      .method("removeLayer", &EngineLayers::removeLayer)
+      .method("moveLayerToOrder", &EngineLayers::moveLayerToOrder)
+      .method("refreshLayers", &EngineLayers::refreshLayers)
+      .method("getNumberOfActorsWithinLayer", &EngineLayers::getNumberOfActorsWithinLayer)
+      .method("initLayers", &EngineLayers::initLayers);
 }
 
 // ---- lookups
 
-RegularLayerPtr Engine::findLayerById(int32_t id, bool warn) {
+RegularLayerPtr EngineLayers::findLayerById(int32_t id, bool warn) {
   if (id == -1) return nullptr;
   if (layers) {
     auto found = layers->find(id);
@@ -247,7 +247,7 @@ RegularLayerPtr Engine::findLayerById(int32_t id, bool warn) {
   return topLayer;
 }
 
-LayerPtr Engine::getLayerById(int32_t id, bool warn) {
+LayerPtr EngineLayers::getLayerById(int32_t id, bool warn) {
   if (id == -1) return nullptr;
   const RegularLayerPtr found = findLayerById(id, false);
   if (auto interactive = std::dynamic_pointer_cast<Layer>(found)) return interactive;
@@ -258,7 +258,7 @@ LayerPtr Engine::getLayerById(int32_t id, bool warn) {
   return topLayer;
 }
 
-RegularLayerPtr Engine::getLayerByName(const std::string& name, bool warn) {
+RegularLayerPtr EngineLayers::getLayerByName(const std::string& name, bool warn) {
   auto found = layersByName.find(name);
   if (found != layersByName.end() && found->second) return found->second;
   if (!warn) return nullptr;
@@ -266,7 +266,7 @@ RegularLayerPtr Engine::getLayerByName(const std::string& name, bool warn) {
   return topLayer;
 }
 
-LayerPtr Engine::getLayerByOrder(int32_t order) {
+LayerPtr EngineLayers::getLayerByOrder(int32_t order) {
   switch (order) {
     case 0:
       return topLayer;
@@ -280,17 +280,17 @@ LayerPtr Engine::getLayerByOrder(int32_t order) {
   }
 }
 
-RegularLayerPtr Engine::getLayer(int32_t refType, const Dynamic& ref) {
+RegularLayerPtr EngineLayers::getLayer(int32_t refType, const Dynamic& ref) {
   const std::string text = ref.isString() ? ref.asString() : ref.toString();
   if (refType == 0) return findLayerById(leadingInt(text), true);
   return getLayerByName(text, true);
 }
 
-int32_t Engine::getTopLayer() const { return topLayer ? topLayer->ID : -1; }
-int32_t Engine::getMiddleLayer() const { return middleLayer ? middleLayer->ID : -1; }
-int32_t Engine::getBottomLayer() const { return bottomLayer ? bottomLayer->ID : -1; }
+int32_t EngineLayers::getTopLayer() const { return topLayer ? topLayer->ID : -1; }
+int32_t EngineLayers::getMiddleLayer() const { return middleLayer ? middleLayer->ID : -1; }
+int32_t EngineLayers::getBottomLayer() const { return bottomLayer ? bottomLayer->ID : -1; }
 
-int32_t Engine::getNextLayerID() const {
+int32_t EngineLayers::getNextLayerID() const {
   int32_t largest = -1;
   if (layers)
     for (const auto& [id, layer] : *layers)
@@ -300,20 +300,20 @@ int32_t Engine::getNextLayerID() const {
   return largest == std::numeric_limits<int32_t>::max() ? largest : largest + 1;
 }
 
-int32_t Engine::getOrderOfLayer(const RegularLayerPtr& layer) const {
+int32_t EngineLayers::getOrderOfLayer(const RegularLayerPtr& layer) const {
   if (!layer) runtime::throwNullReference();
   return layer->order;
 }
 
-int32_t Engine::getNumberOfLayers() const { return master ? master->numChildren() : 0; }
+int32_t EngineLayers::getNumberOfLayers() const { return engine_.master ? engine_.master->numChildren() : 0; }
 
 // ---- the stack
 
-void Engine::insertLayer(const RegularLayerPtr& layer, int32_t order) {
+void EngineLayers::insertLayer(const RegularLayerPtr& layer, int32_t order) {
   if (!layer) runtime::throwNullReference();
   // An order outside the stack goes to its nearest end, as a move does.
-  const int32_t last = master->numChildren() - (layer->parent() == master.get() ? 1 : 0);
-  master->addChildAt(layer, std::clamp(order, 0, std::max(last, 0)));
+  const int32_t last = engine_.master->numChildren() - (layer->parent() == engine_.master.get() ? 1 : 0);
+  engine_.master->addChildAt(layer, std::clamp(order, 0, std::max(last, 0)));
   if (auto background = std::dynamic_pointer_cast<BackgroundLayer>(layer))
     appendOnce(backgroundLayers, background);
   else if (auto interactive = std::dynamic_pointer_cast<Layer>(layer))
@@ -324,9 +324,9 @@ void Engine::insertLayer(const RegularLayerPtr& layer, int32_t order) {
   refreshLayers();
 }
 
-void Engine::removeLayer(const RegularLayerPtr& layer) {
+void EngineLayers::removeLayer(const RegularLayerPtr& layer) {
   if (!layer) runtime::throwNullReference();
-  if (layer->parent() == master.get()) master->removeChild(layer);
+  if (layer->parent() == engine_.master.get()) engine_.master->removeChild(layer);
   eraseItem(backgroundLayers, layer);
   eraseItem(interactiveLayers, layer);
   // Only this layer's entries: another layer that took the same ID or name
@@ -340,25 +340,25 @@ void Engine::removeLayer(const RegularLayerPtr& layer) {
   refreshLayers();
 }
 
-void Engine::moveLayerToOrder(const RegularLayerPtr& layer, int32_t order) {
+void EngineLayers::moveLayerToOrder(const RegularLayerPtr& layer, int32_t order) {
   if (!layer) runtime::throwNullReference();
-  if (layer->parent() != master.get()) return;
-  const int32_t target = std::clamp(order, 0, master->numChildren() - 1);
+  if (layer->parent() != engine_.master.get()) return;
+  const int32_t target = std::clamp(order, 0, engine_.master->numChildren() - 1);
   if (target == layer->order) return;
-  master->setChildIndex(layer, target);
+  engine_.master->setChildIndex(layer, target);
   refreshLayers();
 }
 
-void Engine::refreshLayers() {
+void EngineLayers::refreshLayers() {
   // Every entry is written anew, so that no order past the top of the
   // stack still names a layer that was removed.
   layersToDraw.clear();
-  const int32_t n = master ? master->numChildren() : 0;
+  const int32_t n = engine_.master ? engine_.master->numChildren() : 0;
   const size_t middleCount = interactiveLayers.size() / 2;  // floor(count × 0.5)
   LayerPtr bottom, middle, top;
   size_t count = 0;
   for (int32_t i = 0; i < n; ++i) {
-    auto layer = std::dynamic_pointer_cast<RegularLayer>(master->getChildAt(i));
+    auto layer = std::dynamic_pointer_cast<RegularLayer>(engine_.master->getChildAt(i));
     if (!layer) continue;
     layersToDraw[i] = layer;
     layer->order = i;
@@ -374,36 +374,36 @@ void Engine::refreshLayers() {
   if (top) topLayer = top;
 }
 
-void Engine::setLayerScrollFactor(const RegularLayerPtr& layer, double x, std::optional<double> y) {
+void EngineLayers::setLayerScrollFactor(const RegularLayerPtr& layer, double x, std::optional<double> y) {
   if (!layer) runtime::throwNullReference();
   layer->scrollFactorX = x;
   layer->scrollFactorY = y.value_or(x);
 }
 
-void Engine::setScrollFactor(int32_t layerID, double x, std::optional<double> y) {
+void EngineLayers::setScrollFactor(int32_t layerID, double x, std::optional<double> y) {
   if (auto layer = findLayerById(layerID, true)) setLayerScrollFactor(layer, x, y);
 }
 
-int32_t Engine::getNumberOfActorsWithinLayer(const RegularLayerPtr& layer) const {
+int32_t EngineLayers::getNumberOfActorsWithinLayer(const RegularLayerPtr& layer) const {
   auto interactive = std::dynamic_pointer_cast<Layer>(layer);
   return interactive ? interactive->actorContainer->numChildren() : 0;
 }
 
 // ---- actors on layers
 
-void Engine::moveActorToLayer(models::Actor& actor, const LayerPtr& target) {
-  models::ActorEngine::placeOnLayer(actor, target, hudLayer);
+void EngineLayers::moveActorToLayer(models::Actor& actor, const LayerPtr& target) {
+  models::ActorEngine::placeOnLayer(actor, target, engine_.hudLayer);
 }
 
-void Engine::removeActorFromLayer(models::Actor& actor, const LayerPtr& from) {
-  models::ActorEngine::takeOffLayer(actor, from, hudLayer);
+void EngineLayers::removeActorFromLayer(models::Actor& actor, const LayerPtr& from) {
+  models::ActorEngine::takeOffLayer(actor, from, engine_.hudLayer);
 }
 
-void Engine::bringToFront(models::Actor& actor) {
+void EngineLayers::bringToFront(models::Actor& actor) {
   if (!actor.isHUD) moveActorToLayer(actor, topLayer);
 }
 
-void Engine::sendToBack(models::Actor& actor) {
+void EngineLayers::sendToBack(models::Actor& actor) {
   if (!actor.isHUD) moveActorToLayer(actor, bottomLayer);
 }
 
@@ -423,28 +423,28 @@ LayerPtr nextInteractive(const std::map<int32_t, RegularLayerPtr>& layersToDraw,
 
 }  // namespace
 
-void Engine::bringForward(models::Actor& actor) {
+void EngineLayers::bringForward(models::Actor& actor) {
   if (actor.isHUD || !actor.layer) return;
   if (auto to = nextInteractive(layersToDraw, actor.layer->order, 1)) moveActorToLayer(actor, to);
 }
 
-void Engine::sendBackward(models::Actor& actor) {
+void EngineLayers::sendBackward(models::Actor& actor) {
   if (actor.isHUD || !actor.layer) return;
   if (auto to = nextInteractive(layersToDraw, actor.layer->order, -1)) moveActorToLayer(actor, to);
 }
 
-void Engine::setColorBackground(const std::shared_ptr<models::Background>& background) {
-  if (!colorLayer) return;
+void EngineLayers::setColorBackground(const std::shared_ptr<models::Background>& background) {
+  if (!engine_.colorLayer) return;
   // No background is no colour: the last scene's must not stay behind.
-  if (!background) return colorLayer->graphics->clear();
-  background->draw(*colorLayer->graphics, 0, 0, runtime::floorToInt(EngineScreen::screen.screenWidth * settings::EngineSettings::s.SCALE),
+  if (!background) return engine_.colorLayer->graphics->clear();
+  background->draw(*engine_.colorLayer->graphics, 0, 0, runtime::floorToInt(EngineScreen::screen.screenWidth * settings::EngineSettings::s.SCALE),
                    runtime::floorToInt(EngineScreen::screen.screenHeight * settings::EngineSettings::s.SCALE));
 }
 
 // ---- the scene's stack
 
-void Engine::initLayers() {
-  auto loaded = std::dynamic_pointer_cast<models::Scene>(scene);
+void EngineLayers::initLayers() {
+  auto loaded = std::dynamic_pointer_cast<models::Scene>(engine_.scenes.scene);
   setColorBackground(loaded ? loaded->colorBackground : nullptr);
 
   animatedTiles = loaded ? loaded->animatedTiles : nullptr;
@@ -465,7 +465,7 @@ void Engine::initLayers() {
   actorsPerLayer.clear();
   BackgroundLayer::sceneLayers.clear();
   // Whatever the last scene left in the stack is not this scene's.
-  master->removeChildren();
+  engine_.master->removeChildren();
 
   if (layers->empty() && loaded) {
     auto tiles = std::make_shared<models::scene::TileLayer>(0, loaded->tileWidth, loaded->tileHeight,
@@ -493,11 +493,11 @@ void Engine::initLayers() {
   for (const auto& layer : stack) {
     if (auto background = std::dynamic_pointer_cast<BackgroundLayer>(layer)) {
       background->load();
-      master->addChild(background);
+      engine_.master->addChild(background);
       BackgroundLayer::sceneLayers.push_back(background);
       continue;
     }
-    master->addChild(layer);
+    engine_.master->addChild(layer);
     auto interactive = std::dynamic_pointer_cast<Layer>(layer);
     if (!interactive) continue;
     actorsPerLayer[interactive->ID] = interactive->actorContainer;
@@ -508,11 +508,11 @@ void Engine::initLayers() {
   refreshLayers();
 }
 
-void Engine::dropLayers() {
+void EngineLayers::dropLayers() {
   for (const auto& layer : interactiveLayers)
     if (layer) layer->clear();
-  if (hudLayer) hudLayer->clear();
-  if (master) master->removeChildren();
+  if (engine_.hudLayer) engine_.hudLayer->clear();
+  if (engine_.master) engine_.master->removeChildren();
   layers = nullptr;
   layersByName.clear();
   layersToDraw.clear();

@@ -43,7 +43,12 @@ class RegularLayer;
 
 namespace quorvel::engine {
 
-struct EngineLayers {
+class EngineLayers {
+ public:
+  explicit EngineLayers(Engine& engine) : engine_(engine) {}
+  EngineLayers(const EngineLayers&) = delete;
+  EngineLayers& operator=(const EngineLayers&) = delete;
+
   using RegularLayerPtr = std::shared_ptr<models::scene::layers::RegularLayer>;
   using InteractiveLayerPtr = std::shared_ptr<models::scene::Layer>;
   using BackgroundLayerPtr = std::shared_ptr<models::scene::layers::BackgroundLayer>;
@@ -79,6 +84,58 @@ struct EngineLayers {
 
   // Registers the layer tables and operations by name on the engine's class.
   static void describe(EngineClassBuilder& c);
+
+  // ---- layers (EngineLayers.cpp)
+  // Lookups: a missing ID, name or order constant traces a warning and
+  // gives the top layer (unless `warn` is off: then null); ID -1 (the
+  // heads-up layer's) gives null silently.
+  // The interactive layer of that ID, the one actors are placed on: a
+  // background layer's ID is treated as missing.
+  std::shared_ptr<models::scene::Layer> getLayerById(int32_t id, bool warn = true);
+  // Any layer of that ID (by name: "getLayerById").
+  std::shared_ptr<models::scene::layers::RegularLayer> findLayerById(int32_t id, bool warn = true);
+  std::shared_ptr<models::scene::layers::RegularLayer> getLayerByName(const std::string& name, bool warn = true);
+  // FRONT 0, MIDDLE 1, BACK 2.
+  std::shared_ptr<models::scene::Layer> getLayerByOrder(int32_t order);
+  // refType 0 finds by ID (ref read as an integer), any other by name.
+  // Kept for old scripts: getLayerById or getLayerByName say what they mean.
+  std::shared_ptr<models::scene::layers::RegularLayer> getLayer(int32_t refType, const runtime::Dynamic& ref);
+  // IDs of the top, middle and bottom layers; -1 while there is none.
+  int32_t getTopLayer() const;
+  int32_t getMiddleLayer() const;
+  int32_t getBottomLayer() const;
+  int32_t getNextLayerID() const;
+  int32_t getOrderOfLayer(const std::shared_ptr<models::scene::layers::RegularLayer>& layer) const;
+  int32_t getNumberOfLayers() const;
+  void insertLayer(const std::shared_ptr<models::scene::layers::RegularLayer>& layer, int32_t order);
+  void removeLayer(const std::shared_ptr<models::scene::layers::RegularLayer>& layer);
+  void moveLayerToOrder(const std::shared_ptr<models::scene::layers::RegularLayer>& layer, int32_t order);
+  // Re-reads the stack from the children of `master`.
+  void refreshLayers();
+  // y left out takes x.
+  void setLayerScrollFactor(const std::shared_ptr<models::scene::layers::RegularLayer>& layer, double x,
+                            std::optional<double> y = std::nullopt);
+  void setScrollFactor(int32_t layerID, double x, std::optional<double> y = std::nullopt);
+  int32_t getNumberOfActorsWithinLayer(const std::shared_ptr<models::scene::layers::RegularLayer>& layer) const;
+  void moveActorToLayer(models::Actor& actor, const std::shared_ptr<models::scene::Layer>& layer);
+  void removeActorFromLayer(models::Actor& actor, const std::shared_ptr<models::scene::Layer>& layer);
+  void bringToFront(models::Actor& actor);
+  void sendToBack(models::Actor& actor);
+  void bringForward(models::Actor& actor);
+  void sendBackward(models::Actor& actor);
+  // Paints a colour or gradient background into `colorLayer` at the screen
+  // size; null clears it.
+  void setColorBackground(const std::shared_ptr<models::Background>& background);
+  // Builds the loaded scene's layer stack (a step of scene loading).
+  void initLayers();
+  // Scene clean-up's share of the layers: clears the interactive and
+  // heads-up layers, empties `master` and drops the layer tables; the top,
+  // middle and bottom layers stay.
+  void dropLayers();
+  // end of layers
+
+ private:
+  Engine& engine_;
 };
 
 }  // namespace quorvel::engine

@@ -43,14 +43,14 @@ void EngineLoop::describe(EngineClassBuilder& c) {
       .staticField("elapsedTime", &EngineLoop::loop.elapsedTime)
       .staticField("totalElapsedTime", &EngineLoop::loop.totalElapsedTime)
       .staticField("timeScale", &EngineLoop::loop.timeScale)
-      .field("acc", &EngineLoop::acc)
-      .field("lastTime", &EngineLoop::lastTime)
-      .field("mx", &EngineLoop::mx)
-      .field("my", &EngineLoop::my)
       .staticField("mpx", &behavior::Script::s.mpx)
       .staticField("mpy", &behavior::Script::s.mpy)
       .staticField("mrx", &behavior::Script::s.mrx)
-      .staticField("mry", &behavior::Script::s.mry)
+      .staticField("mry", &behavior::Script::s.mry);
+  c.part(&Engine::mainLoop).field("acc", &EngineLoop::acc)
+      .field("lastTime", &EngineLoop::lastTime)
+      .field("mx", &EngineLoop::mx)
+      .field("my", &EngineLoop::my)
       .field("keyPollOccurred", &EngineLoop::keyPollOccurred)
       .field("tasks", &EngineLoop::tasks)
       .field("disableCollisionList", &EngineLoop::disableCollisionList);
@@ -81,29 +81,29 @@ struct View {
 
 }  // namespace
 
-void Engine::onUpdate() {
+void EngineLoop::onUpdate() {
   const double now = kit::Lib::getTimer();
   double delta = now - lastTime;
   if (delta > MAX_FRAME_TIME) delta = MAX_FRAME_TIME;
   EngineLoop::loop.elapsedTime = delta;
   acc += delta;
   EngineLoop::loop.totalElapsedTime += runtime::truncToInt(delta);
-  if (!swapScenes()) return;
+  if (!engine_.scenes.swapScenes()) return;
   postUpdate(now);
 }
 
-void Engine::postUpdate(double now) {
+void EngineLoop::postUpdate(double now) {
   while (acc > EngineLoop::loop.STEP_SIZE) {
     update(EngineLoop::loop.STEP_SIZE);
     acc -= EngineLoop::loop.STEP_SIZE;
     input::Input::update();
   }
   lastTime = now;
-  for (const auto& a : ActorWalk(*this)) {
+  for (const auto& a : EngineActors::ActorWalk(engine_.actors)) {
     if (!a || (a->physicsMode == Actor::NORMAL_PHYSICS && !a->body)) continue;
     if (a->currAnimation && a->currAnimation->needsBitmapUpdate()) a->currAnimation->updateBitmap();
     if (a->dead || a->dying) {
-      removeActor(a);
+      engine_.actors.removeActor(a);
     } else if (a->updateMatrix || a->resetOrigin) {
       a->updateDrawingMatrix(true);
       a->updateMatrix = a->resetOrigin = false;
@@ -114,14 +114,14 @@ void Engine::postUpdate(double now) {
   draw();
 }
 
-void Engine::update(double elapsed) {
-  if (!scene) return;
+void EngineLoop::update(double elapsed) {
+  if (!engine_.scenes.scene) return;
   kit::Actuate::update();
-  const bool physics = !settings::EngineSettings::s.NO_PHYSICS && world;
+  const bool physics = !settings::EngineSettings::s.NO_PHYSICS && engine_.physics.world;
   if (physics) {
     const double lowerX = (EngineScreen::screen.cameraX / settings::EngineSettings::s.SCALE - EngineScreen::screen.paddingLeft) / settings::EngineSettings::s.physicsScale;
     const double lowerY = (EngineScreen::screen.cameraY / settings::EngineSettings::s.SCALE - EngineScreen::screen.paddingTop) / settings::EngineSettings::s.physicsScale;
-    world->setScreenBounds(lowerX, lowerY, lowerX + (EngineScreen::screen.paddingLeft + EngineScreen::screen.screenWidth + EngineScreen::screen.paddingRight) / settings::EngineSettings::s.physicsScale,
+    engine_.physics.world->setScreenBounds(lowerX, lowerY, lowerX + (EngineScreen::screen.paddingLeft + EngineScreen::screen.screenWidth + EngineScreen::screen.paddingRight) / settings::EngineSettings::s.physicsScale,
                            lowerY + (EngineScreen::screen.paddingTop + EngineScreen::screen.screenHeight + EngineScreen::screen.paddingBottom) / settings::EngineSettings::s.physicsScale);
   }
 
@@ -130,52 +130,52 @@ void Engine::update(double elapsed) {
   if (input::Input::mousePressed) {
     behavior::Script::s.mpx = px;
     behavior::Script::s.mpy = py;
-    EngineListeners::invokeListeners(listeners.whenMousePressedListeners);
+    EngineListeners::invokeListeners(engine_.listeners.whenMousePressedListeners);
   }
   if (input::Input::mouseReleased) {
     behavior::Script::s.mrx = px;
     behavior::Script::s.mry = py;
-    EngineListeners::invokeListeners(listeners.whenMouseReleasedListeners);
+    EngineListeners::invokeListeners(engine_.listeners.whenMouseReleasedListeners);
   }
   if (px != mx || py != my) {
     mx = px;
     my = py;
-    EngineListeners::invokeListeners(listeners.whenMouseMovedListeners);
-    if (input::Input::mouseDown && !input::Input::mousePressed) EngineListeners::invokeListeners(listeners.whenMouseDraggedListeners);
+    EngineListeners::invokeListeners(engine_.listeners.whenMouseMovedListeners);
+    if (input::Input::mouseDown && !input::Input::mousePressed) EngineListeners::invokeListeners(engine_.listeners.whenMouseDraggedListeners);
   }
 
   walkTasks();
 
-  if (listeners.hasKeyPressedListeners && listeners.whenKeyPressedListeners.isStringMap()) {
+  if (engine_.listeners.hasKeyPressedListeners && engine_.listeners.whenKeyPressedListeners.isStringMap()) {
     std::vector<std::string> controls;
-    for (const auto& [name, list] : listeners.whenKeyPressedListeners.asStringMap().items) controls.push_back(name);
+    for (const auto& [name, list] : engine_.listeners.whenKeyPressedListeners.asStringMap().items) controls.push_back(name);
     for (const auto& name : controls) {
       const bool pressed = input::Input::pressed(name);
       const bool released = input::Input::released(name);
       if (!pressed && !released) continue;
-      const auto& items = listeners.whenKeyPressedListeners.asStringMap().items;
+      const auto& items = engine_.listeners.whenKeyPressedListeners.asStringMap().items;
       if (auto at = items.find(name); at != items.end()) EngineListeners::invokeListeners(at->second, pressed, released);
     }
   }
   keyPollOccurred = true;
 
-  EngineListeners::invokeListeners(listeners.whenUpdatedListeners, elapsed);
+  EngineListeners::invokeListeners(engine_.listeners.whenUpdatedListeners, elapsed);
 
   if (physics) {
-    world->step(0.01f, 3, 3);
-    world->world().ClearForces();
-    if (Engine::s.DEBUG_DRAW) world->drawDebugData();
+    engine_.physics.world->step(0.01f, 3, 3);
+    engine_.physics.world->world().ClearForces();
+    if (Engine::s.DEBUG_DRAW) engine_.physics.world->drawDebugData();
   }
   // Every region's own step; a copy, as a region's listener may remove a
   // region.
-  if (regions.isIntMap()) {
-    const auto held = regions.asIntMap().items;
+  if (engine_.physics.regions.isIntMap()) {
+    const auto held = engine_.physics.regions.asIntMap().items;
     for (const auto& [id, value] : held)
       if (auto region = value.isObject() ? value.as<models::Region>() : nullptr) region->innerUpdate(elapsed, true);
   }
 
   if (disableCollisionList.isArray()) disableCollisionList.asArray().items.clear();
-  if (collisionPairs.isIntMap()) collisionPairs.asIntMap().items.clear();
+  if (engine_.physics.collisionPairs.isIntMap()) engine_.physics.collisionPairs.asIntMap().items.clear();
 
   models::actor::Animation::updateAll(elapsed);
 
@@ -186,24 +186,24 @@ void Engine::update(double elapsed) {
     for (const auto& v : disableCollisionList.asArray().items)
       if (auto a = v.isObject() ? v.as<Actor>() : nullptr) a->handlesCollisions = false;
 
-  if (animatedTiles)
-    for (const auto& tile : *animatedTiles) {
+  if (engine_.layerStack.animatedTiles)
+    for (const auto& tile : *engine_.layerStack.animatedTiles) {
       if (!tile) continue;
       tile->update(elapsed);
       if (tile->updateSource) settings::EngineSettings::s.tileUpdated = true;
     }
-  if (layers) {
+  if (engine_.layerStack.layers) {
     // A copy: the table may change while the layers move.
-    const auto held = *layers;
+    const auto held = *engine_.layerStack.layers;
     for (const auto& [id, layer] : held)
       if (layer) layer->updatePosition(EngineScreen::screen.cameraX, EngineScreen::screen.cameraY, elapsed);
   }
 
   if (physics && Engine::s.DEBUG_DRAW) {
-    debugLayer->x = -EngineScreen::screen.cameraX;
-    debugLayer->y = -EngineScreen::screen.cameraY;
+    engine_.debugLayer->x = -EngineScreen::screen.cameraX;
+    engine_.debugLayer->y = -EngineScreen::screen.cameraY;
   }
-  stepShake();
+  engine_.view.stepShake();
 }
 
 namespace {
@@ -238,7 +238,7 @@ void advanceTask(const Dynamic& task, int32_t elapsed) {
 // is removed rather than failing again at every step. Any other error ends
 // the walk and passes to the step, with the list whole: the failing task
 // removed when it is done, and the walk's place given back.
-void Engine::walkTasks() {
+void EngineLoop::walkTasks() {
   if (!tasks.isArray()) return;
   // A scene switch from inside a task (enterScene) gives the engine a new
   // list; the rest of the old scene's tasks never run.
@@ -248,10 +248,10 @@ void Engine::walkTasks() {
     bool walking;
     int cursor;
     ~Place() {
-      engine.inTaskWalk = walking;
-      engine.taskCursor = cursor;
+      engine.mainLoop.inTaskWalk = walking;
+      engine.mainLoop.taskCursor = cursor;
     }
-  } restore{*this, inTaskWalk, taskCursor};
+  } restore{engine_, inTaskWalk, taskCursor};
   inTaskWalk = true;
   auto dropIfDone = [this](const Dynamic& task) {
     if (taskDone(task)) removeTask(task);
@@ -275,8 +275,8 @@ void Engine::walkTasks() {
   }
 }
 
-void Engine::updateActors(double elapsed) {
-  for (const auto& a : ActorWalk(*this)) {
+void EngineLoop::updateActors(double elapsed) {
+  for (const auto& a : EngineActors::ActorWalk(engine_.actors)) {
     // One recycled or removed by an earlier actor's update is passed over.
     if (!a || a->dead || a->recycled || a->destroyed) continue;
     const bool normal = a->physicsMode == Actor::NORMAL_PHYSICS;
@@ -287,13 +287,13 @@ void Engine::updateActors(double elapsed) {
     if (normal) {
       if (!a->body) continue;
       if (a->killLeaveScreen && !inView) {
-        recycleActor(a);
+        engine_.actors.recycleActor(a);
         continue;
       }
       updating = bodyActive(*a) || a->alwaysSimulate || a->isHUD;
     } else if (a->killLeaveScreen) {
       if (!inView) {
-        recycleActor(a);
+        engine_.actors.recycleActor(a);
         continue;
       }
       updating = true;
@@ -305,59 +305,83 @@ void Engine::updateActors(double elapsed) {
   }
 }
 
-void Engine::draw() {
-  for (const auto& layer : interactiveLayers)
+void EngineLoop::draw() {
+  for (const auto& layer : engine_.layerStack.interactiveLayers)
     if (layer) layer->overlay->graphics->clear();
-  hudLayer->overlay->graphics->clear();
-  transitionLayer->graphics->clear();
-  g->graphics = transitionLayer->graphics;
-  g->resetGraphicsSettings();
-  for (const auto& a : ActorWalk(*this)) {
+  engine_.hudLayer->overlay->graphics->clear();
+  engine_.transitionLayer->graphics->clear();
+  engine_.g->graphics = engine_.transitionLayer->graphics;
+  engine_.g->resetGraphicsSettings();
+  for (const auto& a : EngineActors::ActorWalk(engine_.actors)) {
     if (!a || !a->layer || !a->whenDrawingListeners.isArray() || a->whenDrawingListeners.asArray().items.empty())
       continue;
-    g->graphics = a->layer->overlay->graphics;
-    g->drawActor = true;
-    g->actor = a;
+    engine_.g->graphics = a->layer->overlay->graphics;
+    engine_.g->drawActor = true;
+    engine_.g->actor = a;
     if (!a->smoothMove) {
-      g->x = a->colX * g->scaleX;
-      g->y = a->colY * g->scaleY;
+      engine_.g->x = a->colX * engine_.g->scaleX;
+      engine_.g->y = a->colY * engine_.g->scaleY;
     } else {
-      g->x = (a->drawX - std::floor(a->cacheWidth / 2) - a->currOffsetX) * g->scaleX;
-      g->y = (a->drawY - std::floor(a->cacheHeight / 2) - a->currOffsetY) * g->scaleY;
+      engine_.g->x = (a->drawX - std::floor(a->cacheWidth / 2) - a->currOffsetX) * engine_.g->scaleX;
+      engine_.g->y = (a->drawY - std::floor(a->cacheHeight / 2) - a->currOffsetY) * engine_.g->scaleY;
     }
-    g->resetGraphicsSettings();
+    engine_.g->resetGraphicsSettings();
     try {
-      EngineListeners::invokeListeners(a->whenDrawingListeners, g, 0, 0);
+      EngineListeners::invokeListeners(a->whenDrawingListeners, engine_.g, 0, 0);
     } catch (...) {
       // A value that ends the frame must not leave the drawing context on
       // this actor's overlay (nor holding the actor) for whatever draws
       // through it before the next frame.
-      g->graphics = transitionLayer->graphics;
-      g->translateToScreen();
+      engine_.g->graphics = engine_.transitionLayer->graphics;
+      engine_.g->translateToScreen();
       throw;
     }
   }
   // Tiles are redrawn only where the view moved, or everywhere when an
   // animated tile changed its frame.
-  for (const auto& layer : interactiveLayers) {
+  for (const auto& layer : engine_.layerStack.interactiveLayers) {
     if (!layer || !layer->tiles || !(layer->cameraMoved || settings::EngineSettings::s.tileUpdated)) continue;
     layer->tiles->draw(int32_t(EngineScreen::screen.cameraX * layer->scrollFactorX), int32_t(EngineScreen::screen.cameraY * layer->scrollFactorY));
     layer->cameraMoved = false;
   }
   settings::EngineSettings::s.tileUpdated = false;
-  g->graphics = transitionLayer->graphics;
-  g->translateToScreen();
-  g->resetGraphicsSettings();
-  EngineListeners::invokeListeners(listeners.whenDrawingListeners, g, 0, 0);
+  engine_.g->graphics = engine_.transitionLayer->graphics;
+  engine_.g->translateToScreen();
+  engine_.g->resetGraphicsSettings();
+  EngineListeners::invokeListeners(engine_.listeners.whenDrawingListeners, engine_.g, 0, 0);
   graphics::G::visitStringCache();
-  if (leave && callTransition(leave, "isActive").toBool()) {
-    leave->callMethod("draw", std::vector<Dynamic>{Dynamic()});
-  } else if (enter && callTransition(enter, "isActive").toBool()) {
-    enter->callMethod("draw", std::vector<Dynamic>{Dynamic()});
+  if (engine_.scenes.leave && callTransition(engine_.scenes.leave, "isActive").toBool()) {
+    engine_.scenes.leave->callMethod("draw", std::vector<Dynamic>{Dynamic()});
+  } else if (engine_.scenes.enter && callTransition(engine_.scenes.enter, "isActive").toBool()) {
+    engine_.scenes.enter->callMethod("draw", std::vector<Dynamic>{Dynamic()});
   }
   // The first post-processing pass takes the rest of the frame's drawing.
-  if (shaders.isArray() && !shaders.asArray().items.empty() && !shaders.asArray().items.front().isNull())
-    shaders.asArray().items.front().callMethod("capture", {});
+  if (engine_.view.shaders.isArray() && !engine_.view.shaders.asArray().items.empty() && !engine_.view.shaders.asArray().items.front().isNull())
+    engine_.view.shaders.asArray().items.front().callMethod("capture", {});
+}
+
+// ---- tasks
+
+void EngineLoop::addTask(const Dynamic& task) {
+  // Nothing to run: a null in the list would fail at every step.
+  if (task.isNull()) {
+    runtime::trace("Tried to add a null task.");
+    return;
+  }
+  tasks.asArray().items.push_back(task);
+}
+
+void EngineLoop::removeTask(const Dynamic& task) {
+  auto& items = tasks.asArray().items;
+  const int at = runtime::indexOf(items, task);
+  if (at >= 0) eraseTaskAt(static_cast<size_t>(at));
+}
+
+void EngineLoop::eraseTaskAt(size_t at) {
+  auto& items = tasks.asArray().items;
+  if (at >= items.size()) return;
+  items.erase(items.begin() + static_cast<std::ptrdiff_t>(at));
+  if (inTaskWalk && static_cast<int>(at) <= taskCursor) --taskCursor;
 }
 
 }  // namespace quorvel::engine

@@ -28,7 +28,12 @@ struct LoopStatics {
   double timeScale = 1.0;        // written by scripts; the loop does not read it
 };
 
-struct EngineLoop {
+class EngineLoop {
+ public:
+  explicit EngineLoop(Engine& engine) : engine_(engine) {}
+  EngineLoop(const EngineLoop&) = delete;
+  EngineLoop& operator=(const EngineLoop&) = delete;
+
   static constexpr double MAX_FRAME_TIME = 200;
 
   static inline LoopStatics loop{};
@@ -50,6 +55,26 @@ struct EngineLoop {
 
   // Registers the loop's values by name on the engine's class.
   static void describe(EngineClassBuilder& c);
+
+  // ---- the main loop (EngineLoop.cpp)
+  void onUpdate();
+  void postUpdate(double now);
+  void update(double elapsed);
+  void draw();
+  // The step's actor pass: each live actor updated, or culled when out of
+  // view, or recycled when it left the view and asked to be.
+  void updateActors(double elapsed);
+  // The step's walk over `tasks`.
+  void walkTasks();
+  void addTask(const runtime::Dynamic& task);
+  // Removes the task's first occurrence.
+  void removeTask(const runtime::Dynamic& task);
+  // Every removal from `tasks` goes through here, so that the step's walk
+  // over them keeps its place.
+  void eraseTaskAt(size_t at);
+
+ private:
+  Engine& engine_;
 };
 
 }  // namespace quorvel::engine

@@ -99,8 +99,8 @@ void requireFinite(const char* operation, std::initializer_list<double> values) 
 }
 
 physics::B2World& worldFor(Engine& engine, const char* operation) {
-  if (!engine.world) runtime::throwText(std::string("Engine.") + operation + ": there is no physics world");
-  return *engine.world;
+  if (!engine.physics.world) runtime::throwText(std::string("Engine.") + operation + ": there is no physics world");
+  return *engine.physics.world;
 }
 
 B2Body& requireBody(const BodyPtr& body, const char* operation, const char* which) {
@@ -132,13 +132,13 @@ physics::Vec2 vec(const b2Vec2& v) { return {double(v.x), double(v.y)}; }
 
 // Stores a created joint under jointID, or a fresh ID when it is -1 or taken.
 JointPtr registerJoint(Engine& engine, const JointPtr& joint, int32_t jointID) {
-  joint->ID = claimID(engine.joints, jointID, joint, "joint");
-  itemsOf(engine.joints)[joint->ID] = joint;
+  joint->ID = claimID(engine.physics.joints, jointID, joint, "joint");
+  itemsOf(engine.physics.joints)[joint->ID] = joint;
   return joint;
 }
 
 // The group of the Regions, when the scene has it.
-std::shared_ptr<models::actor::Group> regionsGroup(Engine& engine) { return engine.getGroup(REGIONS_GROUP); }
+std::shared_ptr<models::actor::Group> regionsGroup(Engine& engine) { return engine.actors.getGroup(REGIONS_GROUP); }
 
 std::shared_ptr<b2Shape> boxShape(double width, double height) {
   auto shape = std::make_shared<b2PolygonShape>();
@@ -162,62 +162,62 @@ std::shared_ptr<b2Shape> circleShape(double radius) {
 
 // ---- identifiers -----------------------------------------------------------
 
-int32_t Engine::nextRegionID() const { return nextIn(regions); }
-int32_t Engine::nextTerrainRegionID() const { return nextIn(terrainRegions); }
-int32_t Engine::nextJointID() const { return nextIn(joints); }
+int32_t EngineWorld::nextRegionID() const { return nextIn(regions); }
+int32_t EngineWorld::nextTerrainRegionID() const { return nextIn(terrainRegions); }
+int32_t EngineWorld::nextJointID() const { return nextIn(joints); }
 
 // ---- regions ---------------------------------------------------------------
 
-void Engine::addRegion(const std::shared_ptr<Region>& region) {
+void EngineWorld::addRegion(const std::shared_ptr<Region>& region) {
   if (!region) runtime::throwText("Engine.addRegion: no region");
   region->ID = claimID(regions, region->ID, region, "region");
   itemsOf(regions)[region->ID] = region;
   if (settings::EngineSettings::s.NO_PHYSICS)
-    if (auto group = regionsGroup(*this)) group->addChild(Dynamic(region));
+    if (auto group = regionsGroup(engine_)) group->addChild(Dynamic(region));
 }
 
-std::shared_ptr<Region> Engine::createRegion(double x, double y, const std::shared_ptr<b2Shape>& shape,
+std::shared_ptr<Region> EngineWorld::createRegion(double x, double y, const std::shared_ptr<b2Shape>& shape,
                                              bool offset) {
   if (!shape) runtime::throwText("Engine.createRegion: no shape");
   requireFinite("createRegion", {x, y});
-  auto region = Region::create(&seam_, x, y, models::ShapeList{shape}, nullptr);
+  auto region = Region::create(&engine_.seam_, x, y, models::ShapeList{shape}, nullptr);
   if (offset) region->setXY(x + region->regionWidth / 2, y + region->regionHeight / 2);
   addRegion(region);
   return region;
 }
 
-std::shared_ptr<Region> Engine::createBoxRegion(double x, double y, double width, double height) {
+std::shared_ptr<Region> EngineWorld::createBoxRegion(double x, double y, double width, double height) {
   if (settings::EngineSettings::s.NO_PHYSICS) {
     requireFinite("createBoxRegion", {x, y, width, height});
-    auto region = Region::create(&seam_, x, y, {}, std::make_shared<kit::Rectangle>(0, 0, width, height));
+    auto region = Region::create(&engine_.seam_, x, y, {}, std::make_shared<kit::Rectangle>(0, 0, width, height));
     addRegion(region);
     return region;
   }
   return createRegion(x, y, boxShape(width, height), true);
 }
 
-std::shared_ptr<Region> Engine::createCircularRegion(double x, double y, double radius) {
+std::shared_ptr<Region> EngineWorld::createCircularRegion(double x, double y, double radius) {
   if (settings::EngineSettings::s.NO_PHYSICS) {
     requireFinite("createCircularRegion", {x, y, radius});
-    auto region = Region::create(&seam_, x, y, {}, std::make_shared<kit::Rectangle>(0, 0, 2 * radius, 2 * radius));
+    auto region = Region::create(&engine_.seam_, x, y, {}, std::make_shared<kit::Rectangle>(0, 0, 2 * radius, 2 * radius));
     addRegion(region);
     return region;
   }
   return createRegion(x, y, circleShape(radius), true);
 }
 
-std::shared_ptr<Region> Engine::getRegion(int32_t id) const { return entryOf<Region>(regions, id); }
+std::shared_ptr<Region> EngineWorld::getRegion(int32_t id) const { return entryOf<Region>(regions, id); }
 
-void Engine::removeRegion(int32_t id) {
+void EngineWorld::removeRegion(int32_t id) {
   auto region = getRegion(id);
   if (!region) return;
   itemsOf(regions).erase(id);
   region->destroy();
   if (settings::EngineSettings::s.NO_PHYSICS)
-    if (auto group = regionsGroup(*this)) group->removeChild(Dynamic(region));
+    if (auto group = regionsGroup(engine_)) group->removeChild(Dynamic(region));
 }
 
-bool Engine::isInRegion(const std::shared_ptr<models::Actor>& actor, const std::shared_ptr<Region>& region) {
+bool EngineWorld::isInRegion(const std::shared_ptr<models::Actor>& actor, const std::shared_ptr<Region>& region) {
   // The registered region itself, not another one that took its ID later.
   if (region && getRegion(region->ID) == region) return region->containsActor(actor);
   runtime::trace("Region does not exist.");
@@ -226,34 +226,34 @@ bool Engine::isInRegion(const std::shared_ptr<models::Actor>& actor, const std::
 
 // ---- terrain regions -------------------------------------------------------
 
-void Engine::addTerrainRegion(const std::shared_ptr<Terrain>& terrain) {
+void EngineWorld::addTerrainRegion(const std::shared_ptr<Terrain>& terrain) {
   if (!terrain) runtime::throwText("Engine.addTerrainRegion: no terrain region");
   terrain->ID = claimID(terrainRegions, terrain->ID, terrain, "terrain region");
   itemsOf(terrainRegions)[terrain->ID] = terrain;
 }
 
-std::shared_ptr<Terrain> Engine::createTerrainRegion(double x, double y, const std::shared_ptr<b2Shape>& shape,
+std::shared_ptr<Terrain> EngineWorld::createTerrainRegion(double x, double y, const std::shared_ptr<b2Shape>& shape,
                                                      bool offset, int32_t groupID) {
   if (!shape) runtime::throwText("Engine.createTerrainRegion: no shape");
   requireFinite("createTerrainRegion", {x, y});
-  auto terrain = Terrain::create(&seam_, x, y, models::ShapeList{shape}, groupID);
+  auto terrain = Terrain::create(&engine_.seam_, x, y, models::ShapeList{shape}, groupID);
   if (offset) terrain->setXY(x + terrain->regionWidth / 2, y + terrain->regionHeight / 2);
   addTerrainRegion(terrain);
   return terrain;
 }
 
-std::shared_ptr<Terrain> Engine::createBoxTerrainRegion(double x, double y, double width, double height,
+std::shared_ptr<Terrain> EngineWorld::createBoxTerrainRegion(double x, double y, double width, double height,
                                                         int32_t groupID) {
   return createTerrainRegion(x, y, boxShape(width, height), true, groupID);
 }
 
-std::shared_ptr<Terrain> Engine::createCircularTerrainRegion(double x, double y, double radius, int32_t groupID) {
+std::shared_ptr<Terrain> EngineWorld::createCircularTerrainRegion(double x, double y, double radius, int32_t groupID) {
   return createTerrainRegion(x, y, circleShape(radius), true, groupID);
 }
 
-std::shared_ptr<Terrain> Engine::getTerrainRegion(int32_t id) const { return entryOf<Terrain>(terrainRegions, id); }
+std::shared_ptr<Terrain> EngineWorld::getTerrainRegion(int32_t id) const { return entryOf<Terrain>(terrainRegions, id); }
 
-void Engine::removeTerrainRegion(int32_t id) {
+void EngineWorld::removeTerrainRegion(int32_t id) {
   auto terrain = getTerrainRegion(id);
   if (!terrain) return;
   itemsOf(terrainRegions).erase(id);
@@ -262,25 +262,25 @@ void Engine::removeTerrainRegion(int32_t id) {
 
 // ---- joints ----------------------------------------------------------------
 
-void Engine::addJoint(const JointPtr& joint) {
+void EngineWorld::addJoint(const JointPtr& joint) {
   if (!joint) runtime::throwText("Engine.addJoint: no joint");
   joint->ID = nextJointID();
   itemsOf(joints)[joint->ID] = joint;
 }
 
-JointPtr Engine::getJoint(int32_t id) const { return entryOf<B2Joint>(joints, id); }
+JointPtr EngineWorld::getJoint(int32_t id) const { return entryOf<B2Joint>(joints, id); }
 
-void Engine::destroyJoint(const JointPtr& joint) {
+void EngineWorld::destroyJoint(const JointPtr& joint) {
   if (!joint) return;
   // Only this joint's entry: another joint may hold the ID by now.
   if (getJoint(joint->ID) == joint) itemsOf(joints).erase(joint->ID);
   if (auto* w = joint->world()) w->destroyJoint(*joint);
 }
 
-JointPtr Engine::createStickJoint(const BodyPtr& body1, const BodyPtr& body2, int32_t jointID, bool collide,
+JointPtr EngineWorld::createStickJoint(const BodyPtr& body1, const BodyPtr& body2, int32_t jointID, bool collide,
                                   double damping, double frequency) {
   const char* op = "createStickJoint";
-  auto& w = worldFor(*this, op);
+  auto& w = worldFor(engine_, op);
   B2Body& a = requireBody(body1, op, "first");
   B2Body& b = requireBody(body2, op, "second");
   requireTwo(a, b, op);
@@ -298,13 +298,13 @@ JointPtr Engine::createStickJoint(const BodyPtr& body1, const BodyPtr& body2, in
         return def->toLibrary(&bodyA, &bodyB);
       },
       a, b);
-  return registerJoint(*this, joint, jointID);
+  return registerJoint(engine_, joint, jointID);
 }
 
-JointPtr Engine::createCustomStickJoint(const BodyPtr& body1, double x1, double y1, const BodyPtr& body2, double x2,
+JointPtr EngineWorld::createCustomStickJoint(const BodyPtr& body1, double x1, double y1, const BodyPtr& body2, double x2,
                                         double y2) {
   const char* op = "createCustomStickJoint";
-  auto& w = worldFor(*this, op);
+  auto& w = worldFor(engine_, op);
   B2Body& a = requireBody(body1, op, "first");
   B2Body& b = requireBody(body2, op, "second");
   requireTwo(a, b, op);
@@ -320,14 +320,14 @@ JointPtr Engine::createCustomStickJoint(const BodyPtr& body1, double x1, double 
         return def->toLibrary(&bodyA, &bodyB);
       },
       a, b);
-  return registerJoint(*this, joint, -1);
+  return registerJoint(engine_, joint, -1);
 }
 
-JointPtr Engine::createHingeJoint(const BodyPtr& body1, const BodyPtr& body2, const std::shared_ptr<kit::Point>& point,
+JointPtr EngineWorld::createHingeJoint(const BodyPtr& body1, const BodyPtr& body2, const std::shared_ptr<kit::Point>& point,
                                   int32_t jointID, bool collide, bool limit, bool motor, double lower, double upper,
                                   double torque, double speed) {
   const char* op = "createHingeJoint";
-  auto& w = worldFor(*this, op);
+  auto& w = worldFor(engine_, op);
   B2Body& a = requireBody(body1, op, "first");
   B2Body& b = body2 ? *body2 : w.groundBody();
   requireTwo(a, b, op);
@@ -354,14 +354,14 @@ JointPtr Engine::createHingeJoint(const BodyPtr& body1, const BodyPtr& body2, co
         return def->toLibrary(&bodyA, &bodyB);
       },
       a, b);
-  return registerJoint(*this, joint, jointID);
+  return registerJoint(engine_, joint, jointID);
 }
 
-JointPtr Engine::createSlidingJoint(const BodyPtr& body1, const BodyPtr& body2, const std::shared_ptr<kit::Point>& axis,
+JointPtr EngineWorld::createSlidingJoint(const BodyPtr& body1, const BodyPtr& body2, const std::shared_ptr<kit::Point>& axis,
                                     int32_t jointID, bool collide, bool limit, bool motor, double lower, double upper,
                                     double force, double speed) {
   const char* op = "createSlidingJoint";
-  auto& w = worldFor(*this, op);
+  auto& w = worldFor(engine_, op);
   B2Body& a = requireBody(body1, op, "first");
   B2Body& b = body2 ? *body2 : w.groundBody();
   requireTwo(a, b, op);
@@ -388,20 +388,20 @@ JointPtr Engine::createSlidingJoint(const BodyPtr& body1, const BodyPtr& body2, 
         return def->toLibrary(&bodyA, &bodyB);
       },
       a, b);
-  return registerJoint(*this, joint, jointID);
+  return registerJoint(engine_, joint, jointID);
 }
 
 // ---- scene loading ---------------------------------------------------------
 
-void Engine::loadRegions() {
+void EngineWorld::loadRegions() {
   regions = Dynamic::intMap();
-  auto loaded = std::dynamic_pointer_cast<models::Scene>(scene);
+  auto loaded = std::dynamic_pointer_cast<models::Scene>(engine_.scenes.scene);
   if (!loaded || !loaded->regions) return;
   for (const auto& [key, def] : *loaded->regions) {
     if (!def) continue;
     // A region the physics library refuses is left out; the others load.
     runtime::guarded([&, def = def] {
-      auto region = Region::create(&seam_, def->x, def->y, def->shapes, def->simpleBounds);
+      auto region = Region::create(&engine_.seam_, def->x, def->y, def->shapes, def->simpleBounds);
       region->name = def->name;
       if (!settings::EngineSettings::s.NO_PHYSICS) region->setXY(region->regionWidth / 2 + def->x, region->regionHeight / 2 + def->y);
       region->ID = def->ID;
@@ -410,15 +410,15 @@ void Engine::loadRegions() {
   }
 }
 
-void Engine::loadTerrainRegions() {
+void EngineWorld::loadTerrainRegions() {
   terrainRegions = Dynamic::intMap();
-  auto loaded = std::dynamic_pointer_cast<models::Scene>(scene);
+  auto loaded = std::dynamic_pointer_cast<models::Scene>(engine_.scenes.scene);
   if (settings::EngineSettings::s.NO_PHYSICS || !loaded || !loaded->terrainRegions) return;
   for (const auto& [key, def] : *loaded->terrainRegions) {
     if (!def) continue;
     runtime::guarded([&, def = def] {
       // The definition's place is in physics units.
-      auto terrain = Terrain::create(&seam_, def->x, def->y, def->shapes, def->groupID, def->fillColor);
+      auto terrain = Terrain::create(&engine_.seam_, def->x, def->y, def->shapes, def->groupID, def->fillColor);
       terrain->name = def->name;
       terrain->setX(settings::EngineSettings::s.physicsScale * def->x + terrain->regionWidth / 2);
       terrain->setY(settings::EngineSettings::s.physicsScale * def->y + terrain->regionHeight / 2);
@@ -428,13 +428,13 @@ void Engine::loadTerrainRegions() {
   }
 }
 
-void Engine::loadJoints() {
-  auto loaded = std::dynamic_pointer_cast<models::Scene>(scene);
+void EngineWorld::loadJoints() {
+  auto loaded = std::dynamic_pointer_cast<models::Scene>(engine_.scenes.scene);
   if (settings::EngineSettings::s.NO_PHYSICS || !world || !loaded || !loaded->joints) return;
   // The body of a joined actor; null (traced) when the actor is missing or
   // has no body yet.
   auto bodyOf = [this](const physics::B2JointDef& def, int32_t actorID) -> BodyPtr {
-    auto actor = getActor(actorID);
+    auto actor = engine_.actors.getActor(actorID);
     if (!actor || !actor->body || !actor->body->body()) {
       runtime::trace("Engine.loadJoints: joint " + std::to_string(def.ID) + " is left out: actor " +
                      std::to_string(actorID) + (actor ? " has no body" : " does not exist"));
@@ -485,84 +485,84 @@ void EngineWorld::describe(EngineClassBuilder& c) {
   using models::scene::shapeFromValue;
   using PointPtr = std::shared_ptr<kit::Point>;
   auto body = [](Args args, size_t i) { return argOr<BodyPtr>(args, i, nullptr); };
-  c.readOnly("world", &EngineWorld::world)
-      .field("regions", &EngineWorld::regions)
-      .field("terrainRegions", &EngineWorld::terrainRegions)
-      .field("joints", &EngineWorld::joints)
-      .field("collisionPairs", &EngineWorld::collisionPairs)
-      .method("loadRegions", &Engine::loadRegions)
-      .method("loadTerrainRegions", &Engine::loadTerrainRegions)
-      .method("loadJoints", &Engine::loadJoints)
-      .method("nextRegionID", &Engine::nextRegionID)
-      .method("nextTerrainRegionID", &Engine::nextTerrainRegionID)
-      .method("nextJointID", &Engine::nextJointID)
-      .method("addRegion", &Engine::addRegion)
-      .rawMethod("createRegion",
+  c.rawMethod("createRegion",
                  [](Engine& e, Args a) {
-                   return e.createRegion(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0),
+                   return e.physics.createRegion(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0),
                                          shapeFromValue(a.size() > 2 ? a[2] : Dynamic()), argOr<bool>(a, 3, false));
                  })
-      .method("createBoxRegion", &Engine::createBoxRegion)
-      .method("createCircularRegion", &Engine::createCircularRegion)
-      .method("getRegion", &Engine::getRegion)
-      .method("removeRegion", &Engine::removeRegion)
-      .method("isInRegion", &Engine::isInRegion)
-      .method("addTerrainRegion", &Engine::addTerrainRegion)
       .rawMethod("createTerrainRegion",
                  [](Engine& e, Args a) {
-                   return e.createTerrainRegion(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0),
+                   return e.physics.createTerrainRegion(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0),
                                                 shapeFromValue(a.size() > 2 ? a[2] : Dynamic()),
                                                 argOr<bool>(a, 3, false), argOr<int32_t>(a, 4, 1));
                  })
       .rawMethod("createBoxTerrainRegion",
                  [](Engine& e, Args a) {
-                   return e.createBoxTerrainRegion(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0),
+                   return e.physics.createBoxTerrainRegion(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0),
                                                    argOr<double>(a, 2, 0), argOr<double>(a, 3, 0),
                                                    argOr<int32_t>(a, 4, 1));
                  })
       .rawMethod("createCircularTerrainRegion",
                  [](Engine& e, Args a) {
-                   return e.createCircularTerrainRegion(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0),
+                   return e.physics.createCircularTerrainRegion(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0),
                                                         argOr<double>(a, 2, 0), argOr<int32_t>(a, 3, 1));
                  })
-      .method("getTerrainRegion", &Engine::getTerrainRegion)
-      .rawMethod("getTerrainRegions", [](Engine& e, Args) { return e.getTerrainRegions(); })
-      .method("removeTerrainRegion", &Engine::removeTerrainRegion)
+      .rawMethod("getTerrainRegions", [](Engine& e, Args) { return e.physics.getTerrainRegions(); })
       .rawMethod("handleCollision",
                  [](Engine& e, Args a) {
                    auto actor = a.empty() ? nullptr : a[0].as<models::Actor>();
                    if (!actor) runtime::throwText("Engine.handleCollision: no actor");
-                   e.handleCollision(*actor, a.size() > 1 ? a[1].as<models::actor::Collision>() : nullptr);
+                   e.physics.handleCollision(*actor, a.size() > 1 ? a[1].as<models::actor::Collision>() : nullptr);
                    return Dynamic();
                  })
-      .method("addJoint", &Engine::addJoint)
-      .method("getJoint", &Engine::getJoint)
-      .method("destroyJoint", &Engine::destroyJoint)
       .rawMethod("createStickJoint",
                  [body](Engine& e, Args a) {
-                   return e.createStickJoint(body(a, 0), body(a, 1), argOr<int32_t>(a, 2, -1),
+                   return e.physics.createStickJoint(body(a, 0), body(a, 1), argOr<int32_t>(a, 2, -1),
                                              argOr<bool>(a, 3, false), argOr<double>(a, 4, 0),
                                              argOr<double>(a, 5, 0));
                  })
       .rawMethod("createCustomStickJoint",
                  [body](Engine& e, Args a) {
-                   return e.createCustomStickJoint(body(a, 0), argOr<double>(a, 1, 0), argOr<double>(a, 2, 0),
+                   return e.physics.createCustomStickJoint(body(a, 0), argOr<double>(a, 1, 0), argOr<double>(a, 2, 0),
                                                    body(a, 3), argOr<double>(a, 4, 0), argOr<double>(a, 5, 0));
                  })
       .rawMethod("createHingeJoint",
                  [body](Engine& e, Args a) {
-                   return e.createHingeJoint(body(a, 0), body(a, 1), argOr<PointPtr>(a, 2, nullptr),
+                   return e.physics.createHingeJoint(body(a, 0), body(a, 1), argOr<PointPtr>(a, 2, nullptr),
                                              argOr<int32_t>(a, 3, -1), argOr<bool>(a, 4, false),
                                              argOr<bool>(a, 5, false), argOr<bool>(a, 6, false),
                                              argOr<double>(a, 7, 0), argOr<double>(a, 8, 0), argOr<double>(a, 9, 0),
                                              argOr<double>(a, 10, 0));
                  })
       .rawMethod("createSlidingJoint", [body](Engine& e, Args a) {
-        return e.createSlidingJoint(body(a, 0), body(a, 1), argOr<PointPtr>(a, 2, nullptr), argOr<int32_t>(a, 3, -1),
+        return e.physics.createSlidingJoint(body(a, 0), body(a, 1), argOr<PointPtr>(a, 2, nullptr), argOr<int32_t>(a, 3, -1),
                                     argOr<bool>(a, 4, false), argOr<bool>(a, 5, false), argOr<bool>(a, 6, false),
                                     argOr<double>(a, 7, 0), argOr<double>(a, 8, 0), argOr<double>(a, 9, 0),
                                     argOr<double>(a, 10, 0));
       });
+  c.part(&Engine::physics).readOnly("world", &EngineWorld::world)
+      .field("regions", &EngineWorld::regions)
+      .field("terrainRegions", &EngineWorld::terrainRegions)
+      .field("joints", &EngineWorld::joints)
+      .field("collisionPairs", &EngineWorld::collisionPairs)
+      .method("loadRegions", &EngineWorld::loadRegions)
+      .method("loadTerrainRegions", &EngineWorld::loadTerrainRegions)
+      .method("loadJoints", &EngineWorld::loadJoints)
+      .method("nextRegionID", &EngineWorld::nextRegionID)
+      .method("nextTerrainRegionID", &EngineWorld::nextTerrainRegionID)
+      .method("nextJointID", &EngineWorld::nextJointID)
+      .method("addRegion", &EngineWorld::addRegion)
+      .method("createBoxRegion", &EngineWorld::createBoxRegion)
+      .method("createCircularRegion", &EngineWorld::createCircularRegion)
+      .method("getRegion", &EngineWorld::getRegion)
+      .method("removeRegion", &EngineWorld::removeRegion)
+      .method("isInRegion", &EngineWorld::isInRegion)
+      .method("addTerrainRegion", &EngineWorld::addTerrainRegion)
+      .method("getTerrainRegion", &EngineWorld::getTerrainRegion)
+      .method("removeTerrainRegion", &EngineWorld::removeTerrainRegion)
+      .method("addJoint", &EngineWorld::addJoint)
+      .method("getJoint", &EngineWorld::getJoint)
+      .method("destroyJoint", &EngineWorld::destroyJoint);
 }
 
 }  // namespace quorvel::engine

@@ -75,7 +75,30 @@ void EngineScreen::describe(EngineClassBuilder& c) {
       .staticField("paddingRight", &EngineScreen::screen.paddingRight)
       .staticField("paddingTop", &EngineScreen::screen.paddingTop)
       .staticField("paddingBottom", &EngineScreen::screen.paddingBottom)
-      .field("zoomMultiplier", &EngineScreen::zoomMultiplier)
+      .rawMethod("cameraFollow",
+                 [](Engine& e, runtime::Args a) {
+                   auto actor = runtime::argAt<std::shared_ptr<models::Actor>>(a, 0);
+                   if (!actor) runtime::throwNullReference();
+                   e.view.cameraFollow(*actor);
+                   return Dynamic();
+                 })
+      .staticMethod("setOffscreenTolerance", &EngineScreen::setOffscreenTolerance)
+      // The stage's event is passed and not needed.
+      .rawMethod("onWindowResize",
+                 [](Engine& e, runtime::Args) {
+                   e.view.onWindowResize();
+                   return Dynamic();
+                 })
+      .rawMethod("onKeyDown",
+                 [](Engine& e, runtime::Args a) {
+                   auto event = runtime::argAt<std::shared_ptr<kit::KeyboardEvent>>(a, 0);
+                   if (!event) runtime::throwNullReference();
+                   e.view.onKeyDown(*event);
+                   return Dynamic();
+                 })
+      .staticMethod("vToPhysicalUnits", &pointToPhysicalUnits)
+      .staticMethod("vToPixelUnits", &pointToPixelUnits);
+  c.part(&Engine::view).field("zoomMultiplier", &EngineScreen::zoomMultiplier)
       .field("isHUDZoomable", &EngineScreen::isHUDZoomable)
       .field("isFullScreen", &EngineScreen::isFullScreen)
       .field("ignoreResize", &EngineScreen::ignoreResize)
@@ -84,42 +107,19 @@ void EngineScreen::describe(EngineClassBuilder& c) {
       .field("isShaking", &EngineScreen::isShaking)
       .field("shaders", &EngineScreen::shaders)
       .readOnly("stats", &EngineScreen::stats)
-      .method("moveCamera", &Engine::moveCamera)
-      .rawMethod("cameraFollow",
-                 [](Engine& e, runtime::Args a) {
-                   auto actor = runtime::argAt<std::shared_ptr<models::Actor>>(a, 0);
-                   if (!actor) runtime::throwNullReference();
-                   e.cameraFollow(*actor);
-                   return Dynamic();
-                 })
-      .staticMethod("setOffscreenTolerance", &Engine::setOffscreenTolerance)
-      .method("shakeScreen", &Engine::shakeScreen)
-      .method("stopShakingScreen", &Engine::stopShakingScreen)
-      .method("setZoom", &Engine::setZoom)
-      .method("setFullScreen", &Engine::setFullScreen)
-      .method("toggleFullScreen", &Engine::toggleFullScreen)
-      .method("isInFullScreen", &Engine::isInFullScreen)
-      .method("onWindowFullScreen", &Engine::onWindowFullScreen)
-      .method("onWindowRestore", &Engine::onWindowRestore)
-      // The stage's event is passed and not needed.
-      .rawMethod("onWindowResize",
-                 [](Engine& e, runtime::Args) {
-                   e.onWindowResize();
-                   return Dynamic();
-                 })
-      .rawMethod("onKeyDown",
-                 [](Engine& e, runtime::Args a) {
-                   auto event = runtime::argAt<std::shared_ptr<kit::KeyboardEvent>>(a, 0);
-                   if (!event) runtime::throwNullReference();
-                   e.onKeyDown(*event);
-                   return Dynamic();
-                 })
-      .method("reloadScreen", &Engine::reloadScreen)
-      .method("setStatsVisible", &Engine::setStatsVisible)
-      .staticMethod("vToPhysicalUnits", &pointToPhysicalUnits)
-      .staticMethod("vToPixelUnits", &pointToPixelUnits)
-      .method("enableGlobalSleeping", &Engine::enableGlobalSleeping)
-      .method("disableGlobalSleeping", &Engine::disableGlobalSleeping);
+      .method("moveCamera", &EngineScreen::moveCamera)
+      .method("shakeScreen", &EngineScreen::shakeScreen)
+      .method("stopShakingScreen", &EngineScreen::stopShakingScreen)
+      .method("setZoom", &EngineScreen::setZoom)
+      .method("setFullScreen", &EngineScreen::setFullScreen)
+      .method("toggleFullScreen", &EngineScreen::toggleFullScreen)
+      .method("isInFullScreen", &EngineScreen::isInFullScreen)
+      .method("onWindowFullScreen", &EngineScreen::onWindowFullScreen)
+      .method("onWindowRestore", &EngineScreen::onWindowRestore)
+      .method("reloadScreen", &EngineScreen::reloadScreen)
+      .method("setStatsVisible", &EngineScreen::setStatsVisible)
+      .method("enableGlobalSleeping", &EngineScreen::enableGlobalSleeping)
+      .method("disableGlobalSleeping", &EngineScreen::disableGlobalSleeping);
 }
 
 void EngineScreen::takeLogicalSize(double logicalWidth, double logicalHeight) {
@@ -136,20 +136,20 @@ std::mt19937& shakeRandom() {
 }
 }  // namespace
 
-void Engine::takeRootMetrics() {
-  EngineScreen::screen.screenScaleX = EngineScreen::screen.unzoomedScaleX = root->scaleX;
-  EngineScreen::screen.screenScaleY = EngineScreen::screen.unzoomedScaleY = root->scaleY;
-  EngineScreen::screen.screenOffsetX = runtime::truncToInt(root->x);
-  EngineScreen::screen.screenOffsetY = runtime::truncToInt(root->y);
+void EngineScreen::takeRootMetrics() {
+  EngineScreen::screen.screenScaleX = EngineScreen::screen.unzoomedScaleX = engine_.root->scaleX;
+  EngineScreen::screen.screenScaleY = EngineScreen::screen.unzoomedScaleY = engine_.root->scaleY;
+  EngineScreen::screen.screenOffsetX = runtime::truncToInt(engine_.root->x);
+  EngineScreen::screen.screenOffsetY = runtime::truncToInt(engine_.root->y);
 }
 
-void Engine::moveCamera(double x, double y) {
+void EngineScreen::moveCamera(double x, double y) {
   if (!std::isfinite(x) || !std::isfinite(y)) runtime::throwText("moveCamera: the camera's place must be a finite number");
   double cx = x, cy = y;
-  if (camera) {
-    camera->setLocation(x, y);
-    cx = camera->realX;
-    cy = camera->realY;
+  if (engine_.scenes.camera) {
+    engine_.scenes.camera->setLocation(x, y);
+    cx = engine_.scenes.camera->realX;
+    cy = engine_.scenes.camera->realY;
   }
   cx -= EngineScreen::screen.screenWidthHalf;
   cy -= EngineScreen::screen.screenHeightHalf;
@@ -160,24 +160,24 @@ void Engine::moveCamera(double x, double y) {
   }
   EngineScreen::screen.cameraX = cx * settings::EngineSettings::s.SCALE;
   EngineScreen::screen.cameraY = cy * settings::EngineSettings::s.SCALE;
-  if (zoomMultiplier != 1.0 && isHUDZoomable && hudLayer) {
-    hudLayer->x = -(EngineScreen::screen.cameraX / settings::EngineSettings::s.SCALE);
-    hudLayer->y = -(EngineScreen::screen.cameraY / settings::EngineSettings::s.SCALE);
+  if (zoomMultiplier != 1.0 && isHUDZoomable && engine_.hudLayer) {
+    engine_.hudLayer->x = -(EngineScreen::screen.cameraX / settings::EngineSettings::s.SCALE);
+    engine_.hudLayer->y = -(EngineScreen::screen.cameraY / settings::EngineSettings::s.SCALE);
   }
 }
 
-void Engine::cameraFollow(const models::Actor& actor, bool, bool) {
+void EngineScreen::cameraFollow(const models::Actor& actor, bool, bool) {
   moveCamera(actor.colX + actor.cacheWidth * 0.5, actor.colY + actor.cacheHeight * 0.5);
 }
 
-void Engine::setOffscreenTolerance(int top, int left, int bottom, int right) {
+void EngineScreen::setOffscreenTolerance(int top, int left, int bottom, int right) {
   EngineScreen::screen.paddingTop = top;
   EngineScreen::screen.paddingLeft = left;
   EngineScreen::screen.paddingBottom = bottom;
   EngineScreen::screen.paddingRight = right;
 }
 
-void Engine::setZoom(double zoom) {
+void EngineScreen::setZoom(double zoom) {
   // An infinite zoom would make the view 0 by 0 and the root's scale
   // infinite: refused like zero.
   if (!(zoom > 0) || !std::isfinite(zoom)) {
@@ -186,21 +186,21 @@ void Engine::setZoom(double zoom) {
   }
   zoomMultiplier = zoom;
   EngineScreen::screen.screenScaleX = EngineScreen::screen.unzoomedScaleX * zoom;
-  root->scaleX = EngineScreen::screen.screenScaleX;
+  engine_.root->scaleX = EngineScreen::screen.screenScaleX;
   EngineScreen::screen.screenScaleY = EngineScreen::screen.unzoomedScaleY * zoom;
-  root->scaleY = EngineScreen::screen.screenScaleY;
+  engine_.root->scaleY = EngineScreen::screen.screenScaleY;
   EngineScreen::screen.screenWidth = runtime::truncToInt((1 / zoom) * EngineRoot::s.logicalWidth);
   EngineScreen::screen.screenWidthHalf = runtime::truncToInt(EngineScreen::screen.screenWidth * 0.5);
   EngineScreen::screen.screenHeight = runtime::truncToInt((1 / zoom) * EngineRoot::s.logicalHeight);
   EngineScreen::screen.screenHeightHalf = runtime::truncToInt(EngineScreen::screen.screenHeight * 0.5);
-  if (auto loaded = std::dynamic_pointer_cast<models::Scene>(scene)) setColorBackground(loaded->colorBackground);
+  if (auto loaded = std::dynamic_pointer_cast<models::Scene>(engine_.scenes.scene)) engine_.layerStack.setColorBackground(loaded->colorBackground);
   // Only the zoomed view is shown.
-  root->scrollRect = std::make_shared<kit::Rectangle>(0, 0, EngineScreen::screen.screenWidth * settings::EngineSettings::s.SCALE, EngineScreen::screen.screenHeight * settings::EngineSettings::s.SCALE);
-  if (camera) moveCamera(camera->realX, camera->realY);
-  if (!isHUDZoomable && hudLayer) hudLayer->scaleX = hudLayer->scaleY = 1 / zoom;
+  engine_.root->scrollRect = std::make_shared<kit::Rectangle>(0, 0, EngineScreen::screen.screenWidth * settings::EngineSettings::s.SCALE, EngineScreen::screen.screenHeight * settings::EngineSettings::s.SCALE);
+  if (engine_.scenes.camera) moveCamera(engine_.scenes.camera->realX, engine_.scenes.camera->realY);
+  if (!isHUDZoomable && engine_.hudLayer) engine_.hudLayer->scaleX = engine_.hudLayer->scaleY = 1 / zoom;
 }
 
-void Engine::setFullScreen(bool value) {
+void EngineScreen::setFullScreen(bool value) {
   runtime::trace(Dynamic(std::string("Set fullScreen: ") + (value ? "true" : "false")));
   if (value == isFullScreen) return;
   // Held while the window resizes and the listeners run, and given back
@@ -214,50 +214,50 @@ void Engine::setFullScreen(bool value) {
   ignoreResize = true;
   isFullScreen = value;
   reloadScreen();
-  EngineListeners::invokeListeners(listeners.fullscreenListeners);
+  EngineListeners::invokeListeners(engine_.listeners.fullscreenListeners);
 }
 
-bool Engine::isInFullScreen() const {
-  const kit::Stage* shown = root && root->stage() ? root->stage() : Engine::s.stage.get();
+bool EngineScreen::isInFullScreen() const {
+  const kit::Stage* shown = engine_.root && engine_.root->stage() ? engine_.root->stage() : Engine::s.stage.get();
   return shown && shown->displayState() == kit::Stage::FULL_SCREEN_INTERACTIVE;
 }
 
-void Engine::onWindowFullScreen() {
+void EngineScreen::onWindowFullScreen() {
   if (!isFullScreen) setFullScreen(true);
 }
 
-void Engine::onWindowResize() {
+void EngineScreen::onWindowResize() {
   auto* window = Engine::s.stage ? Engine::s.stage->window() : nullptr;
   if (isFullScreen && window && !window->fullscreen() && !ignoreResize) setFullScreen(false);
 }
 
-void Engine::onWindowRestore() {
+void EngineScreen::onWindowRestore() {
   auto* window = Engine::s.stage ? Engine::s.stage->window() : nullptr;
   if (isFullScreen && window && !window->fullscreen()) window->setFullscreen(true);
 }
 
-void Engine::onKeyDown(const kit::KeyboardEvent& event) {
+void EngineScreen::onKeyDown(const kit::KeyboardEvent& event) {
   constexpr int ESCAPE = 27;
   if (isFullScreen && event.keyCode == ESCAPE) setFullScreen(false);
 }
 
-void Engine::reloadScreen() {
+void EngineScreen::reloadScreen() {
   const std::string oldBase = settings::EngineSettings::s.IMG_BASE;
   const double oldScale = settings::EngineSettings::s.SCALE;
   const int oldWidth = EngineScreen::screen.screenWidth, oldHeight = EngineScreen::screen.screenHeight;
-  root->initScreen(isFullScreen);
+  engine_.root->initScreen(isFullScreen);
   takeLogicalSize(EngineRoot::s.logicalWidth, EngineRoot::s.logicalHeight);
   // The colour fills the screen, so it is drawn again at the new size.
-  if (auto loaded = std::dynamic_pointer_cast<models::Scene>(scene)) setColorBackground(loaded->colorBackground);
+  if (auto loaded = std::dynamic_pointer_cast<models::Scene>(engine_.scenes.scene)) engine_.layerStack.setColorBackground(loaded->colorBackground);
   if (settings::EngineSettings::s.IMG_BASE != oldBase) io::Data::get()->reloadScaledResources();
   if (settings::EngineSettings::s.SCALE != oldScale) {
     if (Engine::s.debugDrawer) Engine::s.debugDrawer->drawScale = settings::EngineSettings::s.SCALE * 10;
-    if (g) g->scaleX = g->scaleY = settings::EngineSettings::s.SCALE;
-    notifyScaleListeners(*root);
-    for (const auto& actor : ActorWalk(*this))
+    if (engine_.g) engine_.g->scaleX = engine_.g->scaleY = settings::EngineSettings::s.SCALE;
+    notifyScaleListeners(*engine_.root);
+    for (const auto& actor : EngineActors::ActorWalk(engine_.actors))
       if (actor && !actor->dead && !actor->recycled) actor->updateMatrix = true;
-    if (recycledActorsOfType.isIntMap())
-      for (const auto& [type, pool] : recycledActorsOfType.asIntMap().items) {
+    if (engine_.actors.recycledActorsOfType.isIntMap())
+      for (const auto& [type, pool] : engine_.actors.recycledActorsOfType.asIntMap().items) {
         if (!pool.isArray()) continue;
         for (const auto& item : pool.asArray().items) {
           auto actor = item.isObject() ? std::dynamic_pointer_cast<models::Actor>(item.asObject()) : nullptr;
@@ -266,11 +266,11 @@ void Engine::reloadScreen() {
           actor->updateMatrix = true;
         }
       }
-    if (g) {
-      g->font = g->defaultFont;
-      if (g->font && g->font->fontScale != settings::EngineSettings::s.SCALE) g->font->fontScale = settings::EngineSettings::s.SCALE;
+    if (engine_.g) {
+      engine_.g->font = engine_.g->defaultFont;
+      if (engine_.g->font && engine_.g->font->fontScale != settings::EngineSettings::s.SCALE) engine_.g->font->fontScale = settings::EngineSettings::s.SCALE;
     }
-    if (camera) moveCamera(camera->realX, camera->realY);
+    if (engine_.scenes.camera) moveCamera(engine_.scenes.camera->realX, engine_.scenes.camera->realY);
   }
   takeRootMetrics();
   if (stats && Engine::s.stage) {
@@ -279,24 +279,24 @@ void Engine::reloadScreen() {
   }
   // Each pass builds its targets again for the new size.
   resetShaders();
-  if (settings::EngineSettings::s.SCALE != oldScale) EngineListeners::invokeListeners(listeners.gameScaleListeners);
-  if (EngineScreen::screen.screenWidth != oldWidth || EngineScreen::screen.screenHeight != oldHeight) EngineListeners::invokeListeners(listeners.screenSizeListeners);
+  if (settings::EngineSettings::s.SCALE != oldScale) EngineListeners::invokeListeners(engine_.listeners.gameScaleListeners);
+  if (EngineScreen::screen.screenWidth != oldWidth || EngineScreen::screen.screenHeight != oldHeight) EngineListeners::invokeListeners(engine_.listeners.screenSizeListeners);
 }
 
-void Engine::shakeScreen(double intensity, double duration) {
+void EngineScreen::shakeScreen(double intensity, double duration) {
   shakeTimer = runtime::truncToInt(Engine::s.MS_PER_SEC * duration);
   shakeIntensity = intensity;
   isShaking = true;
 }
 
-void Engine::stopShakingScreen() {
+void EngineScreen::stopShakingScreen() {
   shakeTimer = 0;
   isShaking = false;
-  master->x = 0;
-  master->y = 0;
+  engine_.master->x = 0;
+  engine_.master->y = 0;
 }
 
-void Engine::stepShake() {
+void EngineScreen::stepShake() {
   if (!isShaking) return;
   shakeTimer -= EngineLoop::loop.STEP_SIZE;
   if (shakeTimer <= 0) {
@@ -306,11 +306,11 @@ void Engine::stepShake() {
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
   const double r1 = uniform(shakeRandom());
   const double r2 = uniform(shakeRandom());
-  master->x = (r1 * 2 * shakeIntensity * EngineScreen::screen.screenWidth - shakeIntensity * EngineScreen::screen.screenWidth) * settings::EngineSettings::s.SCALE;
-  master->y = (r2 * 2 * shakeIntensity * EngineScreen::screen.screenHeight - shakeIntensity * EngineScreen::screen.screenHeight) * settings::EngineSettings::s.SCALE;
+  engine_.master->x = (r1 * 2 * shakeIntensity * EngineScreen::screen.screenWidth - shakeIntensity * EngineScreen::screen.screenWidth) * settings::EngineSettings::s.SCALE;
+  engine_.master->y = (r2 * 2 * shakeIntensity * EngineScreen::screen.screenHeight - shakeIntensity * EngineScreen::screen.screenHeight) * settings::EngineSettings::s.SCALE;
 }
 
-void Engine::setStatsVisible(bool visible) {
+void EngineScreen::setStatsVisible(bool visible) {
   if (visible && !stats) {
     // Without a stage there is nothing to show it on.
     if (!Engine::s.stage) return;
@@ -324,24 +324,24 @@ void Engine::setStatsVisible(bool visible) {
   }
 }
 
-b2Vec2& Engine::vToPhysicalUnits(b2Vec2& v) {
-  v.x = float(toPhysicalUnits(v.x));
-  v.y = float(toPhysicalUnits(v.y));
+b2Vec2& EngineScreen::vToPhysicalUnits(b2Vec2& v) {
+  v.x = float(Engine::toPhysicalUnits(v.x));
+  v.y = float(Engine::toPhysicalUnits(v.y));
   return v;
 }
 
-b2Vec2& Engine::vToPixelUnits(b2Vec2& v) {
-  v.x = float(toPixelUnits(v.x));
-  v.y = float(toPixelUnits(v.y));
+b2Vec2& EngineScreen::vToPixelUnits(b2Vec2& v) {
+  v.x = float(Engine::toPixelUnits(v.x));
+  v.y = float(Engine::toPixelUnits(v.y));
   return v;
 }
 
-void Engine::enableGlobalSleeping() {
-  if (world) world->world().SetAllowSleeping(true);
+void EngineScreen::enableGlobalSleeping() {
+  if (engine_.physics.world) engine_.physics.world->world().SetAllowSleeping(true);
 }
 
-void Engine::disableGlobalSleeping() {
-  if (world) world->world().SetAllowSleeping(false);
+void EngineScreen::disableGlobalSleeping() {
+  if (engine_.physics.world) engine_.physics.world->world().SetAllowSleeping(false);
 }
 
 }  // namespace quorvel::engine

@@ -13,45 +13,45 @@ namespace quorvel::engine {
 
 using runtime::Dynamic;
 
-physics::B2World* EngineSeam::world() { return engine_.world.get(); }
+physics::B2World* EngineSeam::world() { return engine_.physics.world.get(); }
 
 std::shared_ptr<models::scene::Layer> EngineSeam::getLayerById(int32_t id, bool warn) {
-  return engine_.getLayerById(id, warn);
+  return engine_.layerStack.getLayerById(id, warn);
 }
 void EngineSeam::moveActorToLayer(models::Actor& actor, const std::shared_ptr<models::scene::Layer>& layer) {
-  engine_.moveActorToLayer(actor, layer);
+  engine_.layerStack.moveActorToLayer(actor, layer);
 }
 void EngineSeam::removeActorFromLayer(models::Actor& actor, const std::shared_ptr<models::scene::Layer>& layer) {
-  engine_.removeActorFromLayer(actor, layer);
+  engine_.layerStack.removeActorFromLayer(actor, layer);
 }
-void EngineSeam::bringToFront(models::Actor& actor) { engine_.bringToFront(actor); }
-void EngineSeam::sendToBack(models::Actor& actor) { engine_.sendToBack(actor); }
-void EngineSeam::bringForward(models::Actor& actor) { engine_.bringForward(actor); }
-void EngineSeam::sendBackward(models::Actor& actor) { engine_.sendBackward(actor); }
+void EngineSeam::bringToFront(models::Actor& actor) { engine_.layerStack.bringToFront(actor); }
+void EngineSeam::sendToBack(models::Actor& actor) { engine_.layerStack.sendToBack(actor); }
+void EngineSeam::bringForward(models::Actor& actor) { engine_.layerStack.bringForward(actor); }
+void EngineSeam::sendBackward(models::Actor& actor) { engine_.layerStack.sendBackward(actor); }
 std::shared_ptr<models::scene::Layer> EngineSeam::hudLayer() { return engine_.hudLayer; }
 
 std::shared_ptr<models::actor::Group> EngineSeam::getGroup(int32_t id, models::Actor* actor) {
-  return engine_.getGroup(id, actor);
+  return engine_.actors.getGroup(id, actor);
 }
 
 double EngineSeam::clock() const { return kit::Lib::getTimer(); }
 
 void EngineSeam::initBehaviors(models::behaviors::AttachedBehaviors& manager, const Dynamic& values, models::Actor& parent,
                                bool init) {
-  Engine::initBehaviors(manager, values, Dynamic(parent.self<models::Actor>()), &engine_, init);
+  SceneSwitch::initBehaviors(manager, values, Dynamic(parent.self<models::Actor>()), &engine_, init);
 }
 
 runtime::ObjectPtr EngineSeam::engineObject() { return engine_.self<Engine>(); }
 
 std::vector<std::shared_ptr<models::Actor>> EngineSeam::allActors() {
   std::vector<std::shared_ptr<models::Actor>> actors;
-  if (!engine_.allActors.isIntMap()) return actors;
-  for (const auto& [id, value] : engine_.allActors.asIntMap().items) actors.push_back(value.as<models::Actor>());
+  if (!engine_.actors.allActors.isIntMap()) return actors;
+  for (const auto& [id, value] : engine_.actors.allActors.asIntMap().items) actors.push_back(value.as<models::Actor>());
   return actors;
 }
 
-double EngineSeam::gravityX() const { return engine_.gravityX; }
-double EngineSeam::gravityY() const { return engine_.gravityY; }
+double EngineSeam::gravityX() const { return engine_.scenes.gravityX; }
+double EngineSeam::gravityY() const { return engine_.scenes.gravityY; }
 
 Dynamic EngineSeam::typeGroupListeners(const std::string& table, const Dynamic& key) {
   const Dynamic* lists = nullptr;
@@ -73,15 +73,15 @@ Dynamic EngineSeam::typeGroupListeners(const std::string& table, const Dynamic& 
 }
 
 void EngineSeam::handleCollision(models::Actor& actor, const std::shared_ptr<models::actor::Collision>& collision) {
-  engine_.handleCollision(actor, collision);
+  engine_.physics.handleCollision(actor, collision);
 }
 
-bool EngineSeam::isHUDZoomable() const { return engine_.isHUDZoomable; }
-double EngineSeam::zoomMultiplier() const { return engine_.zoomMultiplier; }
+bool EngineSeam::isHUDZoomable() const { return engine_.view.isHUDZoomable; }
+double EngineSeam::zoomMultiplier() const { return engine_.view.zoomMultiplier; }
 
-std::shared_ptr<models::Actor> EngineSeam::getActor(int32_t id) { return engine_.getActor(id); }
+std::shared_ptr<models::Actor> EngineSeam::getActor(int32_t id) { return engine_.actors.getActor(id); }
 
-std::shared_ptr<models::Region> EngineSeam::getRegion(int32_t id) { return engine_.getRegion(id); }
+std::shared_ptr<models::Region> EngineSeam::getRegion(int32_t id) { return engine_.physics.getRegion(id); }
 
 const settings::ScreenStatics& EngineSeam::screen() const { return EngineScreen::screen; }
 

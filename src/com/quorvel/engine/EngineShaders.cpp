@@ -32,10 +32,10 @@ class EngineShaderHost : public graphics::shaders::ShaderHost {
   }
   void addShader(const Dynamic& pass) override {
     if (!Engine::s.engine) runtime::throwText("Effect shaders need a running engine");
-    Engine::s.engine->addShader(pass);
+    Engine::s.engine->view.addShader(pass);
   }
   void clearShaders() override {
-    if (Engine::s.engine) Engine::s.engine->clearShaders();
+    if (Engine::s.engine) Engine::s.engine->view.clearShaders();
   }
   // The window's, which the stage follows; the stage's without a window.
   void windowSize(int32_t& width, int32_t& height) const override {
@@ -55,15 +55,15 @@ const EngineShaderHost host;
 
 }  // namespace
 
-void Engine::describeShaders(EngineClassBuilder& c) {
-  c.readOnly("shaderLayer", &Engine::shaderLayer)
-      .method("addShader", &Engine::addShader)
-      .method("clearShaders", &Engine::clearShaders)
-      .method("resetShaders", &Engine::resetShaders)
-      .method("toggleShadersForHUD", &Engine::toggleShadersForHUD);
+void EngineScreen::describeShaders(EngineClassBuilder& c) {
+  c.readOnly("shaderLayer", &Engine::shaderLayer);
+  c.part(&Engine::view).method("addShader", &EngineScreen::addShader)
+      .method("clearShaders", &EngineScreen::clearShaders)
+      .method("resetShaders", &EngineScreen::resetShaders)
+      .method("toggleShadersForHUD", &EngineScreen::toggleShadersForHUD);
 }
 
-void Engine::addShader(const Dynamic& pass) {
+void EngineScreen::addShader(const Dynamic& pass) {
   if (!PostProcess::isSupported()) {
     runtime::trace(Dynamic("Shaders are not supported on this platform."));
     return;
@@ -94,36 +94,36 @@ void Engine::addShader(const Dynamic& pass) {
       shown->frameTime = &EngineLoop::loop.elapsedTime;
       shown->screen = &EngineScreen::screen;
     }
-    shaderLayer->addChild(shown);
+    engine_.shaderLayer->addChild(shown);
   }
 }
 
-void Engine::clearShaders() {
-  if (shaderLayer) shaderLayer->removeChildren();
+void EngineScreen::clearShaders() {
+  if (engine_.shaderLayer) engine_.shaderLayer->removeChildren();
   kit::Renderer::renderToBackBuffer();
   shaders = Dynamic::array();
   shownShaderEffects.clear();
 }
 
-void Engine::resetShaders() {
+void EngineScreen::resetShaders() {
   if (!shaders.isArray()) return;
   const auto passes = shaders.asArray().items;
   for (const auto& p : passes)
     if (auto pass = p.as<PostProcess>()) pass->rebuild();
 }
 
-void Engine::toggleShadersForHUD() {
-  if (!shaderLayer || !hudLayer || !root) return;
-  const kit::DisplayObjectPtr shader = shaderLayer, hud = hudLayer;
-  if (shader->parent() != root.get() || hud->parent() != root.get()) return;
-  const int shaderAt = root->getChildIndex(shader), hudAt = root->getChildIndex(hud);
+void EngineScreen::toggleShadersForHUD() {
+  if (!engine_.shaderLayer || !engine_.hudLayer || !engine_.root) return;
+  const kit::DisplayObjectPtr shader = engine_.shaderLayer, hud = engine_.hudLayer;
+  if (shader->parent() != engine_.root.get() || hud->parent() != engine_.root.get()) return;
+  const int shaderAt = engine_.root->getChildIndex(shader), hudAt = engine_.root->getChildIndex(hud);
   const auto& lower = shaderAt < hudAt ? shader : hud;
   const auto& upper = shaderAt < hudAt ? hud : shader;
   const int low = std::min(shaderAt, hudAt), high = std::max(shaderAt, hudAt);
   // The upper one takes the lower place (the rest moves up one), then the
   // lower one takes the upper place: only the two trade places.
-  root->setChildIndex(upper, low);
-  root->setChildIndex(lower, high);
+  engine_.root->setChildIndex(upper, low);
+  engine_.root->setChildIndex(lower, high);
 }
 
 }  // namespace quorvel::engine

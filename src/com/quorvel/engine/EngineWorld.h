@@ -16,6 +16,7 @@
 // and drop the tables around a scene (scene loading and clean-up do).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "com/quorvel/engine/EnginePart.h"
@@ -24,10 +25,31 @@
 namespace quorvel::physics {
 class B2World;
 }
+namespace kit {
+class Point;
+}
+namespace quorvel::models {
+class Actor;
+class Region;
+class Terrain;
+}  // namespace quorvel::models
+namespace quorvel::models::actor {
+class Collision;
+}
+namespace quorvel::physics {
+class B2Body;
+class B2Joint;
+}  // namespace quorvel::physics
+class b2Shape;
 
 namespace quorvel::engine {
 
-struct EngineWorld {
+class EngineWorld {
+ public:
+  explicit EngineWorld(Engine& engine) : engine_(engine) {}
+  EngineWorld(const EngineWorld&) = delete;
+  EngineWorld& operator=(const EngineWorld&) = delete;
+
   // Null while the game runs without physics, and between scenes.
   std::shared_ptr<physics::B2World> world;
 
@@ -43,6 +65,87 @@ struct EngineWorld {
   // Registers the world's values and the region, joint and collision
   // operations by name on the engine's class.
   static void describe(EngineClassBuilder& c);
+
+  // ---- regions, terrain regions and joints (EngineRegions.cpp)
+  // Steps of scene loading: the loaded scene's regions, terrain regions
+  // and joints.
+  void loadRegions();
+  void loadTerrainRegions();
+  void loadJoints();
+
+  // One more than the largest ID in the registry, 0 when it is empty.
+  int32_t nextRegionID() const;
+  int32_t nextTerrainRegionID() const;
+  int32_t nextJointID() const;
+
+  // Registers the region under its ID (a fresh one when it has none, -1,
+  // or when its ID is taken); without physics it also joins the Regions
+  // group (-2).
+  void addRegion(const std::shared_ptr<models::Region>& region);
+  // A region of the one shape at (x, y); with `offset` it is then moved by
+  // half its size, so that (x, y) is its top-left corner.
+  std::shared_ptr<models::Region> createRegion(double x, double y, const std::shared_ptr<b2Shape>& shape,
+                                               bool offset = false);
+  // Top-left corner (x, y), in pixels, in both physics modes.
+  std::shared_ptr<models::Region> createBoxRegion(double x, double y, double width, double height);
+  std::shared_ptr<models::Region> createCircularRegion(double x, double y, double radius);
+  std::shared_ptr<models::Region> getRegion(int32_t id) const;
+  // Unregisters and destroys the region; an unknown ID does nothing.
+  void removeRegion(int32_t id);
+  // Whether the registered region holds the actor; a null or unregistered
+  // region is traced and answers false.
+  bool isInRegion(const std::shared_ptr<models::Actor>& actor, const std::shared_ptr<models::Region>& region);
+
+  // The same for terrain regions (there is no separate no-physics form).
+  void addTerrainRegion(const std::shared_ptr<models::Terrain>& terrain);
+  std::shared_ptr<models::Terrain> createTerrainRegion(double x, double y, const std::shared_ptr<b2Shape>& shape,
+                                                       bool offset = false, int32_t groupID = 1);
+  std::shared_ptr<models::Terrain> createBoxTerrainRegion(double x, double y, double width, double height,
+                                                          int32_t groupID = 1);
+  std::shared_ptr<models::Terrain> createCircularTerrainRegion(double x, double y, double radius,
+                                                               int32_t groupID = 1);
+  std::shared_ptr<models::Terrain> getTerrainRegion(int32_t id) const;
+  const runtime::Dynamic& getTerrainRegions() const { return terrainRegions; }
+  void removeTerrainRegion(int32_t id);
+
+  // Joints. A creator's body may be null where a default is named (the
+  // world's ground body); a missing first body, no world, or a value that
+  // is not finite is a text error. jointID -1 takes the next free ID; an ID
+  // already in use gives the new joint a fresh one.
+  void addJoint(const std::shared_ptr<physics::B2Joint>& joint);
+  std::shared_ptr<physics::B2Joint> getJoint(int32_t id) const;
+  void destroyJoint(const std::shared_ptr<physics::B2Joint>& joint);
+  std::shared_ptr<physics::B2Joint> createStickJoint(const std::shared_ptr<physics::B2Body>& body1,
+                                                     const std::shared_ptr<physics::B2Body>& body2,
+                                                     int32_t jointID = -1, bool collide = false, double damping = 0,
+                                                     double frequency = 0);
+  std::shared_ptr<physics::B2Joint> createCustomStickJoint(const std::shared_ptr<physics::B2Body>& body1, double x1,
+                                                           double y1, const std::shared_ptr<physics::B2Body>& body2,
+                                                           double x2, double y2);
+  // `point` is a local point of body1 in pixels; none takes body1's local
+  // centre of mass (already in physics units).
+  std::shared_ptr<physics::B2Joint> createHingeJoint(const std::shared_ptr<physics::B2Body>& body1,
+                                                     const std::shared_ptr<physics::B2Body>& body2 = nullptr,
+                                                     const std::shared_ptr<kit::Point>& point = nullptr,
+                                                     int32_t jointID = -1, bool collide = false, bool limit = false,
+                                                     bool motor = false, double lower = 0, double upper = 0,
+                                                     double torque = 0, double speed = 0);
+  // `axis` none slides along (0, 1); translations and speed in pixels.
+  std::shared_ptr<physics::B2Joint> createSlidingJoint(const std::shared_ptr<physics::B2Body>& body1,
+                                                       const std::shared_ptr<physics::B2Body>& body2 = nullptr,
+                                                       const std::shared_ptr<kit::Point>& axis = nullptr,
+                                                       int32_t jointID = -1, bool collide = false, bool limit = false,
+                                                       bool motor = false, double lower = 0, double upper = 0,
+                                                       double force = 0, double speed = 0);
+  // end of regions, terrain regions and joints
+  // ---- collision dispatch (CollisionDispatch.cpp)
+  // Runs the type and group collision listeners for a record an actor
+  // delivers.
+  void handleCollision(models::Actor& actor, const std::shared_ptr<models::actor::Collision>& collision);
+  // end of collision dispatch
+
+ private:
+  Engine& engine_;
 };
 
 }  // namespace quorvel::engine

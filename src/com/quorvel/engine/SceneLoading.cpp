@@ -83,11 +83,11 @@ std::shared_ptr<models::behaviors::Attribute> attributeLike(const models::behavi
 
 }  // namespace
 
-void Engine::loadScene(int32_t sceneID) {
+void SceneSwitch::loadScene(int32_t sceneID) {
   // The per-step collision pair table of collision dispatch is made here,
   // as loading's first step, once that part holds it.
   EngineScreen::screen.paddingTop = EngineScreen::screen.paddingLeft = EngineScreen::screen.paddingBottom = EngineScreen::screen.paddingRight = 0;
-  tasks = Dynamic::array();
+  engine_.mainLoop.tasks = Dynamic::array();
 
   auto model = models::GameModel::get();
   auto lookup = [&model](int32_t id) -> std::shared_ptr<models::Scene> {
@@ -100,7 +100,7 @@ void Engine::loadScene(int32_t sceneID) {
   if (!next) {
     const std::string text = sceneError(sceneID, "");
     runtime::trace(text);
-    if (listenedStage_) listenedStage_->removeEventListener(kit::Event::ENTER_FRAME, enterFrameListener_);
+    if (engine_.listenedStage_) engine_.listenedStage_->removeEventListener(kit::Event::ENTER_FRAME, engine_.enterFrameListener_);
     throw SceneLoadError(text);
   }
 
@@ -113,35 +113,35 @@ void Engine::loadScene(int32_t sceneID) {
 
     EngineScreen::screen.sceneWidth = scene->sceneWidth;
     EngineScreen::screen.sceneHeight = scene->sceneHeight;
-    screen.sceneTileWidth = scene->tileWidth;
-    screen.sceneTileHeight = scene->tileHeight;
+    EngineScreen::screen.sceneTileWidth = scene->tileWidth;
+    EngineScreen::screen.sceneTileHeight = scene->tileHeight;
     behaviors = std::make_shared<behavior::BehaviorManager>();
 
     // The actor tables and the groups: the game's and "Regions".
-    newActorTables();
+    engine_.actors.newActorTables();
 
     // The per-scene tables start empty; the layer tables are made by
     // initLayers.
-    disableCollisionList = Dynamic::array();
-    regions = Dynamic::intMap();
-    terrainRegions = Dynamic::intMap();
-    joints = Dynamic::intMap();
-    collisionPairs = Dynamic::intMap();
+    engine_.mainLoop.disableCollisionList = Dynamic::array();
+    engine_.physics.regions = Dynamic::intMap();
+    engine_.physics.terrainRegions = Dynamic::intMap();
+    engine_.physics.joints = Dynamic::intMap();
+    engine_.physics.collisionPairs = Dynamic::intMap();
     actorsToCreate = Dynamic();
-    listeners.newListenerTables();
+    engine_.listeners.newListenerTables();
 
     if (!settings::EngineSettings::s.NO_PHYSICS) initPhysics();
     gravityX = scene->gravityX;
     gravityY = scene->gravityY;
 
     loadTerrain();
-    loadRegions();
-    loadTerrainRegions();
+    engine_.physics.loadRegions();
+    engine_.physics.loadTerrainRegions();
     loadActors();
     loadCamera();
-    loadJoints();
+    engine_.physics.loadJoints();
     loadDeferredActors();
-    initBehaviors(*behaviors, scene->behaviorValues, Dynamic(self<Engine>()), this, true);
+    initBehaviors(*behaviors, scene->behaviorValues, Dynamic(engine_.self<Engine>()), &engine_, true);
     initActorScripts();
   } catch (const runtime::Error& e) {
     if (!e.isText()) throw;
@@ -151,31 +151,31 @@ void Engine::loadScene(int32_t sceneID) {
     scene = nullptr;
     const std::string text = sceneError(next->ID, e.value().toString());
     runtime::trace(text);
-    if (listenedStage_) listenedStage_->removeEventListener(kit::Event::ENTER_FRAME, enterFrameListener_);
+    if (engine_.listenedStage_) engine_.listenedStage_->removeEventListener(kit::Event::ENTER_FRAME, engine_.enterFrameListener_);
     throw SceneLoadError(text);
   }
   // The runtime frees as it goes: no collection is run here.
 }
 
-void Engine::swapAtlases() {
-  if (!loadedAtlases.isIntMap()) loadedAtlases = Dynamic::intMap();
+void SceneSwitch::swapAtlases() {
+  if (!engine_.loadedAtlases.isIntMap()) engine_.loadedAtlases = Dynamic::intMap();
   auto model = models::GameModel::get();
   std::set<int32_t> keep;
   if (scene->retainsAtlases) {
-    for (int32_t id : idsOf(loadedAtlases)) keep.insert(id);
+    for (int32_t id : idsOf(engine_.loadedAtlases)) keep.insert(id);
   } else {
-    for (int32_t id : idsOf(loadedAtlases)) {
+    for (int32_t id : idsOf(engine_.loadedAtlases)) {
       auto at = model->atlases.find(id);
       if (at != model->atlases.end() && at->second && at->second->allScenes) keep.insert(id);
     }
     for (int32_t id : scene->atlases) keep.insert(id);
   }
-  for (int32_t id : idsOf(atlasesToLoad)) keep.insert(id);
-  for (int32_t id : idsOf(atlasesToUnload)) keep.erase(id);
+  for (int32_t id : idsOf(engine_.atlasesToLoad)) keep.insert(id);
+  for (int32_t id : idsOf(engine_.atlasesToUnload)) keep.erase(id);
 
   auto data = io::Data::get();
-  auto& loaded = loadedAtlases.asIntMap().items;
-  for (int32_t id : idsOf(loadedAtlases)) {
+  auto& loaded = engine_.loadedAtlases.asIntMap().items;
+  for (int32_t id : idsOf(engine_.loadedAtlases)) {
     if (keep.count(id)) continue;
     data->unloadAtlas(id);
     loaded.erase(id);
@@ -185,28 +185,28 @@ void Engine::swapAtlases() {
     data->loadAtlas(id);
     loaded[id] = Dynamic(id);
   }
-  atlasesToLoad = Dynamic::intMap();
-  atlasesToUnload = Dynamic::intMap();
+  engine_.atlasesToLoad = Dynamic::intMap();
+  engine_.atlasesToUnload = Dynamic::intMap();
 }
 
-void Engine::initPhysics() {
-  world = std::make_shared<physics::B2World>(scene ? scene->gravityX : 0.0, scene ? scene->gravityY : 0.0);
-  world->setScreenBounds(0, 0, EngineScreen::screen.screenWidth / settings::EngineSettings::s.physicsScale, EngineScreen::screen.screenHeight / settings::EngineSettings::s.physicsScale);
-  Engine::s.debugDrawer = std::make_shared<physics::B2DebugDraw>(debugLayer, 3.0, settings::EngineSettings::s.SCALE * 10, 0.0,
+void SceneSwitch::initPhysics() {
+  engine_.physics.world = std::make_shared<physics::B2World>(scene ? scene->gravityX : 0.0, scene ? scene->gravityY : 0.0);
+  engine_.physics.world->setScreenBounds(0, 0, EngineScreen::screen.screenWidth / settings::EngineSettings::s.physicsScale, EngineScreen::screen.screenHeight / settings::EngineSettings::s.physicsScale);
+  Engine::s.debugDrawer = std::make_shared<physics::B2DebugDraw>(engine_.debugLayer, 3.0, settings::EngineSettings::s.SCALE * 10, 0.0,
                                                        b2Draw::e_shapeBit | b2Draw::e_jointBit);
-  world->setDebugDraw(Engine::s.debugDrawer);
+  engine_.physics.world->setDebugDraw(Engine::s.debugDrawer);
 }
 
-void Engine::loadTerrain() {
-  initLayers();
+void SceneSwitch::loadTerrain() {
+  engine_.layerStack.initLayers();
   if (settings::EngineSettings::s.NO_PHYSICS || !scene || !scene->wireframes) return;
-  const int32_t layerID = topLayer ? topLayer->ID : -1;
-  const std::shared_ptr<models::actor::Group> terrain = getGroup(TERRAIN_GROUP);
+  const int32_t layerID = engine_.layerStack.topLayer ? engine_.layerStack.topLayer->ID : -1;
+  const std::shared_ptr<models::actor::Group> terrain = engine_.actors.getGroup(TERRAIN_GROUP);
   for (const auto& wireframe : *scene->wireframes) {
     if (!wireframe) continue;
     models::ActorSetup setup;
-    setup.engine = &seam_;
-    setup.ID = NEXT_FREE_ID;
+    setup.engine = &engine_.seam_;
+    setup.ID = EngineActors::NEXT_FREE_ID;
     setup.groupID = TERRAIN_GROUP;
     setup.x = wireframe->x;
     setup.y = wireframe->y;
@@ -224,22 +224,22 @@ void Engine::loadTerrain() {
   }
 }
 
-void Engine::loadActors() {
+void SceneSwitch::loadActors() {
   actorsToCreate = Dynamic::array();
   if (!scene || !scene->actors) return;
   for (const auto& [key, instance] : *scene->actors) {
     if (!instance) continue;
     // Their scripts start once the whole scene is built (initActorScripts).
-    if (auto actor = createActor(instance)) actorsToCreate.asArray().items.emplace_back(actor);
+    if (auto actor = engine_.actors.createActor(instance)) actorsToCreate.asArray().items.emplace_back(actor);
   }
 }
 
-void Engine::loadCamera() {
+void SceneSwitch::loadCamera() {
   models::ActorSetup setup;
-  setup.engine = &seam_;
+  setup.engine = &engine_.seam_;
   setup.ID = -1;
   setup.groupID = CAMERA_GROUP;
-  setup.layerID = topLayer ? topLayer->ID : -1;
+  setup.layerID = engine_.layerStack.topLayer ? engine_.layerStack.topLayer->ID : -1;
   setup.width = 2;
   setup.height = 2;
   setup.isSensor = true;
@@ -252,9 +252,9 @@ void Engine::loadCamera() {
   EngineScreen::screen.cameraY = 0;
 }
 
-void Engine::loadDeferredActors() {
-  const Dynamic queued = actorsToCreateInNextScene;
-  actorsToCreateInNextScene = Dynamic::array();
+void SceneSwitch::loadDeferredActors() {
+  const Dynamic queued = engine_.actorsToCreateInNextScene;
+  engine_.actorsToCreateInNextScene = Dynamic::array();
   if (!queued.isArray()) return;
   // A copy: a created actor's scripts may queue actors for the scene after.
   const std::vector<Dynamic> items = queued.asArray().items;
@@ -264,21 +264,21 @@ void Engine::loadDeferredActors() {
     if (!deferred) continue;
     // The order constant names a layer of this scene, not of the one that
     // queued the actor.
-    const std::shared_ptr<models::scene::Layer> layer = getLayerByOrder(deferred->layer);
+    const std::shared_ptr<models::scene::Layer> layer = engine_.layerStack.getLayerByOrder(deferred->layer);
     // Null too when the type is gone: the last creation failed.
     behavior::Script::s.lastCreatedActor =
-        createActorOfType(deferred->type, deferred->x, deferred->y, layer ? layer->ID : -1);
+        engine_.actors.createActorOfType(deferred->type, deferred->x, deferred->y, layer ? layer->ID : -1);
   }
 }
 
-void Engine::createActorInNextScene(const std::shared_ptr<models::actor::ActorType>& type, double x, double y,
+void SceneSwitch::createActorInNextScene(const std::shared_ptr<models::actor::ActorType>& type, double x, double y,
                                    int32_t layerOrder) {
-  if (!actorsToCreateInNextScene.isArray()) actorsToCreateInNextScene = Dynamic::array();
-  actorsToCreateInNextScene.asArray().items.emplace_back(
+  if (!engine_.actorsToCreateInNextScene.isArray()) engine_.actorsToCreateInNextScene = Dynamic::array();
+  engine_.actorsToCreateInNextScene.asArray().items.emplace_back(
       std::make_shared<models::scene::DeferredActor>(type, x, y, layerOrder));
 }
 
-void Engine::initActorScripts() {
+void SceneSwitch::initActorScripts() {
   const Dynamic actors = actorsToCreate;
   actorsToCreate = Dynamic();
   if (!actors.isArray()) return;
@@ -286,7 +286,7 @@ void Engine::initActorScripts() {
     if (auto actor = item.as<models::Actor>()) actor->initScripts();
 }
 
-void Engine::initBehaviors(models::behaviors::AttachedBehaviors& manager, const Dynamic& behaviorValues, const Dynamic& parent,
+void SceneSwitch::initBehaviors(models::behaviors::AttachedBehaviors& manager, const Dynamic& behaviorValues, const Dynamic& parent,
                            Engine* game, bool initialize) {
   std::vector<Dynamic> instances;
   if (behaviorValues.isStringMap())
@@ -335,9 +335,9 @@ void Engine::initBehaviors(models::behaviors::AttachedBehaviors& manager, const 
   if (initialize) manager.initScripts();
 }
 
-void Engine::cleanup() {
+void SceneSwitch::cleanup() {
   if (Engine::s.debugDrawer) Engine::s.debugDrawer->clear();
-  dropLayers();
+  engine_.layerStack.dropLayers();
 
   if (behaviors) behaviors->destroy();
   if (camera) camera->destroy();
@@ -345,15 +345,15 @@ void Engine::cleanup() {
 
   // Every body goes once, here, with its joints; the actors destroyed
   // below find theirs already released.
-  if (world) {
-    const auto bodies = world->bodies();
+  if (engine_.physics.world) {
+    const auto bodies = engine_.physics.world->bodies();
     for (const auto& body : bodies)
-      if (body) world->destroyBody(*body);
+      if (body) engine_.physics.world->destroyBody(*body);
   }
 
   // Regions and terrain regions hold listener closures that may hold
   // actors: destroyed too, so nothing of the scene keeps itself alive.
-  for (Dynamic* table : {&regions, &terrainRegions}) {
+  for (Dynamic* table : {&engine_.physics.regions, &engine_.physics.terrainRegions}) {
     if (!table->isIntMap()) continue;
     const auto held = table->asIntMap().items;
     for (const auto& [id, value] : held)
@@ -361,22 +361,22 @@ void Engine::cleanup() {
         actor->destroy();
   }
   // Every actor, live or parked in a pool, and the groups.
-  dropActorTables();
+  engine_.actors.dropActorTables();
 
   if (scene) scene->unload();
 
-  regions = Dynamic();
-  terrainRegions = Dynamic();
-  joints = Dynamic();
-  collisionPairs = Dynamic();
-  if (disableCollisionList.isArray()) disableCollisionList.asArray().items.clear();
+  engine_.physics.regions = Dynamic();
+  engine_.physics.terrainRegions = Dynamic();
+  engine_.physics.joints = Dynamic();
+  engine_.physics.collisionPairs = Dynamic();
+  if (engine_.mainLoop.disableCollisionList.isArray()) engine_.mainLoop.disableCollisionList.asArray().items.clear();
   actorsToCreate = Dynamic();
   behaviors = nullptr;
   scene = nullptr;
   // An empty list rather than none: a task a script adds between scenes
   // is dropped with the next load, not a null reference.
-  tasks = Dynamic::array();
-  listeners.clearListenerTables();
+  engine_.mainLoop.tasks = Dynamic::array();
+  engine_.listeners.clearListenerTables();
   // The script API's last created objects belong to this scene.
   behavior::Script::s.lastCreatedActor = nullptr;
   behavior::Script::s.lastCreatedJoint = nullptr;
@@ -384,8 +384,8 @@ void Engine::cleanup() {
   behavior::Script::s.lastCreatedTerrainRegion = nullptr;
 
   // Only the running engine resets the input (not one going away).
-  if (Engine::s.engine.get() == this) input::Input::update();
-  world = nullptr;
+  if (Engine::s.engine.get() == &engine_) input::Input::update();
+  engine_.physics.world = nullptr;
 }
 
 }  // namespace quorvel::engine

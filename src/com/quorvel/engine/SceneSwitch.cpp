@@ -18,7 +18,12 @@ namespace quorvel::engine {
 using runtime::Dynamic;
 
 void SceneSwitch::describe(EngineClassBuilder& c) {
-  c.field("scene", &SceneSwitch::scene)
+  c.staticMethod("initBehaviors", +[](std::shared_ptr<behavior::BehaviorManager> manager, Dynamic values,
+                                         Dynamic parent, std::shared_ptr<Engine> game, bool initialize) {
+        if (!manager) runtime::throwNullReference();
+        SceneSwitch::initBehaviors(*manager, values, parent, game.get(), initialize);
+      });
+  c.part(&Engine::scenes).field("scene", &SceneSwitch::scene)
       .field("sceneToEnter", &SceneSwitch::sceneToEnter)
       .field("sceneInitialized", &SceneSwitch::sceneInitialized)
       .field("leave", &SceneSwitch::leave)
@@ -28,23 +33,18 @@ void SceneSwitch::describe(EngineClassBuilder& c) {
       .field("behaviors", &SceneSwitch::behaviors)
       .field("camera", &SceneSwitch::camera)
       .field("actorsToCreate", &SceneSwitch::actorsToCreate)
-      .method("loadScene", &Engine::loadScene)
-      .method("cleanup", &Engine::cleanup)
-      .method("initPhysics", &Engine::initPhysics)
-      .method("loadTerrain", &Engine::loadTerrain)
-      .method("loadActors", &Engine::loadActors)
-      .method("loadCamera", &Engine::loadCamera)
-      .method("loadDeferredActors", &Engine::loadDeferredActors)
-      .method("initActorScripts", &Engine::initActorScripts)
-      .method("createActorInNextScene", &Engine::createActorInNextScene)
-      .method("switchScene", &Engine::switchScene)
-      .method("isTransitioning", &Engine::isTransitioning)
-      .method("isTransitioningOut", &Engine::isTransitioningOut)
-      .staticMethod("initBehaviors", +[](std::shared_ptr<behavior::BehaviorManager> manager, Dynamic values,
-                                         Dynamic parent, std::shared_ptr<Engine> game, bool initialize) {
-        if (!manager) runtime::throwNullReference();
-        Engine::initBehaviors(*manager, values, parent, game.get(), initialize);
-      });
+      .method("loadScene", &SceneSwitch::loadScene)
+      .method("cleanup", &SceneSwitch::cleanup)
+      .method("initPhysics", &SceneSwitch::initPhysics)
+      .method("loadTerrain", &SceneSwitch::loadTerrain)
+      .method("loadActors", &SceneSwitch::loadActors)
+      .method("loadCamera", &SceneSwitch::loadCamera)
+      .method("loadDeferredActors", &SceneSwitch::loadDeferredActors)
+      .method("initActorScripts", &SceneSwitch::initActorScripts)
+      .method("createActorInNextScene", &SceneSwitch::createActorInNextScene)
+      .method("switchScene", &SceneSwitch::switchScene)
+      .method("isTransitioning", &SceneSwitch::isTransitioning)
+      .method("isTransitioningOut", &SceneSwitch::isTransitioningOut);
 }
 
 Dynamic callTransition(const runtime::ObjectPtr& transition, const char* operation) {
@@ -59,7 +59,7 @@ bool isSet(const runtime::ObjectPtr& transition, const char* flag) {
 
 }  // namespace
 
-void Engine::switchScene(int32_t sceneID, runtime::ObjectPtr leaving, runtime::ObjectPtr entering) {
+void SceneSwitch::switchScene(int32_t sceneID, runtime::ObjectPtr leaving, runtime::ObjectPtr entering) {
   if (isTransitioning()) return;
   runtime::trace(Dynamic("Switching to scene " + std::to_string(sceneID)));
   // A transition object that finished in an earlier switch runs again.
@@ -76,11 +76,11 @@ void Engine::switchScene(int32_t sceneID, runtime::ObjectPtr leaving, runtime::O
   sceneToEnter = sceneID;
 }
 
-bool Engine::isTransitioning() { return isSet(enter, "isActive") || isSet(leave, "isActive"); }
+bool SceneSwitch::isTransitioning() { return isSet(enter, "isActive") || isSet(leave, "isActive"); }
 
-bool Engine::isTransitioningOut() { return isSet(leave, "isActive"); }
+bool SceneSwitch::isTransitioningOut() { return isSet(leave, "isActive"); }
 
-bool Engine::swapScenes() {
+bool SceneSwitch::swapScenes() {
   if (leave) {
     kit::Actuate::update();
     if (isSet(leave, "isComplete")) {
@@ -97,7 +97,7 @@ bool Engine::swapScenes() {
   return sceneInitialized;
 }
 
-void Engine::enterScene() {
+void SceneSwitch::enterScene() {
   if (enter && !isSet(enter, "isComplete")) callTransition(enter, "start");
   // The leave transition's display objects go in every case: an enter
   // transition that is complete already (one reused from an earlier switch)

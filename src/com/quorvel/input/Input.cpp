@@ -163,7 +163,7 @@ Dynamic engineList(Dynamic engine::EngineListeners::*list) {
 // step has already polled the controls.
 void callKeyStateListeners(const std::string& control, bool pressed, bool released) {
   const auto& engine = engine::Engine::s.engine;
-  if (!engine || !engine->keyPollOccurred || !engine->listeners.whenKeyPressedListeners.isStringMap()) return;
+  if (!engine || !engine->mainLoop.keyPollOccurred || !engine->listeners.whenKeyPressedListeners.isStringMap()) return;
   const auto& items = engine->listeners.whenKeyPressedListeners.asStringMap().items;
   auto at = items.find(control);
   if (at != items.end()) engine::EngineListeners::invokeListeners(at->second, pressed, released);

@@ -84,7 +84,7 @@ class ScriptActorsTest : public engine_testing::EngineTest {
   }
   static int32_t layerOf(const ActorPtr& a) { return a && a->layer ? a->layer->ID : -100; }
   static b2Body* libraryBody(const ActorPtr& a) { return a && a->body ? a->body->body() : nullptr; }
-  bool continuousPhysics() const { return engine->world->world().GetContinuousPhysics(); }
+  bool continuousPhysics() const { return engine->physics.world->world().GetContinuousPhysics(); }
   // The traces about layers, without those of the type's behaviours,
   // which the small game does not hold.
   std::vector<std::string> layerTraces() const {
@@ -94,8 +94,8 @@ class ScriptActorsTest : public engine_testing::EngineTest {
     return lines;
   }
   void nextScene() {
-    engine->sceneToEnter = 1;
-    engine->enterScene();
+    engine->scenes.sceneToEnter = 1;
+    engine->scenes.enterScene();
   }
 
   quorvel::engine::EnginePtr engine;
@@ -153,7 +153,7 @@ TEST_F(ScriptActorsTest, ARecycledActorIsReusedOnTheLayerOfTheNewOrder) {
 }
 
 TEST_F(ScriptActorsTest, OnAGivenLayerTheActorGoesThereAndANullLayerIsATextError) {
-  const auto middle = engine->getLayerByOrder(ScriptActors::MIDDLE);
+  const auto middle = engine->layerStack.getLayerByOrder(ScriptActors::MIDDLE);
   const ActorPtr a = ScriptActors::createRecycledActorOnLayer(phage(), 0, 0, middle);
   EXPECT_EQ(layerOf(a), FIRST_MIDDLE);
   EXPECT_EQ(ScriptActors::getLastCreatedActor(), a);
@@ -193,7 +193,7 @@ TEST_F(ScriptActorsTest, AnActorForTheNextSceneGoesOnThatScenesLayerOfTheOrder) 
   EXPECT_TRUE(layerTraces().empty()) << "the order is resolved when the scene loads";
   nextScene();
   std::vector<ActorPtr> made;
-  for (const auto& [id, value] : engine->allActors.asIntMap().items)
+  for (const auto& [id, value] : engine->actors.allActors.asIntMap().items)
     if (auto a = value.as<Actor>(); a && a->typeID == 17) made.push_back(a);
   ASSERT_EQ(made.size(), 2u);
   EXPECT_EQ(layerOf(made[0]), NEXT_BACK);
@@ -257,7 +257,7 @@ TEST_F(ScriptActorsTest, RegionsAreKeptFoundListedAndRemoved) {
 }
 
 TEST_F(ScriptActorsTest, TheWorldKeepsContinuousPhysicsWhileAnyBodyIsABullet) {
-  ASSERT_TRUE(engine->world);
+  ASSERT_TRUE(engine->physics.world);
   EXPECT_FALSE(continuousPhysics());
   const ActorPtr a = ScriptActors::createActor(bodyType(), 0, 0, ScriptActors::FRONT);
   const ActorPtr b = ScriptActors::createActor(bodyType(), 100, 0, ScriptActors::FRONT);
@@ -343,7 +343,7 @@ TEST_F(ScriptActorsTest, TheGroupOfACollisionSideWithPhysicsComesFromTheFixture)
 }
 
 TEST_F(ScriptActorsTest, TheCameraAndTheLookupsWithoutAnEngine) {
-  EXPECT_EQ(ScriptActors::getCamera(), engine->camera);
+  EXPECT_EQ(ScriptActors::getCamera(), engine->scenes.camera);
   EXPECT_TRUE(ScriptActors::getCamera());
   Script::s.engine.reset();
   EXPECT_FALSE(ScriptActors::getCamera());

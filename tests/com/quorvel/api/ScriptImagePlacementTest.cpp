@@ -69,7 +69,7 @@ class ScriptImagePlacementTest : public engine_testing::EngineTest {
     auto type = std::dynamic_pointer_cast<ActorType>(quorvel::io::Data::get()->resources.get(17));
     return ScriptActors::createActor(type, 30, 40, ScriptActors::FRONT);
   }
-  std::shared_ptr<Layer> layer() { return engine->getLayerByOrder(ScriptActors::FRONT); }
+  std::shared_ptr<Layer> layer() { return engine->layerStack.getLayerByOrder(ScriptActors::FRONT); }
   static Dynamic call(const char* name, std::vector<Dynamic> args) {
     return Script::staticClass().callStatic(name, args);
   }

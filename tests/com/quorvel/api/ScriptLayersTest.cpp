@@ -107,7 +107,7 @@ class ScriptLayersTest : public EngineActorsTest {
  protected:
   void SetUp() override {
     EngineActorsTest::SetUp();
-    layer = engine->getLayerById(0, false);
+    layer = engine->layerStack.getLayerById(0, false);
     ASSERT_TRUE(layer);
   }
   void TearDown() override {
@@ -115,7 +115,7 @@ class ScriptLayersTest : public EngineActorsTest {
     EngineActorsTest::TearDown();
   }
   std::shared_ptr<BackgroundLayer> background(const std::string& name) {
-    return std::dynamic_pointer_cast<BackgroundLayer>(engine->getLayerByName(name, false));
+    return std::dynamic_pointer_cast<BackgroundLayer>(engine->layerStack.getLayerByName(name, false));
   }
   // The game's backgrounds have no pictures loaded here; an image shown
   // through a scrolling display of its own can scroll.
@@ -134,7 +134,7 @@ class ScriptLayersTest : public EngineActorsTest {
 };
 
 TEST_F(ScriptLayersTest, AnAddedBackgroundTakesTheNextIDAndStaysPutUntilToldToScroll) {
-  const int32_t next = engine->getNextLayerID();
+  const int32_t next = engine->layerStack.getNextLayerID();
   ScriptLayers::addBackground("Hill", "hills", 0);
   auto hills = background("hills");
   ASSERT_TRUE(hills);
@@ -146,8 +146,8 @@ TEST_F(ScriptLayersTest, AnAddedBackgroundTakesTheNextIDAndStaysPutUntilToldToSc
   EXPECT_EQ(hills->blendMode, kit::BlendMode::Normal);
   EXPECT_FALSE(hills->customScroll);
   EXPECT_EQ(engine->master->getChildIndex(hills), 0);  // order 0: at the back
-  EXPECT_NE(std::find(engine->backgroundLayers.begin(), engine->backgroundLayers.end(), hills),
-            engine->backgroundLayers.end());
+  EXPECT_NE(std::find(engine->layerStack.backgroundLayers.begin(), engine->layerStack.backgroundLayers.end(), hills),
+            engine->layerStack.backgroundLayers.end());
 
   auto image = std::make_shared<kit::BitmapData>(8, 8, false, 0xFF336699);
   ScriptLayers::addBackgroundFromImage(image, true, "tiles", 1);
@@ -159,11 +159,11 @@ TEST_F(ScriptLayersTest, AnAddedBackgroundTakesTheNextIDAndStaysPutUntilToldToSc
 }
 
 TEST_F(ScriptLayersTest, ANameThatIsNoImageBackgroundAddsOrChangesNothing) {
-  const int32_t layersBefore = engine->getNumberOfLayers();
+  const int32_t layersBefore = engine->layerStack.getNumberOfLayers();
   ScriptLayers::addBackground("Theme", "music", 0);  // a sound
   ScriptLayers::addBackground("Nowhere", "none", 0);
   ScriptLayers::addBackgroundFromImage(nullptr, false, "empty", 0);
-  EXPECT_EQ(engine->getNumberOfLayers(), layersBefore);
+  EXPECT_EQ(engine->layerStack.getNumberOfLayers(), layersBefore);
   EXPECT_TRUE(traces.contains("Script.addBackground"));
 
   ScriptLayers::addBackground("Sky", "sky", 0);
@@ -260,9 +260,9 @@ TEST_F(ScriptLayersTest, TheDrawingTargetFollowsTheChosenLayer) {
 }
 
 TEST_F(ScriptLayersTest, TheTopMiddleAndBottomLayersAreTheEnginesIDs) {
-  EXPECT_EQ(ScriptLayers::getTopLayer(), engine->getTopLayer());
-  EXPECT_EQ(ScriptLayers::getMiddleLayer(), engine->getMiddleLayer());
-  EXPECT_EQ(ScriptLayers::getBottomLayer(), engine->getBottomLayer());
+  EXPECT_EQ(ScriptLayers::getTopLayer(), engine->layerStack.getTopLayer());
+  EXPECT_EQ(ScriptLayers::getMiddleLayer(), engine->layerStack.getMiddleLayer());
+  EXPECT_EQ(ScriptLayers::getBottomLayer(), engine->layerStack.getBottomLayer());
   EXPECT_EQ(call("getTopLayer").toInt(), 0);
 }
 

@@ -153,7 +153,7 @@ TEST_F(ScriptScenesTest, ASwitchByNameWithoutTransitionsLoadsTheSceneAtTheNextFr
   engine = start();
   EXPECT_EQ(call("getCurrentScene").toInt(), 0);
   EXPECT_EQ(call("getCurrentSceneName").asString(), "Title");
-  EXPECT_EQ(call("getScene").as<quorvel::models::Scene>(), engine->scene);
+  EXPECT_EQ(call("getScene").as<quorvel::models::Scene>(), engine->scenes.scene);
 
   testing_support::TraceCapture traces;
   call("switchScene", {1});
@@ -184,7 +184,7 @@ TEST_F(ScriptScenesTest, AFadeOutAndAFadeInCoverTheOldSceneAndUncoverTheNewOneEa
   // the trace.
   ScriptScenes::switchScene(0, ScriptScenes::createFadeOut(1), nullptr);
   EXPECT_EQ(switchTraces(traces), 1);
-  EXPECT_EQ(engine->leave, fadeOut);
+  EXPECT_EQ(engine->scenes.leave, fadeOut);
 
   frame(250);
   EXPECT_NEAR(fadeOut->rect->alpha, 0.5, 0.05);
@@ -199,7 +199,7 @@ TEST_F(ScriptScenesTest, AFadeOutAndAFadeInCoverTheOldSceneAndUncoverTheNewOneEa
   frame(260);
   frame(11);
   EXPECT_FALSE(ScriptScenes::isTransitioning());
-  EXPECT_EQ(engine->enter, nullptr);
+  EXPECT_EQ(engine->scenes.enter, nullptr);
 }
 
 TEST_F(ScriptScenesTest, ReloadingRunsTheCurrentSceneAnewWithoutItsOldListeners) {

@@ -103,13 +103,13 @@ TEST_F(ScriptScreenTest, AShakeByNameWithoutArgumentsIsAtFivePercentForHalfASeco
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.args.size() << " arguments, intensity " << c.intensity);
     call("startShakingScreen", c.args);
-    EXPECT_TRUE(engine->isShaking);
-    EXPECT_DOUBLE_EQ(engine->shakeIntensity, c.intensity);
-    EXPECT_EQ(engine->shakeTimer, c.timer);
+    EXPECT_TRUE(engine->view.isShaking);
+    EXPECT_DOUBLE_EQ(engine->view.shakeIntensity, c.intensity);
+    EXPECT_EQ(engine->view.shakeTimer, c.timer);
   }
   engine->master->x = 7;
   call("stopShakingScreen");
-  EXPECT_FALSE(engine->isShaking);
+  EXPECT_FALSE(engine->view.isShaking);
   EXPECT_EQ(engine->master->x, 0);
 }
 
@@ -129,8 +129,8 @@ TEST_F(ScriptScreenTest, OffscreenMarginsAreTruncatedTowardZero) {
 
 TEST_F(ScriptScreenTest, GravityGoesToTheWorldAndIsReadFromIt) {
   call("setGravity", {2.5, -15});
-  EXPECT_DOUBLE_EQ(engine->gravityX, 2.5);
-  EXPECT_DOUBLE_EQ(engine->gravityY, -15);
+  EXPECT_DOUBLE_EQ(engine->scenes.gravityX, 2.5);
+  EXPECT_DOUBLE_EQ(engine->scenes.gravityY, -15);
   const b2Vec2 inWorld = world->world().GetGravity();
   EXPECT_FLOAT_EQ(inWorld.x, 2.5f);
   EXPECT_FLOAT_EQ(inWorld.y, -15.0f);
@@ -145,9 +145,9 @@ TEST_F(ScriptScreenTest, GravityGoesToTheWorldAndIsReadFromIt) {
 }
 
 TEST_F(ScriptScreenTest, WithoutAWorldGravityIsKeptAndReadThroughOneScratchVector) {
-  engine->world = nullptr;
+  engine->physics.world = nullptr;
   ScriptScreen::setGravity(1, 9.5);
-  EXPECT_DOUBLE_EQ(engine->gravityY, 9.5);
+  EXPECT_DOUBLE_EQ(engine->scenes.gravityY, 9.5);
   auto first = call("getGravity").as<kit::Point>();
   auto second = call("getGravity").as<kit::Point>();
   EXPECT_EQ(first, second);
@@ -159,7 +159,7 @@ TEST_F(ScriptScreenTest, WithoutAWorldGravityIsKeptAndReadThroughOneScratchVecto
   ASSERT_TRUE(ScriptScreen::getGravity());
   EXPECT_DOUBLE_EQ(ScriptScreen::getGravity()->y, 9.5);
   ScriptScreen::enableContinuousCollisions();  // nothing to switch
-  engine->world = world;
+  engine->physics.world = world;
 }
 
 TEST_F(ScriptScreenTest, UnitsConvertByTheEnginesTenPixelsPerPhysicsUnit) {
@@ -202,7 +202,7 @@ TEST_F(ScriptScreenTest, DebugDrawingSwitchesTheFlagAndClearsThePictureUnlessThe
 }
 
 TEST_F(ScriptScreenTest, PauseReachesTheActorsAndListenersWhilePauseAllOnlySetsTheFlag) {
-  auto actor = engine->createActorOfType(bodyType(), 0, 0, -1);
+  auto actor = engine->actors.createActorOfType(bodyType(), 0, 0, -1);
   std::vector<bool> told;
   engine->listeners.whenPausedListeners = listOf([&](runtime::Args a) { told.push_back(a[0].toBool()); });
 
@@ -223,7 +223,7 @@ TEST_F(ScriptScreenTest, PauseReachesTheActorsAndListenersWhilePauseAllOnlySetsT
 }
 
 TEST_F(ScriptScreenTest, DuringATransitionPauseDoesNothingButPauseAllSetsTheFlag) {
-  auto actor = engine->createActorOfType(bodyType(), 0, 0, -1);
+  auto actor = engine->actors.createActorOfType(bodyType(), 0, 0, -1);
   ScriptScenes::switchScene(1, ScriptScenes::createFadeOut(1), nullptr);
   ASSERT_TRUE(ScriptScenes::isTransitioning());
   ScriptScreen::pause();

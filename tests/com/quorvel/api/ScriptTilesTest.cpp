@@ -50,14 +50,14 @@ class ScriptTilesTest : public EngineActorsTest {
  protected:
   void SetUp() override {
     EngineActorsTest::SetUp();
-    layer = engine->getLayerById(0, false);
+    layer = engine->layerStack.getLayerById(0, false);
     ASSERT_TRUE(layer && layer->tiles);
-    ASSERT_EQ(engine->scene->tileWidth, 32);
+    ASSERT_EQ(engine->scenes.scene->tileWidth, 32);
   }
   void TearDown() override {
     // The terrain actors' bodies go while the test's world is there.
-    for (const auto& [key, actor] : engine->dynamicTiles) engine->removeActor(actor);
-    engine->dynamicTiles.clear();
+    for (const auto& [key, actor] : engine->layerStack.dynamicTiles) engine->actors.removeActor(actor);
+    engine->layerStack.dynamicTiles.clear();
     layer = nullptr;
     EngineActorsTest::TearDown();
   }
@@ -103,9 +103,9 @@ TEST_F(ScriptTilesTest, APlacedCollidingTileGetsOneInvisibleTerrainActorKeyedByI
   EXPECT_EQ(ScriptTiles::getTileIDAt(1, 2, layer), SAND);
   EXPECT_EQ(ScriptTiles::getTilesetIDAt(1, 2, layer), GROUND);
   EXPECT_TRUE(EngineSettings::s.tileUpdated);
-  ASSERT_EQ(engine->dynamicTiles.size(), 1u);
-  auto found = engine->dynamicTiles.find("ID-64-32-0");
-  ASSERT_NE(found, engine->dynamicTiles.end());
+  ASSERT_EQ(engine->layerStack.dynamicTiles.size(), 1u);
+  auto found = engine->layerStack.dynamicTiles.find("ID-64-32-0");
+  ASSERT_NE(found, engine->layerStack.dynamicTiles.end());
   const auto terrain = found->second;
   EXPECT_EQ(terrain->ID, 100000000);
   EXPECT_EQ(terrain->groupID, 1);
@@ -116,13 +116,13 @@ TEST_F(ScriptTilesTest, APlacedCollidingTileGetsOneInvisibleTerrainActorKeyedByI
 
   // Placing again over it removes the old collision first: still one actor.
   ScriptTiles::setTileAt(1, 2, layer, GROUND, WATER);
-  ASSERT_EQ(engine->dynamicTiles.size(), 1u);
-  EXPECT_NE(engine->dynamicTiles.at("ID-64-32-0"), terrain);
+  ASSERT_EQ(engine->layerStack.dynamicTiles.size(), 1u);
+  EXPECT_NE(engine->layerStack.dynamicTiles.at("ID-64-32-0"), terrain);
   EXPECT_EQ(terrain->layer, nullptr);  // the old actor left the scene
   EXPECT_EQ(world->world().GetBodyCount(), bodies + 1);
 
   ScriptTiles::removeTileAt(1, 2, layer);
-  EXPECT_TRUE(engine->dynamicTiles.empty());
+  EXPECT_TRUE(engine->layerStack.dynamicTiles.empty());
   EXPECT_EQ(world->world().GetBodyCount(), bodies);
   EXPECT_FALSE(ScriptTiles::tileExistsAt(1, 2, layer));
   EXPECT_EQ(ScriptTiles::getTileIDAt(1, 2, layer), -1);
@@ -133,21 +133,21 @@ TEST_F(ScriptTilesTest, ATileWithoutCollisionMakesNoActor) {
   EXPECT_EQ(ScriptTiles::getTileDataAt(0, 0, layer), "rock");
   EXPECT_EQ(ScriptTiles::getTileColIDAt(0, 0, layer), -1);
   EXPECT_FALSE(ScriptTiles::tileCollisionAt(0, 0, layer));
-  EXPECT_TRUE(engine->dynamicTiles.empty());
+  EXPECT_TRUE(engine->layerStack.dynamicTiles.empty());
 }
 
 TEST_F(ScriptTilesTest, TheCollisionPolygonIsScaledFromA32PixelTileToTheScenesTiles) {
-  engine->scene->tileWidth = 64;
-  engine->scene->tileHeight = 16;
+  engine->scenes.scene->tileWidth = 64;
+  engine->scenes.scene->tileHeight = 16;
   ScriptTiles::addTileLayer("Wide", 0);
-  auto wide = std::dynamic_pointer_cast<Layer>(engine->getLayerByName("Wide", false));
+  auto wide = std::dynamic_pointer_cast<Layer>(engine->layerStack.getLayerByName("Wide", false));
   ASSERT_TRUE(wide && wide->tiles);
   EXPECT_EQ(wide->tiles->numCols, 1024 / 64);
   EXPECT_EQ(wide->tiles->numRows, 520 / 16);
 
   ScriptTiles::setTileAt(3, 1, wide, GROUND, SAND);
-  auto found = engine->dynamicTiles.find("ID-64-48-" + std::to_string(wide->ID));
-  ASSERT_NE(found, engine->dynamicTiles.end());
+  auto found = engine->layerStack.dynamicTiles.find("ID-64-48-" + std::to_string(wide->ID));
+  ASSERT_NE(found, engine->layerStack.dynamicTiles.end());
   auto* placed = fixtureShape(found->second);
   ASSERT_NE(placed, nullptr);
   const auto [sourceW, sourceH] = extent(quorvel::models::GameModel::get()->shapes.at(1));
@@ -162,7 +162,7 @@ TEST_F(ScriptTilesTest, WithoutPhysicsACollidingTileMarksTheGridCellAndMakesNoAc
   ScriptTiles::setTileAt(1, 2, layer, GROUND, SAND);
   EXPECT_TRUE(layer->tiles->grid->getTile(2, 1));  // the grid takes the column first
   EXPECT_FALSE(layer->tiles->grid->getTile(1, 2));
-  EXPECT_TRUE(engine->dynamicTiles.empty());
+  EXPECT_TRUE(engine->layerStack.dynamicTiles.empty());
 
   ScriptTiles::removeTileAt(1, 2, layer);
   EXPECT_FALSE(layer->tiles->grid->getTile(2, 1));
@@ -173,16 +173,16 @@ TEST_F(ScriptTilesTest, AnAnimatedTileWithLoadedFramesIsRegisteredOnce) {
   auto water = ground()->tileAt(WATER);
   ASSERT_TRUE(water && water->isAnimated());
   water->pixels = std::make_shared<kit::BitmapData>(64, 32, true, 0);
-  engine->animatedTiles = nullptr;
+  engine->layerStack.animatedTiles = nullptr;
 
   ScriptTiles::setTileAt(0, 0, layer, GROUND, WATER);
   ScriptTiles::setTileAt(0, 1, layer, GROUND, WATER);
-  ASSERT_TRUE(engine->animatedTiles);
-  EXPECT_EQ(std::count(engine->animatedTiles->begin(), engine->animatedTiles->end(), water), 1);
+  ASSERT_TRUE(engine->layerStack.animatedTiles);
+  EXPECT_EQ(std::count(engine->layerStack.animatedTiles->begin(), engine->layerStack.animatedTiles->end(), water), 1);
 
   // A one-frame tile is not animated.
   ScriptTiles::setTileAt(0, 2, layer, GROUND, SAND);
-  EXPECT_EQ(engine->animatedTiles->size(), 1u);
+  EXPECT_EQ(engine->layerStack.animatedTiles->size(), 1u);
 }
 
 TEST_F(ScriptTilesTest, PlacingOutsideTheLayerOrWithAnUnknownTilePlacesNothing) {
@@ -193,13 +193,13 @@ TEST_F(ScriptTilesTest, PlacingOutsideTheLayerOrWithAnUnknownTilePlacesNothing) 
                        Case{0, 0, GROUND, 7}, Case{0, 0, 999, SAND}, Case{0, 0, 10, SAND}}) {
     ScriptTiles::setTileAt(c.row, c.col, layer, c.tileset, c.tile);
     EXPECT_EQ(ScriptTiles::getTileIDAt(c.row, c.col, layer), -1) << c.row << "," << c.col << " " << c.tile;
-    EXPECT_TRUE(engine->dynamicTiles.empty()) << c.row << "," << c.col << " " << c.tile;
+    EXPECT_TRUE(engine->layerStack.dynamicTiles.empty()) << c.row << "," << c.col << " " << c.tile;
   }
   // An unknown tile empties a cell that had one, collision and all.
   ScriptTiles::setTileAt(0, 0, layer, GROUND, SAND);
   ScriptTiles::setTileAt(0, 0, layer, GROUND, 7);
   EXPECT_FALSE(ScriptTiles::tileExistsAt(0, 0, layer));
-  EXPECT_TRUE(engine->dynamicTiles.empty());
+  EXPECT_TRUE(engine->layerStack.dynamicTiles.empty());
 }
 
 TEST_F(ScriptTilesTest, ReadsOfNoLayerABackgroundOrAnEmptyCellAnswerEmptyValues) {
@@ -221,7 +221,7 @@ TEST_F(ScriptTilesTest, ReadsOfNoLayerABackgroundOrAnEmptyCellAnswerEmptyValues)
 
 TEST_F(ScriptTilesTest, TileCollisionAtWithNoLayerLooksAtEveryInteractiveLayer) {
   ScriptTiles::addTileLayer("Second", 0);
-  auto second = engine->getLayerByName("Second", false);
+  auto second = engine->layerStack.getLayerByName("Second", false);
   ScriptTiles::setTileAt(2, 3, second, GROUND, SAND);
   ScriptTiles::setTileAt(2, 4, layer, GROUND, ROCK);
   EXPECT_TRUE(ScriptTiles::tileCollisionAt(2, 3, nullptr));
@@ -231,7 +231,7 @@ TEST_F(ScriptTilesTest, TileCollisionAtWithNoLayerLooksAtEveryInteractiveLayer) 
 }
 
 TEST_F(ScriptTilesTest, TilePositionsFloorByTheTileSize) {
-  engine->scene->tileHeight = 20;
+  engine->scenes.scene->tileHeight = 20;
   struct Case {
     int32_t axis;
     double position;
@@ -240,7 +240,7 @@ TEST_F(ScriptTilesTest, TilePositionsFloorByTheTileSize) {
   for (const Case c : {Case{0, 95, 2}, Case{0, 96, 3}, Case{0, -1, -1}, Case{0, -33, -2}, Case{1, 95, 4},
                        Case{7, 40, 2}, Case{0, std::numeric_limits<double>::quiet_NaN(), 0}})
     EXPECT_EQ(ScriptTiles::getTilePosition(c.axis, c.position), c.cell) << c.axis << " " << c.position;
-  engine->scene->tileWidth = 0;  // no cells, and no division by zero
+  engine->scenes.scene->tileWidth = 0;  // no cells, and no division by zero
   EXPECT_EQ(ScriptTiles::getTilePosition(0, 95), 0);
   EXPECT_EQ(ScriptTiles::getTileWidth(), 0);
   EXPECT_EQ(ScriptTiles::getTileHeight(), 20);
@@ -319,10 +319,10 @@ TEST_F(ScriptTilesTest, ByNameTheCellOperationsTakeTheLayerObject) {
   EXPECT_EQ(call("getTileIDAt", {1, 2, Dynamic(layer)}).toInt(), SAND);
   EXPECT_EQ(call("getTileDataAt", {1, 2, Dynamic(layer)}).toString(), "sand");
   EXPECT_TRUE(call("tileCollisionAt", {1, 2, Dynamic()}).toBool());
-  EXPECT_EQ(engine->dynamicTiles.size(), 1u);
+  EXPECT_EQ(engine->layerStack.dynamicTiles.size(), 1u);
   call("removeTileAt", {1, 2, Dynamic(layer)});
   EXPECT_FALSE(call("tileExistsAt", {1, 2, Dynamic(layer)}).toBool());
-  EXPECT_TRUE(engine->dynamicTiles.empty());
+  EXPECT_TRUE(engine->layerStack.dynamicTiles.empty());
   EXPECT_EQ(call("getTilePosition", {0, 95.0}).toInt(), 2);
   EXPECT_EQ(call("getTileWidth").toInt(), 32);
 }
@@ -332,13 +332,13 @@ TEST_F(ScriptTilesTest, ByNameADynamicTileTakesItsPolygonAsPointsAndRefusesAnyOt
   auto made = call("createDynamicTile", {Dynamic::array({pt(0, 0), pt(3.2, 0), pt(3.2, 3.2), pt(0, 3.2)}), 96.0,
                                          64.0, 0, 32.0, 32.0});
   ASSERT_TRUE(made.isObject());
-  EXPECT_EQ(engine->dynamicTiles.count("ID-96-64-0"), 1u);
+  EXPECT_EQ(engine->layerStack.dynamicTiles.count("ID-96-64-0"), 1u);
 
   for (const Dynamic& bad : {Dynamic(), Dynamic(3), Dynamic::array({pt(0, 0), pt(1, 0)}),
                              Dynamic::array({pt(0, 0), pt(1, 0), pt(2, 0)})}) {
     EXPECT_TRUE(call("createDynamicTile", {bad, 0.0, 0.0, 0, 32.0, 32.0}).isNull());
   }
-  EXPECT_EQ(engine->dynamicTiles.size(), 1u);
+  EXPECT_EQ(engine->layerStack.dynamicTiles.size(), 1u);
   EXPECT_TRUE(traces.contains("Script.createDynamicTile"));
 }
 

@@ -177,7 +177,7 @@ class BehaviorScriptTest : public engine_testing::EngineActorsTest {
   }
   quorvel::models::ActorPtr actor() {
     auto wall = std::dynamic_pointer_cast<quorvel::models::actor::ActorType>(quorvel::io::Data::get()->resources.get(18));
-    return engine->createActorOfType(wall, 0, 0, -1);
+    return engine->actors.createActorOfType(wall, 0, 0, -1);
   }
   // Behaviours whose scripts hold their actors: their scripts are dropped
   // before the engine goes.
@@ -236,7 +236,7 @@ TEST_F(BehaviorScriptTest, TheScriptIsBoundGetsItsAttributesAndStarts) {
   EXPECT_EQ(script._Items.asArray().items, items.asArray().items);
   EXPECT_TRUE(script._Hinge.isNull()) << "joints are not assigned";
   EXPECT_TRUE(script._Secret.isNull()) << "hidden attributes are not assigned";
-  EXPECT_EQ(script._Team.as<quorvel::models::actor::Group>(), engine->getGroup(3));
+  EXPECT_EQ(script._Team.as<quorvel::models::actor::Group>(), engine->actors.getGroup(3));
   EXPECT_EQ(script.inits, 1);
   EXPECT_TRUE(script.scriptInit);
   EXPECT_TRUE(traces.lines().empty());
@@ -287,7 +287,7 @@ TEST_F(BehaviorScriptTest, EveryBehaviourGetsItsOwnListsAndMaps) {
 TEST_F(BehaviorScriptTest, ActorAndRegionAttributesAreLookedUpInTheScene) {
   auto own = actor();
   auto other = actor();
-  auto region = engine->createBoxRegion(0, 0, 10, 10);
+  auto region = engine->physics.createBoxRegion(0, 0, 10, 10);
   ASSERT_TRUE(region);
   const Dynamic mine(own);
   struct Case {
@@ -378,8 +378,8 @@ TEST_F(BehaviorScriptTest, TheStartUpSeamsOfScenesAndActors) {
   auto instances = Dynamic::stringMap();
   instances.set("4", Dynamic(std::make_shared<BehaviorInstance>(4, Dynamic::stringMap())));
   quorvel::behavior::BehaviorManager waiting, started;
-  quorvel::engine::Engine::initBehaviors(waiting, instances, Dynamic(engine), engine.get(), false);
-  quorvel::engine::Engine::initBehaviors(started, instances, Dynamic(engine), engine.get(), true);
+  quorvel::engine::SceneSwitch::initBehaviors(waiting, instances, Dynamic(engine), engine.get(), false);
+  quorvel::engine::SceneSwitch::initBehaviors(started, instances, Dynamic(engine), engine.get(), true);
   ASSERT_EQ(waiting.behaviors.size(), 1u);
   EXPECT_FALSE(waiting.behaviors[0]->script);
   ASSERT_EQ(started.behaviors.size(), 1u);
@@ -394,8 +394,8 @@ TEST_F(BehaviorScriptTest, TheScenesBehavioursAreReachedThroughTheEngineAndTheSc
   const Dynamic owner(engine);
   auto b = live(owner, "scripts.BehaveScene", "scene", {attribute("Speed", "number", 2, owner)});
   b->initScript(false);
-  ASSERT_TRUE(engine->behaviors);
-  engine->behaviors->add(b);
+  ASSERT_TRUE(engine->scenes.behaviors);
+  engine->scenes.behaviors->add(b);
   auto& script = static_cast<BehaveScene&>(*b->script);
   const runtime::Class& api = quorvel::behavior::Script::staticClass();
   auto call = [&](const char* name, std::vector<Dynamic> args) {
@@ -428,14 +428,14 @@ TEST_F(BehaviorScriptTest, TheScenesBehavioursAreReachedThroughTheEngineAndTheSc
   EXPECT_TRUE(traces.lines().empty());
 
   // Between scenes there is no manager: nothing happens, nothing is found.
-  const auto scene = engine->behaviors;
-  engine->behaviors = nullptr;
+  const auto scene = engine->scenes.behaviors;
+  engine->scenes.behaviors = nullptr;
   EXPECT_FALSE(call("sceneHasBehavior", {"Mover"}).toBool());
   EXPECT_TRUE(call("shoutToScene", {"onPing", Dynamic::array()}).isNull());
   EXPECT_TRUE(onEngine("getValue", {"Mover", "Speed"}).isNull());
   call("disableBehaviorForScene", {"Mover"});
   EXPECT_TRUE(b->enabled);
-  engine->behaviors = scene;
+  engine->scenes.behaviors = scene;
 }
 
 TEST(ScriptDefaultValue, IsTheZeroOfTheValuesKind) {

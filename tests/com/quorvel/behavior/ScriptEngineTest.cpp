@@ -25,21 +25,21 @@ using runtime::Dynamic;
 using ScriptEngineTest = EngineActorsTest;
 
 TEST_F(ScriptEngineTest, TheLastActorTheEngineMadeIsTheScriptsLastCreatedActorUntilTheSceneEnds) {
-  auto first = engine->createActorOfType(phage(), 10, 10, -1);
+  auto first = engine->actors.createActorOfType(phage(), 10, 10, -1);
   EXPECT_EQ(Script::s.lastCreatedActor, first);
-  auto second = engine->createActorOfType(phage(), 20, 10, -1);
+  auto second = engine->actors.createActorOfType(phage(), 20, 10, -1);
   EXPECT_EQ(Script::staticClass().getStatic("lastCreatedActor").as<Actor>(), second);
   Script::s.lastCreatedRegion = std::make_shared<quorvel::models::Region>();
-  engine->cleanup();
+  engine->scenes.cleanup();
   for (const char* name : {"lastCreatedActor", "lastCreatedJoint", "lastCreatedRegion", "lastCreatedTerrainRegion"})
     EXPECT_TRUE(Script::staticClass().getStatic(name).isNull()) << name;
 }
 
 TEST_F(ScriptEngineTest, AfterTheNextSceneLoadsTheLastDeferredActorIsTheLastCreated) {
-  engine->createActorInNextScene(phage(), 10, 20, 0);
-  engine->createActorInNextScene(phage(), 30, 40, 0);
-  engine->cleanup();
-  engine->loadScene(1);
+  engine->scenes.createActorInNextScene(phage(), 10, 20, 0);
+  engine->scenes.createActorInNextScene(phage(), 30, 40, 0);
+  engine->scenes.cleanup();
+  engine->scenes.loadScene(1);
   ASSERT_TRUE(Script::s.lastCreatedActor);
   EXPECT_EQ(Script::s.lastCreatedActor->getX(false), 30);
   EXPECT_EQ(Script::s.lastCreatedActor->typeID, 17);
@@ -62,13 +62,13 @@ TEST_F(ScriptEngineTest, ASceneScriptDisablesItsBehaviourInTheScenesManager) {
   auto script = std::make_shared<SceneScript>();
   auto behavior = std::make_shared<Behavior>(Dynamic(), engine, 4, "Spawner", "scripts.SceneEvents_1", true, false,
                                              Dynamic::stringMap(), "scene", false);
-  engine->behaviors->add(behavior);
+  engine->scenes.behaviors->add(behavior);
   Dynamic(script).callMethod("disableThisBehavior", {});
-  EXPECT_TRUE(engine->behaviors->isBehaviorEnabled("Spawner")) << "without its behaviour a script disables nothing";
+  EXPECT_TRUE(engine->scenes.behaviors->isBehaviorEnabled("Spawner")) << "without its behaviour a script disables nothing";
   script->wrapper = behavior;
   Dynamic(script).callMethod("disableThisBehavior", {});
-  EXPECT_FALSE(engine->behaviors->isBehaviorEnabled("Spawner"));
-  engine->cleanup();
+  EXPECT_FALSE(engine->scenes.behaviors->isBehaviorEnabled("Spawner"));
+  engine->scenes.cleanup();
   script->disableThisBehavior();  // no scene, no manager: nothing
 }
 

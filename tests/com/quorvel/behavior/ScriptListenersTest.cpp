@@ -34,7 +34,7 @@ class ScriptListenersTest : public EngineActorsTest {
   void SetUp() override {
     EngineActorsTest::SetUp();
     scene = std::make_shared<SceneScript>();
-    actor = engine->createActorOfType(phage(), 10, 10, -1);
+    actor = engine->actors.createActorOfType(phage(), 10, 10, -1);
     own = std::make_shared<ActorScript>(actor);
   }
   void TearDown() override {
@@ -154,13 +154,13 @@ TEST_F(ScriptListenersTest, ACreatedListenerOfATypeHearsTheEnginesNextActorOfIt)
                                            heard.push_back(a[0]);
                                            return Dynamic();
                                          }));
-  auto made = engine->createActorOfType(phage(), 20, 20, -1);
+  auto made = engine->actors.createActorOfType(phage(), 20, 20, -1);
   ASSERT_EQ(heard.size(), 1u);
   EXPECT_EQ(heard[0].as<Actor>(), made);
 }
 
 TEST_F(ScriptListenersTest, AListenerOnAnotherActorCountsThereAndLeavesWithTheScriptsOwnActor) {
-  auto other = engine->createActorOfType(phage(), 50, 50, -1);
+  auto other = engine->actors.createActorOfType(phage(), 50, 50, -1);
   const Dynamic collision = fn(), position = fn();
   const int collisions = other->collisionListenerCount, positions = other->positionListenerCount;
   own->addCollisionListener(other, collision);
@@ -274,7 +274,7 @@ TEST_F(ScriptListenersTest, MultiTouchAddersRegisterNothing) {
 
 TEST_F(ScriptListenersTest, BetweenScenesAnEngineAdderTracesAndRegistersNothing) {
   auto behavior = wrap(*scene, "scripts.SceneEvents_3");
-  engine->cleanup();
+  engine->scenes.cleanup();
   testing_support::TraceCapture traces;
   scene->addMousePressedListener(fn());
   scene->addKeyStateListener("jump", fn());
@@ -315,16 +315,16 @@ TEST_F(ScriptListenersTest, AnEngineListenerThatRemovesItselfAndThrowsTextDoesNo
 TEST_F(ScriptListenersTest, ADrawingListenerThatThrowsAnotherValueLeavesTheContextOnTheScreen) {
   auto layer = std::make_shared<quorvel::models::scene::Layer>(0, "Front", 0, 1.0, 1.0, 1.0, kit::BlendMode::Normal,
                                                                 nullptr);
-  engine->moveActorToLayer(*actor, layer);
+  engine->layerStack.moveActorToLayer(*actor, layer);
   own->addWhenDrawingListener(nullptr, Dynamic::function([](runtime::Args) -> Dynamic {
                                 throw runtime::Error(Dynamic(7));
                               }));
-  EXPECT_THROW(engine->draw(), runtime::Error);
+  EXPECT_THROW(engine->mainLoop.draw(), runtime::Error);
   EXPECT_FALSE(engine->g->drawActor);
   EXPECT_EQ(engine->g->actor, nullptr);
   EXPECT_EQ(engine->g->graphics, engine->transitionLayer->graphics);
   EXPECT_EQ(engine->g->x, 0);
-  engine->removeActorFromLayer(*actor, layer);
+  engine->layerStack.removeActorFromLayer(*actor, layer);
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ class ScriptsInASceneTest : public engine_testing::EngineTest {
 
 TEST_F(ScriptsInASceneTest, TheScenesScriptGetsItsAttributesRunsItsInitAndListensAndSchedules) {
   auto engine = start();
-  auto behaviour = engine->behaviors->find("Every Type");
+  auto behaviour = engine->scenes.behaviors->find("Every Type");
   ASSERT_TRUE(behaviour);
   auto script = std::dynamic_pointer_cast<Design_4_4_EveryType>(behaviour->script);
   ASSERT_TRUE(script) << "the data's class name makes the declared class";
@@ -139,18 +139,18 @@ TEST_F(ScriptsInASceneTest, TheScenesScriptGetsItsAttributesRunsItsInitAndListen
   EXPECT_EQ(Design_4_4_EveryType::periodicSteps, (std::vector<int>{3, 5, 8, 10, 13}));
 
   // The engine's messages and attributes reach it by name.
-  EXPECT_EQ(engine->getValue("Every Type", "speed").toInt(), 9);
-  EXPECT_EQ(engine->say("Every Type", "boost", Dynamic::array({Dynamic(2)})).toInt(), 18);
-  EXPECT_EQ(engine->shout("boost", Dynamic::array({Dynamic(3)})).toInt(), 27);
-  engine->setValue("Every Type", "_speed", Dynamic(4));
+  EXPECT_EQ(engine->scenes.getValue("Every Type", "speed").toInt(), 9);
+  EXPECT_EQ(engine->scenes.say("Every Type", "boost", Dynamic::array({Dynamic(2)})).toInt(), 18);
+  EXPECT_EQ(engine->scenes.shout("boost", Dynamic::array({Dynamic(3)})).toInt(), 27);
+  engine->scenes.setValue("Every Type", "_speed", Dynamic(4));
   EXPECT_EQ(script->_speed, 4);
 
   // A scene switch ends the script with its listeners and pending tasks.
   std::weak_ptr<Design_4_4_EveryType> gone = script;
   script.reset();
   behaviour.reset();
-  engine->sceneToEnter = 1;
-  engine->enterScene();
+  engine->scenes.sceneToEnter = 1;
+  engine->scenes.enterScene();
   EXPECT_TRUE(gone.expired());
   const int before = Design_4_4_EveryType::steps;
   steps(30);
@@ -169,7 +169,7 @@ TEST_F(ScriptsInASceneTest, AnActorsScriptListensWhileItsActorLivesAndLeavesEver
   values.set("5", Dynamic(std::make_shared<quorvel::models::behaviors::BehaviorInstance>(5, stored)));
   setup.behaviorValues = values;
   auto actor = quorvel::models::Actor::create(setup);
-  engine->allActors.asIntMap().items[5] = Dynamic(actor);
+  engine->actors.allActors.asIntMap().items[5] = Dynamic(actor);
   actor->initScripts();
 
   ASSERT_EQ(actor->behaviors->behaviors.size(), 1u);
@@ -185,7 +185,7 @@ TEST_F(ScriptsInASceneTest, AnActorsScriptListensWhileItsActorLivesAndLeavesEver
 
   steps(5);
   // The scene's periodic task and the actor's; the one-shot has run.
-  EXPECT_EQ(engine->tasks.asArray().items.size(), 2u);
+  EXPECT_EQ(engine->mainLoop.tasks.asArray().items.size(), 2u);
   EXPECT_EQ(ActorEvents_5::updates, 5);
   EXPECT_EQ(ActorEvents_5::ticks, 5);
 

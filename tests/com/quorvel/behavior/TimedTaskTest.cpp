@@ -72,7 +72,7 @@ class TimedTaskTest : public engine_testing::EngineActorsTest {
     return Script::staticClass().callStatic("runPeriodically", args).as<TimedTask>();
   }
 
-  std::vector<Dynamic>& tasks() { return engine->tasks.asArray().items; }
+  std::vector<Dynamic>& tasks() { return engine->mainLoop.tasks.asArray().items; }
   bool listed(const TimedTaskPtr& task) { return runtime::indexOf(tasks(), Dynamic(task)) >= 0; }
 
   int steps = 0;
@@ -114,7 +114,7 @@ TEST_F(TimedTaskTest, TasksRunAtTheStepsTheirDelayOrPeriodGives) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.call);
-    engine->tasks = Dynamic::array();
+    engine->mainLoop.tasks = Dynamic::array();
     std::vector<int> ran;
     const Dynamic fn = Dynamic::function([&](runtime::Args) {
       ran.push_back(steps + 1);
@@ -137,14 +137,14 @@ TEST_F(TimedTaskTest, TasksRunAtTheStepsTheirDelayOrPeriodGives) {
       EXPECT_EQ(task->done, !c.runSteps.empty());
       EXPECT_EQ(listed(task), c.runSteps.empty()) << "a one-shot task leaves the list once it ran";
     }
-    engine->tasks = Dynamic::array();
+    engine->mainLoop.tasks = Dynamic::array();
   }
 }
 
 TEST_F(TimedTaskTest, ATaskOfAnActorThatIsNoLongerAliveEndsUnrun) {
-  const auto dying = engine->createActorOfType(phage(), 0, 0, -1);
-  const auto reused = engine->createActorOfType(phage(), 0, 0, -1);
-  const auto victim = engine->createActorOfType(phage(), 0, 0, -1);
+  const auto dying = engine->actors.createActorOfType(phage(), 0, 0, -1);
+  const auto reused = engine->actors.createActorOfType(phage(), 0, 0, -1);
+  const auto victim = engine->actors.createActorOfType(phage(), 0, 0, -1);
   const auto dyingNow = later(10, note("dying"), dying);
   const auto dyingSoon = later(40, note("dying later"), dying);
   const auto reusedNow = later(10, note("reused"), reused);
@@ -155,9 +155,9 @@ TEST_F(TimedTaskTest, ATaskOfAnActorThatIsNoLongerAliveEndsUnrun) {
   const auto scene = later(10, note("scene"));
 
   dying->die();
-  engine->recycleActor(reused);
+  engine->actors.recycleActor(reused);
   // Back from the pool before the step: alive again, but its old tasks stay gone.
-  ASSERT_EQ(engine->getRecycledActorOfTypeOnLayer(phage(), 5, 5, -1), reused);
+  ASSERT_EQ(engine->actors.getRecycledActorOfTypeOnLayer(phage(), 5, 5, -1), reused);
   ASSERT_TRUE(reused->isAlive());
   step();
   EXPECT_EQ(runs, std::vector<std::string>{"scene@1"});
@@ -171,8 +171,8 @@ TEST_F(TimedTaskTest, ATaskOfAnActorThatIsNoLongerAliveEndsUnrun) {
 }
 
 TEST_F(TimedTaskTest, PausingFreezesSceneTasksAndTasksOfPausedActorsOnly) {
-  const auto pausable = engine->createActorOfType(bodyType(), 100, 100, -1);
-  const auto steady = engine->createActorOfType(phage(), 200, 100, -1);
+  const auto pausable = engine->actors.createActorOfType(bodyType(), 100, 100, -1);
+  const auto steady = engine->actors.createActorOfType(phage(), 200, 100, -1);
   ASSERT_FALSE(steady->isPausable());
   int sceneRuns = 0, pausableRuns = 0, steadyRuns = 0;
   auto counting = [](int& n) { return doing([&n](const Dynamic&) { ++n; }); };
@@ -218,18 +218,18 @@ TEST_F(TimedTaskTest, TheFunctionEndsARepeatingTaskThroughRepeatsButNotThroughDo
 }
 
 TEST_F(TimedTaskTest, ATaskRemovingAnotherDuringTheWalkMakesItSkipNone) {
-  const auto owner = engine->createActorOfType(phage(), 0, 0, -1);
+  const auto owner = engine->actors.createActorOfType(phage(), 0, 0, -1);
   const auto ownersTask = every(1000, note("owner's"), owner);
   const auto periodic = every(10, note("periodic"));
   // Both take tasks out ahead of the walk's place.
-  later(10, doing([&](const Dynamic&) { engine->recycleActor(owner); }));
+  later(10, doing([&](const Dynamic&) { engine->actors.recycleActor(owner); }));
   later(10, note("after the recycling"));
-  later(10, doing([&](const Dynamic&) { engine->removeTask(Dynamic(periodic)); }));
+  later(10, doing([&](const Dynamic&) { engine->mainLoop.removeTask(Dynamic(periodic)); }));
   later(10, note("after the removal"));
   step();
   EXPECT_EQ(runs, (std::vector<std::string>{"periodic@1", "after the recycling@1", "after the removal@1"}));
   EXPECT_TRUE(tasks().empty());
-  EXPECT_FALSE(engine->inTaskWalk);
+  EXPECT_FALSE(engine->mainLoop.inTaskWalk);
 }
 
 TEST_F(TimedTaskTest, AFailingTaskCountsAsRunAndLeavesTheListWhole) {
@@ -246,20 +246,20 @@ TEST_F(TimedTaskTest, AFailingTaskCountsAsRunAndLeavesTheListWhole) {
 
   // A text error is traced and the walk goes on; any other error ends the
   // walk and passes to the step.
-  EXPECT_THROW(engine->update(10), runtime::Error);
+  EXPECT_THROW(engine->mainLoop.update(10), runtime::Error);
   EXPECT_EQ(runs, std::vector<std::string>{"periodic@1"});
   EXPECT_TRUE(traces.contains("out of fuel"));
   EXPECT_TRUE(failsWithText->done);
   EXPECT_TRUE(failsWithValue->done);
   EXPECT_EQ(untouched->timer, 10) << "the tasks after the failing one are not advanced";
   EXPECT_EQ(tasks(), (std::vector<Dynamic>{Dynamic(periodic), Dynamic(failsRepeating), Dynamic(untouched)}));
-  EXPECT_FALSE(engine->inTaskWalk);
+  EXPECT_FALSE(engine->mainLoop.inTaskWalk);
 
   ++steps;
-  engine->update(10);
+  engine->mainLoop.update(10);
   EXPECT_EQ(runs, (std::vector<std::string>{"periodic@1", "periodic@2", "untouched@2"}));
   // The repeating one fails at its first run, then counts on from there.
-  EXPECT_THROW(engine->update(10), runtime::Error);
+  EXPECT_THROW(engine->mainLoop.update(10), runtime::Error);
   EXPECT_EQ(repeatingFailures, 1);
   EXPECT_FALSE(failsRepeating->done);
   EXPECT_EQ(failsRepeating->timer, 20);
@@ -268,7 +268,7 @@ TEST_F(TimedTaskTest, AFailingTaskCountsAsRunAndLeavesTheListWhole) {
 
 TEST_F(TimedTaskTest, ATaskIsMadeReadWrittenAndAdvancedByName) {
   quorvel::engine::startup();
-  const auto owner = engine->createActorOfType(phage(), 0, 0, -1);
+  const auto owner = engine->actors.createActorOfType(phage(), 0, 0, -1);
   int calls = 0;
   Dynamic seen;
   const Dynamic fn = Dynamic::function([&](runtime::Args a) {
@@ -304,7 +304,7 @@ TEST_F(TimedTaskTest, ATaskIsMadeReadWrittenAndAdvancedByName) {
 
 TEST_F(TimedTaskTest, AddingNothingAddsNoTask) {
   testing_support::TraceCapture traces;
-  engine->addTask(Dynamic());
+  engine->mainLoop.addTask(Dynamic());
   EXPECT_TRUE(tasks().empty());
   EXPECT_TRUE(traces.contains("null task"));
   // One written into the list by hand leaves it at the next step.
@@ -329,10 +329,10 @@ TEST_F(TimedTaskSceneTest, SwitchingScenesDiscardsThePendingTasks) {
   };
   ScriptTiming::runLater(50, note("old scene"));
   frame(11);
-  engine->switchScene(1, nullptr, nullptr);
+  engine->scenes.switchScene(1, nullptr, nullptr);
   for (int i = 0; i < 10; ++i) frame(10);
   EXPECT_TRUE(runs.empty());
-  EXPECT_TRUE(engine->tasks.asArray().items.empty());
+  EXPECT_TRUE(engine->mainLoop.tasks.asArray().items.empty());
 
   // A scene entered from inside a task (enterScene by name) ends that walk:
   // the rest of the old scene's tasks never run, and the new scene's tasks
@@ -345,7 +345,7 @@ TEST_F(TimedTaskSceneTest, SwitchingScenesDiscardsThePendingTasks) {
   ScriptTiming::runLater(10, note("old scene"));
   frame(10);
   EXPECT_TRUE(runs.empty());
-  EXPECT_FALSE(engine->inTaskWalk);
+  EXPECT_FALSE(engine->mainLoop.inTaskWalk);
   frame(10);
   EXPECT_EQ(runs, std::vector<std::string>{"new scene"});
 }

@@ -27,7 +27,7 @@ class CollisionDispatch : public EngineWorldTest {
   void SetUp() override {
     EngineWorldTest::SetUp();
     engine->listeners.collisionListeners = Dynamic::intMap();
-    engine->collisionPairs = Dynamic::intMap();
+    engine->physics.collisionPairs = Dynamic::intMap();
   }
   // A listener on (first, second) that notes each record it gets.
   Dynamic listen(int32_t first, int32_t second, std::function<void(const std::shared_ptr<Collision>&, Dynamic)> fn =
@@ -63,7 +63,7 @@ class CollisionDispatch : public EngineWorldTest {
     for (const auto& h : heard) out.push_back(h.name);
     return out;
   }
-  void nextStep() { engine->collisionPairs.asIntMap().items.clear(); }
+  void nextStep() { engine->physics.collisionPairs.asIntMap().items.clear(); }
 
   struct Heard {
     std::string name;
@@ -77,7 +77,7 @@ TEST_F(CollisionDispatch, TheOtherTypeHearsTheMirroredRecord) {
   listen(3, 5);
 
   auto byThree = record(three, five);
-  engine->handleCollision(*three, byThree);
+  engine->physics.handleCollision(*three, byThree);
   ASSERT_EQ(names(), std::vector<std::string>{"3/5"});
   EXPECT_EQ(heard[0].record, byThree) << "as reported";
 
@@ -87,7 +87,7 @@ TEST_F(CollisionDispatch, TheOtherTypeHearsTheMirroredRecord) {
   auto byFive = record(five, three);
   byFive->linkedCollision = otherRecord;
   byFive->thisFromTop = true;
-  engine->handleCollision(*five, byFive);
+  engine->physics.handleCollision(*five, byFive);
   ASSERT_EQ(names(), std::vector<std::string>{"3/5"});
   auto mirror = heard[0].record;
   ASSERT_NE(mirror, byFive);
@@ -102,19 +102,19 @@ TEST_F(CollisionDispatch, APairIsDispatchedOncePerStepWhoeverReportsIt) {
   auto a = typed(1, 4, 3), b = typed(2, 4, 3);
   listen(4, 4);
   listen(1000003, 1000003);
-  engine->handleCollision(*a, record(a, b));
-  engine->handleCollision(*b, record(b, a));
-  engine->handleCollision(*a, record(a, b));
+  engine->physics.handleCollision(*a, record(a, b));
+  engine->physics.handleCollision(*b, record(b, a));
+  engine->physics.handleCollision(*a, record(a, b));
   EXPECT_EQ(names(), (std::vector<std::string>{"4/4", "1000003/1000003"})) << "same keys: no mirrored walk";
   nextStep();
-  engine->handleCollision(*b, record(b, a));
+  engine->physics.handleCollision(*b, record(b, a));
   EXPECT_EQ(heard.size(), 4u) << "a new step dispatches again";
 
   // Without the step's pair table every report is dispatched.
-  engine->collisionPairs = Dynamic();
+  engine->physics.collisionPairs = Dynamic();
   heard.clear();
-  engine->handleCollision(*a, record(a, b));
-  engine->handleCollision(*b, record(b, a));
+  engine->physics.handleCollision(*a, record(a, b));
+  engine->physics.handleCollision(*b, record(b, a));
   EXPECT_EQ(heard.size(), 4u);
 }
 
@@ -137,7 +137,7 @@ TEST_F(CollisionDispatch, DirectionsRunInOrderAndTerrainSkipsOnlyTheOwnTypePair)
     nextStep();
     auto r = record(a, b);
     r->otherCollidedWithTerrain = c.terrain;
-    engine->handleCollision(*a, r);
+    engine->physics.handleCollision(*a, r);
     EXPECT_EQ(names(), c.expected);
   }
 }
@@ -163,7 +163,7 @@ TEST_F(CollisionDispatch, AFixtureOfTheOwnersGroupCountsWithItsActor) {
     auto r = record(a, b);
     r->thisShape = own;
     r->otherShape = nullptr;
-    engine->handleCollision(*a, r);
+    engine->physics.handleCollision(*a, r);
     EXPECT_EQ(names(), std::vector<std::string>{c.expected}) << "types below 0 skip the type pairs";
   }
 }
@@ -176,7 +176,7 @@ TEST_F(CollisionDispatch, AListenerThatRemovesItselfLeavesTheNextOneAndEmptiesTh
     items.erase(items.begin());
   });
   listen(3, 5);
-  engine->handleCollision(*a, record(a, b));
+  engine->physics.handleCollision(*a, record(a, b));
   EXPECT_EQ(names(), (std::vector<std::string>{"3/5", "3/5"}));
   EXPECT_EQ(list.asArray().items.size(), 1u);
 
@@ -185,7 +185,7 @@ TEST_F(CollisionDispatch, AListenerThatRemovesItselfLeavesTheNextOneAndEmptiesTh
   listen(3, 5, [&](const std::shared_ptr<Collision>&, Dynamic self) { self.asArray().items.clear(); });
   nextStep();
   heard.clear();
-  engine->handleCollision(*a, record(a, b));
+  engine->physics.handleCollision(*a, record(a, b));
   EXPECT_EQ(heard.size(), 1u);
   auto& outer = engine->listeners.collisionListeners.asIntMap().items;
   ASSERT_TRUE(outer.count(3));
@@ -199,10 +199,10 @@ TEST_F(CollisionDispatch, ANonTextErrorLeavesTheRestAndTheStepsPairUndone) {
     if (fail) throw runtime::Error(Dynamic(7));
   });
   listen(5, 3);
-  EXPECT_THROW(engine->handleCollision(*a, record(a, b)), runtime::Error);
+  EXPECT_THROW(engine->physics.handleCollision(*a, record(a, b)), runtime::Error);
   EXPECT_EQ(names(), std::vector<std::string>{"3/5"});
   fail = false;
-  engine->handleCollision(*a, record(a, b));
+  engine->physics.handleCollision(*a, record(a, b));
   EXPECT_EQ(names(), (std::vector<std::string>{"3/5", "3/5", "5/3"})) << "the pair was not recorded";
 }
 

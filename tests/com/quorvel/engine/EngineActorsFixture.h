@@ -27,13 +27,13 @@ class EngineActorsTest : public EngineTest {
     quorvel::settings::EngineSettings::s.NO_PHYSICS = false;
     engine = start();
     world = std::make_shared<quorvel::physics::B2World>(0, 0);
-    engine->world = world;
-    engine->newActorTables();
+    engine->physics.world = world;
+    engine->actors.newActorTables();
   }
   void TearDown() override {
     // The actors' bodies go while their world is still there.
-    engine->dropActorTables();
-    engine->world = nullptr;
+    engine->actors.dropActorTables();
+    engine->physics.world = nullptr;
     world = nullptr;
     engine = nullptr;
     quorvel::settings::EngineSettings::s.NO_PHYSICS = false;

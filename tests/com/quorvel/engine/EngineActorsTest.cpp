@@ -16,6 +16,7 @@ namespace {
 
 using engine_testing::EngineActorsTest;
 using quorvel::engine::Engine;
+using quorvel::engine::EngineActors;
 using quorvel::models::Actor;
 using quorvel::models::scene::ActorInstance;
 using runtime::Dynamic;
@@ -33,7 +34,7 @@ Dynamic taskOf(const quorvel::models::ActorPtr& actor) {
 }
 
 int32_t poolSize(Engine& e, const std::shared_ptr<quorvel::models::actor::ActorType>& type) {
-  const Dynamic pool = e.getRecycledActorsOfType(type);
+  const Dynamic pool = e.actors.getRecycledActorsOfType(type);
   return pool.isArray() ? static_cast<int32_t>(pool.asArray().items.size()) : -1;
 }
 
@@ -45,82 +46,82 @@ bool lists(const Dynamic& list, const quorvel::models::ActorPtr& actor) {
 
 TEST_F(EngineActorsTest, IdsCountUpFromOneAndPlacedIdsMoveTheCounter) {
   const auto type = phage();
-  auto first = engine->createActorOfType(type, 0, 0, -1);
-  auto second = engine->createActorOfType(type, 0, 0, -1);
+  auto first = engine->actors.createActorOfType(type, 0, 0, -1);
+  auto second = engine->actors.createActorOfType(type, 0, 0, -1);
   EXPECT_EQ(first->ID, 1);
   EXPECT_EQ(second->ID, 2);
 
-  auto forty = engine->createActor(placed(40));
+  auto forty = engine->actors.createActor(placed(40));
   EXPECT_EQ(forty->ID, 40);
-  EXPECT_EQ(engine->createActor(placed(Engine::NEXT_FREE_ID))->ID, 41);
+  EXPECT_EQ(engine->actors.createActor(placed(EngineActors::NEXT_FREE_ID))->ID, 41);
   // A smaller placed ID does not move the counter back.
-  EXPECT_EQ(engine->createActor(placed(7))->ID, 7);
-  EXPECT_EQ(engine->createActorOfType(type, 0, 0, -1)->ID, 42);
-  EXPECT_EQ(engine->getActor(40), forty);
-  EXPECT_EQ(engine->getActor(1), first);
-  EXPECT_EQ(engine->getActor(43), nullptr);
+  EXPECT_EQ(engine->actors.createActor(placed(7))->ID, 7);
+  EXPECT_EQ(engine->actors.createActorOfType(type, 0, 0, -1)->ID, 42);
+  EXPECT_EQ(engine->actors.getActor(40), forty);
+  EXPECT_EQ(engine->actors.getActor(1), first);
+  EXPECT_EQ(engine->actors.getActor(43), nullptr);
 }
 
 TEST_F(EngineActorsTest, APlacedIdAlreadyInUseGetsAFreshOneAndOrphansNothing) {
   testing_support::TraceCapture traces;
-  auto a = engine->createActor(placed(40));
-  auto b = engine->createActor(placed(40));
+  auto a = engine->actors.createActor(placed(40));
+  auto b = engine->actors.createActor(placed(40));
   EXPECT_EQ(a->ID, 40);
   EXPECT_EQ(b->ID, 41);
-  EXPECT_EQ(engine->getActor(40), a);
-  EXPECT_EQ(engine->getActor(41), b);
+  EXPECT_EQ(engine->actors.getActor(40), a);
+  EXPECT_EQ(engine->actors.getActor(41), b);
   EXPECT_TRUE(traces.contains("40"));
 }
 
 TEST_F(EngineActorsTest, PositionsOfActorsOfATypeAreFlooredToWholePixels) {
-  auto a = engine->createActorOfType(phage(), 10.7, 20.2, -1);
+  auto a = engine->actors.createActorOfType(phage(), 10.7, 20.2, -1);
   EXPECT_DOUBLE_EQ(a->getX(false), 10);
   EXPECT_DOUBLE_EQ(a->getY(false), 20);
-  auto b = engine->createActorOfType(phage(), -0.5, -3.2, -1);
+  auto b = engine->actors.createActorOfType(phage(), -0.5, -3.2, -1);
   EXPECT_DOUBLE_EQ(b->getX(false), -1);
   EXPECT_DOUBLE_EQ(b->getY(false), -4);
 }
 
 TEST_F(EngineActorsTest, NullTypesAndInstancesWithoutATypeAreReportedNotFollowed) {
   testing_support::TraceCapture traces;
-  EXPECT_EQ(engine->createActorOfType(nullptr, 0, 0, -1), nullptr);
+  EXPECT_EQ(engine->actors.createActorOfType(nullptr, 0, 0, -1), nullptr);
   EXPECT_TRUE(traces.contains("Tried to create actor with null or invalid type."));
-  const Dynamic none = engine->getActorsOfType(nullptr);
+  const Dynamic none = engine->actors.getActorsOfType(nullptr);
   EXPECT_TRUE(none.isArray() && none.asArray().items.empty());
   EXPECT_TRUE(traces.contains("Error: getActorsOfType was passed a null type"));
   // A scene naming an actor type the game does not have.
-  EXPECT_THROW(engine->createActor(placed(5, 999)), runtime::Error);
-  EXPECT_TRUE(engine->allActors.asIntMap().items.empty());
+  EXPECT_THROW(engine->actors.createActor(placed(5, 999)), runtime::Error);
+  EXPECT_TRUE(engine->actors.allActors.asIntMap().items.empty());
 }
 
 TEST_F(EngineActorsTest, ARecycledActorIsParkedAndReusedAsTheSameActorWithItsStateReset) {
   const auto type = phage();
-  auto a = engine->createActorOfType(type, 30, 40, -1);
-  auto other = engine->createActorOfType(type, 0, 0, -1);
+  auto a = engine->actors.createActorOfType(type, 30, 40, -1);
+  auto other = engine->actors.createActorOfType(type, 0, 0, -1);
   const int32_t id = a->ID;
   a->setActorValue("lives", 3);
   a->alpha = 0.25;
   a->setAngle(45, false);
   a->realScaleX = 2;
   a->killLeaveScreen = true;
-  for (int i = 0; i < 3; ++i) engine->addTask(taskOf(a));
-  engine->addTask(taskOf(other));
+  for (int i = 0; i < 3; ++i) engine->mainLoop.addTask(taskOf(a));
+  engine->mainLoop.addTask(taskOf(other));
 
-  engine->recycleActor(a);
+  engine->actors.recycleActor(a);
   EXPECT_TRUE(a->recycled);
-  EXPECT_EQ(engine->getActor(id), nullptr);
-  EXPECT_TRUE(lists(engine->getActorsOfType(type), a));
+  EXPECT_EQ(engine->actors.getActor(id), nullptr);
+  EXPECT_TRUE(lists(engine->actors.getActorsOfType(type), a));
   EXPECT_EQ(a->getX(), 1000000);
   EXPECT_FALSE(a->killLeaveScreen);
-  ASSERT_EQ(engine->tasks.asArray().items.size(), 1u);
-  EXPECT_EQ(engine->tasks.asArray().items[0].get("actor").asObject(), other);
-  engine->recycleActor(a);  // a second time: nothing
+  ASSERT_EQ(engine->mainLoop.tasks.asArray().items.size(), 1u);
+  EXPECT_EQ(engine->mainLoop.tasks.asArray().items[0].get("actor").asObject(), other);
+  engine->actors.recycleActor(a);  // a second time: nothing
   EXPECT_EQ(poolSize(*engine, type), 2);
 
-  auto again = engine->getRecycledActorOfTypeOnLayer(type, 50, 60, -1);
+  auto again = engine->actors.getRecycledActorOfTypeOnLayer(type, 50, 60, -1);
   EXPECT_EQ(again, a);
   EXPECT_EQ(again->ID, id);
-  EXPECT_EQ(engine->getActor(id), a);
+  EXPECT_EQ(engine->actors.getActor(id), a);
   EXPECT_TRUE(again->isAlive());
   EXPECT_FALSE(again->recycled);
   EXPECT_EQ(again->getX(), 50);
@@ -134,13 +135,13 @@ TEST_F(EngineActorsTest, ARecycledActorIsParkedAndReusedAsTheSameActorWithItsSta
 
 TEST_F(EngineActorsTest, TheFirstCreatedRecycledActorIsReusedFirstAndAnEmptyPoolMakesANewOne) {
   const auto type = phage();
-  auto first = engine->createActorOfType(type, 0, 0, -1);
-  auto second = engine->createActorOfType(type, 0, 0, -1);
-  engine->recycleActor(second);
-  engine->recycleActor(first);
-  EXPECT_EQ(engine->getRecycledActorOfTypeOnLayer(type, 0, 0, -1), first);
-  EXPECT_EQ(engine->getRecycledActorOfTypeOnLayer(type, 0, 0, -1), second);
-  auto third = engine->getRecycledActorOfTypeOnLayer(type, 0, 0, -1);
+  auto first = engine->actors.createActorOfType(type, 0, 0, -1);
+  auto second = engine->actors.createActorOfType(type, 0, 0, -1);
+  engine->actors.recycleActor(second);
+  engine->actors.recycleActor(first);
+  EXPECT_EQ(engine->actors.getRecycledActorOfTypeOnLayer(type, 0, 0, -1), first);
+  EXPECT_EQ(engine->actors.getRecycledActorOfTypeOnLayer(type, 0, 0, -1), second);
+  auto third = engine->actors.getRecycledActorOfTypeOnLayer(type, 0, 0, -1);
   EXPECT_NE(third, first);
   EXPECT_NE(third, second);
   EXPECT_EQ(third->ID, 3);
@@ -149,26 +150,26 @@ TEST_F(EngineActorsTest, TheFirstCreatedRecycledActorIsReusedFirstAndAnEmptyPool
 
 TEST_F(EngineActorsTest, ARecycledActorIsReusedOnTheRequestedLayer) {
   const auto type = phage();
-  const auto layer = engine->getLayerById(0);
+  const auto layer = engine->layerStack.getLayerById(0);
   ASSERT_TRUE(layer);
-  auto a = engine->createActorOfType(type, 0, 0, 0);
-  engine->recycleActor(a);
+  auto a = engine->actors.createActorOfType(type, 0, 0, 0);
+  engine->actors.recycleActor(a);
   EXPECT_EQ(a->layer, nullptr);
   EXPECT_FALSE(layer->actorContainer->contains(a));
-  auto again = engine->getRecycledActorOfTypeOnLayer(type, 5, 5, layer->ID);
+  auto again = engine->actors.getRecycledActorOfTypeOnLayer(type, 5, 5, layer->ID);
   EXPECT_EQ(again->layer, layer);
   EXPECT_TRUE(layer->actorContainer->contains(again));
 }
 
 TEST_F(EngineActorsTest, ARecycledBodyIsDisabledInTheWorldAndEnabledAgainOnReuse) {
   const auto type = bodyType(60, 0, true);
-  auto a = engine->createActorOfType(type, 100, 100, -1);
+  auto a = engine->actors.createActorOfType(type, 100, 100, -1);
   b2Body* body = libraryBody(a);
   ASSERT_TRUE(body);
   const int32_t bodies = world->world().GetBodyCount();
   body->SetBullet(false);
 
-  engine->recycleActor(a);
+  engine->actors.recycleActor(a);
   EXPECT_FALSE(body->IsEnabled());
   EXPECT_FALSE(body->IsAwake());
   EXPECT_TRUE(body->IsBullet());  // back to its type's flag
@@ -178,7 +179,7 @@ TEST_F(EngineActorsTest, ARecycledBodyIsDisabledInTheWorldAndEnabledAgainOnReuse
   world->step();
   EXPECT_FALSE(body->IsEnabled());
 
-  auto again = engine->getRecycledActorOfTypeOnLayer(type, 200, 100, -1);
+  auto again = engine->actors.getRecycledActorOfTypeOnLayer(type, 200, 100, -1);
   ASSERT_EQ(libraryBody(again), body);
   EXPECT_TRUE(body->IsEnabled());
   EXPECT_TRUE(body->IsAwake());
@@ -192,104 +193,104 @@ TEST_F(EngineActorsTest, KilledAndDiesListenersRunOnRecyclingAndCreatedListeners
   auto hear = [&](const std::string& what) {
     return listOf([&heard, what](runtime::Args) { heard.push_back(what); });
   };
-  auto group = engine->getGroup(3);
+  auto group = engine->actors.getGroup(3);
   ASSERT_TRUE(group);
   engine->listeners.whenTypeGroupCreatedListeners.asObjectMap().items[type] = hear("type created");
   engine->listeners.whenTypeGroupCreatedListeners.asObjectMap().items[group] = hear("group created");
   engine->listeners.whenTypeGroupDiesListeners.asObjectMap().items[type] = hear("type dies");
   engine->listeners.whenTypeGroupDiesListeners.asObjectMap().items[group] = hear("group dies");
 
-  auto a = engine->createActorOfType(type, 0, 0, -1);
+  auto a = engine->actors.createActorOfType(type, 0, 0, -1);
   EXPECT_EQ(heard, (std::vector<std::string>{"type created", "group created"}));
   heard.clear();
   a->whenKilledListeners = hear("killed");
-  engine->recycleActor(a);
+  engine->actors.recycleActor(a);
   EXPECT_EQ(heard, (std::vector<std::string>{"killed", "type dies", "group dies"}));
   heard.clear();
-  engine->getRecycledActorOfTypeOnLayer(type, 0, 0, -1);
+  engine->actors.getRecycledActorOfTypeOnLayer(type, 0, 0, -1);
   EXPECT_EQ(heard, (std::vector<std::string>{"type created", "group created"}));
 }
 
 TEST_F(EngineActorsTest, ARemovedActorLeavesEveryTableAndIsDestroyed) {
   const auto type = phage();
-  auto a = engine->createActorOfType(type, 0, 0, -1);
-  auto b = engine->createActorOfType(type, 0, 0, -1);
-  engine->removeActor(a);
+  auto a = engine->actors.createActorOfType(type, 0, 0, -1);
+  auto b = engine->actors.createActorOfType(type, 0, 0, -1);
+  engine->actors.removeActor(a);
   EXPECT_TRUE(a->destroyed);
-  EXPECT_EQ(engine->getActor(a->ID), nullptr);
-  EXPECT_FALSE(lists(engine->getActorsOfType(type), a));
-  EXPECT_FALSE(lists(engine->getRecycledActorsOfType(type), a));
-  EXPECT_TRUE(lists(engine->getActorsOfType(type), b));
+  EXPECT_EQ(engine->actors.getActor(a->ID), nullptr);
+  EXPECT_FALSE(lists(engine->actors.getActorsOfType(type), a));
+  EXPECT_FALSE(lists(engine->actors.getRecycledActorsOfType(type), a));
+  EXPECT_TRUE(lists(engine->actors.getActorsOfType(type), b));
   // Never handed out again: the pool makes a new actor.
-  auto c = engine->getRecycledActorOfTypeOnLayer(type, 0, 0, -1);
+  auto c = engine->actors.getRecycledActorOfTypeOnLayer(type, 0, 0, -1);
   EXPECT_NE(c, a);
   EXPECT_FALSE(c->destroyed);
 }
 
 TEST_F(EngineActorsTest, OptimizePoolDestroysOnlyTheRecycledActors) {
   const auto type = phage();
-  auto parked = engine->createActorOfType(type, 0, 0, -1);
-  auto live = engine->createActorOfType(type, 0, 0, -1);
-  engine->recycleActor(parked);
-  engine->optimizePool();
+  auto parked = engine->actors.createActorOfType(type, 0, 0, -1);
+  auto live = engine->actors.createActorOfType(type, 0, 0, -1);
+  engine->actors.recycleActor(parked);
+  engine->actors.optimizePool();
   EXPECT_TRUE(parked->destroyed);
   EXPECT_FALSE(live->destroyed);
   EXPECT_EQ(poolSize(*engine, type), 1);
-  EXPECT_FALSE(lists(engine->getActorsOfType(type), parked));
-  EXPECT_EQ(engine->getActor(live->ID), live);
+  EXPECT_FALSE(lists(engine->actors.getActorsOfType(type), parked));
+  EXPECT_EQ(engine->actors.getActor(live->ID), live);
   // The body of a parked actor goes with it.
   const auto bodies = bodyType();
-  auto withBody = engine->createActorOfType(bodies, 0, 0, -1);
+  auto withBody = engine->actors.createActorOfType(bodies, 0, 0, -1);
   const int32_t count = world->world().GetBodyCount();
-  engine->recycleActor(withBody);
-  engine->optimizePool();
+  engine->actors.recycleActor(withBody);
+  engine->actors.optimizePool();
   EXPECT_EQ(world->world().GetBodyCount(), count - 1);
 }
 
 TEST_F(EngineActorsTest, GroupsByIdByActorAndByName) {
-  auto a = engine->createActorOfType(phage(), 0, 0, -1);
-  auto actors = engine->getGroup(3);
+  auto a = engine->actors.createActorOfType(phage(), 0, 0, -1);
+  auto actors = engine->actors.getGroup(3);
   ASSERT_TRUE(actors);
   EXPECT_TRUE(lists(actors->list, a));
-  EXPECT_EQ(engine->getGroup(Engine::ACTORS_OWN_GROUP, a.get()), actors);
-  EXPECT_EQ(engine->getGroup(Engine::ACTORS_OWN_GROUP), nullptr);
-  EXPECT_EQ(engine->getGroupByName("Enemies"), engine->getGroup(7));
-  EXPECT_EQ(engine->getGroupByName("Regions")->ID, -2);
-  EXPECT_EQ(engine->getGroupByName("no such group"), actors);
+  EXPECT_EQ(engine->actors.getGroup(EngineActors::ACTORS_OWN_GROUP, a.get()), actors);
+  EXPECT_EQ(engine->actors.getGroup(EngineActors::ACTORS_OWN_GROUP), nullptr);
+  EXPECT_EQ(engine->actors.getGroupByName("Enemies"), engine->actors.getGroup(7));
+  EXPECT_EQ(engine->actors.getGroupByName("Regions")->ID, -2);
+  EXPECT_EQ(engine->actors.getGroupByName("no such group"), actors);
   // A type of minimal physics joins no group's list.
-  auto minimal = engine->createActorOfType(bodyType(61, 2), 0, 0, -1);
+  auto minimal = engine->actors.createActorOfType(bodyType(61, 2), 0, 0, -1);
   EXPECT_FALSE(lists(actors->list, minimal));
 }
 
 TEST_F(EngineActorsTest, PausingReachesEveryLiveActorAndAReusedActorStartsAsANewOneWould) {
   const auto type = bodyType();
-  auto a = engine->createActorOfType(type, 0, 0, -1);
+  auto a = engine->actors.createActorOfType(type, 0, 0, -1);
   engine->pause();
   EXPECT_TRUE(a->paused);
-  auto made = engine->getRecycledActorOfType(type, 0, 0, 0);
+  auto made = engine->actors.getRecycledActorOfType(type, 0, 0, 0);
   EXPECT_TRUE(made->paused);
-  EXPECT_FALSE(engine->getRecycledActorOfTypeOnLayer(type, 0, 0, -1)->paused);
+  EXPECT_FALSE(engine->actors.getRecycledActorOfTypeOnLayer(type, 0, 0, -1)->paused);
 
   // Recycled while paused, it misses the unpausing.
-  engine->recycleActor(a);
+  engine->actors.recycleActor(a);
   engine->unpause();
   EXPECT_FALSE(made->paused);
-  EXPECT_EQ(engine->getRecycledActorOfTypeOnLayer(type, 0, 0, -1), a);
+  EXPECT_EQ(engine->actors.getRecycledActorOfTypeOnLayer(type, 0, 0, -1), a);
   EXPECT_FALSE(a->paused);
   EXPECT_FALSE(a->body->isPaused());
 }
 
 TEST_F(EngineActorsTest, DroppingTheTablesDestroysEveryActorLiveOrParked) {
   const auto type = bodyType();
-  auto live = engine->createActorOfType(type, 0, 0, -1);
-  auto parked = engine->createActorOfType(type, 0, 0, -1);
-  engine->recycleActor(parked);
-  engine->dropActorTables();
+  auto live = engine->actors.createActorOfType(type, 0, 0, -1);
+  auto parked = engine->actors.createActorOfType(type, 0, 0, -1);
+  engine->actors.recycleActor(parked);
+  engine->actors.dropActorTables();
   EXPECT_TRUE(live->destroyed);
   EXPECT_TRUE(parked->destroyed);
   EXPECT_EQ(world->world().GetBodyCount(), 0);
-  EXPECT_TRUE(engine->allActors.isNull());
-  EXPECT_EQ(engine->getActor(live->ID), nullptr);
+  EXPECT_TRUE(engine->actors.allActors.isNull());
+  EXPECT_EQ(engine->actors.getActor(live->ID), nullptr);
 }
 
 }  // namespace

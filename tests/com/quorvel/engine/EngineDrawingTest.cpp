@@ -93,11 +93,11 @@ TEST_F(EngineDrawingTest, ANewScaleReachesTheContextAndEveryScaledDisplayObject)
 
   scaling->nextScale = 1;
   wrapper->x = 99;
-  engine->reloadScreen();
+  engine->view.reloadScreen();
   EXPECT_DOUBLE_EQ(wrapper->x, 99) << "the same scale lays nothing out again";
 
   scaling->nextScale = 2;
-  engine->reloadScreen();
+  engine->view.reloadScreen();
   EXPECT_DOUBLE_EQ(wrapper->x, 20);
   EXPECT_DOUBLE_EQ(engine->g->scaleX, 2);
   EXPECT_DOUBLE_EQ(engine->g->scaleY, 2);

@@ -53,7 +53,7 @@ class EngineGameScenesTest : public engine_testing::EngineTest {
   }
   static size_t liveActors(const Engine& engine) {
     size_t n = 0;
-    for (const auto& [id, value] : engine.allActors.asIntMap().items)
+    for (const auto& [id, value] : engine.actors.allActors.asIntMap().items)
       if (!value.isNull()) ++n;
     return n;
   }
@@ -74,20 +74,20 @@ TEST_F(EngineGameScenesTest, EverySceneOfTheGameLoadsAsTheInitialSceneWithItsWor
     SCOPED_TRACE(id);
     Config::initSceneID = id;
     auto engine = start();
-    ASSERT_TRUE(engine->scene);
-    EXPECT_EQ(engine->scene->ID, id);
-    EXPECT_TRUE(engine->sceneInitialized);
-    EXPECT_EQ(quorvel::engine::EngineScreen::screen.sceneWidth, engine->scene->sceneWidth);
-    EXPECT_EQ(quorvel::engine::EngineScreen::screen.sceneHeight, engine->scene->sceneHeight);
-    ASSERT_TRUE(engine->world);
-    EXPECT_EQ(engine->world->world().GetGravity(),
-              b2Vec2(float(engine->scene->gravityX), float(engine->scene->gravityY)));
-    ASSERT_TRUE(engine->camera);
-    EXPECT_TRUE(engine->camera->body);
-    EXPECT_TRUE(engine->behaviors);
+    ASSERT_TRUE(engine->scenes.scene);
+    EXPECT_EQ(engine->scenes.scene->ID, id);
+    EXPECT_TRUE(engine->scenes.sceneInitialized);
+    EXPECT_EQ(quorvel::engine::EngineScreen::screen.sceneWidth, engine->scenes.scene->sceneWidth);
+    EXPECT_EQ(quorvel::engine::EngineScreen::screen.sceneHeight, engine->scenes.scene->sceneHeight);
+    ASSERT_TRUE(engine->physics.world);
+    EXPECT_EQ(engine->physics.world->world().GetGravity(),
+              b2Vec2(float(engine->scenes.scene->gravityX), float(engine->scenes.scene->gravityY)));
+    ASSERT_TRUE(engine->scenes.camera);
+    EXPECT_TRUE(engine->scenes.camera->body);
+    EXPECT_TRUE(engine->scenes.behaviors);
     // A few steps run in it.
     frame(40);
-    EXPECT_DOUBLE_EQ(engine->acc, 10);
+    EXPECT_DOUBLE_EQ(engine->mainLoop.acc, 10);
     Engine::resetStatics();
     Engine::s.stage = stage;
   }
@@ -98,14 +98,14 @@ TEST_F(EngineGameScenesTest, EverySceneShowsItsLayersAndPlacedActors) {
     SCOPED_TRACE(id);
     Config::initSceneID = id;
     auto engine = start();
-    const auto& scene = *engine->scene;
+    const auto& scene = *engine->scenes.scene;
     int layers = 0;
     for (int i = 0; i < engine->master->numChildren(); ++i)
       if (std::dynamic_pointer_cast<quorvel::models::scene::layers::RegularLayer>(engine->master->getChildAt(i)))
         ++layers;
     EXPECT_EQ(size_t(layers), scene.layers->empty() ? 1u : scene.layers->size());
     EXPECT_EQ(liveActors(*engine), scene.actors->size());
-    for (const auto& [key, value] : engine->allActors.asIntMap().items) {
+    for (const auto& [key, value] : engine->actors.allActors.asIntMap().items) {
       auto actor = value.as<quorvel::models::Actor>();
       ASSERT_TRUE(actor);
       EXPECT_TRUE(actor->layer) << actor->toString();
@@ -122,29 +122,29 @@ TEST_F(EngineGameScenesTest, SwitchingBetweenTwoScenesTwoHundredTimesLeavesActor
   Config::initSceneID = level;
   auto engine = start();
   auto switchTo = [&](int32_t id) {
-    engine->sceneToEnter = id;
-    engine->enterScene();
-    ASSERT_EQ(engine->scene->ID, id);
+    engine->scenes.sceneToEnter = id;
+    engine->scenes.enterScene();
+    ASSERT_EQ(engine->scenes.scene->ID, id);
   };
   // Warm-up: every cache the two scenes fill is filled.
   for (int i = 0; i < 10; ++i) switchTo(i % 2 ? title : level);
   switchTo(level);
-  const size_t levelBodies = engine->world->bodies().size(), levelActors = liveActors(*engine);
+  const size_t levelBodies = engine->physics.world->bodies().size(), levelActors = liveActors(*engine);
   switchTo(title);
-  const size_t titleBodies = engine->world->bodies().size(), titleActors = liveActors(*engine);
+  const size_t titleBodies = engine->physics.world->bodies().size(), titleActors = liveActors(*engine);
   const long before = residentBytes();
 
-  std::weak_ptr<quorvel::models::Actor> lastCamera = engine->camera;
-  std::weak_ptr<quorvel::physics::B2World> lastWorld = engine->world;
+  std::weak_ptr<quorvel::models::Actor> lastCamera = engine->scenes.camera;
+  std::weak_ptr<quorvel::physics::B2World> lastWorld = engine->physics.world;
   for (int i = 0; i < 200; ++i) {
     const bool toLevel = i % 2 == 0;
     switchTo(toLevel ? level : title);
     ASSERT_TRUE(lastCamera.expired()) << "switch " << i;
     ASSERT_TRUE(lastWorld.expired()) << "switch " << i;
-    ASSERT_EQ(engine->world->bodies().size(), toLevel ? levelBodies : titleBodies) << "switch " << i;
+    ASSERT_EQ(engine->physics.world->bodies().size(), toLevel ? levelBodies : titleBodies) << "switch " << i;
     ASSERT_EQ(liveActors(*engine), toLevel ? levelActors : titleActors) << "switch " << i;
-    lastCamera = engine->camera;
-    lastWorld = engine->world;
+    lastCamera = engine->scenes.camera;
+    lastWorld = engine->physics.world;
   }
   // A generous bound: what one switch would leak, 200 times, is far more.
   // The address sanitizer holds freed memory back on purpose, so there the

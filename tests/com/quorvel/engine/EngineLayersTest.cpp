@@ -48,12 +48,12 @@ class EngineLayersTest : public EngineTest {
     // Each test stacks its own layers: the started scene's stack goes first,
     // as a scene switch's clean-up drops it (its layers and the camera on
     // them hold each other until then).
-    engine->dropLayers();
+    engine->layerStack.dropLayers();
   }
   void TearDown() override {
     // The actors and their layers hold each other until the layers are
     // cleared, as scene clean-up does.
-    engine->dropLayers();
+    engine->layerStack.dropLayers();
     actors.clear();
     engine = nullptr;
     EngineTest::TearDown();
@@ -93,10 +93,10 @@ class EngineLayersTest : public EngineTest {
       (*scene->layers)[id] = fromBack[position] == 'I' ? RegularLayerPtr(interactive(id, stored))
                                                        : RegularLayerPtr(background(id, stored));
     }
-    engine->scene = scene;
-    engine->initLayers();
+    engine->scenes.scene = scene;
+    engine->layerStack.initLayers();
   }
-  std::shared_ptr<Layer> layer(int32_t id) { return std::dynamic_pointer_cast<Layer>(engine->findLayerById(id, false)); }
+  std::shared_ptr<Layer> layer(int32_t id) { return std::dynamic_pointer_cast<Layer>(engine->layerStack.findLayerById(id, false)); }
   static int32_t idOf(const std::shared_ptr<RegularLayer>& l) { return l ? l->ID : -2; }
 
   // The IDs of the children of master, from the back.
@@ -109,12 +109,12 @@ class EngineLayersTest : public EngineTest {
   // exactly those places.
   void expectOrdersMatchTheStack() const {
     const auto& children = engine->master->children();
-    ASSERT_EQ(engine->layersToDraw.size(), children.size());
+    ASSERT_EQ(engine->layerStack.layersToDraw.size(), children.size());
     for (size_t i = 0; i < children.size(); ++i) {
       auto l = std::dynamic_pointer_cast<RegularLayer>(children[i]);
       ASSERT_TRUE(l);
       EXPECT_EQ(l->order, int32_t(i));
-      EXPECT_EQ(engine->layersToDraw.at(int32_t(i)), l);
+      EXPECT_EQ(engine->layerStack.layersToDraw.at(int32_t(i)), l);
     }
   }
 
@@ -145,12 +145,12 @@ TEST_F(EngineLayersTest, StoredOrdersFromTheFrontBecomeDisplayOrdersFromTheBack)
   tile->currFrame = 1;
   tile->currTime = 40;
   scene->animatedTiles = std::make_shared<Scene::TileList>(Scene::TileList{tile});
-  engine->scene = scene;
+  engine->scenes.scene = scene;
   testing_support::TraceCapture traces;
-  engine->initLayers();
+  engine->layerStack.initLayers();
 
   EXPECT_EQ(layer(10)->order, 2);
-  EXPECT_EQ(engine->findLayerById(11)->order, 1);
+  EXPECT_EQ(engine->layerStack.findLayerById(11)->order, 1);
   EXPECT_EQ(layer(12)->order, 0);
   EXPECT_EQ(stackIDs(), (std::vector<int32_t>{12, 11, 10})) << "the layer stored as 2 is master's first child";
   expectOrdersMatchTheStack();
@@ -159,16 +159,16 @@ TEST_F(EngineLayersTest, StoredOrdersFromTheFrontBecomeDisplayOrdersFromTheBack)
 
   // The interactive layers hold actors, the background was loaded and is
   // the scene's for image reloads.
-  EXPECT_EQ(engine->interactiveLayers.size(), 2u);
-  ASSERT_EQ(engine->backgroundLayers.size(), 1u);
-  EXPECT_EQ(BackgroundLayer::sceneLayers, engine->backgroundLayers);
+  EXPECT_EQ(engine->layerStack.interactiveLayers.size(), 2u);
+  ASSERT_EQ(engine->layerStack.backgroundLayers.size(), 1u);
+  EXPECT_EQ(BackgroundLayer::sceneLayers, engine->layerStack.backgroundLayers);
   EXPECT_TRUE(traces.contains("Could not load a background")) << "the background without an image was loaded";
-  EXPECT_EQ(engine->actorsPerLayer.size(), 2u);
-  EXPECT_EQ(engine->actorsPerLayer.at(10), layer(10)->actorContainer);
-  EXPECT_EQ(engine->getLayerByName("L11", false), engine->findLayerById(11));
+  EXPECT_EQ(engine->layerStack.actorsPerLayer.size(), 2u);
+  EXPECT_EQ(engine->layerStack.actorsPerLayer.at(10), layer(10)->actorContainer);
+  EXPECT_EQ(engine->layerStack.getLayerByName("L11", false), engine->layerStack.findLayerById(11));
 
   // The animated tiles start again from their first frame.
-  ASSERT_EQ(engine->animatedTiles, scene->animatedTiles);
+  ASSERT_EQ(engine->layerStack.animatedTiles, scene->animatedTiles);
   EXPECT_EQ(tile->currFrame, 0);
   EXPECT_EQ(tile->currTime, 0);
   EXPECT_TRUE(tile->updateSource);
@@ -185,21 +185,21 @@ TEST_F(EngineLayersTest, TopMiddleAndBottomAreInteractiveLayersOnly) {
   };
   for (const auto& c : cases) {
     loadStack(c.fromBack);
-    EXPECT_EQ(engine->getBottomLayer(), 100 + c.bottom) << c.fromBack;
-    EXPECT_EQ(engine->getMiddleLayer(), 100 + c.middle) << c.fromBack;
-    EXPECT_EQ(engine->getTopLayer(), 100 + c.top) << c.fromBack;
-    EXPECT_EQ(engine->getLayerByOrder(0), engine->topLayer) << c.fromBack;
-    EXPECT_EQ(engine->getLayerByOrder(1), engine->middleLayer) << c.fromBack;
-    EXPECT_EQ(engine->getLayerByOrder(2), engine->bottomLayer) << c.fromBack;
+    EXPECT_EQ(engine->layerStack.getBottomLayer(), 100 + c.bottom) << c.fromBack;
+    EXPECT_EQ(engine->layerStack.getMiddleLayer(), 100 + c.middle) << c.fromBack;
+    EXPECT_EQ(engine->layerStack.getTopLayer(), 100 + c.top) << c.fromBack;
+    EXPECT_EQ(engine->layerStack.getLayerByOrder(0), engine->layerStack.topLayer) << c.fromBack;
+    EXPECT_EQ(engine->layerStack.getLayerByOrder(1), engine->layerStack.middleLayer) << c.fromBack;
+    EXPECT_EQ(engine->layerStack.getLayerByOrder(2), engine->layerStack.bottomLayer) << c.fromBack;
     expectOrdersMatchTheStack();
-    engine->dropLayers();
+    engine->layerStack.dropLayers();
   }
 }
 
 TEST_F(EngineLayersTest, ASceneWithoutLayersGetsOneDefaultLayerAsTopMiddleAndBottom) {
   auto scene = blankScene();
-  engine->scene = scene;
-  engine->initLayers();
+  engine->scenes.scene = scene;
+  engine->layerStack.initLayers();
 
   auto made = layer(0);
   ASSERT_TRUE(made);
@@ -210,12 +210,12 @@ TEST_F(EngineLayersTest, ASceneWithoutLayersGetsOneDefaultLayerAsTopMiddleAndBot
   ASSERT_TRUE(made->tiles);
   EXPECT_EQ(made->tiles->numCols, 4) << "64 / 16";
   EXPECT_EQ(made->tiles->numRows, 4) << "32 / 8";
-  EXPECT_EQ(engine->topLayer, made);
-  EXPECT_EQ(engine->middleLayer, made);
-  EXPECT_EQ(engine->bottomLayer, made);
+  EXPECT_EQ(engine->layerStack.topLayer, made);
+  EXPECT_EQ(engine->layerStack.middleLayer, made);
+  EXPECT_EQ(engine->layerStack.bottomLayer, made);
   EXPECT_EQ(stackIDs(), std::vector<int32_t>{0});
-  EXPECT_EQ(engine->getLayerByName("default", false), made);
-  EXPECT_EQ(engine->actorsPerLayer.at(0), made->actorContainer);
+  EXPECT_EQ(engine->layerStack.getLayerByName("default", false), made);
+  EXPECT_EQ(engine->layerStack.actorsPerLayer.at(0), made->actorContainer);
   EXPECT_EQ(scene->layers->at(0), made) << "the scene's table is the engine's";
 }
 
@@ -252,9 +252,9 @@ TEST_F(EngineLayersTest, MissingLayersAreWarnedAboutAndGiveTheTopLayerUnlessTheW
 
   // Where an actor is to be placed, a background layer is no place.
   testing_support::TraceCapture traces;
-  EXPECT_EQ(engine->getLayerById(100), engine->topLayer);
+  EXPECT_EQ(engine->layerStack.getLayerById(100), engine->layerStack.topLayer);
   EXPECT_EQ(traces.lines(), (Lines{"Layer ID \"100\" is a background layer, which holds no actors", assuming}));
-  EXPECT_EQ(engine->getLayerById(100, false), nullptr);
+  EXPECT_EQ(engine->layerStack.getLayerById(100, false), nullptr);
 }
 
 TEST_F(EngineLayersTest, StepsForwardAndBackPassOverBackgroundsAndNeverReachARemovedLayer) {
@@ -273,22 +273,22 @@ TEST_F(EngineLayersTest, StepsForwardAndBackPassOverBackgroundsAndNeverReachARem
     EXPECT_TRUE(a->layer->actorContainer->contains(a)) << s.operation;
   }
 
-  engine->moveActorToLayer(*a, layer(102));
+  engine->layerStack.moveActorToLayer(*a, layer(102));
   auto removed = layer(103);
-  engine->removeLayer(removed);
-  EXPECT_EQ(engine->layersToDraw.count(3), 0u) << "the old top order names no layer";
-  EXPECT_EQ(engine->getTopLayer(), 102);
-  EXPECT_EQ(engine->findLayerById(103, false), nullptr);
-  EXPECT_EQ(engine->getLayerByName("L103", false), nullptr);
-  EXPECT_EQ(engine->getNumberOfLayers(), 3);
+  engine->layerStack.removeLayer(removed);
+  EXPECT_EQ(engine->layerStack.layersToDraw.count(3), 0u) << "the old top order names no layer";
+  EXPECT_EQ(engine->layerStack.getTopLayer(), 102);
+  EXPECT_EQ(engine->layerStack.findLayerById(103, false), nullptr);
+  EXPECT_EQ(engine->layerStack.getLayerByName("L103", false), nullptr);
+  EXPECT_EQ(engine->layerStack.getNumberOfLayers(), 3);
   expectOrdersMatchTheStack();
-  engine->bringForward(*a);
+  engine->layerStack.bringForward(*a);
   EXPECT_EQ(a->layer, layer(102)) << "the top layer left is the end of the stack";
   EXPECT_EQ(removed->actorContainer->numChildren(), 0);
 }
 
 TEST_F(EngineLayersTest, AnActorMovedToTheHUDAndBackGetsItsOwnAlwaysActiveSettingBack) {
-  engine->world = std::make_shared<quorvel::physics::B2World>(0, 0);
+  engine->physics.world = std::make_shared<quorvel::physics::B2World>(0, 0);
   loadStack("II");
   for (const bool alwaysSimulate : {false, true}) {
     auto a = actorOn(100, Actor::NORMAL_PHYSICS);
@@ -297,7 +297,7 @@ TEST_F(EngineLayersTest, AnActorMovedToTheHUDAndBackGetsItsOwnAlwaysActiveSettin
     a->body->setAlwaysActive(alwaysSimulate);
     auto home = a->layer;
 
-    engine->moveActorToLayer(*a, engine->hudLayer);
+    engine->layerStack.moveActorToLayer(*a, engine->hudLayer);
     EXPECT_TRUE(a->isHUD);
     EXPECT_TRUE(a->body->isAlwaysActive());
     EXPECT_EQ(a->cachedLayer, home);
@@ -308,19 +308,19 @@ TEST_F(EngineLayersTest, AnActorMovedToTheHUDAndBackGetsItsOwnAlwaysActiveSettin
       EXPECT_EQ(a->layer, engine->hudLayer) << refused << " moved a HUD actor";
     }
 
-    engine->moveActorToLayer(*a, a->cachedLayer);
+    engine->layerStack.moveActorToLayer(*a, a->cachedLayer);
     EXPECT_FALSE(a->isHUD);
     EXPECT_EQ(a->body->isAlwaysActive(), alwaysSimulate);
     EXPECT_EQ(a->cachedLayer, nullptr);
     EXPECT_EQ(a->layer, home);
     EXPECT_FALSE(engine->hudLayer->actorContainer->contains(a));
-    EXPECT_EQ(engine->getNumberOfActorsWithinLayer(home), alwaysSimulate ? 2 : 1);
+    EXPECT_EQ(engine->layerStack.getNumberOfActorsWithinLayer(home), alwaysSimulate ? 2 : 1);
   }
 }
 
 TEST_F(EngineLayersTest, TheStackChangesAtRunTimeWithinItsBounds) {
   loadStack("III");  // 100, 101, 102
-  EXPECT_EQ(engine->getNextLayerID(), 103);
+  EXPECT_EQ(engine->layerStack.getNextLayerID(), 103);
 
   struct Move {
     int32_t id, order;
@@ -329,24 +329,24 @@ TEST_F(EngineLayersTest, TheStackChangesAtRunTimeWithinItsBounds) {
   const Move moves[] = {{100, 100, {101, 102, 100}}, {100, -3, {100, 101, 102}}, {101, 1, {100, 101, 102}},
                         {102, 1, {100, 102, 101}}};
   for (const auto& m : moves) {
-    engine->moveLayerToOrder(layer(m.id), m.order);
+    engine->layerStack.moveLayerToOrder(layer(m.id), m.order);
     EXPECT_EQ(stackIDs(), m.stack) << m.id << " to " << m.order;
     expectOrdersMatchTheStack();
   }
-  EXPECT_EQ(engine->getTopLayer(), 101);
+  EXPECT_EQ(engine->layerStack.getTopLayer(), 101);
 
   // An inserted layer is found by ID and name; an order past the stack is
   // its front, and a background inserted there is not the top layer.
   auto front = background(104, 0);
-  engine->insertLayer(front, 50);
+  engine->layerStack.insertLayer(front, 50);
   EXPECT_EQ(stackIDs(), (std::vector<int32_t>{100, 102, 101, 104}));
-  EXPECT_EQ(engine->findLayerById(104), front);
-  EXPECT_EQ(engine->getLayerByName("L104"), front);
-  EXPECT_EQ(engine->getTopLayer(), 101);
-  EXPECT_EQ(engine->getNumberOfActorsWithinLayer(front), 0);
+  EXPECT_EQ(engine->layerStack.findLayerById(104), front);
+  EXPECT_EQ(engine->layerStack.getLayerByName("L104"), front);
+  EXPECT_EQ(engine->layerStack.getTopLayer(), 101);
+  EXPECT_EQ(engine->layerStack.getNumberOfActorsWithinLayer(front), 0);
   auto back = interactive(4, 0);
-  engine->insertLayer(back, -1);
-  EXPECT_EQ(engine->getBottomLayer(), 4);
+  engine->layerStack.insertLayer(back, -1);
+  EXPECT_EQ(engine->layerStack.getBottomLayer(), 4);
   expectOrdersMatchTheStack();
 
   engine->callMethod("setLayerScrollFactor", std::vector<Dynamic>{Dynamic(front), 0.5});
@@ -357,49 +357,49 @@ TEST_F(EngineLayersTest, TheStackChangesAtRunTimeWithinItsBounds) {
   EXPECT_EQ(back->scrollFactorY, 2.0);
 
   // IDs 4 and 100 to 104 are in use.
-  EXPECT_EQ(engine->getNextLayerID(), 105);
-  engine->layers->clear();
-  for (int32_t id : {0, 1, 4}) (*engine->layers)[id] = interactive(id, 0);
-  EXPECT_EQ(engine->getNextLayerID(), 5);
+  EXPECT_EQ(engine->layerStack.getNextLayerID(), 105);
+  engine->layerStack.layers->clear();
+  for (int32_t id : {0, 1, 4}) (*engine->layerStack.layers)[id] = interactive(id, 0);
+  EXPECT_EQ(engine->layerStack.getNextLayerID(), 5);
 }
 
 TEST_F(EngineLayersTest, TheColourBackgroundFillsTheScaledScreenAndAScenesWithoutOneClearsIt) {
   auto scene = blankScene();
   scene->colorBackground = std::make_shared<quorvel::models::background::ColorBackground>(0x336699);
   quorvel::settings::EngineSettings::s.SCALE = 1.5;
-  engine->scene = scene;
-  engine->initLayers();
+  engine->scenes.scene = scene;
+  engine->layerStack.initLayers();
   const auto bounds = engine->colorLayer->graphics->bounds();
   EXPECT_EQ(bounds.width, 1536) << "floor(1024 × 1.5)";
   EXPECT_EQ(bounds.height, 780) << "floor(520 × 1.5)";
 
-  engine->dropLayers();
-  engine->scene = blankScene();
-  engine->initLayers();
+  engine->layerStack.dropLayers();
+  engine->scenes.scene = blankScene();
+  engine->layerStack.initLayers();
   EXPECT_EQ(engine->colorLayer->graphics->bounds().width, 0) << "the last scene's colour stayed";
 }
 
 TEST_F(EngineLayersTest, DroppingTheLayersEmptiesTheStackButKeepsTopMiddleAndBottom) {
   loadStack("BIII");
   auto a = actorOn(102);
-  auto top = engine->topLayer;
-  engine->dropLayers();
+  auto top = engine->layerStack.topLayer;
+  engine->layerStack.dropLayers();
   EXPECT_EQ(engine->master->numChildren(), 0);
-  EXPECT_EQ(engine->layers, nullptr);
-  EXPECT_TRUE(engine->layersToDraw.empty());
-  EXPECT_TRUE(engine->interactiveLayers.empty());
-  EXPECT_TRUE(engine->backgroundLayers.empty());
-  EXPECT_TRUE(engine->actorsPerLayer.empty());
+  EXPECT_EQ(engine->layerStack.layers, nullptr);
+  EXPECT_TRUE(engine->layerStack.layersToDraw.empty());
+  EXPECT_TRUE(engine->layerStack.interactiveLayers.empty());
+  EXPECT_TRUE(engine->layerStack.backgroundLayers.empty());
+  EXPECT_TRUE(engine->layerStack.actorsPerLayer.empty());
   EXPECT_TRUE(BackgroundLayer::sceneLayers.empty());
   EXPECT_EQ(layer(102), nullptr);
   EXPECT_EQ(top->actorContainer->numChildren(), 0) << "the actors left with the layer's contents";
-  EXPECT_EQ(engine->topLayer, top);
+  EXPECT_EQ(engine->layerStack.topLayer, top);
 }
 
 TEST_F(EngineLayersTest, WithoutPhysicsEachInteractiveLayersGridBecomesATerrainActor) {
   quorvel::settings::EngineSettings::s.NO_PHYSICS = true;
   loadStack("IBI");
-  auto terrain = engine->getGroup(1);
+  auto terrain = engine->actors.getGroup(1);
   ASSERT_TRUE(terrain);
   int32_t mounted = 0;
   for (const auto& item : terrain->list.asArray().items)

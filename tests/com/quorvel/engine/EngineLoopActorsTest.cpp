@@ -35,7 +35,7 @@ class EngineLoopActorsTest : public EngineActorsTest {
 
 TEST_F(EngineLoopActorsTest, ABodyFallsAsTheLoopSteps) {
   world->world().SetGravity(b2Vec2(0, 10));
-  auto a = engine->createActorOfType(bodyType(), 100, 100, -1);
+  auto a = engine->actors.createActorOfType(bodyType(), 100, 100, -1);
   const double startY = a->getY(false);
   frame(101);  // ten steps
   const double afterTen = a->getY(false);
@@ -47,7 +47,7 @@ TEST_F(EngineLoopActorsTest, ABodyFallsAsTheLoopSteps) {
 
 TEST_F(EngineLoopActorsTest, WithoutPhysicsTheWorldDoesNotStepAndItsScreenBoxStays) {
   world->world().SetGravity(b2Vec2(0, 10));
-  auto a = engine->createActorOfType(bodyType(), 100, 100, -1);
+  auto a = engine->actors.createActorOfType(bodyType(), 100, 100, -1);
   const b2Vec2 before = libraryBody(a)->GetPosition();
   world->setScreenBounds(1, 2, 3, 4);
   quorvel::settings::EngineSettings::s.NO_PHYSICS = true;
@@ -61,7 +61,7 @@ TEST_F(EngineLoopActorsTest, WithDebugDrawingEachStepRedrawsTheWorldInPlaceOfThe
   auto drawer = std::make_shared<quorvel::physics::B2DebugDraw>(engine->debugLayer, 3.0, 10.0, 0.0,
                                                                 b2Draw::e_shapeBit);
   world->setDebugDraw(drawer);
-  auto a = engine->createActorOfType(bodyType(), 100, 100, -1);
+  auto a = engine->actors.createActorOfType(bodyType(), 100, 100, -1);
   const auto& picture = *engine->debugLayer->graphics;
   frame(11);
   EXPECT_TRUE(picture.empty()) << "debug drawing is off";
@@ -91,8 +91,8 @@ TEST_F(EngineLoopActorsTest, TheWorldsScreenBoxFollowsTheViewWidenedByThePadding
 }
 
 TEST_F(EngineLoopActorsTest, ABodyLeavingTheViewIsRecycledWithItsBodyDisabledInTheWorld) {
-  auto leaving = engine->createActorOfType(bodyType(), 100, 100, -1);
-  auto staying = engine->createActorOfType(bodyType(), 200, 100, -1);
+  auto leaving = engine->actors.createActorOfType(bodyType(), 100, 100, -1);
+  auto staying = engine->actors.createActorOfType(bodyType(), 200, 100, -1);
   leaving->killLeaveScreen = true;
   staying->killLeaveScreen = true;
   frame(11);
@@ -101,7 +101,7 @@ TEST_F(EngineLoopActorsTest, ABodyLeavingTheViewIsRecycledWithItsBodyDisabledInT
   leaving->setXY(3000, 100);
   frame(11);
   EXPECT_TRUE(leaving->recycled);
-  EXPECT_EQ(engine->getActor(leaving->ID), nullptr);
+  EXPECT_EQ(engine->actors.getActor(leaving->ID), nullptr);
   b2Body* body = libraryBody(leaving);
   ASSERT_TRUE(body);
   EXPECT_FALSE(body->IsEnabled());
@@ -137,7 +137,7 @@ TEST_F(EngineLoopActorsTest, ActorsOutOfViewAreCulledOrRecycledAsTheyAsk) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto a = engine->createActorOfType(c.withBody ? bodyType() : phage(), c.inView ? 100 : 3000, 100, -1);
+    auto a = engine->actors.createActorOfType(c.withBody ? bodyType() : phage(), c.inView ? 100 : 3000, 100, -1);
     int updates = 0;
     countUpdates(a, updates);
     if (c.alwaysSimulate) a->makeAlwaysSimulate();
@@ -146,12 +146,12 @@ TEST_F(EngineLoopActorsTest, ActorsOutOfViewAreCulledOrRecycledAsTheyAsk) {
     EXPECT_EQ(updates > 0, c.updated);
     EXPECT_EQ(a->recycled, c.recycled);
     EXPECT_EQ(a->isOnScreenCache, c.inView);
-    engine->removeActor(a);
+    engine->actors.removeActor(a);
   }
 }
 
 TEST_F(EngineLoopActorsTest, DeadActorsStopHandlingCollisionsAndAreRemovedAfterTheSteps) {
-  auto a = engine->createActorOfType(phage(), 100, 100, -1);
+  auto a = engine->actors.createActorOfType(phage(), 100, 100, -1);
   a->whenUpdatedListeners.asArray().items.push_back(Dynamic::function([a](runtime::Args) {
     a->dead = true;
     return Dynamic();
@@ -164,15 +164,15 @@ TEST_F(EngineLoopActorsTest, DeadActorsStopHandlingCollisionsAndAreRemovedAfterT
   frame(21);  // two steps
   EXPECT_FALSE(handledAtStepEnd);
   EXPECT_TRUE(a->destroyed);
-  EXPECT_EQ(engine->getActor(a->ID), nullptr);
+  EXPECT_EQ(engine->actors.getActor(a->ID), nullptr);
 }
 
 TEST_F(EngineLoopActorsTest, ActorsWithDrawingListenersDrawOnTheirLayersOverlay) {
   auto layer = std::make_shared<quorvel::models::scene::Layer>(0, "Front", 0, 1.0, 1.0, 1.0, kit::BlendMode::Normal,
                                                                 nullptr);
-  auto a = engine->createActorOfType(phage(), 30, 40, -1);
-  auto elsewhere = engine->createActorOfType(phage(), 0, 0, -1);  // no layer: never drawn
-  engine->moveActorToLayer(*a, layer);
+  auto a = engine->actors.createActorOfType(phage(), 30, 40, -1);
+  auto elsewhere = engine->actors.createActorOfType(phage(), 0, 0, -1);  // no layer: never drawn
+  engine->layerStack.moveActorToLayer(*a, layer);
   std::vector<std::string> seen;
   auto drawing = [&](const char* who) {
     return listOf([&seen, who, layer, a](runtime::Args args) {
@@ -192,9 +192,9 @@ TEST_F(EngineLoopActorsTest, ActorsWithDrawingListenersDrawOnTheirLayersOverlay)
     seen.push_back("engine");
     EXPECT_FALSE(args[0].as<quorvel::graphics::G>()->drawActor);
   });
-  engine->draw();
+  engine->mainLoop.draw();
   EXPECT_EQ(seen, (std::vector<std::string>{"actor", "engine"}));
-  engine->removeActorFromLayer(*a, layer);
+  engine->layerStack.removeActorFromLayer(*a, layer);
 }
 
 }  // namespace
@@ -220,7 +220,7 @@ TEST_F(EngineLoopActorsTest, DrawingClearsEveryOverlayAndRedrawsTheTilesOfLayers
     return layer->tiles->tilemaps.at(nullptr)->numTiles();
   };
   // The scene's own layers come back at the end, for its clean-up.
-  const auto sceneLayers = engine->interactiveLayers;
+  const auto sceneLayers = engine->layerStack.interactiveLayers;
   struct Case {
     bool tileUpdated;
     int movedStale, stillStale;
@@ -230,16 +230,16 @@ TEST_F(EngineLoopActorsTest, DrawingClearsEveryOverlayAndRedrawsTheTilesOfLayers
     auto moved = layerWithStaleTile(0, "Moved"), still = layerWithStaleTile(1, "Still");
     moved->cameraMoved = true;
     still->cameraMoved = false;
-    engine->interactiveLayers = {moved, still};
+    engine->layerStack.interactiveLayers = {moved, still};
     quorvel::settings::EngineSettings::s.tileUpdated = c.tileUpdated;
-    engine->draw();
+    engine->mainLoop.draw();
     EXPECT_EQ(staleTiles(moved), c.movedStale);
     EXPECT_EQ(staleTiles(still), c.stillStale);
     EXPECT_FALSE(moved->cameraMoved);
     EXPECT_FALSE(quorvel::settings::EngineSettings::s.tileUpdated);
-    for (const auto& layer : engine->interactiveLayers) EXPECT_TRUE(layer->overlay->graphics->empty()) << layer->name;
+    for (const auto& layer : engine->layerStack.interactiveLayers) EXPECT_TRUE(layer->overlay->graphics->empty()) << layer->name;
   }
-  engine->interactiveLayers = sceneLayers;
+  engine->layerStack.interactiveLayers = sceneLayers;
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST_F(EngineLoopTest, AccumulatorRunsStrictlyMoreThanTenMillisecondsPerStep) {
     engine->listeners.whenUpdatedListeners = listOf([&](runtime::Args) { ++steps; });
     for (int32_t d : c.deltas) frame(d);
     EXPECT_EQ(steps, c.steps);
-    EXPECT_DOUBLE_EQ(engine->acc, c.left);
+    EXPECT_DOUBLE_EQ(engine->mainLoop.acc, c.left);
     EXPECT_EQ(quorvel::engine::EngineLoop::loop.totalElapsedTime, c.total);
     Engine::resetStatics();
     Engine::s.stage = stage;  // the main sprite's screen set-up does this in the game
@@ -66,7 +66,7 @@ TEST_F(EngineLoopTest, LongFrameIsClampedTo200Milliseconds) {
   frame(250);
   EXPECT_DOUBLE_EQ(quorvel::engine::EngineLoop::loop.elapsedTime, 200);
   EXPECT_EQ(quorvel::engine::EngineLoop::loop.totalElapsedTime, 200);
-  EXPECT_DOUBLE_EQ(engine->lastTime, now);
+  EXPECT_DOUBLE_EQ(engine->mainLoop.lastTime, now);
 }
 
 TEST_F(EngineLoopTest, EachStepIsFollowedByTheInputResetThenOneDrawingPass) {
@@ -88,11 +88,11 @@ TEST_F(EngineLoopTest, StepsWithoutASceneStillConsumeTimeAndResetInput) {
   int updates = 0, resets = 0;
   engine->listeners.whenUpdatedListeners = listOf([&](runtime::Args) { ++updates; });
   AccelerometerSource counting([&] { ++resets; });
-  engine->scene = nullptr;
+  engine->scenes.scene = nullptr;
   frame(35);
   EXPECT_EQ(updates, 0);
   EXPECT_EQ(resets, 3);
-  EXPECT_DOUBLE_EQ(engine->acc, 5);
+  EXPECT_DOUBLE_EQ(engine->mainLoop.acc, 5);
 }
 
 TEST_F(EngineLoopTest, TweensRunOnEngineTimeAndStandStillWhenItDoes) {
@@ -143,21 +143,21 @@ TEST_F(EngineLoopTest, TimedTasksAreRemovedWhenDoneAndTasksAddedDuringTheWalkRun
     return task;
   };
   Dynamic late = makeTask("late", nullptr);
-  engine->addTask(makeTask("first", [&] { engine->addTask(late); }));
+  engine->mainLoop.addTask(makeTask("first", [&] { engine->mainLoop.addTask(late); }));
   frame(11);
   EXPECT_EQ(ran, (std::vector<std::string>{"first", "late"}));
-  EXPECT_TRUE(engine->tasks.asArray().items.empty());
+  EXPECT_TRUE(engine->mainLoop.tasks.asArray().items.empty());
 }
 
 TEST_F(EngineLoopTest, ShakeStopsWhenTheTimerReachesZeroAndPutsTheLayersBack) {
   auto engine = start();
-  engine->shakeScreen(0.05, 0.02);
-  EXPECT_EQ(engine->shakeTimer, 20);
+  engine->view.shakeScreen(0.05, 0.02);
+  EXPECT_EQ(engine->view.shakeTimer, 20);
   frame(11);
-  EXPECT_TRUE(engine->isShaking);
+  EXPECT_TRUE(engine->view.isShaking);
   EXPECT_LE(std::abs(engine->master->x), 0.05 * 1024 + 1e-9);
   frame(10);  // the timer reaches exactly 0 in this step
-  EXPECT_FALSE(engine->isShaking);
+  EXPECT_FALSE(engine->view.isShaking);
   EXPECT_EQ(engine->master->x, 0);
   EXPECT_EQ(engine->master->y, 0);
 }

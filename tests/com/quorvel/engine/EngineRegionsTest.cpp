@@ -42,13 +42,13 @@ class EngineRegions : public EngineWorldTest {
     quorvel::physics::B2BodyDef def;
     def.def.type = b2_dynamicBody;
     def.def.position.Set(x, y);
-    auto body = engine->world->createBody(def, nullptr);
+    auto body = engine->physics.world->createBody(def, nullptr);
     auto shape = std::make_shared<b2PolygonShape>();
     shape->SetAsBox(1, 1, centre, 0);
     quorvel::physics::B2FixtureDef fixture;
     fixture.setShape(shape);
     fixture.def.density = 1;
-    engine->world->createFixture(*body, fixture);
+    engine->physics.world->createFixture(*body, fixture);
     return body;
   }
   static int libraryJoints(b2World& world) {
@@ -61,7 +61,7 @@ class EngineRegions : public EngineWorldTest {
     auto scene = std::make_shared<quorvel::models::Scene>(7, "joints");
     scene->joints = std::make_shared<quorvel::models::Scene::JointTable>();
     for (auto& def : defs) scene->joints->insert_or_assign(def->ID, def);
-    engine->scene = scene;
+    engine->scenes.scene = scene;
   }
 };
 
@@ -83,18 +83,18 @@ TEST_F(EngineRegions, EachRegistryNumbersFromOneAboveItsLargestID) {
        [&](int32_t id) {
          auto r = Region::create(quorvel::models::ActorEngine::current(), 0, 0, {box()}, nullptr);
          r->ID = id;
-         engine->addRegion(r);
+         engine->physics.addRegion(r);
          return r->ID;
        },
-       [&](int32_t id) { engine->removeRegion(id); }, [&] { return engine->nextRegionID(); }},
+       [&](int32_t id) { engine->physics.removeRegion(id); }, [&] { return engine->physics.nextRegionID(); }},
       {"terrain regions",
        [&](int32_t id) {
          auto t = Terrain::create(quorvel::models::ActorEngine::current(), 0, 0, {box()}, 1);
          t->ID = id;
-         engine->addTerrainRegion(t);
+         engine->physics.addTerrainRegion(t);
          return t->ID;
        },
-       [&](int32_t id) { engine->removeTerrainRegion(id); }, [&] { return engine->nextTerrainRegionID(); }},
+       [&](int32_t id) { engine->physics.removeTerrainRegion(id); }, [&] { return engine->physics.nextTerrainRegionID(); }},
   };
   for (auto& r : registries) {
     SCOPED_TRACE(r.name);
@@ -111,51 +111,51 @@ TEST_F(EngineRegions, EachRegistryNumbersFromOneAboveItsLargestID) {
     r.remove(42);  // not registered: nothing
     EXPECT_EQ(r.next(), 6);
   }
-  EXPECT_EQ(engine->nextJointID(), 0);
+  EXPECT_EQ(engine->physics.nextJointID(), 0);
 }
 
 TEST_F(EngineRegions, ARepeatedIDGivesTheNewcomerAFreshOneAndKeepsTheFirst) {
-  auto first = engine->createBoxRegion(0, 0, 10, 10);
+  auto first = engine->physics.createBoxRegion(0, 0, 10, 10);
   ASSERT_EQ(first->ID, 0);
   auto shape = std::make_shared<b2PolygonShape>();
   shape->SetAsBox(1, 1);
   auto second = Region::create(quorvel::models::ActorEngine::current(), 50, 0, {shape}, nullptr);
   second->ID = 0;
-  engine->addRegion(second);
+  engine->physics.addRegion(second);
   EXPECT_EQ(second->ID, 1);
-  EXPECT_EQ(engine->getRegion(0), first);
-  EXPECT_EQ(engine->getRegion(1), second);
+  EXPECT_EQ(engine->physics.getRegion(0), first);
+  EXPECT_EQ(engine->physics.getRegion(1), second);
   EXPECT_TRUE(traces.contains("region ID 0 is already in use"));
 
   // Registering the same region again keeps its ID and its one entry.
-  engine->addRegion(first);
+  engine->physics.addRegion(first);
   EXPECT_EQ(first->ID, 0);
 
   auto bodyA = actor(1, 3, 0, 0)->body;
   auto bodyB = actor(2, 3, 100, 0)->body;
-  auto j1 = engine->createStickJoint(bodyA, bodyB, 4);
-  auto j2 = engine->createStickJoint(bodyA, bodyB, 4);
+  auto j1 = engine->physics.createStickJoint(bodyA, bodyB, 4);
+  auto j2 = engine->physics.createStickJoint(bodyA, bodyB, 4);
   EXPECT_EQ(j1->ID, 4);
   EXPECT_EQ(j2->ID, 5);
-  EXPECT_EQ(engine->getJoint(4), j1);
-  EXPECT_EQ(engine->getJoint(5), j2);
-  EXPECT_EQ(libraryJoints(engine->world->world()), 2) << "both joints stay reachable";
+  EXPECT_EQ(engine->physics.getJoint(4), j1);
+  EXPECT_EQ(engine->physics.getJoint(5), j2);
+  EXPECT_EQ(libraryJoints(engine->physics.world->world()), 2) << "both joints stay reachable";
 
   // addJoint always renumbers.
-  engine->addJoint(j1);
+  engine->physics.addJoint(j1);
   EXPECT_EQ(j1->ID, 6);
-  engine->destroyJoint(j1);
-  EXPECT_EQ(engine->getJoint(6), nullptr);
-  EXPECT_EQ(engine->getJoint(4), j1) << "its old entry was never its ID's any more";
-  EXPECT_EQ(libraryJoints(engine->world->world()), 1);
-  engine->destroyJoint(j1);  // twice: nothing more
-  engine->destroyJoint(nullptr);
-  EXPECT_EQ(libraryJoints(engine->world->world()), 1);
+  engine->physics.destroyJoint(j1);
+  EXPECT_EQ(engine->physics.getJoint(6), nullptr);
+  EXPECT_EQ(engine->physics.getJoint(4), j1) << "its old entry was never its ID's any more";
+  EXPECT_EQ(libraryJoints(engine->physics.world->world()), 1);
+  engine->physics.destroyJoint(j1);  // twice: nothing more
+  engine->physics.destroyJoint(nullptr);
+  EXPECT_EQ(libraryJoints(engine->physics.world->world()), 1);
 }
 
 TEST_F(EngineRegions, ABoxRegionHasItsTopLeftCornerAtTheGivenPointInBothModes) {
   // With physics: a box of half-extents 2 by 1.5 units, moved by half its size.
-  auto region = engine->createBoxRegion(10, 20, 40, 30);
+  auto region = engine->physics.createBoxRegion(10, 20, 40, 30);
   ASSERT_TRUE(region->body && region->body->body());
   b2Fixture* fixture = region->body->body()->GetFixtureList();
   ASSERT_NE(fixture, nullptr);
@@ -171,7 +171,7 @@ TEST_F(EngineRegions, ABoxRegionHasItsTopLeftCornerAtTheGivenPointInBothModes) {
 
   // Without physics: the bounds rectangle, at (10, 20) unshifted.
   EngineSettings::s.NO_PHYSICS = true;
-  auto plain = engine->createBoxRegion(10, 20, 40, 30);
+  auto plain = engine->physics.createBoxRegion(10, 20, 40, 30);
   ASSERT_TRUE(plain->simpleBounds);
   EXPECT_DOUBLE_EQ(plain->simpleBounds->x, 0);
   EXPECT_DOUBLE_EQ(plain->simpleBounds->width, 40);
@@ -179,14 +179,14 @@ TEST_F(EngineRegions, ABoxRegionHasItsTopLeftCornerAtTheGivenPointInBothModes) {
   EXPECT_EQ(plain->body, nullptr);
   EXPECT_DOUBLE_EQ(plain->getX(), 10);
   EXPECT_DOUBLE_EQ(plain->getY(), 20);
-  EXPECT_EQ(engine->getRegion(plain->ID), plain);
+  EXPECT_EQ(engine->physics.getRegion(plain->ID), plain);
 }
 
 TEST_F(EngineRegions, ANoPhysicsRegionJoinsTheRegionsGroup) {
-  ASSERT_TRUE(engine->getGroup(-2));
+  ASSERT_TRUE(engine->actors.getGroup(-2));
   EngineSettings::s.NO_PHYSICS = true;
-  auto region = engine->createBoxRegion(10, 20, 40, 30);
-  const auto& members = engine->getGroup(-2)->list.asArray().items;
+  auto region = engine->physics.createBoxRegion(10, 20, 40, 30);
+  const auto& members = engine->actors.getGroup(-2)->list.asArray().items;
   ASSERT_FALSE(members.empty());
   EXPECT_EQ(members.back(), Dynamic(region));
 }
@@ -202,16 +202,16 @@ TEST_F(EngineRegions, LoadedRegionsAndTerrainRegionsKeepTheirIDsAndSitByTheirCor
   // A terrain region's place is stored in physics units.
   scene->terrainRegions->insert_or_assign(
       -1, std::make_shared<quorvel::models::scene::TerrainDef>(quorvel::models::ShapeList{shape}, -1, "Floor", 1, 2, 3));
-  engine->scene = scene;
-  engine->loadRegions();
-  engine->loadTerrainRegions();
+  engine->scenes.scene = scene;
+  engine->physics.loadRegions();
+  engine->physics.loadTerrainRegions();
 
-  auto region = engine->getRegion(4);
+  auto region = engine->physics.getRegion(4);
   ASSERT_TRUE(region && region->body && region->body->body());
   EXPECT_EQ(region->name, "Goal");
   EXPECT_FLOAT_EQ(region->body->body()->GetPosition().x, 3.0f);
   EXPECT_FLOAT_EQ(region->body->body()->GetPosition().y, 3.5f);
-  auto terrain = engine->getTerrainRegion(0);
+  auto terrain = engine->physics.getTerrainRegion(0);
   ASSERT_TRUE(terrain && terrain->body && terrain->body->body()) << "an ID of -1 takes the next one";
   EXPECT_EQ(terrain->name, "Floor");
   EXPECT_EQ(terrain->groupID, 3);
@@ -220,41 +220,41 @@ TEST_F(EngineRegions, LoadedRegionsAndTerrainRegionsKeepTheirIDsAndSitByTheirCor
 
   // Each load starts its table anew.
   scene->regions->clear();
-  engine->loadRegions();
-  EXPECT_EQ(engine->getRegion(4), nullptr);
+  engine->physics.loadRegions();
+  EXPECT_EQ(engine->physics.getRegion(4), nullptr);
 }
 
 TEST_F(EngineRegions, TerrainRegionsTakeGroupOneUnlessTold) {
-  auto terrain = engine->createBoxTerrainRegion(10, 20, 40, 30);
+  auto terrain = engine->physics.createBoxTerrainRegion(10, 20, 40, 30);
   EXPECT_EQ(terrain->groupID, 1);
-  EXPECT_EQ(engine->createCircularTerrainRegion(0, 0, 5, 4)->groupID, 4);
-  EXPECT_EQ(engine->getTerrainRegion(terrain->ID), terrain);
-  EXPECT_EQ(engine->getTerrainRegions().asIntMap().items.size(), 2u);
-  engine->removeTerrainRegion(terrain->ID);
-  EXPECT_EQ(engine->getTerrainRegion(terrain->ID), nullptr);
+  EXPECT_EQ(engine->physics.createCircularTerrainRegion(0, 0, 5, 4)->groupID, 4);
+  EXPECT_EQ(engine->physics.getTerrainRegion(terrain->ID), terrain);
+  EXPECT_EQ(engine->physics.getTerrainRegions().asIntMap().items.size(), 2u);
+  engine->physics.removeTerrainRegion(terrain->ID);
+  EXPECT_EQ(engine->physics.getTerrainRegion(terrain->ID), nullptr);
   EXPECT_TRUE(terrain->destroyed);
 }
 
 TEST_F(EngineRegions, IsInRegionAsksOnlyARegisteredRegion) {
   auto a = actor(1, 3, 0, 0);
-  auto region = engine->createBoxRegion(0, 0, 40, 40);
+  auto region = engine->physics.createBoxRegion(0, 0, 40, 40);
   region->addActor(a);
-  EXPECT_TRUE(engine->isInRegion(a, region));
+  EXPECT_TRUE(engine->physics.isInRegion(a, region));
   EXPECT_FALSE(traces.contains("Region does not exist."));
-  engine->removeRegion(region->ID);
+  engine->physics.removeRegion(region->ID);
   EXPECT_TRUE(region->destroyed);
-  EXPECT_FALSE(engine->isInRegion(a, region));
+  EXPECT_FALSE(engine->physics.isInRegion(a, region));
   EXPECT_TRUE(traces.contains("Region does not exist."));
   traces.clear();
-  EXPECT_FALSE(engine->isInRegion(a, nullptr));
+  EXPECT_FALSE(engine->physics.isInRegion(a, nullptr));
   EXPECT_TRUE(traces.contains("Region does not exist."));
 }
 
 TEST_F(EngineRegions, AMissingSecondBodyIsTheGroundAndAMissingAxisIsDown) {
   auto body = actor(1, 3, 0, 0)->body;
-  auto hinge = engine->createHingeJoint(body);
-  auto slider = engine->createSlidingJoint(body);
-  B2Body& ground = engine->world->groundBody();
+  auto hinge = engine->physics.createHingeJoint(body);
+  auto slider = engine->physics.createSlidingJoint(body);
+  B2Body& ground = engine->physics.world->groundBody();
   ASSERT_TRUE(hinge->joint && slider->joint);
   EXPECT_EQ(hinge->joint->GetBodyB(), ground.body());
   EXPECT_EQ(slider->joint->GetBodyB(), ground.body());
@@ -266,10 +266,10 @@ TEST_F(EngineRegions, AMissingSecondBodyIsTheGroundAndAMissingAxisIsDown) {
   EXPECT_EQ(slider->ID, 1);
 
   // The clean-up destroys every body, the ground's too: the next joint gets a new one.
-  engine->world->destroyBody(ground);
-  auto again = engine->createHingeJoint(body);
+  engine->physics.world->destroyBody(ground);
+  auto again = engine->physics.createHingeJoint(body);
   ASSERT_TRUE(again->joint);
-  EXPECT_EQ(again->joint->GetBodyB(), engine->world->groundBody().body());
+  EXPECT_EQ(again->joint->GetBodyB(), engine->physics.world->groundBody().body());
 }
 
 TEST_F(EngineRegions, AHingeAnchorIsInPhysicsUnitsExactlyOnce) {
@@ -281,7 +281,7 @@ TEST_F(EngineRegions, AHingeAnchorIsInPhysicsUnitsExactlyOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.point ? c.point->toString() : "no point");
     auto body = offCentreBody(5, 5, b2Vec2(2, 0));
-    auto joint = engine->createHingeJoint(body, nullptr, c.point);
+    auto joint = engine->physics.createHingeJoint(body, nullptr, c.point);
     ASSERT_TRUE(joint->joint);
     auto* revolute = static_cast<b2RevoluteJoint*>(joint->joint);
     EXPECT_FLOAT_EQ(revolute->GetLocalAnchorA().x, c.anchor.x);
@@ -296,7 +296,7 @@ TEST_F(EngineRegions, AHingeAnchorIsInPhysicsUnitsExactlyOnce) {
 TEST_F(EngineRegions, AStickOnAStaticActorAnchorsAtHalfItsPhysicsSize) {
   auto wall = actor(1, 1, 0, 0, 40, 20, true);
   auto ball = actor(2, 3, 100, 0);
-  auto joint = engine->createStickJoint(wall->body, ball->body, -1, true, 0.5, 2);
+  auto joint = engine->physics.createStickJoint(wall->body, ball->body, -1, true, 0.5, 2);
   ASSERT_TRUE(joint->joint);
   auto* distance = static_cast<b2DistanceJoint*>(joint->joint);
   EXPECT_FLOAT_EQ(distance->GetLocalAnchorA().x, 2);
@@ -309,13 +309,13 @@ TEST_F(EngineRegions, AStickOnAStaticActorAnchorsAtHalfItsPhysicsSize) {
 
 TEST_F(EngineRegions, BadJointArgumentsAreTextErrors) {
   auto body = actor(1, 3, 0, 0)->body;
-  EXPECT_THROW(engine->createStickJoint(nullptr, body), runtime::Error);
-  EXPECT_THROW(engine->createHingeJoint(body, body), runtime::Error);
-  EXPECT_THROW(engine->createSlidingJoint(body, nullptr, std::make_shared<kit::Point>(0, 0)), runtime::Error);
-  EXPECT_THROW(engine->createHingeJoint(body, nullptr, nullptr, -1, false, true, false, NAN), runtime::Error);
-  engine->world.reset();
-  EXPECT_THROW(engine->createHingeJoint(body), runtime::Error);
-  EXPECT_EQ(engine->nextJointID(), 0);
+  EXPECT_THROW(engine->physics.createStickJoint(nullptr, body), runtime::Error);
+  EXPECT_THROW(engine->physics.createHingeJoint(body, body), runtime::Error);
+  EXPECT_THROW(engine->physics.createSlidingJoint(body, nullptr, std::make_shared<kit::Point>(0, 0)), runtime::Error);
+  EXPECT_THROW(engine->physics.createHingeJoint(body, nullptr, nullptr, -1, false, true, false, NAN), runtime::Error);
+  engine->physics.world.reset();
+  EXPECT_THROW(engine->physics.createHingeJoint(body), runtime::Error);
+  EXPECT_EQ(engine->physics.nextJointID(), 0);
 }
 
 TEST_F(EngineRegions, LoadedJointsSkipMissingActorsAndBodylessOnes) {
@@ -336,19 +336,19 @@ TEST_F(EngineRegions, LoadedJointsSkipMissingActorsAndBodylessOnes) {
   hinge->enableMotor = true;
   hinge->motorSpeed = 2;
   sceneWithJoints({stick(10, 1, 2), stick(11, 1, 99), stick(12, 3, 1), stick(13, 1, -1), hinge});
-  engine->loadJoints();
+  engine->physics.loadJoints();
 
-  EXPECT_EQ(engine->joints.asIntMap().items.size(), 3u);
-  ASSERT_TRUE(engine->getJoint(10) && engine->getJoint(10)->joint);
-  EXPECT_EQ(engine->getJoint(10)->joint->GetBodyB(), b->body->body());
-  EXPECT_EQ(engine->getJoint(11), nullptr);
-  EXPECT_EQ(engine->getJoint(12), nullptr);
+  EXPECT_EQ(engine->physics.joints.asIntMap().items.size(), 3u);
+  ASSERT_TRUE(engine->physics.getJoint(10) && engine->physics.getJoint(10)->joint);
+  EXPECT_EQ(engine->physics.getJoint(10)->joint->GetBodyB(), b->body->body());
+  EXPECT_EQ(engine->physics.getJoint(11), nullptr);
+  EXPECT_EQ(engine->physics.getJoint(12), nullptr);
   EXPECT_TRUE(traces.contains("joint 11 is left out: actor 99 does not exist"));
   EXPECT_TRUE(traces.contains("joint 12 is left out: actor 3 has no body"));
-  ASSERT_TRUE(engine->getJoint(13) && engine->getJoint(13)->joint);
-  EXPECT_EQ(engine->getJoint(13)->joint->GetBodyB(), engine->world->groundBody().body());
-  ASSERT_TRUE(engine->getJoint(20) && engine->getJoint(20)->joint);
-  EXPECT_FLOAT_EQ(static_cast<b2RevoluteJoint*>(engine->getJoint(20)->joint)->GetMotorSpeed(), -2)
+  ASSERT_TRUE(engine->physics.getJoint(13) && engine->physics.getJoint(13)->joint);
+  EXPECT_EQ(engine->physics.getJoint(13)->joint->GetBodyB(), engine->physics.world->groundBody().body());
+  ASSERT_TRUE(engine->physics.getJoint(20) && engine->physics.getJoint(20)->joint);
+  EXPECT_FLOAT_EQ(static_cast<b2RevoluteJoint*>(engine->physics.getJoint(20)->joint)->GetMotorSpeed(), -2)
       << "the stored motor speed turns the other way";
 }
 
@@ -361,8 +361,8 @@ TEST_F(EngineRegions, WithoutPhysicsNoJointIsLoaded) {
   d->actor2 = 2;
   sceneWithJoints({d});
   EngineSettings::s.NO_PHYSICS = true;
-  engine->loadJoints();
-  EXPECT_EQ(engine->getJoint(1), nullptr);
+  engine->physics.loadJoints();
+  EXPECT_EQ(engine->physics.getJoint(1), nullptr);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ namespace {
 using engine_testing::EngineTest;
 using quorvel::settings::Config;
 using quorvel::engine::Engine;
+using quorvel::engine::SceneSwitch;
 using quorvel::engine::SceneLoadError;
 using runtime::Dynamic;
 using testing_support::Bytes;
@@ -74,7 +75,7 @@ class EngineSceneLoadingTest : public EngineTest {
     });
   }
   static std::shared_ptr<quorvel::models::actor::Group> group(const Engine& engine, int32_t id) {
-    return engine.groups.asIntMap().items.at(id).as<quorvel::models::actor::Group>();
+    return engine.actors.groups.asIntMap().items.at(id).as<quorvel::models::actor::Group>();
   }
   // The game's actor type 18 "Wall".
   static std::shared_ptr<quorvel::models::actor::ActorType> wall() {
@@ -92,11 +93,11 @@ TEST_F(EngineSceneLoadingTest, ASceneTheGameDoesNotHavePlaysTheInitialSceneWitho
     Config::initSceneID = c.initial;
     auto engine = start();
     traces.clear();
-    engine->sceneToEnter = c.requested;
-    engine->enterScene();
-    ASSERT_TRUE(engine->scene);
-    EXPECT_EQ(engine->scene->ID, c.played);
-    EXPECT_TRUE(engine->sceneInitialized);
+    engine->scenes.sceneToEnter = c.requested;
+    engine->scenes.enterScene();
+    ASSERT_TRUE(engine->scenes.scene);
+    EXPECT_EQ(engine->scenes.scene->ID, c.played);
+    EXPECT_TRUE(engine->scenes.sceneInitialized);
     EXPECT_FALSE(traces.contains("Could not load scene"));
     Engine::resetStatics();
     Engine::s.stage = stage;
@@ -109,25 +110,25 @@ TEST_F(EngineSceneLoadingTest, AMissingInitialSceneEndsTheGameWithItsMessageAndS
   EXPECT_TRUE(traces.contains("Could not load scene: 9"));
   // The engine stays without a scene and its frames no longer run.
   ASSERT_TRUE(Engine::s.engine);
-  EXPECT_FALSE(Engine::s.engine->scene);
+  EXPECT_FALSE(Engine::s.engine->scenes.scene);
   frame(50);
-  EXPECT_DOUBLE_EQ(Engine::s.engine->acc, 0);
+  EXPECT_DOUBLE_EQ(Engine::s.engine->mainLoop.acc, 0);
 }
 
 TEST_F(EngineSceneLoadingTest, ASwitchToAMissingSceneWhenTheInitialSceneIsGoneToo) {
   auto engine = start();
   Config::initSceneID = 9;
-  engine->sceneToEnter = 7;
-  EXPECT_EQ(sceneLoadError([&] { engine->enterScene(); }), "Could not load scene: 7");
-  EXPECT_FALSE(engine->scene);
-  EXPECT_FALSE(engine->sceneInitialized);
+  engine->scenes.sceneToEnter = 7;
+  EXPECT_EQ(sceneLoadError([&] { engine->scenes.enterScene(); }), "Could not load scene: 7");
+  EXPECT_FALSE(engine->scenes.scene);
+  EXPECT_FALSE(engine->scenes.sceneInitialized);
 }
 
 TEST_F(EngineSceneLoadingTest, AScenesFileThatCannotBeReadEndsTheGameNamingTheFile) {
   auto engine = start();
   serveScene(1, Bytes{1, 2, 3, 4, 5});
-  engine->sceneToEnter = 1;
-  const std::string error = sceneLoadError([&] { engine->enterScene(); });
+  engine->scenes.sceneToEnter = 1;
+  const std::string error = sceneLoadError([&] { engine->scenes.enterScene(); });
   EXPECT_EQ(error.rfind("Could not load scene: 1 - ", 0), 0u) << error;
   EXPECT_NE(error.find("scene-1.vrk"), std::string::npos) << error;
 }
@@ -164,8 +165,8 @@ TEST_F(EngineSceneLoadingTest, AtlasesAreKeptAndUnloadedAcrossASwitch) {
     EXPECT_EQ(loadedAtlases(*engine), c.afterFirst);
     for (int32_t id : c.toLoad) engine->atlasesToLoad.asIntMap().items[id] = Dynamic(id);
     for (int32_t id : c.toUnload) engine->atlasesToUnload.asIntMap().items[id] = Dynamic(id);
-    engine->sceneToEnter = 1;
-    engine->enterScene();
+    engine->scenes.sceneToEnter = 1;
+    engine->scenes.enterScene();
     EXPECT_EQ(loadedAtlases(*engine), c.afterSecond);
     for (int32_t id : {1, 2}) EXPECT_EQ(atlasActive(id), c.afterSecond.count(id) == 1) << "atlas " << id;
     // The requests are spent.
@@ -185,34 +186,34 @@ TEST_F(EngineSceneLoadingTest, TheSceneGivesItsSizeGravityWorldCameraAndGroups) 
   EXPECT_EQ(quorvel::engine::EngineScreen::screen.sceneHeight, 64);
   EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingLeft, 0);
   EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingTop, 0);
-  EXPECT_DOUBLE_EQ(engine->gravityX, 1.5);
-  EXPECT_DOUBLE_EQ(engine->gravityY, -20);
+  EXPECT_DOUBLE_EQ(engine->scenes.gravityX, 1.5);
+  EXPECT_DOUBLE_EQ(engine->scenes.gravityY, -20);
 
-  ASSERT_TRUE(engine->world);
-  EXPECT_EQ(engine->world->world().GetGravity(), b2Vec2(1.5f, -20.0f));
-  const b2AABB& box = engine->world->getScreenBounds();
+  ASSERT_TRUE(engine->physics.world);
+  EXPECT_EQ(engine->physics.world->world().GetGravity(), b2Vec2(1.5f, -20.0f));
+  const b2AABB& box = engine->physics.world->getScreenBounds();
   EXPECT_EQ(box.lowerBound, b2Vec2(0, 0));
   EXPECT_FLOAT_EQ(box.upperBound.x, 102.4f);
   EXPECT_FLOAT_EQ(box.upperBound.y, 52.0f);
   // The world's debug picture goes into the debug layer, in screen pixels.
   ASSERT_TRUE(Engine::s.debugDrawer);
-  EXPECT_EQ(engine->world->getDebugDraw(), Engine::s.debugDrawer);
+  EXPECT_EQ(engine->physics.world->getDebugDraw(), Engine::s.debugDrawer);
   EXPECT_EQ(Engine::s.debugDrawer->sprite, engine->debugLayer);
   EXPECT_DOUBLE_EQ(Engine::s.debugDrawer->drawScale, quorvel::settings::EngineSettings::s.SCALE * 10);
 
-  ASSERT_TRUE(engine->camera);
-  EXPECT_EQ(engine->camera->ID, -1);
-  EXPECT_EQ(engine->camera->groupID, 2);
-  EXPECT_EQ(engine->camera->name, "Camera");
-  EXPECT_TRUE(engine->camera->isCamera);
-  EXPECT_TRUE(engine->camera->body);
+  ASSERT_TRUE(engine->scenes.camera);
+  EXPECT_EQ(engine->scenes.camera->ID, -1);
+  EXPECT_EQ(engine->scenes.camera->groupID, 2);
+  EXPECT_EQ(engine->scenes.camera->name, "Camera");
+  EXPECT_TRUE(engine->scenes.camera->isCamera);
+  EXPECT_TRUE(engine->scenes.camera->body);
   EXPECT_DOUBLE_EQ(quorvel::engine::EngineScreen::screen.cameraX, 0);
 
   // The game's groups (7 "Enemies" and the five defaults) and "Regions".
   std::set<int32_t> ids;
-  for (const auto& [id, value] : engine->groups.asIntMap().items) ids.insert(id);
+  for (const auto& [id, value] : engine->actors.groups.asIntMap().items) ids.insert(id);
   EXPECT_EQ(ids, (std::set<int32_t>{-2, 0, 1, 2, 3, 7}));
-  EXPECT_EQ(engine->reverseGroups.get("Enemies").as<quorvel::models::actor::Group>(), group(*engine, 7));
+  EXPECT_EQ(engine->actors.reverseGroups.get("Enemies").as<quorvel::models::actor::Group>(), group(*engine, 7));
   EXPECT_EQ(group(*engine, -2)->name, "Regions");
 }
 
@@ -229,21 +230,21 @@ TEST_F(EngineSceneLoadingTest, AnOutlineBecomesAnInvisibleTerrainActorOfGroupOne
     EXPECT_FALSE(terrain->visible);
     EXPECT_TRUE(terrain->body);
     // The terrain's and the camera's bodies.
-    EXPECT_EQ(engine->world->bodies().size(), 2u);
+    EXPECT_EQ(engine->physics.world->bodies().size(), 2u);
   }
   Engine::resetStatics();
   Engine::s.stage = stage;
   Config::physicsMode = 1;
   auto engine = start();
-  EXPECT_FALSE(engine->world);
+  EXPECT_FALSE(engine->physics.world);
   EXPECT_TRUE(group(*engine, 1)->list.asArray().items.empty());
 }
 
 TEST_F(EngineSceneLoadingTest, TheScenesBehavioursAreAttachedToTheEngine) {
   serveScene(0, sceneWithTerrainAndBehaviour());
   auto engine = start();
-  ASSERT_TRUE(engine->behaviors);
-  auto walker = engine->behaviors->find("Walker");
+  ASSERT_TRUE(engine->scenes.behaviors);
+  auto walker = engine->scenes.behaviors->find("Walker");
   ASSERT_TRUE(walker);
   EXPECT_EQ(walker->parent.asObject(), engine);
   EXPECT_EQ(walker->engine.lock(), engine);
@@ -282,8 +283,8 @@ TEST_F(EngineSceneLoadingTest, BehavioursAreBuiltFromTheGameDataAndTheInstancesV
     return b.attributes.get(key).as<Attribute>();
   };
   quorvel::behavior::BehaviorManager first, second;
-  Engine::initBehaviors(first, instances, owner, engine.get(), false);
-  Engine::initBehaviors(second, instances, owner, engine.get(), false);
+  SceneSwitch::initBehaviors(first, instances, owner, engine.get(), false);
+  SceneSwitch::initBehaviors(second, instances, owner, engine.get(), false);
   EXPECT_TRUE(traces.contains("Non-Existent Behavior ID (Init): 99"));
 
   ASSERT_EQ(first.behaviors.size(), 2u);
@@ -313,12 +314,12 @@ TEST_F(EngineSceneLoadingTest, ActorsQueuedForTheNextSceneOutliveTheSwitchAndAre
   auto engine = start();
   auto type = wall();
   ASSERT_TRUE(type);
-  engine->createActorInNextScene(type, 10, 20, 0);
-  engine->createActorInNextScene(type, 30, 40, 0);
+  engine->scenes.createActorInNextScene(type, 10, 20, 0);
+  engine->scenes.createActorInNextScene(type, 30, 40, 0);
   EXPECT_EQ(engine->actorsToCreateInNextScene.asArray().items.size(), 2u);
-  engine->cleanup();
+  engine->scenes.cleanup();
   EXPECT_EQ(engine->actorsToCreateInNextScene.asArray().items.size(), 2u);
-  engine->loadScene(1);
+  engine->scenes.loadScene(1);
   EXPECT_TRUE(engine->actorsToCreateInNextScene.asArray().items.empty());
 }
 
@@ -326,11 +327,11 @@ TEST_F(EngineSceneLoadingTest, QueuedActorsAppearInTheNextSceneAfterThePlacedAct
   auto engine = start();
   auto type = wall();
   ASSERT_TRUE(type);
-  engine->createActorInNextScene(type, 10, 20, 0);
-  engine->sceneToEnter = 1;
-  engine->enterScene();
+  engine->scenes.createActorInNextScene(type, 10, 20, 0);
+  engine->scenes.sceneToEnter = 1;
+  engine->scenes.enterScene();
   std::vector<int32_t> types;
-  for (const auto& [id, value] : engine->allActors.asIntMap().items)
+  for (const auto& [id, value] : engine->actors.allActors.asIntMap().items)
     if (auto actor = value.as<quorvel::models::Actor>()) types.push_back(actor->typeID);
   EXPECT_EQ(types, std::vector<int32_t>{18});
 }
@@ -338,12 +339,12 @@ TEST_F(EngineSceneLoadingTest, QueuedActorsAppearInTheNextSceneAfterThePlacedAct
 TEST_F(EngineSceneLoadingTest, CleanUpFreesTheOldScenesActorsBodiesBehavioursAndListeners) {
   serveScene(0, sceneWithTerrainAndBehaviour());
   auto engine = start();
-  std::weak_ptr<quorvel::models::Actor> camera = engine->camera, terrain;
-  std::weak_ptr<quorvel::physics::B2Body> cameraBody = engine->camera->body, terrainBody, actorBody;
+  std::weak_ptr<quorvel::models::Actor> camera = engine->scenes.camera, terrain;
+  std::weak_ptr<quorvel::physics::B2Body> cameraBody = engine->scenes.camera->body, terrainBody, actorBody;
   terrain = group(*engine, 1)->list.asArray().items[0].as<quorvel::models::Actor>();
   terrainBody = terrain.lock()->body;
-  std::weak_ptr<quorvel::behavior::BehaviorManager> sceneBehaviours = engine->behaviors;
-  std::weak_ptr<quorvel::physics::B2World> world = engine->world;
+  std::weak_ptr<quorvel::behavior::BehaviorManager> sceneBehaviours = engine->scenes.behaviors;
+  std::weak_ptr<quorvel::physics::B2World> world = engine->physics.world;
   std::weak_ptr<quorvel::models::actor::Group> terrainGroup = group(*engine, 1);
 
   // An actor of the registry whose behaviour holds it, and a listener that
@@ -360,7 +361,7 @@ TEST_F(EngineSceneLoadingTest, CleanUpFreesTheOldScenesActorsBodiesBehavioursAnd
     auto made = quorvel::models::Actor::create(setup);
     ASSERT_EQ(made->behaviors->behaviors.size(), 1u);
     EXPECT_EQ(made->behaviors->behaviors[0]->parent.asObject(), made);
-    engine->allActors.asIntMap().items[5] = Dynamic(made);
+    engine->actors.allActors.asIntMap().items[5] = Dynamic(made);
     auto held = std::make_shared<runtime::Object>();
     engine->listeners.whenUpdatedListeners = listOf([made, held](runtime::Args) {});
     auto byType = Dynamic::intMap();
@@ -373,8 +374,8 @@ TEST_F(EngineSceneLoadingTest, CleanUpFreesTheOldScenesActorsBodiesBehavioursAnd
   ASSERT_FALSE(actor.expired());
   ASSERT_FALSE(actorBody.expired());
 
-  engine->sceneToEnter = 1;
-  engine->enterScene();
+  engine->scenes.sceneToEnter = 1;
+  engine->scenes.enterScene();
   for (const auto& [what, gone] : std::vector<std::pair<const char*, bool>>{
            {"camera", camera.expired()},
            {"camera's body", cameraBody.expired()},
@@ -389,9 +390,9 @@ TEST_F(EngineSceneLoadingTest, CleanUpFreesTheOldScenesActorsBodiesBehavioursAnd
        })
     EXPECT_TRUE(gone) << what;
   // The new scene has its own world, holding only its camera's body.
-  ASSERT_TRUE(engine->world);
-  EXPECT_EQ(engine->world->bodies().size(), 1u);
-  EXPECT_TRUE(engine->allActors.asIntMap().items.empty());
+  ASSERT_TRUE(engine->physics.world);
+  EXPECT_EQ(engine->physics.world->bodies().size(), 1u);
+  EXPECT_TRUE(engine->actors.allActors.asIntMap().items.empty());
   EXPECT_TRUE(engine->listeners.whenUpdatedListeners.asArray().items.empty());
 }
 
@@ -402,7 +403,7 @@ TEST_F(EngineSceneLoadingTest, ARestartFreesTheRunningSceneAndTheEngine) {
   {
     auto engine = start();
     weakEngine = engine;
-    camera = engine->camera;
+    camera = engine->scenes.camera;
   }
   Engine::resetStatics();
   EXPECT_TRUE(camera.expired());
@@ -416,14 +417,14 @@ TEST_F(EngineSceneLoadingTest, BetweenScenesTheRegistriesAreGoneAndTheQueueAndAt
     list.writeInt(2);
   }));
   auto engine = start();
-  engine->cleanup();
-  EXPECT_FALSE(engine->scene);
-  EXPECT_FALSE(engine->world);
-  EXPECT_FALSE(engine->camera);
-  EXPECT_FALSE(engine->behaviors);
-  EXPECT_TRUE(engine->groups.isNull());
-  EXPECT_TRUE(engine->reverseGroups.isNull());
-  EXPECT_TRUE(engine->allActors.isNull());
+  engine->scenes.cleanup();
+  EXPECT_FALSE(engine->scenes.scene);
+  EXPECT_FALSE(engine->physics.world);
+  EXPECT_FALSE(engine->scenes.camera);
+  EXPECT_FALSE(engine->scenes.behaviors);
+  EXPECT_TRUE(engine->actors.groups.isNull());
+  EXPECT_TRUE(engine->actors.reverseGroups.isNull());
+  EXPECT_TRUE(engine->actors.allActors.isNull());
   EXPECT_TRUE(engine->listeners.whenUpdatedListeners.isNull());
   EXPECT_TRUE(engine->listeners.collisionListeners.isNull());
   EXPECT_FALSE(engine->listeners.hasKeyPressedListeners);

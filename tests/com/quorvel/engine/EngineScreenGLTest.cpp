@@ -38,12 +38,12 @@ class EngineScreenGLTest : public engine_testing::EngineTest {
 TEST_F(EngineScreenGLTest, AWindowMadeFullScreenFromOutsideSwitchesTheEngine) {
   const int screens = root->screens;
   window->setFullscreen(true);
-  EXPECT_TRUE(engine->isFullScreen);
+  EXPECT_TRUE(engine->view.isFullScreen);
   EXPECT_EQ(root->screens, screens + 1);
   EXPECT_EQ(switches, 1);
   // The size change that follows is the engine's own.
   window->onResized(1280, 800);
-  EXPECT_TRUE(engine->isFullScreen);
+  EXPECT_TRUE(engine->view.isFullScreen);
   EXPECT_EQ(switches, 1);
 }
 
@@ -53,26 +53,26 @@ TEST_F(EngineScreenGLTest, OnlyAResizeAfterTheSwitchTakesTheEngineOutOfFullScree
     ++switches;
     stage->resize(1024, 520);
   });
-  engine->setFullScreen(true);
-  EXPECT_TRUE(engine->isFullScreen) << "its own resize is not the user leaving";
+  engine->view.setFullScreen(true);
+  EXPECT_TRUE(engine->view.isFullScreen) << "its own resize is not the user leaving";
   EXPECT_EQ(switches, 1);
-  EXPECT_FALSE(engine->ignoreResize);
+  EXPECT_FALSE(engine->view.ignoreResize);
 
   window->setFullscreen(true);
   window->setFullscreen(false);  // the system's shortcut, say
-  EXPECT_TRUE(engine->isFullScreen);
+  EXPECT_TRUE(engine->view.isFullScreen);
   stage->resize(1024, 520);
-  EXPECT_FALSE(engine->isFullScreen);
+  EXPECT_FALSE(engine->view.isFullScreen);
   EXPECT_EQ(switches, 2) << "in once and out once";
 }
 
 TEST_F(EngineScreenGLTest, ARestoredWindowIsMarkedFullScreenAgain) {
-  engine->setFullScreen(true);
+  engine->view.setFullScreen(true);
   ASSERT_FALSE(window->fullscreen()) << "the test's main sprite leaves the window alone";
   window->onRestored();
   EXPECT_TRUE(window->fullscreen());
-  EXPECT_TRUE(engine->isFullScreen);
-  engine->setFullScreen(false);
+  EXPECT_TRUE(engine->view.isFullScreen);
+  engine->view.setFullScreen(false);
   window->setFullscreen(false);
   window->onRestored();
   EXPECT_FALSE(window->fullscreen()) << "a windowed engine leaves the window as it is";

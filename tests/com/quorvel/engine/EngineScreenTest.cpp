@@ -22,6 +22,7 @@ namespace {
 
 using engine_testing::EngineTest;
 using quorvel::engine::Engine;
+using quorvel::engine::EngineScreen;
 using runtime::Dynamic;
 
 // A main sprite whose screen computation a test can replace.
@@ -73,7 +74,7 @@ TEST_F(EngineScreenTest, TheViewCornerFollowsTheCameraAndStaysInsideTheSceneWhen
       {false, 2000, 400, 2, 700, 400, (700 - 512) * 2, (400 - 260) * 2},
   };
   engine = start();
-  ASSERT_TRUE(engine->camera);
+  ASSERT_TRUE(engine->scenes.camera);
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "limit " << c.limit << ", scene " << c.sceneWidth << "x" << c.sceneHeight
                                     << ", scale " << c.scale << ", at " << c.x << "," << c.y);
@@ -81,11 +82,11 @@ TEST_F(EngineScreenTest, TheViewCornerFollowsTheCameraAndStaysInsideTheSceneWhen
     quorvel::engine::EngineScreen::screen.sceneWidth = c.sceneWidth;
     quorvel::engine::EngineScreen::screen.sceneHeight = c.sceneHeight;
     quorvel::settings::EngineSettings::s.SCALE = c.scale;
-    engine->moveCamera(c.x, c.y);
+    engine->view.moveCamera(c.x, c.y);
     EXPECT_EQ(quorvel::engine::EngineScreen::screen.cameraX, c.cameraX);
     EXPECT_EQ(quorvel::engine::EngineScreen::screen.cameraY, c.cameraY);
-    EXPECT_EQ(engine->camera->realX, c.x);
-    EXPECT_EQ(engine->camera->realY, c.y);
+    EXPECT_EQ(engine->scenes.camera->realX, c.x);
+    EXPECT_EQ(engine->scenes.camera->realY, c.y);
   }
 }
 
@@ -93,24 +94,24 @@ TEST_F(EngineScreenTest, FollowingAnActorCentresTheCameraOnItsCollisionBox) {
   engine = start();
   auto type = std::dynamic_pointer_cast<quorvel::models::actor::ActorType>(quorvel::io::Data::get()->resources.get(17));
   ASSERT_TRUE(type);
-  auto actor = engine->createActorOfType(type, 700, 500, -1);
+  auto actor = engine->actors.createActorOfType(type, 700, 500, -1);
   ASSERT_TRUE(actor);
   Engine::kept.limitCameraToScene = false;
-  engine->cameraFollow(*actor);
-  EXPECT_EQ(engine->camera->realX, actor->colX + actor->cacheWidth * 0.5);
-  EXPECT_EQ(engine->camera->realY, actor->colY + actor->cacheHeight * 0.5);
+  engine->view.cameraFollow(*actor);
+  EXPECT_EQ(engine->scenes.camera->realX, actor->colX + actor->cacheWidth * 0.5);
+  EXPECT_EQ(engine->scenes.camera->realY, actor->colY + actor->cacheHeight * 0.5);
   EXPECT_EQ(quorvel::engine::EngineScreen::screen.cameraX, actor->colX + actor->cacheWidth * 0.5 - 512);
   // The two old flags are taken by name and change nothing.
   engine->callMethod("cameraFollow", std::vector<Dynamic>{Dynamic(actor), Dynamic(false), Dynamic(false)});
-  EXPECT_EQ(engine->camera->realX, actor->colX + actor->cacheWidth * 0.5);
+  EXPECT_EQ(engine->scenes.camera->realX, actor->colX + actor->cacheWidth * 0.5);
 }
 
 TEST_F(EngineScreenTest, APlaceThatIsNotANumberIsRefusedBeforeItReachesTheView) {
   engine = start();
-  engine->moveCamera(100, 100);
+  engine->view.moveCamera(100, 100);
   const double before = quorvel::engine::EngineScreen::screen.cameraX;
-  EXPECT_THROW(engine->moveCamera(std::nan(""), 0), runtime::Error);
-  EXPECT_THROW(engine->moveCamera(0, std::numeric_limits<double>::infinity()), runtime::Error);
+  EXPECT_THROW(engine->view.moveCamera(std::nan(""), 0), runtime::Error);
+  EXPECT_THROW(engine->view.moveCamera(0, std::numeric_limits<double>::infinity()), runtime::Error);
   EXPECT_EQ(quorvel::engine::EngineScreen::screen.cameraX, before);
 }
 
@@ -120,9 +121,9 @@ TEST_F(EngineScreenTest, ZoomTwoShowsHalfTheSceneAtTwiceTheSize) {
   quorvel::engine::EngineScreen::screen.unzoomedScaleX = quorvel::engine::EngineScreen::screen.unzoomedScaleY = 0.5;
   quorvel::engine::EngineScreen::screen.sceneWidth = 3000;
   quorvel::engine::EngineScreen::screen.sceneHeight = 2000;
-  engine->moveCamera(1000, 800);
-  engine->setZoom(2);
-  EXPECT_EQ(engine->zoomMultiplier, 2);
+  engine->view.moveCamera(1000, 800);
+  engine->view.setZoom(2);
+  EXPECT_EQ(engine->view.zoomMultiplier, 2);
   EXPECT_EQ(quorvel::engine::EngineScreen::screen.screenWidth, 512);
   EXPECT_EQ(quorvel::engine::EngineScreen::screen.screenHeight, 260);
   EXPECT_EQ(quorvel::engine::EngineScreen::screen.screenWidthHalf, 256);
@@ -149,28 +150,28 @@ TEST_F(EngineScreenTest, AZoomableHeadsUpLayerZoomsAndMovesAgainstTheCamera) {
   engine = start();
   quorvel::engine::EngineScreen::screen.sceneWidth = 3000;
   quorvel::engine::EngineScreen::screen.sceneHeight = 2000;
-  engine->isHUDZoomable = true;
-  engine->moveCamera(1000, 800);
+  engine->view.isHUDZoomable = true;
+  engine->view.moveCamera(1000, 800);
   EXPECT_EQ(engine->hudLayer->x, 0) << "not zoomed: the layer stays";
-  engine->setZoom(2);
+  engine->view.setZoom(2);
   EXPECT_EQ(engine->hudLayer->scaleX, 1);
   EXPECT_EQ(engine->hudLayer->x, -(1000 - 256));
   EXPECT_EQ(engine->hudLayer->y, -(800 - 130));
-  engine->moveCamera(1500, 900);
+  engine->view.moveCamera(1500, 900);
   EXPECT_EQ(engine->hudLayer->x, -(1500 - 256));
   EXPECT_EQ(engine->hudLayer->y, -(900 - 130));
 }
 
 TEST_F(EngineScreenTest, AZoomThatIsNotPositiveIsTracedAndChangesNothing) {
   engine = start();
-  engine->setZoom(2);
+  engine->view.setZoom(2);
   testing_support::TraceCapture capture;
   for (double zoom : {-1.0, 0.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
     SCOPED_TRACE(zoom);
     capture.clear();
-    engine->setZoom(zoom);
+    engine->view.setZoom(zoom);
     EXPECT_TRUE(capture.contains("You cannot set Zoom less than or equal to 0"));
-    EXPECT_EQ(engine->zoomMultiplier, 2);
+    EXPECT_EQ(engine->view.zoomMultiplier, 2);
     EXPECT_EQ(quorvel::engine::EngineScreen::screen.screenWidth, 512);
     EXPECT_EQ(quorvel::engine::EngineScreen::screen.screenHeight, 260);
     EXPECT_EQ(root->scaleX, 2);
@@ -181,18 +182,18 @@ TEST_F(EngineScreenTest, AZoomThatIsNotPositiveIsTracedAndChangesNothing) {
 
 TEST_F(EngineScreenTest, ShakingStopsInTheStepThatBringsTheTimerToExactlyZero) {
   engine = start();
-  engine->shakeScreen(0.05, 0.5);
-  EXPECT_EQ(engine->shakeTimer, 500);
-  EXPECT_EQ(engine->shakeIntensity, 0.05);
-  engine->shakeScreen(0.1, 0.03);  // a new shake starts over
-  EXPECT_EQ(engine->shakeTimer, 30);
+  engine->view.shakeScreen(0.05, 0.5);
+  EXPECT_EQ(engine->view.shakeTimer, 500);
+  EXPECT_EQ(engine->view.shakeIntensity, 0.05);
+  engine->view.shakeScreen(0.1, 0.03);  // a new shake starts over
+  EXPECT_EQ(engine->view.shakeTimer, 30);
   frame(11);
   frame(10);
-  EXPECT_TRUE(engine->isShaking);
-  EXPECT_EQ(engine->shakeTimer, 10);
+  EXPECT_TRUE(engine->view.isShaking);
+  EXPECT_EQ(engine->view.shakeTimer, 10);
   frame(10);
-  EXPECT_FALSE(engine->isShaking);
-  EXPECT_EQ(engine->shakeTimer, 0);
+  EXPECT_FALSE(engine->view.isShaking);
+  EXPECT_EQ(engine->view.shakeTimer, 0);
   EXPECT_EQ(engine->master->x, 0);
   EXPECT_EQ(engine->master->y, 0);
 }
@@ -202,16 +203,16 @@ TEST_F(EngineScreenTest, SwitchingToTheSameStateRunsNeitherTheScreenNorTheListen
   int calls = 0;
   engine->listeners.fullscreenListeners = listOf([&](runtime::Args) {
     ++calls;
-    EXPECT_TRUE(engine->ignoreResize) << "held while the listeners run";
+    EXPECT_TRUE(engine->view.ignoreResize) << "held while the listeners run";
   });
   const int screens = root->screens;
-  engine->setFullScreen(true);
-  engine->setFullScreen(true);
+  engine->view.setFullScreen(true);
+  engine->view.setFullScreen(true);
   EXPECT_EQ(root->screens, screens + 1);
   EXPECT_EQ(calls, 1);
-  EXPECT_FALSE(engine->ignoreResize);
-  engine->toggleFullScreen();
-  EXPECT_FALSE(engine->isFullScreen);
+  EXPECT_FALSE(engine->view.ignoreResize);
+  engine->view.toggleFullScreen();
+  EXPECT_FALSE(engine->view.isFullScreen);
   EXPECT_EQ(calls, 2);
 }
 
@@ -226,74 +227,74 @@ TEST_F(EngineScreenTest, TheResizeHoldIsGivenBackWhateverEndsTheSwitch) {
          ++after;
          return Dynamic();
        })});
-  engine->setFullScreen(true);
+  engine->view.setFullScreen(true);
   EXPECT_TRUE(capture.contains("listener broke"));
   EXPECT_EQ(after, 1);
-  EXPECT_FALSE(engine->ignoreResize);
+  EXPECT_FALSE(engine->view.ignoreResize);
   // Any other error leaves the switch, and the hold goes with it.
   engine->listeners.fullscreenListeners = listOf([](runtime::Args) { throw runtime::Error(Dynamic(7)); });
-  EXPECT_THROW(engine->setFullScreen(false), runtime::Error);
-  EXPECT_FALSE(engine->isFullScreen);
-  EXPECT_FALSE(engine->ignoreResize);
+  EXPECT_THROW(engine->view.setFullScreen(false), runtime::Error);
+  EXPECT_FALSE(engine->view.isFullScreen);
+  EXPECT_FALSE(engine->view.ignoreResize);
   // So does an error of the screen computation itself.
   engine->listeners.fullscreenListeners = Dynamic::array();
   hook->onInitScreen = [] { throw runtime::Error(Dynamic(8)); };
-  EXPECT_THROW(engine->setFullScreen(true), runtime::Error);
-  EXPECT_FALSE(engine->ignoreResize);
+  EXPECT_THROW(engine->view.setFullScreen(true), runtime::Error);
+  EXPECT_FALSE(engine->view.ignoreResize);
 }
 
 TEST_F(EngineScreenTest, FullScreenIsWhatTheStageReportsAndEscapeLeavesIt) {
   engine = start();
-  EXPECT_FALSE(engine->isInFullScreen());
+  EXPECT_FALSE(engine->view.isInFullScreen());
   stage->setDisplayState(kit::Stage::FULL_SCREEN_INTERACTIVE);
-  EXPECT_TRUE(engine->isInFullScreen()) << "the stage is asked, not the engine's flag";
-  EXPECT_FALSE(engine->isFullScreen);
+  EXPECT_TRUE(engine->view.isInFullScreen()) << "the stage is asked, not the engine's flag";
+  EXPECT_FALSE(engine->view.isFullScreen);
   stage->setDisplayState(kit::Stage::NORMAL);
 
-  engine->setFullScreen(true);
+  engine->view.setFullScreen(true);
   const auto key = [](int code) { return std::make_shared<kit::KeyboardEvent>("keyDown", true, false, 0, code); };
-  engine->onKeyDown(*key(32));
-  EXPECT_TRUE(engine->isFullScreen);
+  engine->view.onKeyDown(*key(32));
+  EXPECT_TRUE(engine->view.isFullScreen);
   engine->callMethod("onKeyDown", std::vector<Dynamic>{Dynamic(key(27))});
-  EXPECT_FALSE(engine->isFullScreen);
+  EXPECT_FALSE(engine->view.isFullScreen);
   const int screens = root->screens;
-  engine->onKeyDown(*key(27));
+  engine->view.onKeyDown(*key(27));
   EXPECT_EQ(root->screens, screens) << "windowed already";
 }
 
 TEST_F(EngineScreenTest, TheMeterIsShownOnTopAtTheTopRightAndCountsTheFrames) {
   engine = start();
-  EXPECT_FALSE(engine->stats);
-  engine->setStatsVisible(true);
-  const auto meter = engine->stats;
+  EXPECT_FALSE(engine->view.stats);
+  engine->view.setStatsVisible(true);
+  const auto meter = engine->view.stats;
   ASSERT_TRUE(meter);
   EXPECT_EQ(stage->getChildIndex(meter), stage->numChildren() - 1);
   EXPECT_EQ(meter->x, 1024 - meter->width());
   EXPECT_EQ(meter->y, 0);
-  engine->setStatsVisible(true);
-  EXPECT_EQ(engine->stats, meter) << "one meter at a time";
+  engine->view.setStatsVisible(true);
+  EXPECT_EQ(engine->view.stats, meter) << "one meter at a time";
   for (int i = 0; i <= 50; ++i) frame(20);
   EXPECT_EQ(meter->framesPerSecond(), 50);
   // A new stage size moves it along with the next screen reload.
   stage->stageWidth = 1280;
-  engine->reloadScreen();
+  engine->view.reloadScreen();
   EXPECT_EQ(meter->x, 1280 - meter->width());
-  engine->setStatsVisible(false);
-  EXPECT_FALSE(engine->stats);
+  engine->view.setStatsVisible(false);
+  EXPECT_FALSE(engine->view.stats);
   EXPECT_EQ(meter->parent(), nullptr);
 }
 
 TEST_F(EngineScreenTest, TheConfigurationShowsAndHidesTheMeterAndARestartTakesItAway) {
   quorvel::settings::Config::loadFromString(R"({"showConsole": true})");
   engine = start();
-  ASSERT_TRUE(engine->stats) << "an engine begins with the meter the configuration asks for";
-  const auto meter = engine->stats;
+  ASSERT_TRUE(engine->view.stats) << "an engine begins with the meter the configuration asks for";
+  const auto meter = engine->view.stats;
   EXPECT_EQ(meter->stage(), stage.get());
   quorvel::settings::Config::loadFromString(R"({"showConsole": false})");
-  EXPECT_FALSE(engine->stats);
+  EXPECT_FALSE(engine->view.stats);
   EXPECT_EQ(meter->stage(), nullptr);
   quorvel::settings::Config::loadFromString(R"({"showConsole": true})");
-  const auto second = engine->stats;
+  const auto second = engine->view.stats;
   ASSERT_TRUE(second);
   Engine::resetStatics();
   EXPECT_EQ(second->stage(), nullptr);
@@ -302,10 +303,10 @@ TEST_F(EngineScreenTest, TheConfigurationShowsAndHidesTheMeterAndARestartTakesIt
 TEST_F(EngineScreenTest, AReloadAtANewScaleMovesTheCameraAndMarksTheActorsForRedrawing) {
   engine = start();
   auto type = std::dynamic_pointer_cast<quorvel::models::actor::ActorType>(quorvel::io::Data::get()->resources.get(17));
-  auto actor = engine->createActorOfType(type, 10, 10, -1);
+  auto actor = engine->actors.createActorOfType(type, 10, 10, -1);
   ASSERT_TRUE(actor);
   Engine::kept.limitCameraToScene = false;
-  engine->moveCamera(600, 300);
+  engine->view.moveCamera(600, 300);
   actor->updateMatrix = false;
   int scaleCalls = 0, sizeCalls = 0;
   engine->listeners.gameScaleListeners = listOf([&](runtime::Args) { ++scaleCalls; });
@@ -314,8 +315,8 @@ TEST_F(EngineScreenTest, AReloadAtANewScaleMovesTheCameraAndMarksTheActorsForRed
     quorvel::settings::EngineSettings::s.SCALE = 2;
     root->scaleX = root->scaleY = 0.5;
   };
-  engine->setZoom(2);
-  engine->reloadScreen();
+  engine->view.setZoom(2);
+  engine->view.reloadScreen();
   EXPECT_TRUE(actor->updateMatrix);
   EXPECT_EQ(quorvel::engine::EngineScreen::screen.screenWidth, 1024) << "a reload drops the zoom from the view";
   EXPECT_EQ(quorvel::engine::EngineScreen::screen.cameraX, (600 - 512) * 2);
@@ -325,7 +326,7 @@ TEST_F(EngineScreenTest, AReloadAtANewScaleMovesTheCameraAndMarksTheActorsForRed
   EXPECT_EQ(scaleCalls, 1);
   EXPECT_EQ(sizeCalls, 1);
   // The same scale again: nothing to tell.
-  engine->reloadScreen();
+  engine->view.reloadScreen();
   EXPECT_EQ(scaleCalls, 1);
   EXPECT_EQ(sizeCalls, 1);
 }
@@ -333,15 +334,15 @@ TEST_F(EngineScreenTest, AReloadAtANewScaleMovesTheCameraAndMarksTheActorsForRed
 TEST_F(EngineScreenTest, UnitsConvertWithOrWithoutAWorldAndVectorsChangeInPlace) {
   quorvel::settings::Config::physicsMode = 1;  // no physics
   engine = start();
-  ASSERT_FALSE(engine->world);
+  ASSERT_FALSE(engine->physics.world);
   EXPECT_EQ(Engine::toPixelUnits(Engine::toPhysicalUnits(35)), 35);
   EXPECT_EQ(Engine::toPhysicalUnits(25), 2.5);
   b2Vec2 v(30, -25);
-  b2Vec2& same = Engine::vToPhysicalUnits(v);
+  b2Vec2& same = EngineScreen::vToPhysicalUnits(v);
   EXPECT_EQ(&same, &v);
   EXPECT_FLOAT_EQ(v.x, 3);
   EXPECT_FLOAT_EQ(v.y, -2.5);
-  Engine::vToPixelUnits(v);
+  EngineScreen::vToPixelUnits(v);
   EXPECT_FLOAT_EQ(v.x, 30);
   EXPECT_FLOAT_EQ(v.y, -25);
   // By name, on the points scripts hold.
@@ -357,16 +358,16 @@ TEST_F(EngineScreenTest, UnitsConvertWithOrWithoutAWorldAndVectorsChangeInPlace)
 
 TEST_F(EngineScreenTest, SleepingIsSwitchedOnTheWorldAndIsNothingWithoutOne) {
   engine = start();
-  ASSERT_TRUE(engine->world);
-  b2World& world = engine->world->world();
-  engine->enableGlobalSleeping();
+  ASSERT_TRUE(engine->physics.world);
+  b2World& world = engine->physics.world->world();
+  engine->view.enableGlobalSleeping();
   EXPECT_TRUE(world.GetAllowSleeping());
   engine->callMethod("disableGlobalSleeping", {});
   EXPECT_FALSE(world.GetAllowSleeping());
-  engine->cleanup();  // between scenes there is no world
-  ASSERT_FALSE(engine->world);
-  engine->enableGlobalSleeping();
-  engine->disableGlobalSleeping();
+  engine->scenes.cleanup();  // between scenes there is no world
+  ASSERT_FALSE(engine->physics.world);
+  engine->view.enableGlobalSleeping();
+  engine->view.disableGlobalSleeping();
 }
 
 TEST_F(EngineScreenTest, TheToleranceIsStoredInArgumentOrder) {

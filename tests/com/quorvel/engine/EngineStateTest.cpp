@@ -23,7 +23,7 @@ TEST_F(EngineStateTest, BeginMakes32NumberedChannelsAndTruncatesTheHalfSize) {
   EXPECT_EQ(quorvel::engine::EngineScreen::screen.screenWidth, 1025);
   EXPECT_EQ(quorvel::engine::EngineScreen::screen.screenWidthHalf, 512);
   EXPECT_TRUE(Engine::s.started);
-  EXPECT_TRUE(engine->sceneInitialized);
+  EXPECT_TRUE(engine->scenes.sceneInitialized);
   EXPECT_EQ(Engine::s.engine, engine);
 }
 
@@ -105,11 +105,11 @@ TEST_F(EngineStateTest, GameAttributesAndTasks) {
   engine->setGameAttribute("Lives", 3);
   EXPECT_EQ(engine->getGameAttribute("Lives"), Dynamic(3));
   auto task = Dynamic::stringMap();
-  engine->removeTask(task);  // not there: nothing changes
-  engine->addTask(task);
-  engine->addTask(task);
-  engine->removeTask(task);
-  EXPECT_EQ(engine->tasks.asArray().items.size(), 1u);
+  engine->mainLoop.removeTask(task);  // not there: nothing changes
+  engine->mainLoop.addTask(task);
+  engine->mainLoop.addTask(task);
+  engine->mainLoop.removeTask(task);
+  EXPECT_EQ(engine->mainLoop.tasks.asArray().items.size(), 1u);
 }
 
 TEST_F(EngineStateTest, ResetStaticsDetachesTheEngineAndKeepsFocusAndCameraLimit) {
@@ -170,14 +170,14 @@ TEST_F(EngineStateTest, TheFieldsOfThePartsAreReachableByNameAndHoldTheValuesThe
   cls.setStatic("cameraX", 12.5);
   EXPECT_EQ(quorvel::engine::EngineScreen::screen.cameraX, 12.5);
   EXPECT_EQ(cls.getStatic("screenWidthHalf"), Dynamic(512));
-  EXPECT_EQ(e.get("scene").asObject(), engine->scene);
+  EXPECT_EQ(e.get("scene").asObject(), engine->scenes.scene);
   auto transition = std::make_shared<runtime::Object>();
   e.set("leave", Dynamic(transition));
-  EXPECT_EQ(engine->leave, transition);
+  EXPECT_EQ(engine->scenes.leave, transition);
   EXPECT_TRUE(e.get("enter").isNull());
   e.set("leave", Dynamic());
   e.set("mx", 7.0);
-  EXPECT_EQ(engine->mx, 7.0);
+  EXPECT_EQ(engine->mainLoop.mx, 7.0);
   EXPECT_EQ(e.get("my"), Dynamic(0.0));
   const Dynamic channels = e.get("channels");
   ASSERT_EQ(channels.asArray().items.size(), 32u);
@@ -205,10 +205,10 @@ TEST_F(EngineStateTest, EveryListenerTableIsMadeAtSceneLoadAndDroppedAtCleanUp) 
   EXPECT_TRUE(e.get("whenKeyPressedListeners").isStringMap());
   EXPECT_TRUE(e.get("collisionListeners").isIntMap());
   EXPECT_TRUE(e.get("soundListeners").isObjectMap());
-  engine->cleanup();
+  engine->scenes.cleanup();
   for (const auto& table : tables) EXPECT_TRUE(e.get(table).isNull()) << table;
   EXPECT_FALSE(engine->listeners.hasKeyPressedListeners);
-  engine->enterScene();
+  engine->scenes.enterScene();
   for (const auto& table : tables) EXPECT_FALSE(e.get(table).isNull()) << table;
 }
 

@@ -23,9 +23,9 @@ class EngineWorldTest : public EngineTest {
     EngineTest::SetUp();
     savedNoPhysics_ = quorvel::settings::EngineSettings::s.NO_PHYSICS;
     engine = start();
-    if (!engine->allActors.isIntMap()) engine->allActors = runtime::Dynamic::intMap();
-    engine->world = std::make_shared<quorvel::physics::B2World>(0, 0);
-    engine->world->setScreenBounds(-1000, -1000, 1000, 1000);
+    if (!engine->actors.allActors.isIntMap()) engine->actors.allActors = runtime::Dynamic::intMap();
+    engine->physics.world = std::make_shared<quorvel::physics::B2World>(0, 0);
+    engine->physics.world->setScreenBounds(-1000, -1000, 1000, 1000);
   }
   void TearDown() override {
     quorvel::models::Actor::lastCollided = nullptr;
@@ -54,7 +54,7 @@ class EngineWorldTest : public EngineTest {
     // Without a sprite the box is sized by hand, as an animation would size it.
     a->cacheWidth = w;
     a->cacheHeight = h;
-    engine->allActors.asIntMap().items.insert_or_assign(id, runtime::Dynamic(a));
+    engine->actors.allActors.asIntMap().items.insert_or_assign(id, runtime::Dynamic(a));
     return a;
   }
 

@@ -31,7 +31,7 @@ class InputTest : public engine_testing::EngineTest {
       if (during) during();
     });
     frame(11);
-    engine->acc = 0;
+    engine->mainLoop.acc = 0;
   }
   // A listener that records its first value's text into `log`.
   static runtime::Dynamic recorder(std::vector<std::string>& log, const std::string& tag = {}) {

@@ -48,9 +48,9 @@ TEST_F(EngineShadersTest, EnablingTheLastEffectShowsTheWholeChainFirstPassFirst)
   call(c, "enable");
   const std::vector<kit::DisplayObjectPtr> chain = {pass(a), pass(b), pass(c)};
   EXPECT_EQ(shown(engine), chain);
-  ASSERT_TRUE(engine->shaders.isArray());
-  ASSERT_EQ(engine->shaders.length(), 3u);
-  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(engine->shaders.at(i).as<PostProcess>(), chain[i]);
+  ASSERT_TRUE(engine->view.shaders.isArray());
+  ASSERT_EQ(engine->view.shaders.length(), 3u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(engine->view.shaders.at(i).as<PostProcess>(), chain[i]);
   EXPECT_FALSE(traces.contains(REPLACED));
 
   // The middle effect: the chain up to it, replacing what was shown.
@@ -61,8 +61,8 @@ TEST_F(EngineShadersTest, EnablingTheLastEffectShowsTheWholeChainFirstPassFirst)
   // Any effect's disable takes every pass off, even another chain's.
   call(effect("SepiaShader"), "disable");
   EXPECT_TRUE(shown(engine).empty());
-  ASSERT_TRUE(engine->shaders.isArray());
-  EXPECT_EQ(engine->shaders.length(), 0u);
+  ASSERT_TRUE(engine->view.shaders.isArray());
+  EXPECT_EQ(engine->view.shaders.length(), 0u);
 
   // The list left by a clear still counts as shaders shown before.
   traces.clear();
@@ -90,7 +90,7 @@ TEST_F(EngineShadersTest, ShownEffectsStayAliveWithoutTheGameHoldingThem) {
   frame(20);
   frame(20);
   // Cleared, nothing holds them any more.
-  engine->clearShaders();
+  engine->view.clearShaders();
   EXPECT_TRUE(first.expired());
   EXPECT_TRUE(last.expired());
 }
@@ -102,14 +102,14 @@ TEST_F(EngineShadersTest, AChainLinkedIntoARingIsShownOnce) {
   call(b, "combine", {a});
   call(b, "enable");
   EXPECT_EQ(shown(engine), (std::vector<kit::DisplayObjectPtr>{pass(a), pass(b)}));
-  engine->clearShaders();
+  engine->view.clearShaders();
   // The two hold each other through their parent links; unlinked, they go.
   a.as<BasicShader>()->multipassParent = nullptr;
 }
 
 TEST_F(EngineShadersTest, ResetShadersRemakesEveryShownTexture) {
   auto engine = start();
-  engine->resetShaders();  // nothing shown yet: nothing happens
+  engine->view.resetShaders();  // nothing shown yet: nothing happens
   const Dynamic a = effect("InvertShader"), b = effect("GrayscaleShader");
   call(a, "combine", {b});
   call(b, "enable");
@@ -126,7 +126,7 @@ TEST_F(EngineShadersTest, ResetShadersRemakesEveryShownTexture) {
   a.as<BasicShader>()->model->createTexture(64, 32);
   EXPECT_FALSE(before->disposed());
   EXPECT_EQ(a.as<BasicShader>()->model->texture->width(), 64);
-  engine->clearShaders();
+  engine->view.clearShaders();
 }
 
 TEST_F(EngineShadersTest, TogglingForTheHudSwapsOnlyTheHudAndTheShaderLayer) {
@@ -143,7 +143,7 @@ TEST_F(EngineShadersTest, TogglingForTheHudSwapsOnlyTheHudAndTheShaderLayer) {
     if (before[i] != hud && before[i] != shaders) {
       EXPECT_EQ(after[i], before[i]) << i;
     }
-  engine->toggleShadersForHUD();
+  engine->view.toggleShadersForHUD();
   EXPECT_EQ(root->children(), before);
 }
 

@@ -32,7 +32,7 @@ class AttributeTest : public engine_testing::EngineActorsTest {
 
 TEST_F(AttributeTest, EveryTypeNameGivesItsRealValue) {
   auto wall = std::dynamic_pointer_cast<quorvel::models::actor::ActorType>(quorvel::io::Data::get()->resources.get(18));
-  const Dynamic actor(engine->createActorOfType(wall, 0, 0, -1));
+  const Dynamic actor(engine->actors.createActorOfType(wall, 0, 0, -1));
   const Dynamic list = Dynamic::array({Dynamic(1)});
   const Dynamic map = Dynamic::stringMap();
   struct Case {
