@@ -111,8 +111,8 @@ void ScriptScreen::disableDebugDrawing() {
 }
 
 void ScriptScreen::setOffscreenTolerance(double top, double left, double bottom, double right) {
-  engine::EngineScreen::setOffscreenTolerance(runtime::truncToInt(top), runtime::truncToInt(left), runtime::truncToInt(bottom),
-                                runtime::truncToInt(right));
+  engine::EngineScreen::setOffscreenTolerance(runtime::truncToInt(top), runtime::truncToInt(left),
+                                              runtime::truncToInt(bottom), runtime::truncToInt(right));
 }
 
 void ScriptScreen::pause() {

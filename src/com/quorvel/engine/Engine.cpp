@@ -96,7 +96,8 @@ std::shared_ptr<Engine> Engine::create(const EngineRootPtr& root) {
 
 Engine::Engine(EngineRootPtr rootSprite) {
   if (!rootSprite) runtime::throwNullReference();
-  view.isFullScreen = view.ignoreResize = mainLoop.keyPollOccurred = scenes.sceneInitialized = view.isHUDZoomable = false;
+  view.isFullScreen = view.ignoreResize = mainLoop.keyPollOccurred = scenes.sceneInitialized = view.isHUDZoomable =
+      false;
   view.zoomMultiplier = 1.0;
   graphics::GLUtil::initialize();
   shaderLayer = std::make_shared<kit::Sprite>();

@@ -1,14 +1,15 @@
 // Engine: the singleton that holds the running game's state and the one
-// object scripts reach by name ("com.quorvel.Engine"). Its state lives in
-// parts, each in its own file: the listener tables and their walks
-// (EngineListeners, held as the member `listeners`), the screen and camera
-// (EngineScreen), the fixed-step loop (EngineLoop), the scene switch
-// (SceneSwitch), the layers, the actor registry and the physics world's
-// tables; the values models need sit below the engine in EngineSettings.
-// Every field of the parts is registered here by name. What is left in this
-// file: construction and start-up (`begin`), the display tree, pause and
-// focus, game attributes, tasks, the 32 sound channels and the reset of
-// class-wide state.
+// object scripts reach by name ("com.quorvel.Engine"). It is made of
+// parts, each a class with its own state and operations: the physics world
+// with its regions and joints (`physics`), the layers (`layerStack`), the
+// actor registry (`actors`), the screen and camera (`view`), the fixed-step
+// loop (`mainLoop`), the scene switch and loading (`scenes`) and the
+// listener tables (`listeners`). Each part registers its fields and
+// operations under their own names on the engine's class, so scripts see
+// one object. What is left here: construction and start-up (`begin`), the
+// display tree, pause and focus, game attributes, the 32 sound channels
+// and the reset of class-wide state; the values models need sit below the
+// engine in EngineSettings.
 //
 // Class-wide state is in one struct per part, each value under one name
 // (Engine::s, Engine::kept, EngineScreen::screen, EngineLoop::loop,

@@ -76,13 +76,13 @@ Dynamic listUnder(const Dynamic& table, const runtime::ObjectPtr& key) {
 }  // namespace
 
 void EngineActors::describe(EngineClassBuilder& c) {
-  c.rawMethod("getGroup",
-                 [](Engine& e, runtime::Args a) -> Dynamic {
-                   const int32_t id = a.empty() ? 0 : runtime::Convert<int32_t>::from(a[0]);
-                   const auto actor = a.size() > 1 ? a[1].as<Actor>() : nullptr;
-                   return Dynamic(e.actors.getGroup(id, actor.get()));
-                 });
-  c.part(&Engine::actors).field("allActors", &EngineActors::allActors)
+  c.rawMethod("getGroup", [](Engine& e, runtime::Args a) -> Dynamic {
+    const int32_t id = a.empty() ? 0 : runtime::Convert<int32_t>::from(a[0]);
+    const auto actor = a.size() > 1 ? a[1].as<Actor>() : nullptr;
+    return Dynamic(e.actors.getGroup(id, actor.get()));
+  });
+  c.part(&Engine::actors)
+      .field("allActors", &EngineActors::allActors)
       .field("nextID", &EngineActors::nextID)
       .field("actorsOfType", &EngineActors::actorsOfType)
       .field("recycledActorsOfType", &EngineActors::recycledActorsOfType)
@@ -437,7 +437,8 @@ void EngineActors::recycleActor(const ActorPtr& a) {
     const auto& items = engine_.mainLoop.tasks.asArray().items;
     for (size_t i = items.size(); i-- > 0;) {
       const Dynamic& task = items[i];
-      if ((task.isObject() || task.isStringMap()) && sameObject(task.get("actor"), a.get())) engine_.mainLoop.eraseTaskAt(i);
+      if ((task.isObject() || task.isStringMap()) && sameObject(task.get("actor"), a.get()))
+        engine_.mainLoop.eraseTaskAt(i);
     }
   }
   if (allActors.isIntMap()) {

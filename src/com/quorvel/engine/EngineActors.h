@@ -9,7 +9,8 @@
 // the same ID, or removed (out of every table, destroyed). IDs are never
 // reused within a scene: nextID only grows.
 //
-// The operations are the engine's, in EngineActors.cpp.
+// The engine holds the registry as `actors`; its operations are in
+// EngineActors.cpp.
 //
 // Depends on: runtime. Does not: step the actors (the loop does) or build
 // the tables at scene load (scene loading calls newActorTables).
@@ -102,8 +103,8 @@ class EngineActors {
                                                                double x, double y, int32_t layerID);
   // The same on the layer of an order constant (0 front, 1 middle, 2 back),
   // paused when the engine is.
-  std::shared_ptr<models::Actor> getRecycledActorOfType(const std::shared_ptr<models::actor::ActorType>& type,
-                                                        double x, double y, int32_t layerOrder);
+  std::shared_ptr<models::Actor> getRecycledActorOfType(const std::shared_ptr<models::actor::ActorType>& type, double x,
+                                                        double y, int32_t layerOrder);
   // The type's pool list itself; null when the type has none.
   runtime::Dynamic getRecycledActorsOfType(const std::shared_ptr<models::actor::ActorType>& type);
   // Parks a live actor in its pool: off its layer, far away, listeners

@@ -45,7 +45,8 @@ Dynamic SceneSwitch::shout(const std::string& message, const Dynamic& args) {
 }
 
 void SceneSwitch::describeBehaviors(EngineClassBuilder& c) {
-  c.part(&Engine::scenes).method("getValue", &SceneSwitch::getValue)
+  c.part(&Engine::scenes)
+      .method("getValue", &SceneSwitch::getValue)
       .method("setValue", &SceneSwitch::setValue)
       .method("say", &SceneSwitch::say)
       .method("shout", &SceneSwitch::shout);

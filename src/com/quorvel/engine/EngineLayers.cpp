@@ -130,14 +130,16 @@ void EngineLayers::describe(EngineClassBuilder& c) {
           [](Engine& e, const Dynamic& v) {
             e.layerStack.layersByName.clear();
             if (!v.isNull())
-              for (const auto& [name, layer] : v.asStringMap().items) e.layerStack.layersByName[name] = layer.as<RegularLayer>();
+              for (const auto& [name, layer] : v.asStringMap().items)
+                e.layerStack.layersByName[name] = layer.as<RegularLayer>();
           })
       .property(
           "layersToDraw", [](Engine& e) { return intMapOf(e.layerStack.layersToDraw); },
           [](Engine& e, const Dynamic& v) {
             e.layerStack.layersToDraw.clear();
             if (!v.isNull())
-              for (const auto& [order, layer] : v.asIntMap().items) e.layerStack.layersToDraw[order] = layer.as<RegularLayer>();
+              for (const auto& [order, layer] : v.asIntMap().items)
+                e.layerStack.layersToDraw[order] = layer.as<RegularLayer>();
           })
       .property(
           "interactiveLayers", [](Engine& e) { return arrayOf(e.layerStack.interactiveLayers); },
@@ -150,22 +152,28 @@ void EngineLayers::describe(EngineClassBuilder& c) {
           [](Engine& e, const Dynamic& v) {
             e.layerStack.actorsPerLayer.clear();
             if (!v.isNull())
-              for (const auto& [id, sprite] : v.asIntMap().items) e.layerStack.actorsPerLayer[id] = sprite.as<kit::Sprite>();
+              for (const auto& [id, sprite] : v.asIntMap().items)
+                e.layerStack.actorsPerLayer[id] = sprite.as<kit::Sprite>();
           })
       .property(
-          "animatedTiles", [](Engine& e) { return e.layerStack.animatedTiles ? arrayOf(*e.layerStack.animatedTiles) : Dynamic(); },
+          "animatedTiles",
+          [](Engine& e) { return e.layerStack.animatedTiles ? arrayOf(*e.layerStack.animatedTiles) : Dynamic(); },
           [](Engine& e, const Dynamic& v) {
-            e.layerStack.animatedTiles = v.isNull() ? nullptr : std::make_shared<TileList>(arrayFrom<models::scene::Tile>(v));
+            e.layerStack.animatedTiles =
+                v.isNull() ? nullptr : std::make_shared<TileList>(arrayFrom<models::scene::Tile>(v));
           })
       .rawMethod("getLayerById",
-                 [](Engine& e, Args a) { return Dynamic(e.layerStack.findLayerById(argAt<int32_t>(a, 0), argOr<bool>(a, 1, true))); })
+                 [](Engine& e, Args a) {
+                   return Dynamic(e.layerStack.findLayerById(argAt<int32_t>(a, 0), argOr<bool>(a, 1, true)));
+                 })
       .rawMethod("getLayerByName",
                  [](Engine& e, Args a) {
                    return Dynamic(e.layerStack.getLayerByName(argAt<std::string>(a, 0), argOr<bool>(a, 1, true)));
                  })
       .rawMethod("setLayerScrollFactor",
                  [](Engine& e, Args a) {
-                   e.layerStack.setLayerScrollFactor(argAt<RegularLayerPtr>(a, 0), argAt<double>(a, 1), optionalNumber(a, 2));
+                   e.layerStack.setLayerScrollFactor(argAt<RegularLayerPtr>(a, 0), argAt<double>(a, 1),
+                                                     optionalNumber(a, 2));
                    return Dynamic();
                  })
       .rawMethod("setScrollFactor",
@@ -203,16 +211,15 @@ void EngineLayers::describe(EngineClassBuilder& c) {
                    e.layerStack.sendBackward(actorArg(a, 0));
                    return Dynamic();
                  })
-      .rawMethod("setColorBackground",
-                 [](Engine& e, Args a) {
-                   const Dynamic value = a.empty() ? Dynamic() : a[0];
-                   auto background = value.isNull() ? nullptr
-                                                    : std::dynamic_pointer_cast<models::Background>(value.asObject());
-                   if (!value.isNull() && !background) runtime::throwText("Bad Cast");
-                   e.layerStack.setColorBackground(background);
-                   return Dynamic();
-                 });
-  c.part(&Engine::layerStack).field("topLayer", &EngineLayers::topLayer)
+      .rawMethod("setColorBackground", [](Engine& e, Args a) {
+        const Dynamic value = a.empty() ? Dynamic() : a[0];
+        auto background = value.isNull() ? nullptr : std::dynamic_pointer_cast<models::Background>(value.asObject());
+        if (!value.isNull() && !background) runtime::throwText("Bad Cast");
+        e.layerStack.setColorBackground(background);
+        return Dynamic();
+      });
+  c.part(&Engine::layerStack)
+      .field("topLayer", &EngineLayers::topLayer)
       .field("middleLayer", &EngineLayers::middleLayer)
       .field("bottomLayer", &EngineLayers::bottomLayer)
       .method("getLayerByOrder", &EngineLayers::getLayerByOrder)
@@ -437,7 +444,8 @@ void EngineLayers::setColorBackground(const std::shared_ptr<models::Background>&
   if (!engine_.colorLayer) return;
   // No background is no colour: the last scene's must not stay behind.
   if (!background) return engine_.colorLayer->graphics->clear();
-  background->draw(*engine_.colorLayer->graphics, 0, 0, runtime::floorToInt(EngineScreen::screen.screenWidth * settings::EngineSettings::s.SCALE),
+  background->draw(*engine_.colorLayer->graphics, 0, 0,
+                   runtime::floorToInt(EngineScreen::screen.screenWidth * settings::EngineSettings::s.SCALE),
                    runtime::floorToInt(EngineScreen::screen.screenHeight * settings::EngineSettings::s.SCALE));
 }
 

@@ -7,7 +7,8 @@
 // back. `layersToDraw` always mirrors the children of `master`: every
 // insert, remove or move of a layer re-reads it (`refreshLayers`).
 //
-// The operations themselves are the engine's, in EngineLayers.cpp.
+// The engine holds the layers as `layerStack`; their operations are in
+// EngineLayers.cpp.
 //
 // Depends on: the layer models (declared only). Does not: draw or scroll
 // the layers (the loop does), or clear them when a scene is left (scene

@@ -47,7 +47,8 @@ void EngineLoop::describe(EngineClassBuilder& c) {
       .staticField("mpy", &behavior::Script::s.mpy)
       .staticField("mrx", &behavior::Script::s.mrx)
       .staticField("mry", &behavior::Script::s.mry);
-  c.part(&Engine::mainLoop).field("acc", &EngineLoop::acc)
+  c.part(&Engine::mainLoop)
+      .field("acc", &EngineLoop::acc)
       .field("lastTime", &EngineLoop::lastTime)
       .field("mx", &EngineLoop::mx)
       .field("my", &EngineLoop::my)
@@ -121,8 +122,14 @@ void EngineLoop::update(double elapsed) {
   if (physics) {
     const double lowerX = (EngineScreen::screen.cameraX / settings::EngineSettings::s.SCALE - EngineScreen::screen.paddingLeft) / settings::EngineSettings::s.physicsScale;
     const double lowerY = (EngineScreen::screen.cameraY / settings::EngineSettings::s.SCALE - EngineScreen::screen.paddingTop) / settings::EngineSettings::s.physicsScale;
-    engine_.physics.world->setScreenBounds(lowerX, lowerY, lowerX + (EngineScreen::screen.paddingLeft + EngineScreen::screen.screenWidth + EngineScreen::screen.paddingRight) / settings::EngineSettings::s.physicsScale,
-                           lowerY + (EngineScreen::screen.paddingTop + EngineScreen::screen.screenHeight + EngineScreen::screen.paddingBottom) / settings::EngineSettings::s.physicsScale);
+    engine_.physics.world->setScreenBounds(
+        lowerX, lowerY,
+        lowerX +
+            (EngineScreen::screen.paddingLeft + EngineScreen::screen.screenWidth + EngineScreen::screen.paddingRight) /
+                settings::EngineSettings::s.physicsScale,
+        lowerY +
+            (EngineScreen::screen.paddingTop + EngineScreen::screen.screenHeight + EngineScreen::screen.paddingBottom) /
+                settings::EngineSettings::s.physicsScale);
   }
 
   const double px = runtime::truncToInt(input::Input::mouseX / settings::EngineSettings::s.SCALE);
@@ -141,14 +148,16 @@ void EngineLoop::update(double elapsed) {
     mx = px;
     my = py;
     EngineListeners::invokeListeners(engine_.listeners.whenMouseMovedListeners);
-    if (input::Input::mouseDown && !input::Input::mousePressed) EngineListeners::invokeListeners(engine_.listeners.whenMouseDraggedListeners);
+    if (input::Input::mouseDown && !input::Input::mousePressed)
+      EngineListeners::invokeListeners(engine_.listeners.whenMouseDraggedListeners);
   }
 
   walkTasks();
 
   if (engine_.listeners.hasKeyPressedListeners && engine_.listeners.whenKeyPressedListeners.isStringMap()) {
     std::vector<std::string> controls;
-    for (const auto& [name, list] : engine_.listeners.whenKeyPressedListeners.asStringMap().items) controls.push_back(name);
+    for (const auto& [name, list] : engine_.listeners.whenKeyPressedListeners.asStringMap().items)
+      controls.push_back(name);
     for (const auto& name : controls) {
       const bool pressed = input::Input::pressed(name);
       const bool released = input::Input::released(name);
@@ -356,7 +365,8 @@ void EngineLoop::draw() {
     engine_.scenes.enter->callMethod("draw", std::vector<Dynamic>{Dynamic()});
   }
   // The first post-processing pass takes the rest of the frame's drawing.
-  if (engine_.view.shaders.isArray() && !engine_.view.shaders.asArray().items.empty() && !engine_.view.shaders.asArray().items.front().isNull())
+  if (engine_.view.shaders.isArray() && !engine_.view.shaders.asArray().items.empty() &&
+      !engine_.view.shaders.asArray().items.front().isNull())
     engine_.view.shaders.asArray().items.front().callMethod("capture", {});
 }
 

@@ -5,18 +5,16 @@
 // resets. Where the mouse went down and up last is the script API's value
 // (behavior::Script::s.mpx ...), which the step writes.
 //
-// The loop itself (onUpdate, postUpdate, update, draw) is the engine's, in
-// EngineLoop.cpp.
+// The engine holds the loop as `mainLoop`; the loop itself (onUpdate,
+// postUpdate, update, draw) and the tasks are in EngineLoop.cpp.
 //
-// Depends on: runtime. Does not: run anything itself.
+// Depends on: runtime. Does not: load or switch scenes (the scene switch
+// does, and the loop asks it for the frame's swap).
 #pragma once
 
 #include <cstdint>
 
 #include "com/quorvel/engine/EnginePart.h"
-// Not needed here; kept while the engine's includers still reach the
-// script API through this header.
-#include "com/quorvel/behavior/Script.h"
 #include "runtime/Dynamic.h"
 
 namespace quorvel::engine {

@@ -177,7 +177,7 @@ void EngineWorld::addRegion(const std::shared_ptr<Region>& region) {
 }
 
 std::shared_ptr<Region> EngineWorld::createRegion(double x, double y, const std::shared_ptr<b2Shape>& shape,
-                                             bool offset) {
+                                                  bool offset) {
   if (!shape) runtime::throwText("Engine.createRegion: no shape");
   requireFinite("createRegion", {x, y});
   auto region = Region::create(&engine_.seam_, x, y, models::ShapeList{shape}, nullptr);
@@ -199,7 +199,8 @@ std::shared_ptr<Region> EngineWorld::createBoxRegion(double x, double y, double 
 std::shared_ptr<Region> EngineWorld::createCircularRegion(double x, double y, double radius) {
   if (settings::EngineSettings::s.NO_PHYSICS) {
     requireFinite("createCircularRegion", {x, y, radius});
-    auto region = Region::create(&engine_.seam_, x, y, {}, std::make_shared<kit::Rectangle>(0, 0, 2 * radius, 2 * radius));
+    auto region =
+        Region::create(&engine_.seam_, x, y, {}, std::make_shared<kit::Rectangle>(0, 0, 2 * radius, 2 * radius));
     addRegion(region);
     return region;
   }
@@ -233,7 +234,7 @@ void EngineWorld::addTerrainRegion(const std::shared_ptr<Terrain>& terrain) {
 }
 
 std::shared_ptr<Terrain> EngineWorld::createTerrainRegion(double x, double y, const std::shared_ptr<b2Shape>& shape,
-                                                     bool offset, int32_t groupID) {
+                                                          bool offset, int32_t groupID) {
   if (!shape) runtime::throwText("Engine.createTerrainRegion: no shape");
   requireFinite("createTerrainRegion", {x, y});
   auto terrain = Terrain::create(&engine_.seam_, x, y, models::ShapeList{shape}, groupID);
@@ -243,7 +244,7 @@ std::shared_ptr<Terrain> EngineWorld::createTerrainRegion(double x, double y, co
 }
 
 std::shared_ptr<Terrain> EngineWorld::createBoxTerrainRegion(double x, double y, double width, double height,
-                                                        int32_t groupID) {
+                                                             int32_t groupID) {
   return createTerrainRegion(x, y, boxShape(width, height), true, groupID);
 }
 
@@ -251,7 +252,9 @@ std::shared_ptr<Terrain> EngineWorld::createCircularTerrainRegion(double x, doub
   return createTerrainRegion(x, y, circleShape(radius), true, groupID);
 }
 
-std::shared_ptr<Terrain> EngineWorld::getTerrainRegion(int32_t id) const { return entryOf<Terrain>(terrainRegions, id); }
+std::shared_ptr<Terrain> EngineWorld::getTerrainRegion(int32_t id) const {
+  return entryOf<Terrain>(terrainRegions, id);
+}
 
 void EngineWorld::removeTerrainRegion(int32_t id) {
   auto terrain = getTerrainRegion(id);
@@ -278,7 +281,7 @@ void EngineWorld::destroyJoint(const JointPtr& joint) {
 }
 
 JointPtr EngineWorld::createStickJoint(const BodyPtr& body1, const BodyPtr& body2, int32_t jointID, bool collide,
-                                  double damping, double frequency) {
+                                       double damping, double frequency) {
   const char* op = "createStickJoint";
   auto& w = worldFor(engine_, op);
   B2Body& a = requireBody(body1, op, "first");
@@ -301,8 +304,8 @@ JointPtr EngineWorld::createStickJoint(const BodyPtr& body1, const BodyPtr& body
   return registerJoint(engine_, joint, jointID);
 }
 
-JointPtr EngineWorld::createCustomStickJoint(const BodyPtr& body1, double x1, double y1, const BodyPtr& body2, double x2,
-                                        double y2) {
+JointPtr EngineWorld::createCustomStickJoint(const BodyPtr& body1, double x1, double y1, const BodyPtr& body2,
+                                             double x2, double y2) {
   const char* op = "createCustomStickJoint";
   auto& w = worldFor(engine_, op);
   B2Body& a = requireBody(body1, op, "first");
@@ -323,9 +326,10 @@ JointPtr EngineWorld::createCustomStickJoint(const BodyPtr& body1, double x1, do
   return registerJoint(engine_, joint, -1);
 }
 
-JointPtr EngineWorld::createHingeJoint(const BodyPtr& body1, const BodyPtr& body2, const std::shared_ptr<kit::Point>& point,
-                                  int32_t jointID, bool collide, bool limit, bool motor, double lower, double upper,
-                                  double torque, double speed) {
+JointPtr EngineWorld::createHingeJoint(const BodyPtr& body1, const BodyPtr& body2,
+                                       const std::shared_ptr<kit::Point>& point, int32_t jointID, bool collide,
+                                       bool limit, bool motor, double lower, double upper, double torque,
+                                       double speed) {
   const char* op = "createHingeJoint";
   auto& w = worldFor(engine_, op);
   B2Body& a = requireBody(body1, op, "first");
@@ -357,9 +361,10 @@ JointPtr EngineWorld::createHingeJoint(const BodyPtr& body1, const BodyPtr& body
   return registerJoint(engine_, joint, jointID);
 }
 
-JointPtr EngineWorld::createSlidingJoint(const BodyPtr& body1, const BodyPtr& body2, const std::shared_ptr<kit::Point>& axis,
-                                    int32_t jointID, bool collide, bool limit, bool motor, double lower, double upper,
-                                    double force, double speed) {
+JointPtr EngineWorld::createSlidingJoint(const BodyPtr& body1, const BodyPtr& body2,
+                                         const std::shared_ptr<kit::Point>& axis, int32_t jointID, bool collide,
+                                         bool limit, bool motor, double lower, double upper, double force,
+                                         double speed) {
   const char* op = "createSlidingJoint";
   auto& w = worldFor(engine_, op);
   B2Body& a = requireBody(body1, op, "first");
@@ -403,7 +408,8 @@ void EngineWorld::loadRegions() {
     runtime::guarded([&, def = def] {
       auto region = Region::create(&engine_.seam_, def->x, def->y, def->shapes, def->simpleBounds);
       region->name = def->name;
-      if (!settings::EngineSettings::s.NO_PHYSICS) region->setXY(region->regionWidth / 2 + def->x, region->regionHeight / 2 + def->y);
+      if (!settings::EngineSettings::s.NO_PHYSICS)
+        region->setXY(region->regionWidth / 2 + def->x, region->regionHeight / 2 + def->y);
       region->ID = def->ID;
       addRegion(region);
     });
@@ -486,26 +492,27 @@ void EngineWorld::describe(EngineClassBuilder& c) {
   using PointPtr = std::shared_ptr<kit::Point>;
   auto body = [](Args args, size_t i) { return argOr<BodyPtr>(args, i, nullptr); };
   c.rawMethod("createRegion",
-                 [](Engine& e, Args a) {
-                   return e.physics.createRegion(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0),
-                                         shapeFromValue(a.size() > 2 ? a[2] : Dynamic()), argOr<bool>(a, 3, false));
-                 })
+              [](Engine& e, Args a) {
+                return e.physics.createRegion(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0),
+                                              shapeFromValue(a.size() > 2 ? a[2] : Dynamic()),
+                                              argOr<bool>(a, 3, false));
+              })
       .rawMethod("createTerrainRegion",
                  [](Engine& e, Args a) {
                    return e.physics.createTerrainRegion(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0),
-                                                shapeFromValue(a.size() > 2 ? a[2] : Dynamic()),
-                                                argOr<bool>(a, 3, false), argOr<int32_t>(a, 4, 1));
+                                                        shapeFromValue(a.size() > 2 ? a[2] : Dynamic()),
+                                                        argOr<bool>(a, 3, false), argOr<int32_t>(a, 4, 1));
                  })
       .rawMethod("createBoxTerrainRegion",
                  [](Engine& e, Args a) {
                    return e.physics.createBoxTerrainRegion(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0),
-                                                   argOr<double>(a, 2, 0), argOr<double>(a, 3, 0),
-                                                   argOr<int32_t>(a, 4, 1));
+                                                           argOr<double>(a, 2, 0), argOr<double>(a, 3, 0),
+                                                           argOr<int32_t>(a, 4, 1));
                  })
       .rawMethod("createCircularTerrainRegion",
                  [](Engine& e, Args a) {
                    return e.physics.createCircularTerrainRegion(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0),
-                                                        argOr<double>(a, 2, 0), argOr<int32_t>(a, 3, 1));
+                                                                argOr<double>(a, 2, 0), argOr<int32_t>(a, 3, 1));
                  })
       .rawMethod("getTerrainRegions", [](Engine& e, Args) { return e.physics.getTerrainRegions(); })
       .rawMethod("handleCollision",
@@ -518,29 +525,29 @@ void EngineWorld::describe(EngineClassBuilder& c) {
       .rawMethod("createStickJoint",
                  [body](Engine& e, Args a) {
                    return e.physics.createStickJoint(body(a, 0), body(a, 1), argOr<int32_t>(a, 2, -1),
-                                             argOr<bool>(a, 3, false), argOr<double>(a, 4, 0),
-                                             argOr<double>(a, 5, 0));
+                                                     argOr<bool>(a, 3, false), argOr<double>(a, 4, 0),
+                                                     argOr<double>(a, 5, 0));
                  })
       .rawMethod("createCustomStickJoint",
                  [body](Engine& e, Args a) {
                    return e.physics.createCustomStickJoint(body(a, 0), argOr<double>(a, 1, 0), argOr<double>(a, 2, 0),
-                                                   body(a, 3), argOr<double>(a, 4, 0), argOr<double>(a, 5, 0));
+                                                           body(a, 3), argOr<double>(a, 4, 0), argOr<double>(a, 5, 0));
                  })
       .rawMethod("createHingeJoint",
                  [body](Engine& e, Args a) {
-                   return e.physics.createHingeJoint(body(a, 0), body(a, 1), argOr<PointPtr>(a, 2, nullptr),
-                                             argOr<int32_t>(a, 3, -1), argOr<bool>(a, 4, false),
-                                             argOr<bool>(a, 5, false), argOr<bool>(a, 6, false),
-                                             argOr<double>(a, 7, 0), argOr<double>(a, 8, 0), argOr<double>(a, 9, 0),
-                                             argOr<double>(a, 10, 0));
+                   return e.physics.createHingeJoint(
+                       body(a, 0), body(a, 1), argOr<PointPtr>(a, 2, nullptr), argOr<int32_t>(a, 3, -1),
+                       argOr<bool>(a, 4, false), argOr<bool>(a, 5, false), argOr<bool>(a, 6, false),
+                       argOr<double>(a, 7, 0), argOr<double>(a, 8, 0), argOr<double>(a, 9, 0), argOr<double>(a, 10, 0));
                  })
       .rawMethod("createSlidingJoint", [body](Engine& e, Args a) {
-        return e.physics.createSlidingJoint(body(a, 0), body(a, 1), argOr<PointPtr>(a, 2, nullptr), argOr<int32_t>(a, 3, -1),
-                                    argOr<bool>(a, 4, false), argOr<bool>(a, 5, false), argOr<bool>(a, 6, false),
-                                    argOr<double>(a, 7, 0), argOr<double>(a, 8, 0), argOr<double>(a, 9, 0),
-                                    argOr<double>(a, 10, 0));
+        return e.physics.createSlidingJoint(body(a, 0), body(a, 1), argOr<PointPtr>(a, 2, nullptr),
+                                            argOr<int32_t>(a, 3, -1), argOr<bool>(a, 4, false),
+                                            argOr<bool>(a, 5, false), argOr<bool>(a, 6, false), argOr<double>(a, 7, 0),
+                                            argOr<double>(a, 8, 0), argOr<double>(a, 9, 0), argOr<double>(a, 10, 0));
       });
-  c.part(&Engine::physics).readOnly("world", &EngineWorld::world)
+  c.part(&Engine::physics)
+      .readOnly("world", &EngineWorld::world)
       .field("regions", &EngineWorld::regions)
       .field("terrainRegions", &EngineWorld::terrainRegions)
       .field("joints", &EngineWorld::joints)

@@ -98,7 +98,8 @@ void EngineScreen::describe(EngineClassBuilder& c) {
                  })
       .staticMethod("vToPhysicalUnits", &pointToPhysicalUnits)
       .staticMethod("vToPixelUnits", &pointToPixelUnits);
-  c.part(&Engine::view).field("zoomMultiplier", &EngineScreen::zoomMultiplier)
+  c.part(&Engine::view)
+      .field("zoomMultiplier", &EngineScreen::zoomMultiplier)
       .field("isHUDZoomable", &EngineScreen::isHUDZoomable)
       .field("isFullScreen", &EngineScreen::isFullScreen)
       .field("ignoreResize", &EngineScreen::ignoreResize)
@@ -193,9 +194,12 @@ void EngineScreen::setZoom(double zoom) {
   EngineScreen::screen.screenWidthHalf = runtime::truncToInt(EngineScreen::screen.screenWidth * 0.5);
   EngineScreen::screen.screenHeight = runtime::truncToInt((1 / zoom) * EngineRoot::s.logicalHeight);
   EngineScreen::screen.screenHeightHalf = runtime::truncToInt(EngineScreen::screen.screenHeight * 0.5);
-  if (auto loaded = std::dynamic_pointer_cast<models::Scene>(engine_.scenes.scene)) engine_.layerStack.setColorBackground(loaded->colorBackground);
+  if (auto loaded = std::dynamic_pointer_cast<models::Scene>(engine_.scenes.scene))
+    engine_.layerStack.setColorBackground(loaded->colorBackground);
   // Only the zoomed view is shown.
-  engine_.root->scrollRect = std::make_shared<kit::Rectangle>(0, 0, EngineScreen::screen.screenWidth * settings::EngineSettings::s.SCALE, EngineScreen::screen.screenHeight * settings::EngineSettings::s.SCALE);
+  engine_.root->scrollRect =
+      std::make_shared<kit::Rectangle>(0, 0, EngineScreen::screen.screenWidth * settings::EngineSettings::s.SCALE,
+                                       EngineScreen::screen.screenHeight * settings::EngineSettings::s.SCALE);
   if (engine_.scenes.camera) moveCamera(engine_.scenes.camera->realX, engine_.scenes.camera->realY);
   if (!isHUDZoomable && engine_.hudLayer) engine_.hudLayer->scaleX = engine_.hudLayer->scaleY = 1 / zoom;
 }
@@ -248,7 +252,8 @@ void EngineScreen::reloadScreen() {
   engine_.root->initScreen(isFullScreen);
   takeLogicalSize(EngineRoot::s.logicalWidth, EngineRoot::s.logicalHeight);
   // The colour fills the screen, so it is drawn again at the new size.
-  if (auto loaded = std::dynamic_pointer_cast<models::Scene>(engine_.scenes.scene)) engine_.layerStack.setColorBackground(loaded->colorBackground);
+  if (auto loaded = std::dynamic_pointer_cast<models::Scene>(engine_.scenes.scene))
+    engine_.layerStack.setColorBackground(loaded->colorBackground);
   if (settings::EngineSettings::s.IMG_BASE != oldBase) io::Data::get()->reloadScaledResources();
   if (settings::EngineSettings::s.SCALE != oldScale) {
     if (Engine::s.debugDrawer) Engine::s.debugDrawer->drawScale = settings::EngineSettings::s.SCALE * 10;
@@ -268,7 +273,8 @@ void EngineScreen::reloadScreen() {
       }
     if (engine_.g) {
       engine_.g->font = engine_.g->defaultFont;
-      if (engine_.g->font && engine_.g->font->fontScale != settings::EngineSettings::s.SCALE) engine_.g->font->fontScale = settings::EngineSettings::s.SCALE;
+      if (engine_.g->font && engine_.g->font->fontScale != settings::EngineSettings::s.SCALE)
+        engine_.g->font->fontScale = settings::EngineSettings::s.SCALE;
     }
     if (engine_.scenes.camera) moveCamera(engine_.scenes.camera->realX, engine_.scenes.camera->realY);
   }
@@ -279,8 +285,10 @@ void EngineScreen::reloadScreen() {
   }
   // Each pass builds its targets again for the new size.
   resetShaders();
-  if (settings::EngineSettings::s.SCALE != oldScale) EngineListeners::invokeListeners(engine_.listeners.gameScaleListeners);
-  if (EngineScreen::screen.screenWidth != oldWidth || EngineScreen::screen.screenHeight != oldHeight) EngineListeners::invokeListeners(engine_.listeners.screenSizeListeners);
+  if (settings::EngineSettings::s.SCALE != oldScale)
+    EngineListeners::invokeListeners(engine_.listeners.gameScaleListeners);
+  if (EngineScreen::screen.screenWidth != oldWidth || EngineScreen::screen.screenHeight != oldHeight)
+    EngineListeners::invokeListeners(engine_.listeners.screenSizeListeners);
 }
 
 void EngineScreen::shakeScreen(double intensity, double duration) {
@@ -306,8 +314,12 @@ void EngineScreen::stepShake() {
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
   const double r1 = uniform(shakeRandom());
   const double r2 = uniform(shakeRandom());
-  engine_.master->x = (r1 * 2 * shakeIntensity * EngineScreen::screen.screenWidth - shakeIntensity * EngineScreen::screen.screenWidth) * settings::EngineSettings::s.SCALE;
-  engine_.master->y = (r2 * 2 * shakeIntensity * EngineScreen::screen.screenHeight - shakeIntensity * EngineScreen::screen.screenHeight) * settings::EngineSettings::s.SCALE;
+  engine_.master->x =
+      (r1 * 2 * shakeIntensity * EngineScreen::screen.screenWidth - shakeIntensity * EngineScreen::screen.screenWidth) *
+      settings::EngineSettings::s.SCALE;
+  engine_.master->y = (r2 * 2 * shakeIntensity * EngineScreen::screen.screenHeight -
+                       shakeIntensity * EngineScreen::screen.screenHeight) *
+                      settings::EngineSettings::s.SCALE;
 }
 
 void EngineScreen::setStatsVisible(bool visible) {

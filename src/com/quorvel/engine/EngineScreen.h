@@ -4,9 +4,10 @@
 // metrics sit in one struct, reachable only as EngineScreen::screen, that
 // a restart resets.
 //
-// The operations on this state (the camera, zoom, full-screen switches and
-// the window's notifications, the screen reload, shaking, the frame-rate
-// meter, physics units and sleeping) are the engine's, in EngineScreen.cpp.
+// The engine holds the screen as `view`. Its operations (the camera, zoom,
+// full-screen switches and the window's notifications, the screen reload,
+// shaking, the frame-rate meter, physics units and sleeping) are in
+// EngineScreen.cpp, the post-processing passes in EngineShaders.cpp.
 //
 // Depends on: runtime, the screen metrics value (settings). Does not: compute the scale (the main sprite does).
 #pragma once

@@ -57,7 +57,8 @@ const EngineShaderHost host;
 
 void EngineScreen::describeShaders(EngineClassBuilder& c) {
   c.readOnly("shaderLayer", &Engine::shaderLayer);
-  c.part(&Engine::view).method("addShader", &EngineScreen::addShader)
+  c.part(&Engine::view)
+      .method("addShader", &EngineScreen::addShader)
       .method("clearShaders", &EngineScreen::clearShaders)
       .method("resetShaders", &EngineScreen::resetShaders)
       .method("toggleShadersForHUD", &EngineScreen::toggleShadersForHUD);

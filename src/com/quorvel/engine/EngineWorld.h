@@ -2,8 +2,10 @@
 // the actors — the regions, the terrain regions and the joints, each by ID,
 // and the pairs of actors whose collision was dispatched in this step.
 //
-// Listed first among the engine's parts, so that the world outlives every
-// actor and layer that still holds a body in it.
+// The engine holds it as `physics`, first among its parts, so that the
+// world outlives every actor and layer that still holds a body in it. The
+// region, terrain region and joint operations are in EngineRegions.cpp,
+// the collision dispatch in CollisionDispatch.cpp.
 //
 // The tables are integer maps (runtime values, so that scripts and the loop
 // walk them like the actor table): `regions` holds Region objects,
@@ -102,8 +104,7 @@ class EngineWorld {
                                                        bool offset = false, int32_t groupID = 1);
   std::shared_ptr<models::Terrain> createBoxTerrainRegion(double x, double y, double width, double height,
                                                           int32_t groupID = 1);
-  std::shared_ptr<models::Terrain> createCircularTerrainRegion(double x, double y, double radius,
-                                                               int32_t groupID = 1);
+  std::shared_ptr<models::Terrain> createCircularTerrainRegion(double x, double y, double radius, int32_t groupID = 1);
   std::shared_ptr<models::Terrain> getTerrainRegion(int32_t id) const;
   const runtime::Dynamic& getTerrainRegions() const { return terrainRegions; }
   void removeTerrainRegion(int32_t id);

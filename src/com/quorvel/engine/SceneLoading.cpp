@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "com/quorvel/behavior/BehaviorManager.h"
+#include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/input/Input.h"
 #include "com/quorvel/io/Data.h"
@@ -100,7 +101,8 @@ void SceneSwitch::loadScene(int32_t sceneID) {
   if (!next) {
     const std::string text = sceneError(sceneID, "");
     runtime::trace(text);
-    if (engine_.listenedStage_) engine_.listenedStage_->removeEventListener(kit::Event::ENTER_FRAME, engine_.enterFrameListener_);
+    if (engine_.listenedStage_)
+      engine_.listenedStage_->removeEventListener(kit::Event::ENTER_FRAME, engine_.enterFrameListener_);
     throw SceneLoadError(text);
   }
 
@@ -151,7 +153,8 @@ void SceneSwitch::loadScene(int32_t sceneID) {
     scene = nullptr;
     const std::string text = sceneError(next->ID, e.value().toString());
     runtime::trace(text);
-    if (engine_.listenedStage_) engine_.listenedStage_->removeEventListener(kit::Event::ENTER_FRAME, engine_.enterFrameListener_);
+    if (engine_.listenedStage_)
+      engine_.listenedStage_->removeEventListener(kit::Event::ENTER_FRAME, engine_.enterFrameListener_);
     throw SceneLoadError(text);
   }
   // The runtime frees as it goes: no collection is run here.
@@ -190,10 +193,13 @@ void SceneSwitch::swapAtlases() {
 }
 
 void SceneSwitch::initPhysics() {
-  engine_.physics.world = std::make_shared<physics::B2World>(scene ? scene->gravityX : 0.0, scene ? scene->gravityY : 0.0);
-  engine_.physics.world->setScreenBounds(0, 0, EngineScreen::screen.screenWidth / settings::EngineSettings::s.physicsScale, EngineScreen::screen.screenHeight / settings::EngineSettings::s.physicsScale);
-  Engine::s.debugDrawer = std::make_shared<physics::B2DebugDraw>(engine_.debugLayer, 3.0, settings::EngineSettings::s.SCALE * 10, 0.0,
-                                                       b2Draw::e_shapeBit | b2Draw::e_jointBit);
+  engine_.physics.world =
+      std::make_shared<physics::B2World>(scene ? scene->gravityX : 0.0, scene ? scene->gravityY : 0.0);
+  engine_.physics.world->setScreenBounds(0, 0,
+                                         EngineScreen::screen.screenWidth / settings::EngineSettings::s.physicsScale,
+                                         EngineScreen::screen.screenHeight / settings::EngineSettings::s.physicsScale);
+  Engine::s.debugDrawer = std::make_shared<physics::B2DebugDraw>(
+      engine_.debugLayer, 3.0, settings::EngineSettings::s.SCALE * 10, 0.0, b2Draw::e_shapeBit | b2Draw::e_jointBit);
   engine_.physics.world->setDebugDraw(Engine::s.debugDrawer);
 }
 
@@ -272,7 +278,7 @@ void SceneSwitch::loadDeferredActors() {
 }
 
 void SceneSwitch::createActorInNextScene(const std::shared_ptr<models::actor::ActorType>& type, double x, double y,
-                                   int32_t layerOrder) {
+                                         int32_t layerOrder) {
   if (!engine_.actorsToCreateInNextScene.isArray()) engine_.actorsToCreateInNextScene = Dynamic::array();
   engine_.actorsToCreateInNextScene.asArray().items.emplace_back(
       std::make_shared<models::scene::DeferredActor>(type, x, y, layerOrder));
@@ -286,8 +292,8 @@ void SceneSwitch::initActorScripts() {
     if (auto actor = item.as<models::Actor>()) actor->initScripts();
 }
 
-void SceneSwitch::initBehaviors(models::behaviors::AttachedBehaviors& manager, const Dynamic& behaviorValues, const Dynamic& parent,
-                           Engine* game, bool initialize) {
+void SceneSwitch::initBehaviors(models::behaviors::AttachedBehaviors& manager, const Dynamic& behaviorValues,
+                                const Dynamic& parent, Engine* game, bool initialize) {
   std::vector<Dynamic> instances;
   if (behaviorValues.isStringMap())
     for (const auto& [key, value] : behaviorValues.asStringMap().items) instances.push_back(value);

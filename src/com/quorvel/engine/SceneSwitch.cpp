@@ -18,12 +18,14 @@ namespace quorvel::engine {
 using runtime::Dynamic;
 
 void SceneSwitch::describe(EngineClassBuilder& c) {
-  c.staticMethod("initBehaviors", +[](std::shared_ptr<behavior::BehaviorManager> manager, Dynamic values,
-                                         Dynamic parent, std::shared_ptr<Engine> game, bool initialize) {
+  c.staticMethod(
+      "initBehaviors", +[](std::shared_ptr<behavior::BehaviorManager> manager, Dynamic values, Dynamic parent,
+                           std::shared_ptr<Engine> game, bool initialize) {
         if (!manager) runtime::throwNullReference();
         SceneSwitch::initBehaviors(*manager, values, parent, game.get(), initialize);
       });
-  c.part(&Engine::scenes).field("scene", &SceneSwitch::scene)
+  c.part(&Engine::scenes)
+      .field("scene", &SceneSwitch::scene)
       .field("sceneToEnter", &SceneSwitch::sceneToEnter)
       .field("sceneInitialized", &SceneSwitch::sceneInitialized)
       .field("leave", &SceneSwitch::leave)

@@ -4,9 +4,10 @@
 // gravity, its behaviours, its run-time groups, its camera and the placed
 // actors whose scripts wait for the end of the load.
 //
-// The swap (entering the next scene when the leave transition completes,
-// dropping the enter transition when it completes) is the engine's, in
-// SceneSwitch.cpp; scene loading and clean-up in SceneLoading.cpp.
+// The engine holds the switch as `scenes`. The swap (entering the next
+// scene when the leave transition completes, dropping the enter transition
+// when it completes) is in SceneSwitch.cpp, scene loading and clean-up in
+// SceneLoading.cpp, the scene behaviours' messages in EngineBehaviors.cpp.
 //
 // Depends on: runtime. Does not: draw transitions (they draw themselves),
 // or hold the other parts' per-scene tables (layers, actors, regions: each

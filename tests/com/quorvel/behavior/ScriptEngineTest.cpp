@@ -64,7 +64,8 @@ TEST_F(ScriptEngineTest, ASceneScriptDisablesItsBehaviourInTheScenesManager) {
                                              Dynamic::stringMap(), "scene", false);
   engine->scenes.behaviors->add(behavior);
   Dynamic(script).callMethod("disableThisBehavior", {});
-  EXPECT_TRUE(engine->scenes.behaviors->isBehaviorEnabled("Spawner")) << "without its behaviour a script disables nothing";
+  EXPECT_TRUE(engine->scenes.behaviors->isBehaviorEnabled("Spawner"))
+      << "without its behaviour a script disables nothing";
   script->wrapper = behavior;
   Dynamic(script).callMethod("disableThisBehavior", {});
   EXPECT_FALSE(engine->scenes.behaviors->isBehaviorEnabled("Spawner"));

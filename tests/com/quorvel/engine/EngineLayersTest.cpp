@@ -96,7 +96,9 @@ class EngineLayersTest : public EngineTest {
     engine->scenes.scene = scene;
     engine->layerStack.initLayers();
   }
-  std::shared_ptr<Layer> layer(int32_t id) { return std::dynamic_pointer_cast<Layer>(engine->layerStack.findLayerById(id, false)); }
+  std::shared_ptr<Layer> layer(int32_t id) {
+    return std::dynamic_pointer_cast<Layer>(engine->layerStack.findLayerById(id, false));
+  }
   static int32_t idOf(const std::shared_ptr<RegularLayer>& l) { return l ? l->ID : -2; }
 
   // The IDs of the children of master, from the back.

@@ -237,7 +237,8 @@ TEST_F(EngineLoopActorsTest, DrawingClearsEveryOverlayAndRedrawsTheTilesOfLayers
     EXPECT_EQ(staleTiles(still), c.stillStale);
     EXPECT_FALSE(moved->cameraMoved);
     EXPECT_FALSE(quorvel::settings::EngineSettings::s.tileUpdated);
-    for (const auto& layer : engine->layerStack.interactiveLayers) EXPECT_TRUE(layer->overlay->graphics->empty()) << layer->name;
+    for (const auto& layer : engine->layerStack.interactiveLayers)
+      EXPECT_TRUE(layer->overlay->graphics->empty()) << layer->name;
   }
   engine->layerStack.interactiveLayers = sceneLayers;
 }

@@ -94,7 +94,8 @@ TEST_F(EngineRegions, EachRegistryNumbersFromOneAboveItsLargestID) {
          engine->physics.addTerrainRegion(t);
          return t->ID;
        },
-       [&](int32_t id) { engine->physics.removeTerrainRegion(id); }, [&] { return engine->physics.nextTerrainRegionID(); }},
+       [&](int32_t id) { engine->physics.removeTerrainRegion(id); },
+       [&] { return engine->physics.nextTerrainRegionID(); }},
   };
   for (auto& r : registries) {
     SCOPED_TRACE(r.name);

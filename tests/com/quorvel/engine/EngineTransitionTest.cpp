@@ -55,7 +55,9 @@ class EngineTransitionTest : public EngineTest {
     // Tweens run on the frame clock, as in the game.
     kit::SimpleActuator::getTime = [this] { return now / 1000.0; };
   }
-  int32_t sceneID(const quorvel::engine::EnginePtr& engine) const { return engine->scenes.scene ? engine->scenes.scene->getID() : -1; }
+  int32_t sceneID(const quorvel::engine::EnginePtr& engine) const {
+    return engine->scenes.scene ? engine->scenes.scene->getID() : -1;
+  }
   static int switchTraces(const testing_support::TraceCapture& traces) {
     int n = 0;
     for (const auto& line : traces.lines()) n += line.find("Switching to scene ") != std::string::npos;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "InputFixture.h"
+#include "com/quorvel/behavior/Script.h"
 #include "kit/events/TouchEvent.h"
 #include "kit/input/Devices.h"
 

@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include "com/quorvel/behavior/BehaviorManager.h"
+#include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/graphics/BitmapWrapper.h"
 #include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/actor/ActorType.h"
