@@ -43,8 +43,8 @@ void setUpGame() {
   static ::vrk::io::VrkWriter out(io::vrk::Typedefs::get());
   auto game = std::make_shared<io::vrk::VrkGame>(&out);
   game->allocateNew();
-  models::GameModel::instance = std::make_shared<models::GameModel>(*game);
-  models::GameModel::collisionMap.assign(5, std::vector<bool>(5, true));
+  models::GameModel::s.instance = std::make_shared<models::GameModel>(*game);
+  models::GameModel::collisionMap().assign(5, std::vector<bool>(5, true));
 }
 
 // The scene: a floor and COLUMNS × ROWS boxes of 10 pixels, settled.

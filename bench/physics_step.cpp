@@ -48,7 +48,7 @@ void BM_BareStep(benchmark::State& state) {
 }
 
 void BM_EngineStep(benchmark::State& state) {
-  models::GameModel::collisionMap.assign(4, std::vector<bool>(4, true));
+  models::GameModel::collisionMap().assign(4, std::vector<bool>(4, true));
   physics::B2World world(0, 10);
   world.setScreenBounds(-150, -50, 150, 50);
   std::vector<std::unique_ptr<physics::ContactActor>> actors;

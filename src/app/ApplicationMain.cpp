@@ -22,7 +22,7 @@ HELIX_DEFINE_CLASS(ApplicationMain, "ApplicationMain", runtime::Object) {
   c.staticMethod("main", &ApplicationMain::main)
       .staticMethod("create", &ApplicationMain::create)
       .staticMethod("reloadGame", &ApplicationMain::reloadGame)
-      .staticField("reloadListeners", &ApplicationMain::reloadListeners);
+      .staticField("reloadListeners", &ApplicationMain::s.reloadListeners);
 }
 
 kit::WindowAttributesPtr ApplicationMain::windowAttributes() {
@@ -94,7 +94,7 @@ void ApplicationMain::useEngineClockForTweens() {
 }
 
 void ApplicationMain::main() {
-  Universal::am = &staticClass();
+  Universal::s.am = &staticClass();
   Universal::setupTracing(true);
   quorvel::settings::Config::load();
   quorvel::input::Input::loadInputConfig();
@@ -105,9 +105,9 @@ void ApplicationMain::main() {
 }
 
 void ApplicationMain::create(const Dynamic& config) {
-  app = std::make_shared<kit::Application>();
+  s.app = std::make_shared<kit::Application>();
   ManifestResources::init(config);
-  auto& meta = app->meta.asStringMap().items;
+  auto& meta = s.app->meta.asStringMap().items;
   meta["build"] = "1";
   meta["company"] = "Quorvel";
   meta["file"] = PROJECT_NAME;
@@ -116,41 +116,41 @@ void ApplicationMain::create(const Dynamic& config) {
   meta["version"] = "1.0.0";
 
   auto attributes = windowAttributes();
-  if (!app->window() && !config.isNull()) applyConfig(attributes, config);
-  const auto& window = app->createWindow(attributes);
+  if (!s.app->window() && !config.isNull()) applyConfig(attributes, config);
+  const auto& window = s.app->createWindow(attributes);
   Universal::initWindow(window);
 
-  universal = std::make_shared<Universal>();
-  kit::Lib::current()->addChild(universal);
+  s.universal = std::make_shared<Universal>();
+  kit::Lib::current()->addChild(s.universal);
 
   markPreloads(quorvel::utils::Utils::getConfigText("config/preloadPaths.txt"));
 
   useEngineClockForTweens();
 
   auto display = std::make_shared<scripts::QuorvelPreloader>();
-  preloader = std::make_shared<kit::Preloader>(display);
-  std::weak_ptr<Universal> main = universal;
-  preloader->onComplete.push_back([main] {
+  s.preloader = std::make_shared<kit::Preloader>(display);
+  std::weak_ptr<Universal> main = s.universal;
+  s.preloader->onComplete.push_back([main] {
     if (auto sprite = main.lock()) sprite->preloaderComplete();
   });
 
-  auto& libraries = app->preloader();
+  auto& libraries = s.app->preloader();
   libraries.onProgress.push_back([](int loaded, int total) {
-    if (preloader) preloader->update(loaded, total);
+    if (s.preloader) s.preloader->update(loaded, total);
   });
   libraries.onComplete.push_back([] {
-    if (preloader) preloader->start();
+    if (s.preloader) s.preloader->start();
   });
   for (const auto& library : ManifestResources::preloadLibraries) libraries.addLibrary(library);
   for (const auto& name : ManifestResources::preloadLibraryNames) libraries.addLibraryName(name);
   libraries.load();
 
-  const int result = app->exec();
+  const int result = s.app->exec();
   kit::Application::exit(result);
 }
 
 void ApplicationMain::reloadGame() {
-  auto& listeners = reloadListeners.asArray().items;
+  auto& listeners = s.reloadListeners.asArray().items;
   for (size_t i = 0; i < listeners.size(); ++i) {
     const Dynamic fn = listeners[i];
     fn.call({});
@@ -159,10 +159,10 @@ void ApplicationMain::reloadGame() {
   // start-up registered it (this layer's step last: it re-wires the tween
   // clock and the key map).
   runtime::restartAll();
-  if (universal && universal->parent()) kit::Lib::current()->removeChild(universal);
-  universal = std::make_shared<Universal>();
-  kit::Lib::current()->addChild(universal);
-  universal->preloaderComplete();
+  if (s.universal && s.universal->parent()) kit::Lib::current()->removeChild(s.universal);
+  s.universal = std::make_shared<Universal>();
+  kit::Lib::current()->addChild(s.universal);
+  s.universal->preloaderComplete();
 }
 
 }  // namespace app

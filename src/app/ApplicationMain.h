@@ -33,10 +33,6 @@ class ApplicationMain : public runtime::Object {
     std::shared_ptr<kit::Preloader> preloader;
   };
   static Statics s;
-  static inline kit::ApplicationPtr& app = s.app;
-  static inline UniversalPtr& universal = s.universal;
-  static inline runtime::Dynamic& reloadListeners = s.reloadListeners;
-  static inline std::shared_ptr<kit::Preloader>& preloader = s.preloader;
 
   static void main();
   static void create(const runtime::Dynamic& config);

@@ -28,8 +28,8 @@ HELIX_DEFINE_CLASS(Universal, "Universal", quorvel::engine::EngineRoot) {
       .staticMethod("getDesiredScale", &Universal::getDesiredScale)
       .staticMethod("reloadGame", &Universal::reloadGame)
       .staticMethod("addReloadListener", &Universal::addReloadListener)
-      .staticField("windowWidth", &Universal::windowWidth)
-      .staticField("windowHeight", &Universal::windowHeight)
+      .staticField("windowWidth", &Universal::s.windowWidth)
+      .staticField("windowHeight", &Universal::s.windowHeight)
       .staticField("logicalWidth", &EngineRoot::s.logicalWidth)
       .staticField("logicalHeight", &EngineRoot::s.logicalHeight);
 }
@@ -43,7 +43,7 @@ Universal::Universal() {
 void Universal::onAdded() {
   removeEventListener(kit::Event::ADDED_TO_STAGE, addedListener_);
   maskLayer = std::make_shared<kit::Shape>();
-  initScreen(Config::startInFullScreen);
+  initScreen(Config::s.startInFullScreen);
 }
 
 double Universal::getDesiredScale(double width, double height, int gameWidth, int gameHeight) {
@@ -58,9 +58,9 @@ void Universal::initScreen(bool isFullScreen) {
   using runtime::trace;
   kit::Stage* stageNow = stage();
   if (!stageNow) runtime::throwNullReference();
-  const int W = Config::stageWidth, H = Config::stageHeight;
-  const double G = Config::gameScale;
-  const int M = Config::scaleMode;
+  const int W = Config::s.stageWidth, H = Config::s.stageHeight;
+  const double G = Config::s.gameScale;
+  const int M = Config::s.scaleMode;
 
   trace("initScreen");
   stageNow->setDisplayState(isFullScreen ? kit::Stage::FULL_SCREEN_INTERACTIVE : kit::Stage::NORMAL);
@@ -74,11 +74,11 @@ void Universal::initScreen(bool isFullScreen) {
   scaleX = scaleY = 1;
   Engine::s.stage = stageNow->self<kit::Stage>();
 
-  const auto& enabled = Config::scales;
+  const auto& enabled = Config::s.scales;
   auto isEnabled = [&](const Scale& s) { return std::find(enabled.begin(), enabled.end(), &s) != enabled.end(); };
   const double fullWidth = stageNow->fullScreenWidth(), fullHeight = stageNow->fullScreenHeight();
-  windowWidth = isFullScreen ? fullWidth : W * G;
-  windowHeight = isFullScreen ? fullHeight : H * G;
+  s.windowWidth = isFullScreen ? fullWidth : W * G;
+  s.windowHeight = isFullScreen ? fullHeight : H * G;
 
   std::string scaleNames = "[";
   for (size_t i = 0; i < enabled.size(); ++i) scaleNames += (i ? "," : "") + enabled[i]->name;
@@ -86,15 +86,15 @@ void Universal::initScreen(bool isFullScreen) {
   trace("Game Width: " + std::to_string(W));
   trace("Game Height: " + std::to_string(H));
   trace("Game Scale: " + Dynamic(G).toString());
-  trace("Window Width: " + Dynamic(windowWidth).toString());
-  trace("Window Height: " + Dynamic(windowHeight).toString());
+  trace("Window Width: " + Dynamic(s.windowWidth).toString());
+  trace("Window Height: " + Dynamic(s.windowHeight).toString());
   trace("FullScreen Width: " + Dynamic(fullWidth).toString());
   trace("FullScreen Height: " + Dynamic(fullHeight).toString());
   trace("Enabled Scales: " + scaleNames);
   trace("Scale Mode: " + ScaleMode::toString(M));
 
-  const double D = getDesiredScale(windowWidth, windowHeight, W, H);
-  const double T = Config::forceHiResAssets ? getDesiredScale(fullWidth, fullHeight, W, H) : D;
+  const double D = getDesiredScale(s.windowWidth, s.windowHeight, W, H);
+  const double T = Config::s.forceHiResAssets ? getDesiredScale(fullWidth, fullHeight, W, H) : D;
   const Scale* asset = &Scale::X1;
   if (T == 4 && isEnabled(Scale::X4))
     asset = &Scale::X4;
@@ -111,8 +111,8 @@ void Universal::initScreen(bool isFullScreen) {
 
   const double S = quorvel::settings::EngineSettings::s.SCALE;
   const double SW = W * S, SH = H * S;
-  const double sx = windowWidth / SW, sy = windowHeight / SH;
-  const bool ownSize = !Config::forceHiResAssets && windowWidth == W && windowHeight == H;
+  const double sx = s.windowWidth / SW, sy = s.windowHeight / SH;
+  const bool ownSize = !Config::s.forceHiResAssets && s.windowWidth == W && s.windowHeight == H;
   if (!ownSize) {
     switch (M) {
       case ScaleMode::NO_SCALING:
@@ -134,8 +134,8 @@ void Universal::initScreen(bool isFullScreen) {
         break;
     }
     if (M != ScaleMode::FULLSCREEN && M != ScaleMode::SCALE_TO_FIT_FULLSCREEN) {
-      x += (windowWidth - scaleX * SW) * 0.5;
-      y += (windowHeight - scaleY * SH) * 0.5;
+      x += (s.windowWidth - scaleX * SW) * 0.5;
+      y += (s.windowHeight - scaleY * SH) * 0.5;
     }
   }
   quorvel::engine::EngineScreen::screen.screenScaleX = scaleX;
@@ -144,8 +144,8 @@ void Universal::initScreen(bool isFullScreen) {
   EngineRoot::s.logicalWidth = W;
   EngineRoot::s.logicalHeight = H;
   if (isFullScreen && (M == ScaleMode::SCALE_TO_FIT_FULLSCREEN || M == ScaleMode::FULLSCREEN)) {
-    EngineRoot::s.logicalWidth = (windowWidth / scaleX - SW) / S + W;
-    EngineRoot::s.logicalHeight = (windowHeight / scaleY - SH) / S + H;
+    EngineRoot::s.logicalWidth = (s.windowWidth / scaleX - SW) / S + W;
+    EngineRoot::s.logicalHeight = (s.windowHeight / scaleY - SH) / S + H;
   }
 
   if (maskLayer) {
@@ -154,10 +154,10 @@ void Universal::initScreen(bool isFullScreen) {
     if (M == ScaleMode::SCALE_TO_FIT_LETTERBOX && isFullScreen) {
       const double X = x, Y = y;
       bars.beginFill(stageNow->color, 1);
-      bars.drawRect(-X, -Y, windowWidth, Y);
+      bars.drawRect(-X, -Y, s.windowWidth, Y);
       bars.drawRect(-X, 0, X, SH);
       bars.drawRect(SW, 0, X, SH);
-      bars.drawRect(-X, SH, windowWidth, Y);
+      bars.drawRect(-X, SH, s.windowWidth, Y);
       bars.endFill();
     }
   }
@@ -178,33 +178,33 @@ void Universal::preloaderComplete() {
 }
 
 void Universal::initWindow(const kit::WindowPtr& w) {
-  window = w;
+  s.window = w;
   if (!w) return;
   w->stage()->align = kit::Stage::ALIGN_TOP_LEFT;
   w->stage()->scaleMode = kit::Stage::SCALE_NO_SCALE;
 }
 
 void Universal::setupTracing(bool on) {
-  if (!oldTrace) oldTrace = runtime::traceFunction();
-  if (on || !Config::releaseMode)
-    runtime::setTraceFunction(oldTrace);
+  if (!s.oldTrace) s.oldTrace = runtime::traceFunction();
+  if (on || !Config::s.releaseMode)
+    runtime::setTraceFunction(s.oldTrace);
   else
     runtime::silenceTrace();
 }
 
 void Universal::reloadGame() {
-  if (!am) runtime::throwNullReference();
-  am->callStatic("reloadGame", {});
+  if (!s.am) runtime::throwNullReference();
+  s.am->callStatic("reloadGame", {});
 }
 
 void Universal::onConfigChanged(const quorvel::settings::ConfigChanges& changes) {
-  if (changes.tracing) setupTracing(!Config::releaseMode);
+  if (changes.tracing) setupTracing(!Config::s.releaseMode);
   if (changes.restart) reloadGame();
 }
 
 void Universal::addReloadListener(const Dynamic& fn) {
-  if (!am) runtime::throwNullReference();
-  am->getStatic("reloadListeners").asArray().items.push_back(fn);
+  if (!s.am) runtime::throwNullReference();
+  s.am->getStatic("reloadListeners").asArray().items.push_back(fn);
 }
 
 }  // namespace app

@@ -40,11 +40,6 @@ class Universal : public quorvel::engine::EngineRoot {
   };
   // Kept across restarts: the new main sprite rewrites what it computes.
   static Statics s;
-  static inline const runtime::Class*& am = s.am;
-  static inline kit::WindowPtr& window = s.window;
-  static inline runtime::TraceFunction& oldTrace = s.oldTrace;
-  static inline double& windowWidth = s.windowWidth;
-  static inline double& windowHeight = s.windowHeight;
 
   static void initWindow(const kit::WindowPtr& window);
   static void setupTracing(bool on = false);

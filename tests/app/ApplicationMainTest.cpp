@@ -110,11 +110,11 @@ TEST(ApplicationMainTest, AnErrorEscapingStartUpShowsTheErrorTextAndGivesMinusOn
 
 TEST(ApplicationMainTest, ReloadListenersRunInOrderAndOnesAddedDuringTheWalkToo) {
   std::vector<int> ran;
-  auto& listeners = ApplicationMain::reloadListeners.asArray().items;
+  auto& listeners = ApplicationMain::s.reloadListeners.asArray().items;
   listeners.clear();
   listeners.push_back(Dynamic::function([&](runtime::Args) {
     ran.push_back(1);
-    ApplicationMain::reloadListeners.asArray().items.push_back(Dynamic::function([&](runtime::Args) {
+    ApplicationMain::s.reloadListeners.asArray().items.push_back(Dynamic::function([&](runtime::Args) {
       ran.push_back(3);
       runtime::throwText("stop here");  // not caught: the rest of the restart does not run
       return Dynamic();

@@ -66,7 +66,7 @@ class RunningGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     runtime::initialize({app::startup});
-    Universal::oldTrace = runtime::traceFunction();
+    Universal::s.oldTrace = runtime::traceFunction();
     kit::Lib::setTimer([this] { return now; });
     kit::SharedObject::resetStatics();
     kit::SharedObject::setStorageRoot(folder.path());
@@ -74,14 +74,14 @@ class RunningGameTest : public ::testing::Test {
     Config::loadFromString(configText("NORMAL_PHYSICS", false));
     stage = kit::Stage::create(1024, 520);
     stage->addChild(kit::Lib::current());
-    Universal::am = &ApplicationMain::staticClass();
-    ApplicationMain::universal = std::make_shared<Universal>();
-    kit::Lib::current()->addChild(ApplicationMain::universal);
-    ApplicationMain::universal->preloaderComplete();
+    Universal::s.am = &ApplicationMain::staticClass();
+    ApplicationMain::s.universal = std::make_shared<Universal>();
+    kit::Lib::current()->addChild(ApplicationMain::s.universal);
+    ApplicationMain::s.universal->preloaderComplete();
   }
   void TearDown() override {
-    if (ApplicationMain::universal) kit::Lib::current()->removeChild(ApplicationMain::universal);
-    ApplicationMain::universal = nullptr;
+    if (ApplicationMain::s.universal) kit::Lib::current()->removeChild(ApplicationMain::s.universal);
+    ApplicationMain::s.universal = nullptr;
     stage->removeChild(kit::Lib::current());
     Engine::resetStatics();
     Config::resetStatics();
@@ -90,7 +90,7 @@ class RunningGameTest : public ::testing::Test {
     kit::SharedObject::setStorageRoot({});
     kit::SharedObject::resetStatics();
     kit::Lib::setTimer({});
-    Universal::oldTrace = {};
+    Universal::s.oldTrace = {};
   }
   void frame(int32_t delta) {
     now += delta;
@@ -119,13 +119,13 @@ TEST_F(RunningGameTest, AReloadedConfigurationSwitchesTracingWithReleaseMode) {
 
 TEST_F(RunningGameTest, AReloadedConfigurationWithAnotherPhysicsModeRestartsTheGame) {
   const auto engine = Engine::s.engine;
-  const auto sprite = ApplicationMain::universal;
+  const auto sprite = ApplicationMain::s.universal;
   EXPECT_FALSE(quorvel::settings::EngineSettings::s.NO_PHYSICS);
   Config::loadFromString(configText("SIMPLE_PHYSICS", false));
   ASSERT_NE(Engine::s.engine, nullptr);
   EXPECT_NE(Engine::s.engine, engine);
-  EXPECT_NE(ApplicationMain::universal, sprite);
-  EXPECT_EQ(Engine::s.engine->root, ApplicationMain::universal);
+  EXPECT_NE(ApplicationMain::s.universal, sprite);
+  EXPECT_EQ(Engine::s.engine->root, ApplicationMain::s.universal);
   EXPECT_TRUE(quorvel::settings::EngineSettings::s.NO_PHYSICS);
   EXPECT_EQ(sprite->parent(), nullptr);
   // Only the new engine runs on the stage's frames.
@@ -176,13 +176,13 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
        [] { CollisionInfo::recycle(std::make_shared<CollisionInfo>()); },
        [] { return CollisionInfo::s.infoArray.empty(); }},
       {"com.quorvel.models.GameModel", [&] { oldModel = quorvel::models::GameModel::get(); },
-       [&] { return oldModel.expired() && quorvel::models::GameModel::instance; }},
+       [&] { return oldModel.expired() && quorvel::models::GameModel::s.instance; }},
       {"com.quorvel.models.SoundChannel",
        [] {
-         quorvel::models::SoundChannel::masterVolume = 0.25;
-         quorvel::models::SoundChannel::muted = true;
+         quorvel::models::SoundChannel::s.masterVolume = 0.25;
+         quorvel::models::SoundChannel::s.muted = true;
        },
-       [] { return quorvel::models::SoundChannel::masterVolume == 1 && !quorvel::models::SoundChannel::muted; }},
+       [] { return quorvel::models::SoundChannel::s.masterVolume == 1 && !quorvel::models::SoundChannel::s.muted; }},
       {"com.quorvel.models.actor.Collision",
        [] {
          using quorvel::models::actor::Collision;
@@ -196,13 +196,13 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
       {"com.quorvel.models.Actor", [] { quorvel::models::Actor::lastCollided = std::make_shared<quorvel::models::Actor>(); },
        [] { return quorvel::models::Actor::lastCollided == nullptr; }},
       {"com.quorvel.models.actor.Animation", [] { quorvel::models::actor::Animation::unloadedImage(); },
-       [] { return quorvel::models::actor::Animation::UNLOADED == nullptr; }},
+       [] { return quorvel::models::actor::Animation::s.UNLOADED == nullptr; }},
       {"com.quorvel.utils.Utils",
        [&] {
-         oldPoint = quorvel::utils::Utils::point;
-         quorvel::utils::Utils::_volume = 0.5;
+         oldPoint = quorvel::utils::Utils::s.point;
+         quorvel::utils::Utils::s._volume = 0.5;
        },
-       [&] { return quorvel::utils::Utils::point != oldPoint && quorvel::utils::Utils::_volume == 1.0; }},
+       [&] { return quorvel::utils::Utils::s.point != oldPoint && quorvel::utils::Utils::s._volume == 1.0; }},
       {"com.quorvel.models.Font",
        [&] {
          oldDefaultFont = std::make_shared<quorvel::graphics::fonts::BitmapFont>();
@@ -226,13 +226,13 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
        },
        [] { return quorvel::models::scene::layers::BackgroundLayer::sceneLayers.empty(); }},
       {"com.quorvel.Data", [&] { oldData = quorvel::io::Data::get(); },
-       [&] { return oldData.expired() && quorvel::io::Data::instance; }},
+       [&] { return oldData.expired() && quorvel::io::Data::s.instance; }},
       {"com.quorvel.Input",
        [] {
-         quorvel::input::Input::mouseX = 50;
-         quorvel::input::Input::mouseDown = true;
+         quorvel::input::Input::s.mouseX = 50;
+         quorvel::input::Input::s.mouseDown = true;
        },
-       [] { return quorvel::input::Input::mouseX == 0 && !quorvel::input::Input::mouseDown; }},
+       [] { return quorvel::input::Input::s.mouseX == 0 && !quorvel::input::Input::s.mouseDown; }},
       {"com.quorvel.models.Joystick",
        [] {
          quorvel::input::Joystick::s.initialized = true;
@@ -254,7 +254,7 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
                 quorvel::engine::EngineLoop::loop.timeScale == 1 && quorvel::engine::EngineLoop::loop.STEP_SIZE == 10 && Engine::s.engine->getGameAttribute("Lives").isNull();
        }},
       // The configuration's key names are the controls again after the reset.
-      {"ApplicationMain", [&] { Config::keys = jump; },
+      {"ApplicationMain", [&] { Config::s.keys = jump; },
        [&] {
          quorvel::engine::EngineLoop::loop.totalElapsedTime = 1500;
          const auto controls = quorvel::input::Input::getControlMap();
@@ -276,7 +276,7 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
 TEST_F(RunningGameTest, ARestartKeepsTheRealInputAndWhatSurvivesOnPurpose) {
   auto keys = Dynamic::stringMap();
   keys.set("up", Dynamic::array({Dynamic("UP")}));
-  Config::keys = keys;
+  Config::s.keys = keys;
   quorvel::input::Input::loadInputConfig();
   Engine::kept.inFocus = false;
   Universal::reloadGame();
@@ -288,7 +288,7 @@ TEST_F(RunningGameTest, ARestartKeepsTheRealInputAndWhatSurvivesOnPurpose) {
   key(65);
   EXPECT_EQ(quorvel::input::Input::s.keyString, "A") << "the new engine enables input once; the old run's listeners are gone";
   EXPECT_FALSE(Engine::kept.inFocus);
-  EXPECT_EQ(Config::stageWidth, 1024) << "the configuration is what the new run starts from";
+  EXPECT_EQ(Config::s.stageWidth, 1024) << "the configuration is what the new run starts from";
   EXPECT_EQ(quorvel::physics::B2ContactListener::s.preSolve, &quorvel::models::actor::Collision::preSolve)
       << "sensor responses must still reach the contacts after a restart";
   Engine::kept.inFocus = true;
@@ -309,8 +309,8 @@ TEST_F(RunningGameTest, TheGamesConfiguredKeysDriveItsControls) {
   Config::loadFromString(config);
   quorvel::input::Input::loadInputConfig();  // what the application's start does after reading it
   ASSERT_NE(Engine::s.engine, nullptr);
-  ASSERT_TRUE(Config::keys.isStringMap());
-  ASSERT_FALSE(Config::keys.asStringMap().items.empty());
+  ASSERT_TRUE(Config::s.keys.isStringMap());
+  ASSERT_FALSE(Config::s.keys.asStringMap().items.empty());
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
   const auto push = [&](Uint32 type, int code) {
     SDL_Event event{};
@@ -320,7 +320,7 @@ TEST_F(RunningGameTest, TheGamesConfiguredKeysDriveItsControls) {
     SDL_Event polled;
     while (SDL_PollEvent(&polled)) kit::input::dispatchSdlEvent(polled, stage.get());
   };
-  for (const auto& [control, names] : Config::keys.asStringMap().items) {
+  for (const auto& [control, names] : Config::s.keys.asStringMap().items) {
     SCOPED_TRACE(control);
     const auto engine = Engine::s.engine;
     std::vector<std::pair<bool, bool>> heard;
@@ -373,7 +373,7 @@ TEST_F(RunningGameTest, AMissingInitialSceneEndsTheGameInTheErrorBoxWithMinusOne
     const char* message;
   };
   const std::vector<Case> cases = {
-      {"at start-up", [] { ApplicationMain::universal->preloaderComplete(); }, "Could not load scene: 9"},
+      {"at start-up", [] { ApplicationMain::s.universal->preloaderComplete(); }, "Could not load scene: 9"},
       {"at a scene switch",
        [] {
          Engine::s.engine->scenes.sceneToEnter = 7;
@@ -383,10 +383,10 @@ TEST_F(RunningGameTest, AMissingInitialSceneEndsTheGameInTheErrorBoxWithMinusOne
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Config::initSceneID = 0;
-    ApplicationMain::universal->preloaderComplete();
+    Config::s.initSceneID = 0;
+    ApplicationMain::s.universal->preloaderComplete();
     ASSERT_TRUE(Engine::s.engine && Engine::s.engine->scenes.scene);
-    Config::initSceneID = 9;
+    Config::s.initSceneID = 9;
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(app::runGuarded(c.run), -1);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string("Error: ") + c.message + "\n");

@@ -39,8 +39,8 @@ class UniversalTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Config::resetStatics();
-    Config::stageWidth = 1024;
-    Config::stageHeight = 520;
+    Config::s.stageWidth = 1024;
+    Config::s.stageHeight = 520;
     stage = kit::Stage::create(1024, 520);
   }
   void TearDown() override {
@@ -92,10 +92,10 @@ TEST_F(UniversalTest, ScreenComputationForEveryModeAndAssetScale) {
     SCOPED_TRACE(c.name);
     stage->stageWidth = c.displayWidth;
     stage->stageHeight = c.displayHeight;
-    Config::scaleMode = c.mode;
-    Config::scales = c.scales;
-    Config::forceHiResAssets = c.forceHiRes;
-    Config::gameScale = c.gameScale;
+    Config::s.scaleMode = c.mode;
+    Config::s.scales = c.scales;
+    Config::s.forceHiResAssets = c.forceHiRes;
+    Config::s.gameScale = c.gameScale;
     stage->setLogicalSize(640, 480);
     sprite->initScreen(c.fullScreen);
     EXPECT_EQ(stage->logicalWidth, 0) << "the stage follows the window";
@@ -118,7 +118,7 @@ TEST_F(UniversalTest, LetterboxBarsCoverTheScreenAroundTheGame) {
   auto sprite = added();
   stage->stageWidth = 1920;
   stage->stageHeight = 1080;
-  Config::scaleMode = 3;
+  Config::s.scaleMode = 3;
   sprite->initScreen(true);
   const auto bars = sprite->maskLayer->graphics->bounds();
   EXPECT_NEAR(bars.x, 0, 1e-9);
@@ -154,7 +154,7 @@ TEST_F(UniversalTest, PreloaderCompleteCreatesTheEngineAndAnnouncesAResize) {
 
 TEST_F(UniversalTest, TracingFollowsReleaseModeUnlessForcedOn) {
   Universal::setupTracing(true);
-  Config::releaseMode = true;
+  Config::s.releaseMode = true;
   Universal::setupTracing();
   quiet.clear();
   runtime::trace("hidden");
@@ -162,13 +162,13 @@ TEST_F(UniversalTest, TracingFollowsReleaseModeUnlessForcedOn) {
   Universal::setupTracing(true);
   runtime::trace("shown");
   EXPECT_TRUE(quiet.contains("shown"));
-  Config::releaseMode = false;
+  Config::s.releaseMode = false;
 }
 
 TEST_F(UniversalTest, ReloadListenersRunInOrderAtTheNextRestart) {
   runtime::initialize({app::startup});  // the layers' restart steps
-  Universal::am = &app::ApplicationMain::staticClass();
-  app::ApplicationMain::reloadListeners.asArray().items.clear();
+  Universal::s.am = &app::ApplicationMain::staticClass();
+  app::ApplicationMain::s.reloadListeners.asArray().items.clear();
   std::vector<int> ran;
   Universal::addReloadListener(runtime::Dynamic::function([&](runtime::Args) {
     ran.push_back(1);
@@ -178,21 +178,21 @@ TEST_F(UniversalTest, ReloadListenersRunInOrderAtTheNextRestart) {
     ran.push_back(2);
     return runtime::Dynamic();
   }));
-  auto old = app::ApplicationMain::universal = std::make_shared<Universal>();
+  auto old = app::ApplicationMain::s.universal = std::make_shared<Universal>();
   kit::Lib::current()->addChild(old);
   auto oldData = quorvel::io::Data::get();
   Universal::reloadGame();
   // The restart reads the game data again.
-  EXPECT_NE(quorvel::io::Data::instance, nullptr);
-  EXPECT_NE(quorvel::io::Data::instance, oldData);
+  EXPECT_NE(quorvel::io::Data::s.instance, nullptr);
+  EXPECT_NE(quorvel::io::Data::s.instance, oldData);
   EXPECT_EQ(ran, (std::vector<int>{1, 2}));
   EXPECT_EQ(old->parent(), nullptr);
-  EXPECT_NE(app::ApplicationMain::universal, old);
-  EXPECT_EQ(app::ApplicationMain::universal->parent(), kit::Lib::current().get());
+  EXPECT_NE(app::ApplicationMain::s.universal, old);
+  EXPECT_EQ(app::ApplicationMain::s.universal->parent(), kit::Lib::current().get());
   EXPECT_NE(Engine::s.engine, nullptr);
-  kit::Lib::current()->removeChild(app::ApplicationMain::universal);
-  app::ApplicationMain::universal = nullptr;
-  app::ApplicationMain::reloadListeners.asArray().items.clear();
+  kit::Lib::current()->removeChild(app::ApplicationMain::s.universal);
+  app::ApplicationMain::s.universal = nullptr;
+  app::ApplicationMain::s.reloadListeners.asArray().items.clear();
 }
 
 }  // namespace

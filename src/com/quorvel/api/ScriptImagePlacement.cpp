@@ -31,7 +31,7 @@ constexpr int32_t AT_BOTTOM = 2;
 void place(const ScriptImagePlacement::ImageInstance& img, int32_t x, int32_t y) {
   img->set_imgX(x);
   img->set_imgY(y);
-  img->set_smoothing(settings::Config::antialias);
+  img->set_smoothing(settings::Config::s.antialias);
 }
 
 kit::EasingPtr easingOf(const Dynamic& easing) {

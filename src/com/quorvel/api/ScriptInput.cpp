@@ -20,16 +20,16 @@ bool ScriptInput::isShiftDown() { return input::Input::check(engine::Engine::kep
 void ScriptInput::simulateKeyPress(const std::string& control) { input::Input::simulateKeyPress(control); }
 void ScriptInput::simulateKeyRelease(const std::string& control) { input::Input::simulateKeyRelease(control); }
 
-bool ScriptInput::isMouseDown() { return input::Input::mouseDown; }
-bool ScriptInput::isMousePressed() { return input::Input::mousePressed; }
-bool ScriptInput::isMouseReleased() { return input::Input::mouseReleased; }
+bool ScriptInput::isMouseDown() { return input::Input::s.mouseDown; }
+bool ScriptInput::isMousePressed() { return input::Input::s.mousePressed; }
+bool ScriptInput::isMouseReleased() { return input::Input::s.mouseReleased; }
 
-double ScriptInput::getMouseX() { return input::Input::mouseX / settings::EngineSettings::s.SCALE; }
-double ScriptInput::getMouseY() { return input::Input::mouseY / settings::EngineSettings::s.SCALE; }
+double ScriptInput::getMouseX() { return input::Input::s.mouseX / settings::EngineSettings::s.SCALE; }
+double ScriptInput::getMouseY() { return input::Input::s.mouseY / settings::EngineSettings::s.SCALE; }
 // The camera's offset is in the same pixels as the mouse's, so it is added
 // before the division.
-double ScriptInput::getMouseWorldX() { return (input::Input::mouseX + engine::EngineScreen::screen.cameraX) / settings::EngineSettings::s.SCALE; }
-double ScriptInput::getMouseWorldY() { return (input::Input::mouseY + engine::EngineScreen::screen.cameraY) / settings::EngineSettings::s.SCALE; }
+double ScriptInput::getMouseWorldX() { return (input::Input::s.mouseX + engine::EngineScreen::screen.cameraX) / settings::EngineSettings::s.SCALE; }
+double ScriptInput::getMouseWorldY() { return (input::Input::s.mouseY + engine::EngineScreen::screen.cameraY) / settings::EngineSettings::s.SCALE; }
 
 double ScriptInput::getMousePressedX() { return Script::s.mpx; }
 double ScriptInput::getMousePressedY() { return Script::s.mpy; }

@@ -123,7 +123,7 @@ void ScriptSound::setVolumeForChannel(double volume, int32_t channelNum) {
 }
 
 void ScriptSound::setVolumeForAllSounds(double volume) {
-  SoundChannel::masterVolume = volume;
+  SoundChannel::s.masterVolume = volume;
   forEachChannel([](SoundChannel& ch) { ch.setVolume(ch.volume); });
 }
 

@@ -159,7 +159,7 @@ void ScriptWeb::openURLInBrowser(const std::string& url) {
 }
 
 void ScriptWeb::simpleTweet(const std::string& message, const std::string& hashtag) {
-  openURLInBrowser(settingText(settings::Config::shareStatusPage) + "/home?status=" +
+  openURLInBrowser(settingText(settings::Config::s.shareStatusPage) + "/home?status=" +
                    kit::net::percentEncode(message + " " + hashtag));
 }
 
@@ -186,13 +186,13 @@ void ScriptWeb::loadImageFromURL(const std::string& url, const Dynamic& fn) {
 }
 
 std::string ScriptWeb::analyticsHit(const std::string& action, const std::string& label) {
-  return "v=1&t=event&tid=" + kit::net::percentEncode(settingText(settings::Config::analyticsTid)) +
-         "&cid=" + kit::net::percentEncode(settingText(settings::Config::analyticsCid)) + "&ec=Vedad%20Azirorid&ea=" + action +
+  return "v=1&t=event&tid=" + kit::net::percentEncode(settingText(settings::Config::s.analyticsTid)) +
+         "&cid=" + kit::net::percentEncode(settingText(settings::Config::s.analyticsCid)) + "&ec=Vedad%20Azirorid&ea=" + action +
          "&el=" + label + "&ds=PC%20desktop";
 }
 
 void ScriptWeb::sendAnalyticsHit(const std::string& action, const std::string& label) {
-  const std::string collector = settingText(settings::Config::analyticsCollector);
+  const std::string collector = settingText(settings::Config::s.analyticsCollector);
   if (collector.empty()) return;
   postToURL(collector + "/collect", Dynamic(analyticsHit(action, label)),
             Dynamic::function([](runtime::Args) { return Dynamic(); }));

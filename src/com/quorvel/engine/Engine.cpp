@@ -90,7 +90,7 @@ std::shared_ptr<Engine> Engine::create(const EngineRootPtr& root) {
   behavior::Script::s.engine = e;
   models::ActorEngine::setCurrent(&e->seam_);
   e->registerStageListeners();
-  e->begin(settings::Config::initSceneID);
+  e->begin(settings::Config::s.initSceneID);
   return e;
 }
 
@@ -103,11 +103,11 @@ Engine::Engine(EngineRootPtr rootSprite) {
   shaderLayer = std::make_shared<kit::Sprite>();
   rootSprite->mouseChildren = false;
   rootSprite->mouseEnabled = false;
-  if (settings::Config::debugDraw) Engine::s.DEBUG_DRAW = true;
+  if (settings::Config::s.debugDraw) Engine::s.DEBUG_DRAW = true;
   root = std::move(rootSprite);
-  view.isFullScreen = settings::Config::startInFullScreen;
+  view.isFullScreen = settings::Config::s.startInFullScreen;
   view.takeRootMetrics();
-  settings::EngineSettings::s.NO_PHYSICS = settings::Config::physicsMode == 1;
+  settings::EngineSettings::s.NO_PHYSICS = settings::Config::s.physicsMode == 1;
 }
 
 Engine::~Engine() {
@@ -162,7 +162,7 @@ void Engine::begin(int initSceneID) {
   input::Input::enable();
   input::Input::define(Engine::kept.INTERNAL_SHIFT, std::vector<int>{16});
   input::Input::define(Engine::kept.INTERNAL_CTRL, std::vector<int>{17});
-  Engine::s.landscape = settings::Config::landscape;
+  Engine::s.landscape = settings::Config::s.landscape;
   EngineScreen::takeLogicalSize(EngineRoot::s.logicalWidth, EngineRoot::s.logicalHeight);
   io::Data::get();
   auto model = models::GameModel::get();
@@ -202,7 +202,7 @@ void Engine::begin(int initSceneID) {
 
   actorsToCreateInNextScene = Dynamic::array();
   gameAttributes = Dynamic::stringMap();
-  view.setStatsVisible(settings::Config::showConsole);
+  view.setStatsVisible(settings::Config::s.showConsole);
   if (model->gameAttributes.isStringMap())
     for (const auto& [name, value] : model->gameAttributes.asStringMap().items)
       gameAttributes.asStringMap().items[name] = value;
@@ -281,11 +281,11 @@ void Engine::soundFinished(int channelNum) {
 
 void Engine::onConfigChanged(const settings::ConfigChanges& changes) {
   if (changes.debugDraw) {
-    Engine::s.DEBUG_DRAW = settings::Config::debugDraw;
+    Engine::s.DEBUG_DRAW = settings::Config::s.debugDraw;
     if (!Engine::s.DEBUG_DRAW && Engine::s.debugDrawer) Engine::s.debugDrawer->clear();
   }
   if (changes.keyMap) input::Input::loadInputConfig();
-  if (changes.stats && Engine::s.engine) Engine::s.engine->view.setStatsVisible(settings::Config::showConsole);
+  if (changes.stats && Engine::s.engine) Engine::s.engine->view.setStatsVisible(settings::Config::s.showConsole);
   if (changes.reloadScreen && Engine::s.engine) Engine::s.engine->view.reloadScreen();
 }
 

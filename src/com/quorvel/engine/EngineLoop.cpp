@@ -132,14 +132,14 @@ void EngineLoop::update(double elapsed) {
                 settings::EngineSettings::s.physicsScale);
   }
 
-  const double px = runtime::truncToInt(input::Input::mouseX / settings::EngineSettings::s.SCALE);
-  const double py = runtime::truncToInt(input::Input::mouseY / settings::EngineSettings::s.SCALE);
-  if (input::Input::mousePressed) {
+  const double px = runtime::truncToInt(input::Input::s.mouseX / settings::EngineSettings::s.SCALE);
+  const double py = runtime::truncToInt(input::Input::s.mouseY / settings::EngineSettings::s.SCALE);
+  if (input::Input::s.mousePressed) {
     behavior::Script::s.mpx = px;
     behavior::Script::s.mpy = py;
     EngineListeners::invokeListeners(engine_.listeners.whenMousePressedListeners);
   }
-  if (input::Input::mouseReleased) {
+  if (input::Input::s.mouseReleased) {
     behavior::Script::s.mrx = px;
     behavior::Script::s.mry = py;
     EngineListeners::invokeListeners(engine_.listeners.whenMouseReleasedListeners);
@@ -148,7 +148,7 @@ void EngineLoop::update(double elapsed) {
     mx = px;
     my = py;
     EngineListeners::invokeListeners(engine_.listeners.whenMouseMovedListeners);
-    if (input::Input::mouseDown && !input::Input::mousePressed)
+    if (input::Input::s.mouseDown && !input::Input::s.mousePressed)
       EngineListeners::invokeListeners(engine_.listeners.whenMouseDraggedListeners);
   }
 

@@ -97,7 +97,7 @@ void SceneSwitch::loadScene(int32_t sceneID) {
   };
   std::shared_ptr<models::Scene> next = sceneID == -1 ? nullptr : lookup(sceneID);
   // A scene the game does not have plays the initial scene instead.
-  if (!next) next = lookup(settings::Config::initSceneID);
+  if (!next) next = lookup(settings::Config::s.initSceneID);
   if (!next) {
     const std::string text = sceneError(sceneID, "");
     runtime::trace(text);

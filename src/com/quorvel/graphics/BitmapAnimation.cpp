@@ -17,7 +17,7 @@ BitmapAnimation::BitmapAnimation(std::shared_ptr<models::actor::Animation> anima
   y = -model->frameHeight * 0.5 * settings::EngineSettings::s.SCALE;
   numFrames = static_cast<int32_t>(model->durations.size());
   finished = numFrames <= 1;
-  smoothing = settings::Config::antialias;
+  smoothing = settings::Config::s.antialias;
   needsUpdate = false;
 }
 
@@ -63,7 +63,7 @@ void BitmapAnimation::reset() {
   needsUpdate = true;
 }
 
-bool BitmapAnimation::imagesUnloaded() const { return settings::Config::disposeImages && !model->checkImageReadable(); }
+bool BitmapAnimation::imagesUnloaded() const { return settings::Config::s.disposeImages && !model->checkImageReadable(); }
 
 void BitmapAnimation::draw(G& g, double dx, double dy, double angle, double) {
   if (imagesUnloaded()) return;
@@ -91,7 +91,7 @@ kit::BitmapDataPtr BitmapAnimation::getCurrentImage() const {
 void BitmapAnimation::showFrame() {
   const auto& frames = model->frames;
   bitmapData = frameIndex >= 0 && frameIndex < static_cast<int32_t>(frames.size()) ? frames[frameIndex] : nullptr;
-  smoothing = settings::Config::antialias;
+  smoothing = settings::Config::s.antialias;
 }
 
 void BitmapAnimation::updateBitmap() {

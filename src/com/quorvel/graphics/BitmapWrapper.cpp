@@ -7,7 +7,7 @@
 
 namespace quorvel::graphics {
 
-BitmapWrapper::BitmapWrapper(kit::BitmapPtr image) : img(std::move(image)), cacheParentAnchor(utils::Utils::zero) {
+BitmapWrapper::BitmapWrapper(kit::BitmapPtr image) : img(std::move(image)), cacheParentAnchor(utils::Utils::s.zero) {
   if (img) addChild(img);
 }
 

@@ -161,7 +161,7 @@ void G::drawString(const std::string& text, double sx, double sy) {
     bitmapFont->renderToImg(*img, text, 0, alpha, 0, 0, font->letterSpacing, font->fontScale, false);
     drawnStringCache[key] = std::make_shared<TemporaryImage>(TemporaryImage::LIFETIME, img);
   }
-  g.beginBitmapFill(img, mtx.get(), false, settings::Config::antialias);
+  g.beginBitmapFill(img, mtx.get(), false, settings::Config::s.antialias);
   g.drawRect(px, py, img->width(), img->height());
   g.endFill();
 }
@@ -330,7 +330,7 @@ void G::drawImage(const kit::BitmapDataPtr& image, double ix, double iy, double 
   // edge inside the fill; the filled region is the turned bordered image.
   auto bordered = std::make_shared<kit::BitmapData>(w + 2, h + 2, true, 0);
   bordered->copyPixels(*shown, shown->rect(), kit::Point(1, 1));
-  g.beginBitmapFill(bordered, mtx.get(), false, settings::Config::antialias);
+  g.beginBitmapFill(bordered, mtx.get(), false, settings::Config::s.antialias);
   const double corners[4][2] = {{0, 0}, {double(w + 2), 0}, {double(w + 2), double(h + 2)}, {0, double(h + 2)}};
   double cx = 0, cy = 0;
   mtx->apply(corners[0][0], corners[0][1], cx, cy);

@@ -440,8 +440,8 @@ void Input::ignoreBackKey(const std::shared_ptr<kit::KeyboardEvent>& event) {
 }
 
 void Input::loadInputConfig() {
-  if (!settings::Config::keys.isStringMap()) return;
-  for (const auto& [control, names] : settings::Config::keys.asStringMap().items) {
+  if (!settings::Config::s.keys.isStringMap()) return;
+  for (const auto& [control, names] : settings::Config::s.keys.asStringMap().items) {
     auto codes = Dynamic::array();
     // The configuration is outside input: a name that is not text is no
     // key (0), and a lone name counts as a list of one.

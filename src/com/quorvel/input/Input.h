@@ -96,11 +96,6 @@ struct Input : runtime::Object {
  public:
   static inline InputStatics s{};
   static inline InputKept kept{};
-  static inline bool& mouseDown = s.mouseDown;
-  static inline bool& mousePressed = s.mousePressed;
-  static inline bool& mouseReleased = s.mouseReleased;
-  static inline double& mouseX = s.mouseX;
-  static inline double& mouseY = s.mouseY;
 
   // ---- control map (a control's list is the given array itself)
   static void define(const std::string& control, const runtime::Dynamic& keys);

@@ -34,14 +34,14 @@ std::function<Data::Bytes(const std::string&)> Data::fileSource = [](const std::
 };
 
 std::shared_ptr<Data> Data::get() {
-  if (!instance) {
+  if (!s.instance) {
     // Published only after every file has loaded: a failure leaves no
     // half-loaded game data behind, and the next call tries again.
     auto data = std::make_shared<Data>();
     data->loadAll();
-    instance = data;
+    s.instance = data;
   }
-  return instance;
+  return s.instance;
 }
 
 void Data::resetStatics() { s = {}; }

@@ -104,7 +104,6 @@ class Data : public runtime::Object {
   bool actorTypesLoaded = false;
 
   static inline DataStatics s{};
-  static inline std::shared_ptr<Data>& instance = s.instance;
 
  private:
   std::shared_ptr<::vrk::io::VrkReader> open(const char* file, bool initStringList);

@@ -89,7 +89,7 @@ void Actor::construct(ActorSetup setup) {
   // Scratch values: the impulse and zero vectors, the moves' shared point.
   dummy.SetZero();
   zero.SetZero();
-  _point = utils::Utils::point;  // the shared scratch point
+  _point = utils::Utils::s.point;  // the shared scratch point
   _moveX = _moveY = 0;
 
   // An empty mask until the shape is known.

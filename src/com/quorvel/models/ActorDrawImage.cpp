@@ -96,7 +96,7 @@ void Actor::drawImage(graphics::G& g) {
 
   // Unreadable pictures, a missing frame or one of zero size: nothing to
   // fill with.
-  if (settings::Config::disposeImages && currAnimation->model && !currAnimation->model->checkImageReadable()) return;
+  if (settings::Config::s.disposeImages && currAnimation->model && !currAnimation->model->checkImageReadable()) return;
   const kit::BitmapDataPtr img = currAnimation->getCurrentImage();
   if (!img || img->width() < 1 || img->height() < 1) return;
   const int w = img->width(), h = img->height();
@@ -131,7 +131,7 @@ void Actor::drawImage(graphics::G& g) {
     bordered->copyPixels(*fill, fill->rect(), kit::Point(1, 1));
     const double bw = bordered->width(), bh = bordered->height();
     const int diag = runtime::truncToInt(std::sqrt(bw * bw + bh * bh));
-    target.beginBitmapFill(bordered, g.mtx.get(), false, settings::Config::antialias);
+    target.beginBitmapFill(bordered, g.mtx.get(), false, settings::Config::s.antialias);
     target.drawRect(originX - (diag - w) * 0.5, originY - (diag - h) * 0.5, diag, diag);
   }
   target.endFill();

@@ -277,7 +277,7 @@ void Actor::updateDrawingMatrix(bool force) {
   m.translate(-transformPoint->x, -transformPoint->y);
   m.scale(realScaleX, realScaleY);
   if (realAngle != 0) m.rotate(realAngle * DEG_TO_RAD);
-  if (settings::Config::pixelsnap) {
+  if (settings::Config::s.pixelsnap) {
     m.translate(runtime::floorToInt(drawX + 0.5) * scale, runtime::floorToInt(drawY + 0.5) * scale);
   } else {
     m.translate(drawX * scale, drawY * scale);

@@ -291,7 +291,7 @@ void Actor::resetBlendMode() { blendMode = kit::BlendMode::Normal; }
 void Actor::removeAttachedImages() {
   for (const auto& image : attachedImages) {
     if (!image) continue;
-    image->cacheParentAnchor = utils::Utils::zero;
+    image->cacheParentAnchor = utils::Utils::s.zero;
     if (image->parent() == this) removeChild(image);
   }
   attachedImages.clear();

@@ -34,7 +34,7 @@ GameModel::GameModel(VrkGame& game) {
 
   int32_t top = 0;
   for (const auto& g : groups) top = std::max(top, g->ID);
-  collisionMap.assign(size_t(top) + 1, std::vector<bool>(size_t(top) + 1, false));
+  collisionMap().assign(size_t(top) + 1, std::vector<bool>(size_t(top) + 1, false));
 
   if (settings::EngineSettings::s.NO_PHYSICS)
     for (const auto& g : groups) collisionGroups.push_back(std::make_shared<CollisionGroupDef>(g->ID, -2));
@@ -52,8 +52,8 @@ GameModel::GameModel(VrkGame& game) {
       runtime::trace("GameModel - the collision pair " + std::to_string(a) + ", " + std::to_string(b) +
                      " names a group outside 0 to " + std::to_string(top) + "; it is left out of the collision table");
     if (inTable) {
-      collisionMap[size_t(a)][size_t(b)] = true;
-      collisionMap[size_t(b)][size_t(a)] = true;
+      collisionMap()[size_t(a)][size_t(b)] = true;
+      collisionMap()[size_t(b)][size_t(a)] = true;
     }
     groupsCollidesWith[a].push_back(b);
     groupsCollidesWith[b].push_back(a);
@@ -62,7 +62,7 @@ GameModel::GameModel(VrkGame& game) {
 }
 
 std::shared_ptr<GameModel> GameModel::get() {
-  if (!instance) {
+  if (!s.instance) {
     auto data = io::Data::get();
     std::shared_ptr<GameModel> built;
     io::Data::readingFile(io::Data::GAME_FILE, [&] {
@@ -72,13 +72,13 @@ std::shared_ptr<GameModel> GameModel::get() {
       // Stored only once built, so nothing the construction calls may ask for it.
       built = std::make_shared<GameModel>(*root);
     });
-    instance = built;
+    s.instance = built;
     // The mask lists take a joining mask's partner groups from the physics'
     // rules: those of the game model in use.
     physics::GroupCollisionRules::game().partners = built->groupsCollidesWith;
     data->gameVrk = nullptr;
   }
-  return instance;
+  return s.instance;
 }
 
 void GameModel::resetStatics() {
@@ -246,14 +246,14 @@ HELIX_DEFINE_CLASS(GameModel, "com.quorvel.models.GameModel", runtime::Object) {
   c.staticProperty("collisionMap",
                    [] {
                      auto rows = runtime::Dynamic::array();
-                     for (const auto& row : collisionMap) {
+                     for (const auto& row : collisionMap()) {
                        auto cells = runtime::Dynamic::array();
                        for (bool cell : row) cells.asArray().items.push_back(runtime::Dynamic(cell));
                        rows.asArray().items.push_back(cells);
                      }
                      return rows;
                    })
-      .staticField("instance", &GameModel::instance)
+      .staticField("instance", &GameModel::s.instance)
       .method("loadScenes", &GameModel::loadScenes)
       .staticMethod("get", &GameModel::get)
       .staticMethod("resetStatics", &GameModel::resetStatics);

@@ -74,10 +74,9 @@ class GameModel : public runtime::Object {
   tsl::ordered_map<int32_t, std::shared_ptr<scene::AutotileFormat>> autotileFormats;
 
   static inline GameModelStatics s{};
-  static inline std::shared_ptr<GameModel>& instance = s.instance;
   // Row a, column b: group a collides with group b. The physics' own table,
   // which this model fills.
-  static inline std::vector<std::vector<bool>>& collisionMap = physics::GroupCollisionRules::game().table;
+  static std::vector<std::vector<bool>>& collisionMap() { return physics::GroupCollisionRules::game().table; }
 };
 
 }  // namespace quorvel::models

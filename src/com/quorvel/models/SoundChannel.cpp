@@ -43,8 +43,8 @@ HELIX_DEFINE_CLASS(SoundChannel, "com.quorvel.models.SoundChannel", runtime::Obj
       .method("stopped", &SoundChannel::stopped)
       .method("looped", &SoundChannel::looped)
       .method("onUpdate", &SoundChannel::onUpdate)
-      .staticField("masterVolume", &SoundChannel::masterVolume)
-      .staticField("muted", &SoundChannel::muted)
+      .staticField("masterVolume", &SoundChannel::s.masterVolume)
+      .staticField("muted", &SoundChannel::s.muted)
       .staticMethod("resetStatics", &SoundChannel::resetStatics);
 }
 
@@ -117,7 +117,7 @@ Dynamic SoundChannel::start(const std::shared_ptr<Sound>& clip, bool loop) {
     currentClip = Dynamic();
     return Dynamic();
   }
-  transform->volume = volume * masterVolume;
+  transform->volume = volume * s.masterVolume;
   applyTransform();
   listen(stoppedHandler_);
   position = 0;
@@ -173,7 +173,7 @@ void SoundChannel::setPosition(double ms) {
 void SoundChannel::setVolume(double v) {
   volume = v;
   if (currentSound.isNull()) return;
-  transform->volume = masterVolume * v;
+  transform->volume = s.masterVolume * v;
   applyTransform();
 }
 

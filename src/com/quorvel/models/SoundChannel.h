@@ -74,8 +74,6 @@ class SoundChannel : public runtime::Object {
   kit::SoundTransformPtr transform = std::make_shared<kit::SoundTransform>(1, 0);
 
   static inline SoundChannelStatics s{};
-  static inline double& masterVolume = s.masterVolume;
-  static inline bool& muted = s.muted;
   // Master volume 1, muting off.
   static void resetStatics() { s = {}; }
 

@@ -155,8 +155,8 @@ void convert(const Entry& entry, const Dynamic& v) {
 }
 
 Dynamic field(const std::string& key) {
-  if (!Config::data.isStringMap()) return Dynamic();
-  const auto& items = Config::data.asStringMap().items;
+  if (!Config::s.data.isStringMap()) return Dynamic();
+  const auto& items = Config::s.data.asStringMap().items;
   auto at = items.find(key);
   return at == items.end() ? Dynamic() : at->second;
 }
@@ -168,7 +168,7 @@ std::vector<Config::ChangeListener>& listeners() {
 
 Dynamic scaleNames() {
   auto names = Dynamic::array();
-  for (const auto* scale : Config::scales) names.asArray().items.push_back(Dynamic(scale->name));
+  for (const auto* scale : Config::s.scales) names.asArray().items.push_back(Dynamic(scale->name));
   return names;
 }
 
@@ -194,7 +194,7 @@ HELIX_DEFINE_CLASS(Config, "com.quorvel.Config", runtime::Object) {
         },
         entry.field);
   }
-  c.staticField("data", &Config::data)
+  c.staticField("data", &Config::s.data)
       .staticProperty("defines", [] { return Config::defines(); })
       .staticMethod("load", &Config::load)
       .staticMethod(
@@ -260,14 +260,14 @@ void Config::removeChangeListener(ChangeListener listener) { std::erase(listener
 ConfigChanges Config::loadFromString(const std::string& source, bool reportChanges) {
   // Parsed before anything is replaced, so a bad text keeps the old settings.
   const Dynamic parsed = parseJson(source, "config/game-config.json");
-  const Dynamic old = data;
-  data = loadMap(parsed, Dynamic::stringMap());
+  const Dynamic old = s.data;
+  s.data = loadMap(parsed, Dynamic::stringMap());
   setStaticFields();
   ConfigChanges changes;
   if (old.isNull() || !reportChanges) return changes;
 
   const auto& before = old.asStringMap().items;
-  const auto& now = data.asStringMap().items;
+  const auto& now = s.data.asStringMap().items;
   const auto report = [&](const std::string& key, const std::string& oldText, const std::string& newText) {
     if (oldText == newText) return;
     runtime::trace(Dynamic("value of " + key + " changed: " + oldText + " -> " + newText));

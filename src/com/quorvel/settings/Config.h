@@ -84,34 +84,6 @@ struct Config : runtime::Object {
   HELIX_CLASS(Config)
  public:
   static inline ConfigValues s{};
-  static inline bool& landscape = s.landscape;
-  static inline bool& autorotate = s.autorotate;
-  static inline int& scaleMode = s.scaleMode;
-  static inline int& stageWidth = s.stageWidth;
-  static inline int& stageHeight = s.stageHeight;
-  static inline int& initSceneID = s.initSceneID;
-  static inline int& physicsMode = s.physicsMode;
-  static inline double& gameScale = s.gameScale;
-  static inline bool& forceHiResAssets = s.forceHiResAssets;
-  static inline bool& antialias = s.antialias;
-  static inline bool& pixelsnap = s.pixelsnap;
-  static inline bool& startInFullScreen = s.startInFullScreen;
-  static inline bool& disposeImages = s.disposeImages;
-  static inline bool& releaseMode = s.releaseMode;
-  static inline bool& showConsole = s.showConsole;
-  static inline bool& debugDraw = s.debugDraw;
-  static inline bool& disableBackButton = s.disableBackButton;
-  static inline bool& useGciLogging = s.useGciLogging;
-  static inline runtime::Dynamic& keys = s.keys;
-  static inline std::vector<const settings::Scale*>& scales = s.scales;
-  static inline runtime::Dynamic& toolsetInterfaceHost = s.toolsetInterfaceHost;
-  static inline runtime::Dynamic& toolsetInterfacePort = s.toolsetInterfacePort;
-  static inline runtime::Dynamic& buildConfig = s.buildConfig;
-  static inline runtime::Dynamic& analyticsCollector = s.analyticsCollector;
-  static inline runtime::Dynamic& analyticsTid = s.analyticsTid;
-  static inline runtime::Dynamic& analyticsCid = s.analyticsCid;
-  static inline runtime::Dynamic& shareStatusPage = s.shareStatusPage;
-  static inline runtime::Dynamic& data = s.data;
 
   // This build's defines: the "config-" objects that apply.
   static const runtime::Dynamic& defines();

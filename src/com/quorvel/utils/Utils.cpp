@@ -16,21 +16,21 @@ UtilsStatics Utils::s;
 double Utils::time = 0;
 
 HELIX_DEFINE_CLASS(Utils, "com.quorvel.utils.Utils", runtime::Object) {
-  c.staticField("point", &Utils::point)
-      .staticField("point2", &Utils::point2)
-      .staticField("zero", &Utils::zero)
-      .staticField("camera", &Utils::camera)
-      .staticField("rect", &Utils::rect)
-      .staticField("matrix", &Utils::matrix)
-      .staticField("sprite", &Utils::sprite)
-      .staticField("_bitmap", &Utils::_bitmap)
-      .staticField("_time", &Utils::_time)
-      .staticField("rate", &Utils::rate)
-      .staticField("elapsed", &Utils::elapsed)
-      .staticField("width", &Utils::width)
-      .staticField("height", &Utils::height)
-      .staticField("_volume", &Utils::_volume)
-      .staticField("_pan", &Utils::_pan)
+  c.staticField("point", &Utils::s.point)
+      .staticField("point2", &Utils::s.point2)
+      .staticField("zero", &Utils::s.zero)
+      .staticField("camera", &Utils::s.camera)
+      .staticField("rect", &Utils::s.rect)
+      .staticField("matrix", &Utils::s.matrix)
+      .staticField("sprite", &Utils::s.sprite)
+      .staticField("_bitmap", &Utils::s._bitmap)
+      .staticField("_time", &Utils::s._time)
+      .staticField("rate", &Utils::s.rate)
+      .staticField("elapsed", &Utils::s.elapsed)
+      .staticField("width", &Utils::s.width)
+      .staticField("height", &Utils::s.height)
+      .staticField("_volume", &Utils::s._volume)
+      .staticField("_pan", &Utils::s._pan)
       .staticMethod("clamp", &Utils::clamp)
       .staticMethod("approach", &Utils::approach)
       .staticMethod("lerp", &Utils::lerp)
@@ -185,20 +185,20 @@ void Utils::angleXY(const Dynamic& object, double degrees, double length, double
 
 void Utils::anchorTo(const Dynamic& object, const Dynamic& anchor, double distance) {
   const double ax = getX(anchor), ay = getY(anchor);
-  point->setTo(getX(object) - ax, getY(object) - ay);
-  if (point->length() > distance) normalize(*point, distance);
-  setXY(object, ax + point->x, ay + point->y);
+  s.point->setTo(getX(object) - ax, getY(object) - ay);
+  if (s.point->length() > distance) normalize(*s.point, distance);
+  setXY(object, ax + s.point->x, ay + s.point->y);
 }
 
 void Utils::stepTowards(const Dynamic& object, double x, double y, double distance) {
   const double ox = getX(object), oy = getY(object);
-  point->setTo(x - ox, y - oy);
-  if (distance >= point->length()) {
+  s.point->setTo(x - ox, y - oy);
+  if (distance >= s.point->length()) {
     setXY(object, x, y);
     return;
   }
-  normalize(*point, distance);
-  setXY(object, ox + point->x, oy + point->y);
+  normalize(*s.point, distance);
+  setXY(object, ox + s.point->x, oy + s.point->y);
 }
 
 void Utils::rotateAround(const Dynamic& object, const Dynamic& anchor, double degrees, bool relative) {
@@ -217,8 +217,8 @@ void Utils::clampInRect(const Dynamic& object, double x, double y, double w, dou
   setXY(object, clamp(getX(object), x + margin, x + w - margin), clamp(getY(object), y + margin, y + h - margin));
 }
 
-void Utils::setCamera(double x, double y) { camera->setTo(x, y); }
-void Utils::resetCamera() { camera->setTo(0, 0); }
+void Utils::setCamera(double x, double y) { s.camera->setTo(x, y); }
+void Utils::resetCamera() { s.camera->setTo(0, 0); }
 
 // ---- colours
 
@@ -314,13 +314,13 @@ Dynamic Utils::mapToList(const Dynamic& map, const Dynamic& kind) {
 
 double Utils::timeFlag() {
   const double now = kit::Lib::getTimer() / 1000.0;
-  const double result = now - _time;
-  _time = now;
+  const double result = now - s._time;
+  s._time = now;
   return result;
 }
 
 double Utils::set_time(double value) {
-  _time = value;
+  s._time = value;
   return value;
 }
 

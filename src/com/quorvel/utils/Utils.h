@@ -47,27 +47,6 @@ class Utils : public runtime::Object {
 
   // ---- scratch and shared statics
   static UtilsStatics s;
-  static inline kit::PointPtr& point = s.point;
-  static inline kit::PointPtr& point2 = s.point2;
-  static inline kit::PointPtr& zero = s.zero;
-  static inline kit::PointPtr& camera = s.camera;
-  static inline kit::RectanglePtr& rect = s.rect;
-  static inline kit::MatrixPtr& matrix = s.matrix;
-  static inline kit::SpritePtr& sprite = s.sprite;
-  static inline runtime::Dynamic& _bitmap = s._bitmap;
-  static inline double& _time = s._time;
-  static inline double& rate = s.rate;
-  static inline double& elapsed = s.elapsed;
-  static inline double& _updateTime = s._updateTime;
-  static inline double& _renderTime = s._renderTime;
-  static inline double& _gameTime = s._gameTime;
-  static inline double& _flashTime = s._flashTime;
-  static inline int& width = s.width;
-  static inline int& height = s.height;
-  static inline int& _seed = s._seed;
-  static inline int& _getSeed = s._getSeed;
-  static inline double& _volume = s._volume;
-  static inline double& _pan = s._pan;
   // Read by name only; a restart leaves it alone.
   static double time;
 
@@ -144,9 +123,9 @@ class Utils : public runtime::Object {
   static void demouse(const kit::DisplayObjectContainerPtr& container);
 
   // ---- sound
-  static double get_volume() { return _volume; }
+  static double get_volume() { return s._volume; }
   static double set_volume(double value);
-  static double get_pan() { return _pan; }
+  static double get_pan() { return s._pan; }
   static double set_pan(double value);
 
   static void resetStatics();

@@ -68,14 +68,14 @@ void Utils::demouse(const kit::DisplayObjectContainerPtr& container) {
 
 double Utils::set_volume(double value) {
   const double v = std::max(0.0, value);
-  if (v != _volume) _volume = v;  // the platform's sound transform follows with the audio layer
-  return _volume;
+  if (v != s._volume) s._volume = v;  // the platform's sound transform follows with the audio layer
+  return s._volume;
 }
 
 double Utils::set_pan(double value) {
   const double p = std::min(1.0, std::max(-1.0, value));
-  if (p != _pan) _pan = p;
-  return _pan;
+  if (p != s._pan) s._pan = p;
+  return s._pan;
 }
 
 }  // namespace quorvel::utils

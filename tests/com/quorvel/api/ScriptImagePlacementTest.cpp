@@ -138,7 +138,7 @@ TEST_F(ScriptImagePlacementTest, OnALayerTheListHoldsAnInstanceOnceAndPositionTw
   EXPECT_DOUBLE_EQ(img->get_imgX(), 11);
   ScriptImagePlacement::attachImageToLayer(under, l, 0, 0, 2);
   EXPECT_EQ(ScriptImagePlacement::getOrderForImage(under), 0);
-  EXPECT_EQ(img->cacheParentAnchor, quorvel::utils::Utils::zero) << "a layer sets no anchor";
+  EXPECT_EQ(img->cacheParentAnchor, quorvel::utils::Utils::s.zero) << "a layer sets no anchor";
 
   ScriptImagePlacement::removeImage(img);
   EXPECT_EQ(img->parent(), nullptr);
@@ -148,7 +148,7 @@ TEST_F(ScriptImagePlacementTest, OnALayerTheListHoldsAnInstanceOnceAndPositionTw
 }
 
 TEST_F(ScriptImagePlacementTest, TheHudTakesInstancesOnTopWithTheAntialiasSetting) {
-  Config::antialias = true;
+  Config::s.antialias = true;
   auto img = instance(), second = instance();
   ScriptImagePlacement::attachImageToHUD(img, 7, 8);
   ScriptImagePlacement::attachImageToHUD(second, 1, 1);
@@ -157,7 +157,7 @@ TEST_F(ScriptImagePlacementTest, TheHudTakesInstancesOnTopWithTheAntialiasSettin
   EXPECT_EQ(engine->hudLayer->attachedImages.back(), second);
   EXPECT_TRUE(img->get_smoothing());
   EXPECT_DOUBLE_EQ(img->get_imgY(), 8);
-  Config::antialias = false;
+  Config::s.antialias = false;
   ScriptImagePlacement::attachImageToLayer(img, layer(), 0, 0, 0);
   EXPECT_FALSE(img->get_smoothing());
 }

@@ -164,7 +164,7 @@ TEST_F(ScriptSoundTest, VolumesAreFactorsAndTheFadesTargetsPercentages) {
   EXPECT_DOUBLE_EQ(heard(4), 1.0);
 
   // Fading in and out reach 1 and 0 whatever the master volume.
-  SoundChannel::masterVolume = 0.5;
+  SoundChannel::s.masterVolume = 0.5;
   ScriptSound::fadeOutSoundOnChannel(3, 1);
   at(3);
   EXPECT_DOUBLE_EQ(heard(3), 0.0);
@@ -201,7 +201,7 @@ TEST_F(ScriptSoundTest, TheMasterVolumeSilencesAtOnceAndBringsEachChannelBackToI
   ScriptSound::setVolumeForChannel(0.3, 1);
   ScriptSound::setVolumeForChannel(0.6, 2);  // free: remembered for its next sound
   ScriptSound::setVolumeForAllSounds(0);
-  EXPECT_EQ(SoundChannel::masterVolume, 0);
+  EXPECT_EQ(SoundChannel::s.masterVolume, 0);
   EXPECT_DOUBLE_EQ(heard(0), 0.0);
   EXPECT_DOUBLE_EQ(heard(1), 0.0);
   EXPECT_EQ(channel(0)->volume, 0.8);

@@ -81,7 +81,7 @@ class ScriptWeb : public ::testing::Test {
 
 TEST_F(ScriptWeb, TheAnalyticsHitReachesTheCollectorByteForByte) {
   LoopbackHttpServer collector;
-  Config::analyticsCollector = Dynamic(collector.url());
+  Config::s.analyticsCollector = Dynamic(collector.url());
   byName("sendAnalyticsHit", {Dynamic("level%20start"), Dynamic("Level%20101%20start")});
   runFramesUntilIdle();
   ASSERT_EQ(collector.requests().size(), 1u);
@@ -103,27 +103,27 @@ TEST_F(ScriptWeb, APostedTextIsSentInItsOwnFieldOrderWithBlanksAsPercent20) {
 
 TEST_F(ScriptWeb, TheHitsNameTheConfiguredIdsAndDifferOnlyInTheEvent) {
   EXPECT_EQ(quorvel::api::ScriptWeb::analyticsHit("level%20start", "Level%20101%20start"), LEVEL_START_HIT);
-  Config::analyticsTid = Dynamic("UA-1-2");
-  Config::analyticsCid = Dynamic("client id");
+  Config::s.analyticsTid = Dynamic("UA-1-2");
+  Config::s.analyticsCid = Dynamic("client id");
   EXPECT_EQ(quorvel::api::ScriptWeb::analyticsHit("game%20won", "Game%20won"),
             "v=1&t=event&tid=UA-1-2&cid=client%20id&ec=Vedad%20Azirorid&ea=game%20won&el=Game%20won&ds=PC%20desktop");
 }
 
 TEST_F(ScriptWeb, TheWebSettingsComeFromTheConfigurationWithTheGamesIdsAsDefaults) {
   Config::loadFromString(R"({"analyticsCollector": "http://collector.test"})", false);
-  EXPECT_EQ(Config::analyticsCollector.asString(), "http://collector.test");
-  EXPECT_EQ(Config::analyticsTid.asString(), "UA-5160835-07");
-  EXPECT_EQ(Config::analyticsCid.asString(), "9e3f1b27-5d40-4c6b-a71e-03b2f6d95c18");
+  EXPECT_EQ(Config::s.analyticsCollector.asString(), "http://collector.test");
+  EXPECT_EQ(Config::s.analyticsTid.asString(), "UA-5160835-07");
+  EXPECT_EQ(Config::s.analyticsCid.asString(), "9e3f1b27-5d40-4c6b-a71e-03b2f6d95c18");
   Config::loadFromString(R"({"analyticsTid": "UA-9", "analyticsCid": 12, "shareStatusPage": "https://x.test"})", false);
-  EXPECT_EQ(Config::analyticsCollector.asString(), "");
-  EXPECT_EQ(Config::analyticsTid.asString(), "UA-9");
-  EXPECT_EQ(Config::analyticsCid.asString(), "9e3f1b27-5d40-4c6b-a71e-03b2f6d95c18") << "not a text: the default";
-  EXPECT_EQ(Config::shareStatusPage.asString(), "https://x.test");
+  EXPECT_EQ(Config::s.analyticsCollector.asString(), "");
+  EXPECT_EQ(Config::s.analyticsTid.asString(), "UA-9");
+  EXPECT_EQ(Config::s.analyticsCid.asString(), "9e3f1b27-5d40-4c6b-a71e-03b2f6d95c18") << "not a text: the default";
+  EXPECT_EQ(Config::s.shareStatusPage.asString(), "https://x.test");
 }
 
 TEST_F(ScriptWeb, AnEmptyCollectorAddressSendsNoHit) {
   TraceCapture traces;
-  Config::analyticsCollector = Dynamic("");
+  Config::s.analyticsCollector = Dynamic("");
   quorvel::api::ScriptWeb::sendAnalyticsHit("level%20start", "Level%20101%20start");
   EXPECT_EQ(client().inFlight(), 0u);
   EXPECT_TRUE(traces.lines().empty());
@@ -164,7 +164,7 @@ TEST_F(ScriptWeb, AReplyAfter500MillisecondsNeverReachesTheListener) {
 
 TEST_F(ScriptWeb, ASilentCollectorCostsNoFrame) {
   LoopbackHttpServer collector({200, "", {}, true});
-  Config::analyticsCollector = Dynamic(collector.url());
+  Config::s.analyticsCollector = Dynamic(collector.url());
   // The call returns at once and every later frame returns too, with the
   // hit still waiting on the collector.
   quorvel::api::ScriptWeb::sendAnalyticsHit("game%20won", "Game%20won");
@@ -177,7 +177,7 @@ TEST_F(ScriptWeb, ASilentCollectorCostsNoFrame) {
 
 TEST_F(ScriptWeb, HitsBeyondTheBoundInFlightAreDroppedAndTraced) {
   LoopbackHttpServer collector({200, "", {}, true});
-  Config::analyticsCollector = Dynamic(collector.url());
+  Config::s.analyticsCollector = Dynamic(collector.url());
   client().setMaxInFlight(2);
   TraceCapture traces;
   for (int i = 0; i < 3; ++i) quorvel::api::ScriptWeb::sendAnalyticsHit("game%20won", "Game%20won");
@@ -256,7 +256,7 @@ TEST_F(ScriptWeb, AnImageReplyThatIsNotAnImageIsTraced) {
 }
 
 TEST_F(ScriptWeb, SimpleTweetOpensTheStatusPageWithTheTextAsOneValue) {
-  Config::shareStatusPage = Dynamic("https://twitter.test");
+  Config::s.shareStatusPage = Dynamic("https://twitter.test");
   byName("simpleTweet", {Dynamic("My score: 10!"), Dynamic("#CRISPR")});
   ASSERT_EQ(recorder->opened.size(), 1u);
   EXPECT_EQ(recorder->opened[0], "https://twitter.test/home?status=My%20score%3A%2010%21%20%23CRISPR");

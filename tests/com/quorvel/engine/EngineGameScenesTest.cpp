@@ -72,7 +72,7 @@ TEST_F(EngineGameScenesTest, EverySceneOfTheGameLoadsAsTheInitialSceneWithItsWor
   EXPECT_EQ(ids.size(), 35u);
   for (int32_t id : ids) {
     SCOPED_TRACE(id);
-    Config::initSceneID = id;
+    Config::s.initSceneID = id;
     auto engine = start();
     ASSERT_TRUE(engine->scenes.scene);
     EXPECT_EQ(engine->scenes.scene->ID, id);
@@ -96,7 +96,7 @@ TEST_F(EngineGameScenesTest, EverySceneOfTheGameLoadsAsTheInitialSceneWithItsWor
 TEST_F(EngineGameScenesTest, EverySceneShowsItsLayersAndPlacedActors) {
   for (int32_t id : sceneIDs()) {
     SCOPED_TRACE(id);
-    Config::initSceneID = id;
+    Config::s.initSceneID = id;
     auto engine = start();
     const auto& scene = *engine->scenes.scene;
     int layers = 0;
@@ -119,7 +119,7 @@ TEST_F(EngineGameScenesTest, EverySceneShowsItsLayersAndPlacedActors) {
 
 TEST_F(EngineGameScenesTest, SwitchingBetweenTwoScenesTwoHundredTimesLeavesActorsBodiesAndMemoryFlat) {
   const int32_t level = 0, title = 57;  // "Phase 1-1" and "Title"
-  Config::initSceneID = level;
+  Config::s.initSceneID = level;
   auto engine = start();
   auto switchTo = [&](int32_t id) {
     engine->scenes.sceneToEnter = id;

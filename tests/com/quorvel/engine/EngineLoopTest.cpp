@@ -115,13 +115,13 @@ TEST_F(EngineLoopTest, MousePressWithoutMovementRunsOnlyThePressedListeners) {
   engine->listeners.whenMousePressedListeners = listOf([&](runtime::Args) { events.push_back("pressed"); });
   engine->listeners.whenMouseMovedListeners = listOf([&](runtime::Args) { events.push_back("moved"); });
   engine->listeners.whenMouseDraggedListeners = listOf([&](runtime::Args) { events.push_back("dragged"); });
-  quorvel::input::Input::mousePressed = true;
-  quorvel::input::Input::mouseDown = true;
+  quorvel::input::Input::s.mousePressed = true;
+  quorvel::input::Input::s.mouseDown = true;
   frame(11);
   EXPECT_EQ(events, std::vector<std::string>{"pressed"});
   events.clear();
-  quorvel::input::Input::mousePressed = false;
-  quorvel::input::Input::mouseX = 50;
+  quorvel::input::Input::s.mousePressed = false;
+  quorvel::input::Input::s.mouseX = 50;
   frame(11);
   EXPECT_EQ(events, (std::vector<std::string>{"moved", "dragged"}));
 }

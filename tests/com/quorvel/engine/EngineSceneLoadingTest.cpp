@@ -90,7 +90,7 @@ TEST_F(EngineSceneLoadingTest, ASceneTheGameDoesNotHavePlaysTheInitialSceneWitho
   };
   for (const Case& c : {Case{0, -1, 0}, Case{0, 7, 0}, Case{1, 7, 1}, Case{1, 0, 0}}) {
     SCOPED_TRACE(::testing::Message() << "initial " << c.initial << ", requested " << c.requested);
-    Config::initSceneID = c.initial;
+    Config::s.initSceneID = c.initial;
     auto engine = start();
     traces.clear();
     engine->scenes.sceneToEnter = c.requested;
@@ -105,7 +105,7 @@ TEST_F(EngineSceneLoadingTest, ASceneTheGameDoesNotHavePlaysTheInitialSceneWitho
 }
 
 TEST_F(EngineSceneLoadingTest, AMissingInitialSceneEndsTheGameWithItsMessageAndStopsTheLoop) {
-  Config::initSceneID = 9;
+  Config::s.initSceneID = 9;
   EXPECT_EQ(sceneLoadError([&] { start(); }), "Could not load scene: 9");
   EXPECT_TRUE(traces.contains("Could not load scene: 9"));
   // The engine stays without a scene and its frames no longer run.
@@ -117,7 +117,7 @@ TEST_F(EngineSceneLoadingTest, AMissingInitialSceneEndsTheGameWithItsMessageAndS
 
 TEST_F(EngineSceneLoadingTest, ASwitchToAMissingSceneWhenTheInitialSceneIsGoneToo) {
   auto engine = start();
-  Config::initSceneID = 9;
+  Config::s.initSceneID = 9;
   engine->scenes.sceneToEnter = 7;
   EXPECT_EQ(sceneLoadError([&] { engine->scenes.enterScene(); }), "Could not load scene: 7");
   EXPECT_FALSE(engine->scenes.scene);
@@ -234,7 +234,7 @@ TEST_F(EngineSceneLoadingTest, AnOutlineBecomesAnInvisibleTerrainActorOfGroupOne
   }
   Engine::resetStatics();
   Engine::s.stage = stage;
-  Config::physicsMode = 1;
+  Config::s.physicsMode = 1;
   auto engine = start();
   EXPECT_FALSE(engine->physics.world);
   EXPECT_TRUE(group(*engine, 1)->list.asArray().items.empty());

@@ -332,7 +332,7 @@ TEST_F(EngineScreenTest, AReloadAtANewScaleMovesTheCameraAndMarksTheActorsForRed
 }
 
 TEST_F(EngineScreenTest, UnitsConvertWithOrWithoutAWorldAndVectorsChangeInPlace) {
-  quorvel::settings::Config::physicsMode = 1;  // no physics
+  quorvel::settings::Config::s.physicsMode = 1;  // no physics
   engine = start();
   ASSERT_FALSE(engine->physics.world);
   EXPECT_EQ(Engine::toPixelUnits(Engine::toPhysicalUnits(35)), 35);

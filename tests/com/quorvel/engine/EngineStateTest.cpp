@@ -50,7 +50,7 @@ TEST_F(EngineStateTest, MissingGameDataStopsTheStartWithTheFileNamed) {
   } catch (const runtime::Error& e) {
     EXPECT_EQ(e.value().toString(), "Data - Could not load resources. Check your logs for a possible cause.");
   }
-  EXPECT_EQ(quorvel::io::Data::instance, nullptr);
+  EXPECT_EQ(quorvel::io::Data::s.instance, nullptr);
 }
 
 TEST_F(EngineStateTest, DisplayTreeIsBuiltUnderTheRootWithTheMaskOnTop) {

@@ -30,15 +30,15 @@ class InputPointerTest : public InputTest {
 TEST_F(InputPointerTest, ThePointerIsMappedThroughOffsetAndScaleAtTheEndOfAStep) {
   sdl->motion(300, 220);
   EXPECT_EQ(stage->mouseX, 300);
-  EXPECT_EQ(Input::mouseX, 0) << "sampled only at the end of a step";
+  EXPECT_EQ(Input::s.mouseX, 0) << "sampled only at the end of a step";
   double seen = -1;
-  step([&] { seen = Input::mouseX; });
+  step([&] { seen = Input::s.mouseX; });
   EXPECT_EQ(seen, 0);
-  EXPECT_DOUBLE_EQ(Input::mouseX, 100);
-  EXPECT_DOUBLE_EQ(Input::mouseY, 100);
+  EXPECT_DOUBLE_EQ(Input::s.mouseX, 100);
+  EXPECT_DOUBLE_EQ(Input::s.mouseY, 100);
   sdl->motion(101, 21);
   step();
-  EXPECT_DOUBLE_EQ(Input::mouseX, 0.5) << "not rounded";
+  EXPECT_DOUBLE_EQ(Input::s.mouseX, 0.5) << "not rounded";
 }
 
 TEST_F(InputPointerTest, ButtonFlagsPerStep) {
@@ -46,27 +46,27 @@ TEST_F(InputPointerTest, ButtonFlagsPerStep) {
   sdl->button(false, SDL_BUTTON_LEFT, 300, 220);
   bool pressed = false, released = false, down = true;
   step([&] {
-    pressed = Input::mousePressed;
-    released = Input::mouseReleased;
-    down = Input::mouseDown;
+    pressed = Input::s.mousePressed;
+    released = Input::s.mouseReleased;
+    down = Input::s.mouseDown;
   });
   EXPECT_TRUE(pressed && released);
   EXPECT_FALSE(down);
-  EXPECT_FALSE(Input::mousePressed || Input::mouseReleased);
+  EXPECT_FALSE(Input::s.mousePressed || Input::s.mouseReleased);
 
   sdl->button(true, SDL_BUTTON_LEFT, 0, 0);
   step();
   sdl->button(true, SDL_BUTTON_LEFT, 0, 0);  // again without a release
-  step([&] { pressed = Input::mousePressed; });
+  step([&] { pressed = Input::s.mousePressed; });
   EXPECT_FALSE(pressed);
-  EXPECT_TRUE(Input::mouseDown);
+  EXPECT_TRUE(Input::s.mouseDown);
 
   // The other buttons have flags of their own.
   sdl->button(true, SDL_BUTTON_RIGHT, 0, 0);
   sdl->button(false, SDL_BUTTON_MIDDLE, 0, 0);  // an up with no press before
   EXPECT_TRUE(Input::s.rightMouseDown && Input::s.rightMousePressed);
   EXPECT_TRUE(Input::s.middleMouseUp && Input::s.middleMouseReleased && !Input::s.middleMouseDown);
-  EXPECT_TRUE(Input::mouseDown) << "the left button is untouched";
+  EXPECT_TRUE(Input::s.mouseDown) << "the left button is untouched";
 }
 
 TEST_F(InputPointerTest, TheStepStoresWherePressedAndReleased) {

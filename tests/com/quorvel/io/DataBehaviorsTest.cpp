@@ -60,7 +60,7 @@ TEST_F(GameDataTest, ABehavioursFileWhoseRootIsNoListOfBehavioursIsRefusedByName
       error = e.value().toString();
     }
     EXPECT_EQ(error, "Data - Could not read assets/data/behaviors.vrk: its root is not a list of behaviours.") << what;
-    EXPECT_FALSE(Data::instance) << what;
+    EXPECT_FALSE(Data::s.instance) << what;
   }
 }
 

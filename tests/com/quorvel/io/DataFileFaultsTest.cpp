@@ -42,9 +42,9 @@ TEST_F(GameDataTest, GroupIdentifiersTheCollisionTableCannotHoldAreRefused) {
     game.files[Data::GAME_FILE] = gameWithGroup(row.id);
     EXPECT_EQ(errorOf([] { GameModel::get(); }), row.error);
     if (row.error.empty()) {
-      EXPECT_EQ(GameModel::collisionMap.size(), size_t(row.id) + 1);
+      EXPECT_EQ(GameModel::collisionMap().size(), size_t(row.id) + 1);
     } else {
-      EXPECT_FALSE(GameModel::instance);
+      EXPECT_FALSE(GameModel::s.instance);
     }
   }
 }

@@ -72,7 +72,7 @@ TEST_F(GameDataTest, EveryFileMissingOrEmptyIsNamedAndNoHalfLoadedDataStays) {
       if (erase) game.files.erase(file);
       else game.files[file].clear();
       EXPECT_EQ(errorOf([] { Data::get(); }), message) << file;
-      EXPECT_FALSE(Data::instance) << file;
+      EXPECT_FALSE(Data::s.instance) << file;
       game.files[file] = saved;
     }
   }
@@ -82,7 +82,7 @@ TEST_F(GameDataTest, EveryFileMissingOrEmptyIsNamedAndNoHalfLoadedDataStays) {
 TEST_F(GameDataTest, AFileFailingItsChecksNamesTheFile) {
   game.files[Data::RESOURCES_FILE] = {1, 2, 3, 4, 5};
   EXPECT_NE(errorOf([] { Data::get(); }).find("assets/data/resources.vrk"), std::string::npos);
-  EXPECT_FALSE(Data::instance);
+  EXPECT_FALSE(Data::s.instance);
 }
 
 TEST_F(GameDataTest, AResourcesFileHoldingNoListOfResourcesIsRefusedByName) {
@@ -121,7 +121,7 @@ TEST_F(GameDataTest, AResourcesFileHoldingNoListOfResourcesIsRefusedByName) {
     out.setRoot(root(out));
     game.files[Data::RESOURCES_FILE] = out.finish();
     EXPECT_EQ(errorOf([] { Data::get(); }), "Data - Could not read assets/data/resources.vrk: " + reason);
-    EXPECT_FALSE(Data::instance);
+    EXPECT_FALSE(Data::s.instance);
   }
 }
 

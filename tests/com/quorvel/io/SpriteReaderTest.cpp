@@ -54,7 +54,7 @@ TEST_F(SpriteReaderTest, SpriteIsFoundByItsNameKeyWithItsAnimationsAndSize) {
   EXPECT_EQ(walk->originX, 4.0);
   EXPECT_EQ(walk->frames.size(), 5u);
   EXPECT_FALSE(walk->graphicsLoaded) << "its atlas is not active";
-  EXPECT_EQ(Animation::allAnimations, (std::vector<Animation*>{walk.get(), sprite->animations.at(1).get()}))
+  EXPECT_EQ(Animation::s.allAnimations, (std::vector<Animation*>{walk.get(), sprite->animations.at(1).get()}))
       << "the replaced animation left the shared clocks";
 }
 

@@ -45,7 +45,7 @@ class ActorAnimTest : public testing_support::GameDataTest {
  protected:
   void TearDown() override {
     EngineSettings::resetStatics();
-    Config::pixelsnap = false;
+    Config::s.pixelsnap = false;
     testing_support::GameDataTest::TearDown();
   }
 

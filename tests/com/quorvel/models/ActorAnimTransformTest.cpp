@@ -44,7 +44,7 @@ TEST_F(ActorAnimTransform, TheMatrixPivotsAboutTheOriginAndSnapsWhenAsked) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EngineSettings::s.SCALE = c.scale;
-    Config::pixelsnap = c.snap;
+    Config::s.pixelsnap = c.snap;
     sprite->animations.clear();
     addModel(0, "walk", {32, 16, c.originX, c.originY});
     auto a = actorWith();
@@ -223,7 +223,7 @@ TEST_F(ActorAnimTransform, PositionsBeyondThePixelRangeSnapToItsEdge) {
     double snapped;
   };
   const Case cases[] = {{nan, 0}, {inf, most}, {1e300, most}, {-inf, least}, {-1e300, least}};
-  Config::pixelsnap = true;
+  Config::s.pixelsnap = true;
   addModel(0, "walk", {32, 16, 16, 8});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.position);

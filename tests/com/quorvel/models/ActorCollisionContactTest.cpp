@@ -60,7 +60,7 @@ class ActorCollisionContact : public testing_support::GameDataTest {
   }
   // Building an actor reads the game's tables, so the groups are made to
   // collide once it exists.
-  static void letGroupsCollide() { quorvel::models::GameModel::collisionMap.assign(4, std::vector<bool>(4, true)); }
+  static void letGroupsCollide() { quorvel::models::GameModel::collisionMap().assign(4, std::vector<bool>(4, true)); }
   // A 20 by 20 box resting on a wide floor under gravity.
   void resting(bool sensor = false) {
     engine.world()->world().SetGravity(b2Vec2(0, 10));

@@ -160,7 +160,7 @@ TEST_F(ActorConstruction, StartValuesForceAFirstDrawingUpdate) {
   EXPECT_TRUE(a->registry.isStringMap());
   EXPECT_TRUE(a->behaviors);
   EXPECT_EQ(a->_mask, a->HITBOX) << "the plain mask is the actor's own";
-  EXPECT_EQ(a->_point, quorvel::utils::Utils::point) << "direction arithmetic shares the scratch point";
+  EXPECT_EQ(a->_point, quorvel::utils::Utils::s.point) << "direction arithmetic shares the scratch point";
 }
 
 TEST_F(ActorConstruction, TheGroupsToCollideWithComeFromTheGame) {

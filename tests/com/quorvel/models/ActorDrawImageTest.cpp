@@ -273,14 +273,14 @@ TEST_F(ActorDrawImage, NothingIsDrawnWithoutAFrameToShow) {
       {"a frame of zero size", [](Actor& a) { a.currAnimation->bitmapData->dispose(); }},
       {"pictures dropped while images are disposed",
        [](Actor& a) {
-         Config::disposeImages = true;
+         Config::s.disposeImages = true;
          a.currAnimation->model->frames.front()->disposeSoftwareBuffer();
        }},
       {"an angle that is not a number",
        [](Actor& a) { a.realAngle = std::numeric_limits<double>::quiet_NaN(); }},
   };
   for (const auto& c : cases) {
-    Config::disposeImages = false;
+    Config::s.disposeImages = false;
     auto a = standing(50, 40, 30);
     auto visibleBefore = a->currAnimation ? a->currAnimation->visible : true;
     c.prepare(*a);
@@ -292,7 +292,7 @@ TEST_F(ActorDrawImage, NothingIsDrawnWithoutAFrameToShow) {
       EXPECT_EQ(a->currAnimation->visible, visibleBefore) << c.what;
     }
   }
-  Config::disposeImages = false;
+  Config::s.disposeImages = false;
 }
 
 TEST_F(ActorDrawImage, WithoutADrawingContextOrItsGraphicsTheCallIsATextError) {

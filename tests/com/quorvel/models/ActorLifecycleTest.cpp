@@ -35,12 +35,12 @@ class ActorLifecycle : public testing_support::GameDataTest {
  protected:
   void SetUp() override {
     GameDataTest::SetUp();
-    savedMap_ = GameModel::collisionMap;
+    savedMap_ = GameModel::collisionMap();
     savedPreSolve_ = quorvel::physics::B2ContactListener::s.preSolve;
     engine.world()->setScreenBounds(-1000, -1000, 1000, 1000);
   }
   void TearDown() override {
-    GameModel::collisionMap = savedMap_;
+    GameModel::collisionMap() = savedMap_;
     quorvel::physics::B2ContactListener::s.preSolve = savedPreSolve_;
     GameDataTest::TearDown();
   }
@@ -66,7 +66,7 @@ class ActorLifecycle : public testing_support::GameDataTest {
   }
   // Building actors reads the game's tables, so the groups are made to
   // collide after the actors exist.
-  static void letGroupsCollide() { GameModel::collisionMap.assign(4, std::vector<bool>(4, true)); }
+  static void letGroupsCollide() { GameModel::collisionMap().assign(4, std::vector<bool>(4, true)); }
   static std::shared_ptr<ActorType> typeOf(bool pausable) {
     return std::make_shared<ActorType>(9, 1, "Hero", 3, -1, Dynamic(), nullptr, 1, true, pausable, false);
   }

@@ -228,7 +228,7 @@ TEST_F(ActorProperties, RemovedImagesLeaveTheActorAndForgetTheirAnchor) {
   a->attachedImages.push_back(image);
   a->removeAttachedImages();
   EXPECT_FALSE(a->contains(image));
-  EXPECT_EQ(image->cacheParentAnchor, quorvel::utils::Utils::zero);
+  EXPECT_EQ(image->cacheParentAnchor, quorvel::utils::Utils::s.zero);
   EXPECT_TRUE(a->attachedImages.empty());
 }
 

@@ -29,7 +29,7 @@ TEST_F(Pairs, APairOutsideTheTableIsTracedAndLeftOut) {
   game.files[quorvel::io::Data::GAME_FILE] = gameWithPairs({{2, 50}, {-7, 1}, {0, 3}});
   testing_support::TraceCapture traces;
   auto model = GameModel::get();
-  ASSERT_EQ(GameModel::collisionMap.size(), 4u);
+  ASSERT_EQ(GameModel::collisionMap().size(), 4u);
   EXPECT_TRUE(GameModel::collides(0, 3));
   EXPECT_FALSE(GameModel::collides(2, 50));
   EXPECT_TRUE(traces.contains("the collision pair 2, 50 names a group outside 0 to 3"));

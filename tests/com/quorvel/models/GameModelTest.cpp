@@ -18,7 +18,7 @@ std::vector<int32_t> groupIds(const GameModel& m) {
 TEST_F(GameDataTest, GroupsPairsAndTheCollisionTable) {
   auto model = GameModel::get();
   EXPECT_EQ(groupIds(*model), (std::vector<int32_t>{7, -2, 0, 1, 2, 3}));
-  ASSERT_EQ(GameModel::collisionMap.size(), 8u);
+  ASSERT_EQ(GameModel::collisionMap().size(), 8u);
   EXPECT_TRUE(GameModel::collides(1, 3));
   EXPECT_TRUE(GameModel::collides(3, 1));
   EXPECT_FALSE(GameModel::collides(1, 1));
@@ -32,8 +32,8 @@ TEST_F(GameDataTest, NoGroupsGivesTheDefaultsAndAFourByFourTable) {
   game.files[quorvel::io::Data::GAME_FILE] = testing_support::GameFiles::game(false);
   auto model = GameModel::get();
   EXPECT_EQ(groupIds(*model), (std::vector<int32_t>{-2, 0, 1, 2, 3}));
-  ASSERT_EQ(GameModel::collisionMap.size(), 4u);
-  for (const auto& row : GameModel::collisionMap) EXPECT_EQ(row, std::vector<bool>(4, false));
+  ASSERT_EQ(GameModel::collisionMap().size(), 4u);
+  for (const auto& row : GameModel::collisionMap()) EXPECT_EQ(row, std::vector<bool>(4, false));
 }
 
 TEST_F(GameDataTest, WithoutPhysicsEveryGroupPairsWithRegionsOutsideTheTable) {
@@ -42,7 +42,7 @@ TEST_F(GameDataTest, WithoutPhysicsEveryGroupPairsWithRegionsOutsideTheTable) {
   auto model = GameModel::get();
   EXPECT_EQ(model->groupsCollidesWith.at(-2), (std::vector<int32_t>{-2, -2, 0, 1, 2, 3}));
   EXPECT_EQ(model->groupsCollidesWith.at(0), (std::vector<int32_t>{-2}));
-  for (const auto& row : GameModel::collisionMap) EXPECT_EQ(row, std::vector<bool>(4, false));
+  for (const auto& row : GameModel::collisionMap()) EXPECT_EQ(row, std::vector<bool>(4, false));
 }
 
 TEST_F(GameDataTest, AtlasesAttributesAndScenes) {

@@ -72,19 +72,19 @@ TEST_F(SoundChannelTest, TheLowestFreeChannelIsTaken) {
 TEST_F(SoundChannelTest, VolumeIsTheChannelsTimesTheMasterAndMasterZeroThenOneRestoresEach) {
   auto engine = start();
   auto tone = sound(2);
-  SoundChannel::masterVolume = 0.5;
+  SoundChannel::s.masterVolume = 0.5;
   const auto &a = engine->channels[0], &b = engine->channels[1];
   a->setVolume(0.8);  // free: only the stored volume changes
   EXPECT_EQ(a->volume, 0.8);
   a->playSound(tone);
   EXPECT_DOUBLE_EQ(a->transform->volume, 0.4);
   EXPECT_DOUBLE_EQ(instanceOf(a)->soundTransform()->volume, 0.4);
-  SoundChannel::masterVolume = 1;
+  SoundChannel::s.masterVolume = 1;
   b->setVolume(0.3);
   b->playSound(tone);
   // Setting the volume of all sounds: the master, then each channel's own.
   for (double master : {0.0, 1.0}) {
-    SoundChannel::masterVolume = master;
+    SoundChannel::s.masterVolume = master;
     for (const auto& channel : engine->channels) channel->setVolume(channel->volume);
     EXPECT_DOUBLE_EQ(instanceOf(a)->soundTransform()->volume, 0.8 * master);
     EXPECT_DOUBLE_EQ(instanceOf(b)->soundTransform()->volume, 0.3 * master);
@@ -171,7 +171,7 @@ TEST_F(SoundChannelTest, StreamedMusicLoops) {
 TEST_F(SoundChannelTest, AFadeReachesItsAbsoluteTargetStepByStep) {
   auto engine = start();
   auto tone = sound(2);
-  SoundChannel::masterVolume = 0.5;
+  SoundChannel::s.masterVolume = 0.5;
   const auto& channel = engine->channels[0];
   channel->fadeSound(1, 0.3);  // free: no tween
   EXPECT_EQ(kit::Actuate::activeCount(), 0u);

@@ -28,16 +28,16 @@ class PhysicsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // Groups 0 to 3 all collide, except 2 with 3.
-    savedMap_ = models::GameModel::collisionMap;
-    models::GameModel::collisionMap.assign(4, std::vector<bool>(4, true));
-    models::GameModel::collisionMap[2][3] = models::GameModel::collisionMap[3][2] = false;
+    savedMap_ = models::GameModel::collisionMap();
+    models::GameModel::collisionMap().assign(4, std::vector<bool>(4, true));
+    models::GameModel::collisionMap()[2][3] = models::GameModel::collisionMap()[3][2] = false;
     savedHook_ = B2ContactListener::s.preSolve;
     world = std::make_shared<B2World>(0.0, 0.0);
     world->setScreenBounds(-100, -100, 100, 100);
   }
   void TearDown() override {
     world.reset();
-    models::GameModel::collisionMap = savedMap_;
+    models::GameModel::collisionMap() = savedMap_;
     B2ContactListener::s.preSolve = savedHook_;
   }
 

@@ -28,7 +28,7 @@ class ConfigTest : public engine_testing::EngineTest {
   // Stands in for the main sprite, which restarts the game and switches
   // tracing (the engine's own reactions are live in the fixture).
   static void mainSprite(const quorvel::settings::ConfigChanges& changes) {
-    if (changes.tracing) tracing.push_back(!Config::releaseMode);
+    if (changes.tracing) tracing.push_back(!Config::s.releaseMode);
     if (changes.restart) ++restarts;
   }
   void SetUp() override {
@@ -48,39 +48,39 @@ class ConfigTest : public engine_testing::EngineTest {
 
 TEST_F(ConfigTest, EveryKeyIsConvertedToItsStatic) {
   Config::loadFromString(EVERY_KEY);
-  EXPECT_TRUE(Config::landscape);
-  EXPECT_TRUE(Config::autorotate);  // a non-zero number is true
-  EXPECT_EQ(Config::scaleMode, 4);
-  EXPECT_EQ(Config::stageWidth, 1024);
-  EXPECT_EQ(Config::stageHeight, 520);
-  EXPECT_EQ(Config::initSceneID, 44);
-  EXPECT_EQ(Config::physicsMode, 1);
-  EXPECT_DOUBLE_EQ(Config::gameScale, 2.0);
-  for (bool flag : {Config::forceHiResAssets, Config::antialias, Config::pixelsnap, Config::startInFullScreen,
-                    Config::disposeImages, Config::releaseMode, Config::showConsole, Config::debugDraw,
-                    Config::disableBackButton, Config::useGciLogging})
+  EXPECT_TRUE(Config::s.landscape);
+  EXPECT_TRUE(Config::s.autorotate);  // a non-zero number is true
+  EXPECT_EQ(Config::s.scaleMode, 4);
+  EXPECT_EQ(Config::s.stageWidth, 1024);
+  EXPECT_EQ(Config::s.stageHeight, 520);
+  EXPECT_EQ(Config::s.initSceneID, 44);
+  EXPECT_EQ(Config::s.physicsMode, 1);
+  EXPECT_DOUBLE_EQ(Config::s.gameScale, 2.0);
+  for (bool flag : {Config::s.forceHiResAssets, Config::s.antialias, Config::s.pixelsnap, Config::s.startInFullScreen,
+                    Config::s.disposeImages, Config::s.releaseMode, Config::s.showConsole, Config::s.debugDraw,
+                    Config::s.disableBackButton, Config::s.useGciLogging})
     EXPECT_TRUE(flag);
-  EXPECT_EQ(Config::keys.get("up").toString(), "[UP,W]");
-  EXPECT_EQ(Config::scales, (std::vector<const Scale*>{&Scale::X1, &Scale::X2}));
-  EXPECT_EQ(Config::toolsetInterfaceHost, Dynamic("localhost"));
-  EXPECT_EQ(Config::toolsetInterfacePort, Dynamic(8080));
-  EXPECT_EQ(Config::buildConfig.get("a"), Dynamic(1));
-  EXPECT_EQ(Config::data.get("extra"), Dynamic("kept"));
+  EXPECT_EQ(Config::s.keys.get("up").toString(), "[UP,W]");
+  EXPECT_EQ(Config::s.scales, (std::vector<const Scale*>{&Scale::X1, &Scale::X2}));
+  EXPECT_EQ(Config::s.toolsetInterfaceHost, Dynamic("localhost"));
+  EXPECT_EQ(Config::s.toolsetInterfacePort, Dynamic(8080));
+  EXPECT_EQ(Config::s.buildConfig.get("a"), Dynamic(1));
+  EXPECT_EQ(Config::s.data.get("extra"), Dynamic("kept"));
 }
 
 TEST_F(ConfigTest, MissingKeysGiveNeutralValuesAndAGameScaleOfOne) {
   Config::loadFromString(R"({"stageWidth": 1024, "stageHeight": 520, "scales": [], "gameScale": "big"})");
-  EXPECT_EQ(Config::scaleMode, 0);
-  EXPECT_EQ(Config::physicsMode, 0);
-  EXPECT_DOUBLE_EQ(Config::gameScale, 1.0);  // a window of zero size helps nobody
-  EXPECT_FALSE(Config::landscape);
-  EXPECT_FALSE(Config::releaseMode);
-  EXPECT_EQ(Config::keys.asStringMap().items.size(), 0u);
-  EXPECT_TRUE(Config::scales.empty());
-  EXPECT_TRUE(Config::toolsetInterfaceHost.isNull());
+  EXPECT_EQ(Config::s.scaleMode, 0);
+  EXPECT_EQ(Config::s.physicsMode, 0);
+  EXPECT_DOUBLE_EQ(Config::s.gameScale, 1.0);  // a window of zero size helps nobody
+  EXPECT_FALSE(Config::s.landscape);
+  EXPECT_FALSE(Config::s.releaseMode);
+  EXPECT_EQ(Config::s.keys.asStringMap().items.size(), 0u);
+  EXPECT_TRUE(Config::s.scales.empty());
+  EXPECT_TRUE(Config::s.toolsetInterfaceHost.isNull());
   Config::loadFromString(R"({"gameScale": -1, "scales": ["2x", "9x"]})", false);
-  EXPECT_DOUBLE_EQ(Config::gameScale, 1.0);
-  EXPECT_EQ(Config::scales, (std::vector<const Scale*>{&Scale::X2, &Scale::X1}));
+  EXPECT_DOUBLE_EQ(Config::s.gameScale, 1.0);
+  EXPECT_EQ(Config::s.scales, (std::vector<const Scale*>{&Scale::X2, &Scale::X1}));
 }
 
 TEST_F(ConfigTest, MalformedTextIsATextErrorAndKeepsThePreviousSettings) {
@@ -93,20 +93,20 @@ TEST_F(ConfigTest, MalformedTextIsATextErrorAndKeepsThePreviousSettings) {
       EXPECT_TRUE(e.isText());
       EXPECT_NE(e.value().toString().find("config/game-config.json is not valid JSON"), std::string::npos);
     }
-    EXPECT_EQ(Config::stageWidth, 1024);
-    EXPECT_EQ(Config::data.get("extra"), Dynamic("kept"));
+    EXPECT_EQ(Config::s.stageWidth, 1024);
+    EXPECT_EQ(Config::s.data.get("extra"), Dynamic("kept"));
   }
 }
 
 TEST_F(ConfigTest, ConfigObjectsMergeForThisBuildsDefinesOnlyInFileOrder) {
   Config::loadFromString(R"({"antialias": true, "config-linux": {"antialias": false, "pixelsnap": true},
                              "config-nosuchplatform": {"pixelsnap": false, "debugDraw": true}})");
-  EXPECT_FALSE(Config::antialias);  // visited after the top-level key
-  EXPECT_TRUE(Config::pixelsnap);
-  EXPECT_FALSE(Config::debugDraw);
+  EXPECT_FALSE(Config::s.antialias);  // visited after the top-level key
+  EXPECT_TRUE(Config::s.pixelsnap);
+  EXPECT_FALSE(Config::s.debugDraw);
   Config::loadFromString(R"({"config-linux": {"antialias": false}, "antialias": true})", false);
-  EXPECT_TRUE(Config::antialias);
-  EXPECT_FALSE(Config::data.asStringMap().items.contains("config-linux"));
+  EXPECT_TRUE(Config::s.antialias);
+  EXPECT_FALSE(Config::s.data.asStringMap().items.contains("config-linux"));
 }
 
 TEST_F(ConfigTest, ReloadChangingAScreenKeyTracesItAndReloadsTheScreenOnce) {
@@ -152,7 +152,7 @@ TEST_F(ConfigTest, OtherReactionsAndRemovedKeys) {
   EXPECT_EQ(keysOf("a"), "[1]") << "and reloads no key map";
   Config::loadFromString(R"({"releaseMode": false})", false);
   EXPECT_TRUE(capture.lines().empty());
-  EXPECT_FALSE(Config::releaseMode);
+  EXPECT_FALSE(Config::s.releaseMode);
 }
 
 TEST_F(ConfigTest, AReloadReportsTheChangedKeysAndWhatTheyAskFor) {
@@ -197,7 +197,7 @@ TEST_F(ConfigTest, EverySettingAndOperationIsReachableByName) {
   EXPECT_EQ(cls.getStatic("data").get("extra"), Dynamic("kept"));
   EXPECT_EQ(cls.getStatic("defines").get("linux"), Dynamic("1"));
   cls.setStatic("stageWidth", 800);
-  EXPECT_EQ(Config::stageWidth, 800);
+  EXPECT_EQ(Config::s.stageWidth, 800);
   for (const char* name : {"load", "loadFromString", "loadMap", "setStaticFields", "asMap"})
     EXPECT_NE(cls.findStaticMethod(name), nullptr) << name;
   // Without the second argument a load by name reports, as in C++.
@@ -208,15 +208,15 @@ TEST_F(ConfigTest, EverySettingAndOperationIsReachableByName) {
 
 TEST_F(ConfigTest, TheShippedConfigurationHasTheGamesStageSceneAndControls) {
   Config::loadFromString(quorvel::utils::Utils::getConfigText(std::string(HELIX_SOURCE_DIR) + "/config/game-config.json"));
-  EXPECT_EQ(Config::stageWidth, 1024);
-  EXPECT_EQ(Config::stageHeight, 520);
-  EXPECT_EQ(Config::initSceneID, 44);
+  EXPECT_EQ(Config::s.stageWidth, 1024);
+  EXPECT_EQ(Config::s.stageHeight, 520);
+  EXPECT_EQ(Config::s.initSceneID, 44);
   const std::vector<std::pair<const char*, const char*>> controls = {
       {"Next/Start", "[SPACE]"}, {"enter", "[ENTER]"}, {"Yes", "[Y]"},        {"Z", "[Z]"},
       {"1", "[NUMBER_1]"},       {"2", "[NUMBER_2]"},  {"3", "[NUMBER_3]"},   {"4", "[NUMBER_4]"},
       {"up", "[UP]"},            {"down", "[DOWN]"},   {"left", "[LEFT]"},    {"right", "[RIGHT]"},
       {"F", "[F]"}};
-  for (const auto& [control, keys] : controls) EXPECT_EQ(Config::keys.get(control).toString(), keys) << control;
+  for (const auto& [control, keys] : controls) EXPECT_EQ(Config::s.keys.get(control).toString(), keys) << control;
 }
 
 }  // namespace

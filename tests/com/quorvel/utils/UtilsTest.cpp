@@ -204,13 +204,13 @@ TEST(UtilsTest, VolumeAndPanAreBounded) {
 }
 
 TEST(UtilsTest, ResetStaticsGivesFreshScratchObjects) {
-  auto before = Utils::point;
-  Utils::point->setTo(5, 5);
+  auto before = Utils::s.point;
+  Utils::s.point->setTo(5, 5);
   Utils::setCamera(3, 4);
   Utils::resetStatics();
-  EXPECT_NE(Utils::point, before);
-  EXPECT_EQ(Utils::point->x, 0);
-  EXPECT_EQ(Utils::camera->x, 0);
+  EXPECT_NE(Utils::s.point, before);
+  EXPECT_EQ(Utils::s.point->x, 0);
+  EXPECT_EQ(Utils::s.camera->x, 0);
 }
 
 }  // namespace

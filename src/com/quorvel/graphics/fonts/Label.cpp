@@ -41,7 +41,7 @@ int32_t absInt(int32_t v) { return v == INT32_MIN ? INT32_MAX : std::abs(v); }
 
 }  // namespace
 
-Label::Label(BitmapFontPtr font) : _font(std::move(font)), cacheParentAnchor(utils::Utils::zero) {
+Label::Label(BitmapFontPtr font) : _font(std::move(font)), cacheParentAnchor(utils::Utils::s.zero) {
   if (!_font) {
     _font = BitmapFont::fetch("default");
     if (!_font) {

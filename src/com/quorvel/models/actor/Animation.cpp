@@ -27,8 +27,8 @@ void copyArea(const kit::BitmapData& sheet, int x, int y, kit::BitmapData& frame
 }  // namespace
 
 const kit::BitmapDataPtr& Animation::unloadedImage() {
-  if (!UNLOADED) UNLOADED = std::make_shared<kit::BitmapData>(1, 1);
-  return UNLOADED;
+  if (!s.UNLOADED) s.UNLOADED = std::make_shared<kit::BitmapData>(1, 1);
+  return s.UNLOADED;
 }
 
 std::vector<kit::BitmapDataPtr> Animation::placeholders(int32_t count) const {
@@ -64,10 +64,10 @@ Animation::Animation(int32_t animID, std::string animName, const std::shared_ptr
     return;
   }
   if (parent->isAtlasActive()) loadGraphics();
-  if (frameCount > 1 && looping) allAnimations.push_back(this);
+  if (frameCount > 1 && looping) s.allAnimations.push_back(this);
 }
 
-Animation::~Animation() { std::erase(allAnimations, this); }
+Animation::~Animation() { std::erase(s.allAnimations, this); }
 
 std::string Animation::describe() const {
   auto owner = parent.lock();
@@ -121,7 +121,7 @@ void Animation::loadGraphics() {
     frames[size_t(i)] = frame;
   }
   sheet->dispose();
-  if (settings::Config::disposeImages && !owner->readableImages) {
+  if (settings::Config::s.disposeImages && !owner->readableImages) {
     // Here the frames would move to GPU textures and drop their pixels. The
     // renderer still draws from the pixels (re-uploading them when a new GL
     // context is made), so they are kept until it can draw from a texture
@@ -136,7 +136,7 @@ void Animation::unloadGraphics() {
   for (size_t i = 0; i < n; ++i) {
     auto& frame = frames[i];
     // Frames whose pixels went at load time are replaced without disposing.
-    if (frame && frame != UNLOADED && frame->readable()) frame->dispose();
+    if (frame && frame != s.UNLOADED && frame->readable()) frame->dispose();
     frame = unloadedImage();
   }
   graphicsLoaded = false;
@@ -162,7 +162,7 @@ void Animation::update(double elapsed) {
 
 void Animation::updateAll(double elapsed) {
   // By index, the length read afresh: an update may add animations.
-  for (size_t i = 0; i < allAnimations.size(); ++i) allAnimations[i]->update(elapsed);
+  for (size_t i = 0; i < s.allAnimations.size(); ++i) s.allAnimations[i]->update(elapsed);
 }
 
 void Animation::resetStatics() { s = {}; }
@@ -185,7 +185,7 @@ std::vector<kit::BitmapDataPtr> imagesOf(const runtime::Dynamic& value) {
 
 runtime::Dynamic liveAnimations() {
   runtime::Dynamic out = runtime::Dynamic::array();
-  for (Animation* a : Animation::allAnimations)
+  for (Animation* a : Animation::s.allAnimations)
     if (auto held = a->weak_from_this().lock()) out.asArray().items.push_back(runtime::Dynamic(held));
   return out;
 }
@@ -239,14 +239,14 @@ HELIX_DEFINE_CLASS(Animation, "com.quorvel.models.actor.Animation", runtime::Obj
       .method("update", &Animation::update)
       .staticMethod("updateAll", &Animation::updateAll)
       .staticMethod("resetStatics", &Animation::resetStatics)
-      .staticField("UNLOADED", &Animation::UNLOADED)
+      .staticField("UNLOADED", &Animation::s.UNLOADED)
       .staticProperty(
           "allAnimations", [] { return liveAnimations(); },
           [](const runtime::Dynamic& v) {
-            allAnimations.clear();
+            s.allAnimations.clear();
             if (v.isNull()) return;
             for (const auto& item : v.asArray().items)
-              if (auto animation = item.as<Animation>()) allAnimations.push_back(animation.get());
+              if (auto animation = item.as<Animation>()) s.allAnimations.push_back(animation.get());
           });
 }
 

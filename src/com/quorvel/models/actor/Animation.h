@@ -100,8 +100,6 @@ class Animation : public runtime::Object {
   bool graphicsLoaded = false;
 
   static inline AnimationStatics s{};
-  static inline kit::BitmapDataPtr& UNLOADED = s.UNLOADED;
-  static inline std::vector<Animation*>& allAnimations = s.allAnimations;
 
  private:
   void checkFrameGrid() const;

@@ -51,7 +51,7 @@ void Layer::updatePosition(double x, double y, double) {
   const int32_t sx = runtime::truncToInt(x * scrollFactorX);
   const int32_t sy = runtime::truncToInt(y * scrollFactorY);
   int32_t rx, ry;
-  if (settings::Config::pixelsnap) {
+  if (settings::Config::s.pixelsnap) {
     rx = runtime::floorToInt(x + 0.5);
     ry = runtime::floorToInt(y + 0.5);
   } else {

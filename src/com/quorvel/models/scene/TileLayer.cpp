@@ -155,7 +155,7 @@ kit::TilemapPtr TileLayer::getTilemap(const kit::TilesetPtr& sheet) {
   if (auto at = tilemaps.find(sheet.get()); at != tilemaps.end()) return at->second;
   const settings::ScreenStatics& screen = LayerScreen::get();
   auto map = std::make_shared<kit::Tilemap>(scaledSide(screen.sceneWidth), scaledSide(screen.sceneHeight),
-                                            sheet, settings::Config::antialias);
+                                            sheet, settings::Config::s.antialias);
   tilemaps.emplace(sheet.get(), map);
   addChild(map);
   return map;

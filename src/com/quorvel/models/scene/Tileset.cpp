@@ -47,7 +47,7 @@ void Tileset::loadGraphics() {
     if (tile) tile->loadGraphics();
   setupFLTileset();
   // The converted copy inside flTileset stays usable.
-  if (settings::Config::disposeImages && !readableImages && pixels) pixels->dispose();
+  if (settings::Config::s.disposeImages && !readableImages && pixels) pixels->dispose();
   graphicsLoaded = true;
 }
 

@@ -59,17 +59,17 @@ TEST_F(AnimationTest, OnlyLoopingAnimationsOfSeveralFramesHaveAClock) {
   auto single = make(true, 1, {10});
   auto still = make(false, 3, {10, 10, 10});
   auto clock = make(true, 3, {10, 10, 10});
-  EXPECT_EQ(Animation::allAnimations, (std::vector<Animation*>{clock.get()}));
+  EXPECT_EQ(Animation::s.allAnimations, (std::vector<Animation*>{clock.get()}));
   Animation::updateAll(15);
   EXPECT_EQ(still->sharedTimer, 0);
   EXPECT_EQ(single->sharedFrameIndex, 0);
   auto parentless = std::make_shared<Animation>(-1, "recyclingDefault", nullptr, Animation::Hitboxes{},
                                                 Animation::Fixtures{}, true, false, 1, 1, 0.0, 0.0,
                                                 std::vector<int32_t>{10}, 3, 1, 1);
-  EXPECT_EQ(parentless->frames, (std::vector<kit::BitmapDataPtr>{Animation::UNLOADED})) << "one slot, whatever the count";
-  EXPECT_EQ(Animation::allAnimations.size(), 1u);
+  EXPECT_EQ(parentless->frames, (std::vector<kit::BitmapDataPtr>{Animation::s.UNLOADED})) << "one slot, whatever the count";
+  EXPECT_EQ(Animation::s.allAnimations.size(), 1u);
   clock.reset();
-  EXPECT_TRUE(Animation::allAnimations.empty()) << "a destroyed animation leaves the list";
+  EXPECT_TRUE(Animation::s.allAnimations.empty()) << "a destroyed animation leaves the list";
 }
 
 TEST_F(AnimationTest, LoopingTurnedOffAfterwardsStaysOnTheLastFrame) {
@@ -99,7 +99,7 @@ TEST_F(AnimationTest, AFrameGridWithoutCellsOrTooManyFramesIsATextError) {
     }
     EXPECT_EQ(message, c.message);
   }
-  EXPECT_TRUE(Animation::allAnimations.empty());
+  EXPECT_TRUE(Animation::s.allAnimations.empty());
 }
 
 // Sheets served through the kit's asset library from a temporary folder.
@@ -190,8 +190,8 @@ TEST_F(AnimationSheetTest, LoadingTwiceLoadsOnceAndTheSheetIsNotCached) {
 
   a->unloadGraphics();
   EXPECT_FALSE(a->graphicsLoaded);
-  EXPECT_EQ(a->frames, std::vector<kit::BitmapDataPtr>(5, Animation::UNLOADED));
-  EXPECT_TRUE(Animation::UNLOADED->readable()) << "the placeholder is never disposed";
+  EXPECT_EQ(a->frames, std::vector<kit::BitmapDataPtr>(5, Animation::s.UNLOADED));
+  EXPECT_TRUE(Animation::s.UNLOADED->readable()) << "the placeholder is never disposed";
   a->unloadGraphics();
   EXPECT_FALSE(a->graphicsLoaded);
 }
@@ -202,7 +202,7 @@ TEST_F(AnimationSheetTest, MissingSheetLeavesPlaceholdersAndUnreadableFramesAreT
   auto a = sheetAnimation();
   a->loadGraphics();
   EXPECT_FALSE(a->graphicsLoaded);
-  EXPECT_EQ(a->frames, std::vector<kit::BitmapDataPtr>(5, Animation::UNLOADED));
+  EXPECT_EQ(a->frames, std::vector<kit::BitmapDataPtr>(5, Animation::s.UNLOADED));
 
   auto frame = std::make_shared<kit::BitmapData>(2, 2);
   frame->dispose();
@@ -221,7 +221,7 @@ TEST_F(AnimationSheetTest, FramesLargerThanTheirSheetAreNotCut) {
   testing_support::TraceCapture traces;
   a->loadGraphics();
   EXPECT_FALSE(a->graphicsLoaded);
-  EXPECT_EQ(a->frames, std::vector<kit::BitmapDataPtr>(2, Animation::UNLOADED));
+  EXPECT_EQ(a->frames, std::vector<kit::BitmapDataPtr>(2, Animation::s.UNLOADED));
   EXPECT_EQ(traces.lines(), (std::vector<std::string>{
                                 "Animation Walk (2) of sprite Clock (60): frames of 1000000 by 32 do not fit its image "
                                 "of 96 by 64"}));

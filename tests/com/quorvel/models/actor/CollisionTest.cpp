@@ -211,7 +211,7 @@ class CollisionResponseTest : public quorvel::physics::testing::PhysicsTest {
   void SetUp() override {
     PhysicsTest::SetUp();
     Collision::resetStatics();
-    quorvel::models::GameModel::collisionMap.assign(6, std::vector<bool>(6, true));
+    quorvel::models::GameModel::collisionMap().assign(6, std::vector<bool>(6, true));
     quorvel::physics::B2ContactListener::s.preSolve = &Collision::preSolve;
   }
   void TearDown() override {

@@ -25,7 +25,7 @@ class BackgroundImagesTest : public GameDataTest {
   void SetUp() override {
     GameDataTest::SetUp();
     quorvel::models::scene::LayerScreen::shown = &screen;
-    savedAntialias = quorvel::settings::Config::antialias;
+    savedAntialias = quorvel::settings::Config::s.antialias;
     kit::Assets::reset();
     quorvel::settings::EngineSettings::resetStatics();
     quorvel::settings::EngineSettings::s.IMG_BASE = "1x";
@@ -40,7 +40,7 @@ class BackgroundImagesTest : public GameDataTest {
     kit::Assets::reset();
     quorvel::settings::EngineSettings::resetStatics();
     quorvel::models::scene::LayerScreen::shown = nullptr;
-    quorvel::settings::Config::antialias = savedAntialias;
+    quorvel::settings::Config::s.antialias = savedAntialias;
     GameDataTest::TearDown();
   }
 

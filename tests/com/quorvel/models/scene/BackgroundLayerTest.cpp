@@ -345,9 +345,9 @@ TEST_F(BackgroundLayerTest, ReloadingABackgroundsGraphicsReloadsTheLayersShowing
 
 TEST_F(BackgroundLayerTest, SmoothingFollowsTheConfiguration) {
   model(74, {image(10, 10)}, {}, false);
-  Config::antialias = true;
+  Config::s.antialias = true;
   EXPECT_TRUE(loaded(74)->bitmap->smoothing);
-  Config::antialias = false;
+  Config::s.antialias = false;
   EXPECT_FALSE(loaded(74)->bitmap->smoothing);
 }
 

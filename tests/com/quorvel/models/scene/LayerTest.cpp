@@ -18,13 +18,13 @@ class LayerTest : public testing::Test {
  protected:
   void SetUp() override {
     quorvel::models::scene::LayerScreen::shown = &screen;
-    savedSnap = Config::pixelsnap;
+    savedSnap = Config::s.pixelsnap;
     EngineSettings::resetStatics();
-    Config::pixelsnap = false;
+    Config::s.pixelsnap = false;
   }
   void TearDown() override {
     quorvel::models::scene::LayerScreen::shown = nullptr;
-    Config::pixelsnap = savedSnap;
+    Config::s.pixelsnap = savedSnap;
     EngineSettings::resetStatics();
   }
   static std::shared_ptr<Layer> layer(double scrollX, double scrollY) {
@@ -77,7 +77,7 @@ TEST_F(LayerTest, TheLayerScrollsAgainstTheSnappedCamera) {
       {false, 0, 12345, 0, 12345},   {true, 0, -7.2, 0, -7},
   };
   for (const auto& c : cases) {
-    Config::pixelsnap = c.snap;
+    Config::s.pixelsnap = c.snap;
     auto l = layer(c.factor, c.factor);
     l->updatePosition(c.cameraX, c.cameraX, 10);
     EXPECT_EQ(l->x, c.layerX) << "snap " << c.snap << ", factor " << c.factor << ", camera " << c.cameraX;

@@ -175,7 +175,7 @@ TEST_F(TileLayerDrawTest, OnlyTheCellsTheScreenCanShowAreDrawn) {
 
 TEST_F(TileLayerDrawTest, TilesDrawFromTheirSheetsAndAnimatedTilesChangeFrame) {
   serveImages();
-  quorvel::settings::Config::antialias = true;
+  quorvel::settings::Config::s.antialias = true;
   const auto tileset = readTileset();
   const auto& tiles = tileset->tiles;
   TileLayer layer(0, TILE, TILE, 10, 6);

@@ -124,7 +124,7 @@ TEST_F(TilesetSheetTest, UnreadableSheetsAreDisposedOnceConvertedWhenImagesMayBe
   serveImages();
   for (const auto& [dispose, readable, kept] : std::vector<std::tuple<bool, bool, bool>>{
            {true, false, false}, {true, true, true}, {false, false, true}}) {
-    quorvel::settings::Config::disposeImages = dispose;
+    quorvel::settings::Config::s.disposeImages = dispose;
     auto tileset = readTileset(1, readable);
     ASSERT_TRUE(tileset->pixels);
     EXPECT_EQ(tileset->pixels->readable(), kept) << dispose << readable;

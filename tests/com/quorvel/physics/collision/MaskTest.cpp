@@ -154,12 +154,12 @@ TEST(GridTest, PixelmaskTestTracesAndMisses) {
 class MasklistTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = models::GameModel::collisionMap;
+    saved_ = models::GameModel::collisionMap();
     // 0 collides with 1, 3 does not.
-    models::GameModel::collisionMap.assign(4, std::vector<bool>(4, false));
-    models::GameModel::collisionMap[0][1] = models::GameModel::collisionMap[1][0] = true;
+    models::GameModel::collisionMap().assign(4, std::vector<bool>(4, false));
+    models::GameModel::collisionMap()[0][1] = models::GameModel::collisionMap()[1][0] = true;
   }
-  void TearDown() override { models::GameModel::collisionMap = saved_; }
+  void TearDown() override { models::GameModel::collisionMap() = saved_; }
   std::vector<std::vector<bool>> saved_;
 };
 
@@ -237,7 +237,7 @@ TEST_F(MasklistTest, ListAgainstListIgnoresTheTable) {
   // From the list's own test, each child goes back through the other list's
   // test, and that one reads the table: 3 with 3 does not collide here.
   EXPECT_FALSE(mine->collide(*theirs));
-  models::GameModel::collisionMap[3][3] = true;
+  models::GameModel::collisionMap()[3][3] = true;
   EXPECT_TRUE(mine->collide(*theirs));
 }
 

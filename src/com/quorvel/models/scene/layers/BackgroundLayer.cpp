@@ -57,7 +57,7 @@ void BackgroundLayer::load() {
     return;
   }
   bitmap = std::make_shared<kit::Bitmap>(model->img);
-  bitmap->smoothing = settings::Config::antialias;
+  bitmap->smoothing = settings::Config::s.antialias;
   currIndex = 0;
   currTime = 0;
   frameCount = static_cast<int32_t>(model->frames.size());
