@@ -172,8 +172,7 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
        [] { return kit::Actuate::activeCount() == 0; }},
       {"kit.SharedObject", [&] { saved = kit::SharedObject::getLocal("restart"); },
        [&] { return kit::SharedObject::getLocal("restart") != saved; }},
-      {"com.quorvel.models.collision.CollisionInfo",
-       [] { CollisionInfo::recycle(std::make_shared<CollisionInfo>()); },
+      {"com.quorvel.models.collision.CollisionInfo", [] { CollisionInfo::recycle(std::make_shared<CollisionInfo>()); },
        [] { return CollisionInfo::s.infoArray.empty(); }},
       {"com.quorvel.models.GameModel", [&] { oldModel = quorvel::models::GameModel::get(); },
        [&] { return oldModel.expired() && quorvel::models::GameModel::s.instance; }},
@@ -193,7 +192,8 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
          using quorvel::models::actor::Collision;
          return Collision::recycledCollisions.empty() && Collision::collisionResponses.empty();
        }},
-      {"com.quorvel.models.Actor", [] { quorvel::models::Actor::lastCollided = std::make_shared<quorvel::models::Actor>(); },
+      {"com.quorvel.models.Actor",
+       [] { quorvel::models::Actor::lastCollided = std::make_shared<quorvel::models::Actor>(); },
        [] { return quorvel::models::Actor::lastCollided == nullptr; }},
       {"com.quorvel.models.actor.Animation", [] { quorvel::models::actor::Animation::unloadedImage(); },
        [] { return quorvel::models::actor::Animation::s.UNLOADED == nullptr; }},

@@ -28,8 +28,12 @@ double ScriptInput::getMouseX() { return input::Input::s.mouseX / settings::Engi
 double ScriptInput::getMouseY() { return input::Input::s.mouseY / settings::EngineSettings::s.SCALE; }
 // The camera's offset is in the same pixels as the mouse's, so it is added
 // before the division.
-double ScriptInput::getMouseWorldX() { return (input::Input::s.mouseX + engine::EngineScreen::screen.cameraX) / settings::EngineSettings::s.SCALE; }
-double ScriptInput::getMouseWorldY() { return (input::Input::s.mouseY + engine::EngineScreen::screen.cameraY) / settings::EngineSettings::s.SCALE; }
+double ScriptInput::getMouseWorldX() {
+  return (input::Input::s.mouseX + engine::EngineScreen::screen.cameraX) / settings::EngineSettings::s.SCALE;
+}
+double ScriptInput::getMouseWorldY() {
+  return (input::Input::s.mouseY + engine::EngineScreen::screen.cameraY) / settings::EngineSettings::s.SCALE;
+}
 
 double ScriptInput::getMousePressedX() { return Script::s.mpx; }
 double ScriptInput::getMousePressedY() { return Script::s.mpy; }

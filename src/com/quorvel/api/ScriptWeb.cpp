@@ -159,8 +159,8 @@ void ScriptWeb::openURLInBrowser(const std::string& url) {
 }
 
 void ScriptWeb::simpleTweet(const std::string& message, const std::string& hashtag) {
-  openURLInBrowser(settingText(settings::Config::s.shareStatusPage) + "/home?status=" +
-                   kit::net::percentEncode(message + " " + hashtag));
+  openURLInBrowser(settingText(settings::Config::s.shareStatusPage) +
+                   "/home?status=" + kit::net::percentEncode(message + " " + hashtag));
 }
 
 std::string ScriptWeb::gameURL() { return ""; }
@@ -187,8 +187,8 @@ void ScriptWeb::loadImageFromURL(const std::string& url, const Dynamic& fn) {
 
 std::string ScriptWeb::analyticsHit(const std::string& action, const std::string& label) {
   return "v=1&t=event&tid=" + kit::net::percentEncode(settingText(settings::Config::s.analyticsTid)) +
-         "&cid=" + kit::net::percentEncode(settingText(settings::Config::s.analyticsCid)) + "&ec=Vedad%20Azirorid&ea=" + action +
-         "&el=" + label + "&ds=PC%20desktop";
+         "&cid=" + kit::net::percentEncode(settingText(settings::Config::s.analyticsCid)) +
+         "&ec=Vedad%20Azirorid&ea=" + action + "&el=" + label + "&ds=PC%20desktop";
 }
 
 void ScriptWeb::sendAnalyticsHit(const std::string& action, const std::string& label) {

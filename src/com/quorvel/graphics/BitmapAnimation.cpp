@@ -63,7 +63,9 @@ void BitmapAnimation::reset() {
   needsUpdate = true;
 }
 
-bool BitmapAnimation::imagesUnloaded() const { return settings::Config::s.disposeImages && !model->checkImageReadable(); }
+bool BitmapAnimation::imagesUnloaded() const {
+  return settings::Config::s.disposeImages && !model->checkImageReadable();
+}
 
 void BitmapAnimation::draw(G& g, double dx, double dy, double angle, double) {
   if (imagesUnloaded()) return;

@@ -268,16 +268,14 @@ TEST_F(ActorDrawImage, NothingIsDrawnWithoutAFrameToShow) {
   };
   const std::vector<Case> cases = {
       {"no current animation", [](Actor& a) { a.currAnimation = nullptr; }},
-      {"an animation without frames",
-       [](Actor& a) { a.currAnimation->bitmapData = nullptr; }},
+      {"an animation without frames", [](Actor& a) { a.currAnimation->bitmapData = nullptr; }},
       {"a frame of zero size", [](Actor& a) { a.currAnimation->bitmapData->dispose(); }},
       {"pictures dropped while images are disposed",
        [](Actor& a) {
          Config::s.disposeImages = true;
          a.currAnimation->model->frames.front()->disposeSoftwareBuffer();
        }},
-      {"an angle that is not a number",
-       [](Actor& a) { a.realAngle = std::numeric_limits<double>::quiet_NaN(); }},
+      {"an angle that is not a number", [](Actor& a) { a.realAngle = std::numeric_limits<double>::quiet_NaN(); }},
   };
   for (const auto& c : cases) {
     Config::s.disposeImages = false;

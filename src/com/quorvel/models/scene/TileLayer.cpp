@@ -154,8 +154,8 @@ kit::TilemapPtr TileLayer::getTilemap(const kit::TilesetPtr& sheet) {
   if (!sheet) return nullptr;
   if (auto at = tilemaps.find(sheet.get()); at != tilemaps.end()) return at->second;
   const settings::ScreenStatics& screen = LayerScreen::get();
-  auto map = std::make_shared<kit::Tilemap>(scaledSide(screen.sceneWidth), scaledSide(screen.sceneHeight),
-                                            sheet, settings::Config::s.antialias);
+  auto map = std::make_shared<kit::Tilemap>(scaledSide(screen.sceneWidth), scaledSide(screen.sceneHeight), sheet,
+                                            settings::Config::s.antialias);
   tilemaps.emplace(sheet.get(), map);
   addChild(map);
   return map;

@@ -66,7 +66,8 @@ TEST_F(AnimationTest, OnlyLoopingAnimationsOfSeveralFramesHaveAClock) {
   auto parentless = std::make_shared<Animation>(-1, "recyclingDefault", nullptr, Animation::Hitboxes{},
                                                 Animation::Fixtures{}, true, false, 1, 1, 0.0, 0.0,
                                                 std::vector<int32_t>{10}, 3, 1, 1);
-  EXPECT_EQ(parentless->frames, (std::vector<kit::BitmapDataPtr>{Animation::s.UNLOADED})) << "one slot, whatever the count";
+  EXPECT_EQ(parentless->frames, (std::vector<kit::BitmapDataPtr>{Animation::s.UNLOADED}))
+      << "one slot, whatever the count";
   EXPECT_EQ(Animation::s.allAnimations.size(), 1u);
   clock.reset();
   EXPECT_TRUE(Animation::s.allAnimations.empty()) << "a destroyed animation leaves the list";
