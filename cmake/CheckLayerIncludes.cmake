@@ -41,13 +41,17 @@ set(project_roots runtime kit vrk com scripts app)
 # The engine lives above these folders: they get what they need from their
 # caller or from settings below the engine. The models hold data and never
 # reach the engine, the input or the behaviour runtime that runs scripts;
-# the physics sits below the models, which fill its rules.
+# the physics sits below the models, which fill its rules, and so does the
+# drawing, which draws the models through the font faces and frame strips
+# they are; the input reaches the engine only through the host the engine
+# hands it.
 set(forbidden_rules
   "com/quorvel/models   : com/quorvel/engine/ com/quorvel/input/ com/quorvel/behavior/"
   "com/quorvel/io       : com/quorvel/engine/Engine.h"
   "com/quorvel/behavior : com/quorvel/engine/Engine.h"
   "com/quorvel/physics  : com/quorvel/engine/Engine.h com/quorvel/models/"
-  "com/quorvel/graphics : com/quorvel/engine/Engine.h"
+  "com/quorvel/graphics : com/quorvel/engine/Engine.h com/quorvel/models/"
+  "com/quorvel/input    : com/quorvel/engine/"
   "com/quorvel/utils    : com/quorvel/engine/Engine.h"
   "com/quorvel/event    : com/quorvel/engine/Engine.h"
 )

@@ -62,6 +62,20 @@ struct Convert<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Object, T>
   static std::shared_ptr<T> from(const Dynamic& v) { return v.template as<T>(); }
 };
 
+// An interface that objects implement beside Object (what a layer below
+// needs of them, named in that layer) converts as the object behind it: a
+// value of a class without the interface is a "Bad Cast", and null stays
+// null. Its header opts it in:
+//   namespace runtime { template <> struct ObjectInterface<Face> : std::true_type {}; }
+template <class T>
+struct ObjectInterface : std::false_type {};
+
+template <class T>
+struct Convert<std::shared_ptr<T>, std::enable_if_t<ObjectInterface<T>::value>> {
+  static Dynamic to(const std::shared_ptr<T>& v) { return Dynamic(std::dynamic_pointer_cast<Object>(v)); }
+  static std::shared_ptr<T> from(const Dynamic& v) { return v.template as<T>(); }
+};
+
 #define HELIX_CONVERT_REF(Ptr, accessor)                   \
   template <>                                              \
   struct Convert<Ptr> {                                    \

@@ -28,7 +28,8 @@ set(expected
   "src/com/quorvel/models/ModelView.cpp: includes com/quorvel/input/Input.h, which nothing under src/com/quorvel/models/ may include"
   "src/com/quorvel/physics/Filter.cpp: includes com/quorvel/models/GameModel.h, which nothing under src/com/quorvel/physics/ may include"
   "src/com/quorvel/models/behaviors/Definition.cpp: includes com/quorvel/behavior/Script.h, which nothing under src/com/quorvel/models/ may include"
-  "10 fault(s) in the layer includes")
+  "src/com/quorvel/graphics/fonts/Label.cpp: includes com/quorvel/models/Font.h, which nothing under src/com/quorvel/graphics/ may include"
+  "11 fault(s) in the layer includes")
 foreach(line IN LISTS expected)
   string(FIND "${flat}" "${line}" at)
   if(at EQUAL -1)
@@ -37,7 +38,7 @@ foreach(line IN LISTS expected)
 endforeach()
 # Includes that point down are no faults.
 foreach(clean IN ITEMS "src/app/Main.cpp" "Schema.h" "runtime/Other.h" "ScreenMetrics.h" "engineering/Notes.h"
-                       "GroupCollisionRules.h" "src/com/quorvel/engine/EngineLoop.h")
+                       "GroupCollisionRules.h" "src/com/quorvel/engine/EngineLoop.h" "FontFace.h")
   string(FIND "${flat}" "${clean}" at)
   if(NOT at EQUAL -1)
     list(APPEND problems "reported as a fault: ${clean}")

@@ -1,6 +1,7 @@
 #include "com/quorvel/engine/Engine.h"
 
 #include "com/quorvel/behavior/Script.h"
+#include "com/quorvel/engine/EngineInputHost.h"
 
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/graphics/GLUtil.h"
@@ -89,6 +90,7 @@ std::shared_ptr<Engine> Engine::create(const EngineRootPtr& root) {
   // Before anything of the script API can run.
   behavior::Script::s.engine = e;
   models::ActorEngine::setCurrent(&e->seam_);
+  input::InputHost::setCurrent(&engineInputHost());
   e->registerStageListeners();
   e->begin(settings::Config::s.initSceneID);
   return e;

@@ -10,7 +10,7 @@ namespace quorvel::graphics {
 
 using runtime::Dynamic;
 
-BitmapAnimation::BitmapAnimation(std::shared_ptr<models::actor::Animation> animation) : model(std::move(animation)) {
+BitmapAnimation::BitmapAnimation(std::shared_ptr<FrameStrip> animation) : model(std::move(animation)) {
   if (!model) runtime::throwNullReference();
   bitmapData = model->frames.empty() ? nullptr : model->frames[0];
   x = -model->frameWidth * 0.5 * settings::EngineSettings::s.SCALE;
@@ -86,7 +86,7 @@ void BitmapAnimation::setFrameDuration(int32_t frame, int32_t time) {
 }
 
 kit::BitmapDataPtr BitmapAnimation::getCurrentImage() const {
-  if (imagesUnloaded()) return models::actor::Animation::unloadedImage();
+  if (imagesUnloaded()) return model->unloadedFrame();
   return bitmapData;
 }
 
@@ -116,7 +116,7 @@ Dynamic durationsArray(const std::vector<int32_t>& list) {
 }  // namespace
 
 HELIX_DEFINE_CLASS(BitmapAnimation, "com.quorvel.graphics.BitmapAnimation", kit::Bitmap) {
-  c.constructor<std::shared_ptr<models::actor::Animation>>()
+  c.constructor<std::shared_ptr<FrameStrip>>()
       .readOnly("model", &BitmapAnimation::model)
       .field("frameIndex", &BitmapAnimation::frameIndex)
       .field("timer", &BitmapAnimation::timer)

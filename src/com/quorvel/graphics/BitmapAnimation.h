@@ -4,17 +4,16 @@
 // the shown image is swapped only by updateBitmap / framesUpdated, after
 // the steps of a frame. Durations are the model's own array until the
 // first change, then a private copy. Synced looping animations follow the
-// model's shared clock.
+// model's shared clock. The model is a frame strip: a sprite's animation.
 //
-// Depends on: the animation model, G, Config (antialias, disposeImages),
-// the engine settings (scale). Does not: own the frame images (the model
-// does).
+// Depends on: the frame strip, G, Config (antialias, disposeImages), the
+// engine settings (scale). Does not: own the frame images (the model does).
 #pragma once
 
 #include <memory>
 #include <vector>
 
-#include "com/quorvel/models/actor/Animation.h"
+#include "com/quorvel/graphics/FrameStrip.h"
 #include "kit/display/Bitmap.h"
 
 namespace quorvel::graphics {
@@ -42,7 +41,7 @@ class AbstractAnimation {
 class BitmapAnimation : public kit::Bitmap, public AbstractAnimation {
   HELIX_CLASS(BitmapAnimation)
  public:
-  explicit BitmapAnimation(std::shared_ptr<models::actor::Animation> model);
+  explicit BitmapAnimation(std::shared_ptr<FrameStrip> model);
 
   void update(double elapsed) override;
   int32_t getCurrentFrame() const override { return frameIndex; }
@@ -61,7 +60,7 @@ class BitmapAnimation : public kit::Bitmap, public AbstractAnimation {
   void updateBitmap();
   void framesUpdated();
 
-  std::shared_ptr<models::actor::Animation> model;
+  std::shared_ptr<FrameStrip> model;
   int32_t frameIndex = 0;
   double timer = 0;
   bool finished = false;

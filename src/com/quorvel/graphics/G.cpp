@@ -16,7 +16,7 @@ namespace quorvel::graphics {
 using runtime::Dynamic;
 
 G::G()
-    : defaultFont(std::make_shared<models::Font>(-1, 0, "", true)),
+    : defaultFont(fonts::makeDefaultFontFace()),
       scaleX(settings::EngineSettings::s.SCALE),
       scaleY(settings::EngineSettings::s.SCALE),
       font(defaultFont) {}
@@ -78,7 +78,7 @@ bool G::worldAnchored() const { return drawActor && (!actor || !actor->getField(
 
 // ---- settings
 
-void G::setFont(const models::FontPtr& newFont) {
+void G::setFont(const fonts::FontFacePtr& newFont) {
   if (newFont) font = newFont;
 }
 
@@ -122,8 +122,8 @@ void G::endGraphics() {
 
 // ---- text
 
-std::string G::getCacheKey(const std::string& text, const models::Font& f, double a) const {
-  return text + ":" + std::to_string(f.ID) + ":" + runtime::floatToString(a) + ":" +
+std::string G::getCacheKey(const std::string& text, const fonts::FontFace& f, double a) const {
+  return text + ":" + std::to_string(f.faceID()) + ":" + runtime::floatToString(a) + ":" +
          std::to_string(f.letterSpacing) + ":" + runtime::floatToString(settings::EngineSettings::s.SCALE);
 }
 
@@ -399,7 +399,7 @@ HELIX_DEFINE_CLASS(G, "com.quorvel.graphics.G", runtime::Object) {
       .method("drawString", &G::drawString)
       .rawMethod("getCacheKey",
                  [](G& g, runtime::Args a) -> Dynamic {
-                   auto f = a.size() > 1 ? a[1].as<models::Font>() : nullptr;
+                   auto f = a.size() > 1 ? a[1].as<fonts::FontFace>() : nullptr;
                    if (!f) runtime::throwNullReference();
                    return g.getCacheKey(a.empty() ? std::string() : runtime::Convert<std::string>::from(a[0]), *f,
                                         num(a, 2));

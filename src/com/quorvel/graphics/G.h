@@ -8,10 +8,10 @@
 //
 // TemporaryImage is the text cache's entry. There is one G per engine run.
 //
-// Depends on: the font resource and bitmap fonts, the kit's graphics and
-// bitmaps, the screen its engine hands it (the camera), the settings, Config (antialias), GLUtil
-// (the texture limit). Does not: clear or choose its target graphics (the
-// engine's drawing pass does).
+// Depends on: font faces and bitmap fonts, the kit's graphics and bitmaps,
+// the screen its engine hands it (the camera), the settings, Config
+// (antialias), GLUtil (the texture limit). Does not: clear or choose its
+// target graphics (the engine's drawing pass does).
 #pragma once
 
 #include <memory>
@@ -19,7 +19,7 @@
 
 #include <tsl/ordered_map.h>
 
-#include "com/quorvel/models/Font.h"
+#include "com/quorvel/graphics/fonts/FontFace.h"
 #include "com/quorvel/settings/ScreenStatics.h"
 #include "kit/display/BitmapData.h"
 #include "kit/display/Graphics.h"
@@ -51,7 +51,7 @@ class G : public runtime::Object {
   void moveTo(double x, double y);
 
   // ---- settings
-  void setFont(const models::FontPtr& newFont);
+  void setFont(const fonts::FontFacePtr& newFont);
   void resetFont();
   void resetGraphicsSettings();
   void startGraphics();
@@ -59,7 +59,7 @@ class G : public runtime::Object {
 
   // ---- drawing
   void drawString(const std::string& text, double x, double y);
-  std::string getCacheKey(const std::string& text, const models::Font& font, double alpha) const;
+  std::string getCacheKey(const std::string& text, const fonts::FontFace& font, double alpha) const;
   void drawLine(double x1, double y1, double x2, double y2);
   void fillPixel(double x, double y);
   void drawRect(double x, double y, double w, double h);
@@ -85,7 +85,8 @@ class G : public runtime::Object {
   // Drawing anchored to an actor that is not on the HUD (or to no actor).
   bool worldAnchored() const;
 
-  models::FontPtr defaultFont;
+  // The engine's default font (makeDefaultFontFace), made with the context.
+  fonts::FontFacePtr defaultFont;
   kit::GraphicsPtr graphics;
   double x = 0, y = 0;
   double scaleX, scaleY;
@@ -93,7 +94,7 @@ class G : public runtime::Object {
   int32_t strokeSize = 0;
   int32_t fillColor = 0;
   int32_t strokeColor = 0;
-  models::FontPtr font;
+  fonts::FontFacePtr font;
   kit::MatrixPtr mtx = std::make_shared<kit::Matrix>();
   kit::RectanglePtr rect = std::make_shared<kit::Rectangle>();
   kit::RectanglePtr rect2 = std::make_shared<kit::Rectangle>();

@@ -1,8 +1,9 @@
 #include "com/quorvel/input/Input.h"
 
 #include <cmath>
+#include <initializer_list>
 
-#include "com/quorvel/engine/Engine.h"
+#include "com/quorvel/input/InputHost.h"
 #include "com/quorvel/input/Joystick.h"
 #include "com/quorvel/input/Key.h"
 #include "com/quorvel/settings/Config.h"
@@ -154,19 +155,31 @@ Dynamic eventValue(kit::Event& event) {
   return held ? Dynamic(held) : Dynamic();
 }
 
-Dynamic engineList(Dynamic engine::EngineListeners::*list) {
-  if (!engine::Engine::s.engine) return Dynamic();
-  return engine::Engine::s.engine->listeners.*list;
+using Listeners = InputHost::Listeners;
+
+kit::StagePtr hostStage() { return InputHost::current() ? InputHost::current()->stage() : nullptr; }
+
+// Calls the engine's listeners of `which` with the values; nothing while no
+// engine runs.
+void callListeners(Listeners which, std::initializer_list<Dynamic> values = {}) {
+  const InputHost* host = InputHost::current();
+  if (!host) return;
+  const Dynamic list = host->listeners(which);
+  if (!list.isNull()) host->invokeListeners(list, runtime::Args(values.begin(), values.size()));
 }
 
 // The key-state listeners of a control, with (pressed, released), when the
 // step has already polled the controls.
 void callKeyStateListeners(const std::string& control, bool pressed, bool released) {
-  const auto& engine = engine::Engine::s.engine;
-  if (!engine || !engine->mainLoop.keyPollOccurred || !engine->listeners.whenKeyPressedListeners.isStringMap()) return;
-  const auto& items = engine->listeners.whenKeyPressedListeners.asStringMap().items;
+  const InputHost* host = InputHost::current();
+  if (!host || !host->keyPollOccurred()) return;
+  const Dynamic lists = host->listeners(Listeners::KeyPressed);
+  if (!lists.isStringMap()) return;
+  const auto& items = lists.asStringMap().items;
   auto at = items.find(control);
-  if (at != items.end()) engine::EngineListeners::invokeListeners(at->second, pressed, released);
+  if (at == items.end()) return;
+  const Dynamic values[] = {Dynamic(pressed), Dynamic(released)};
+  host->invokeListeners(at->second, values);
 }
 
 void simulate(const std::string& control, bool down) {
@@ -403,8 +416,7 @@ void Input::onKeyDown(kit::KeyboardEvent& event) {
     ++s._keyNum;
     record(s._press, s._pressNum, c);
   }
-  const Dynamic list = engineList(&engine::EngineListeners::whenAnyKeyPressedListeners);
-  if (!list.isNull()) engine::EngineListeners::invokeListeners(list, eventValue(event));
+  callListeners(Listeners::AnyKeyPressed, {eventValue(event)});
 }
 
 void Input::onKeyUp(kit::KeyboardEvent& event) {
@@ -415,8 +427,7 @@ void Input::onKeyUp(kit::KeyboardEvent& event) {
     --s._keyNum;
     record(s._release, s._releaseNum, c);
   }
-  const Dynamic list = engineList(&engine::EngineListeners::whenAnyKeyReleasedListeners);
-  if (!list.isNull()) engine::EngineListeners::invokeListeners(list, eventValue(event));
+  callListeners(Listeners::AnyKeyReleased, {eventValue(event)});
 }
 
 void Input::simulateKeyPress(const std::string& control) { simulate(control, true); }
@@ -459,9 +470,9 @@ void Input::loadInputConfig() {
 // ---- life cycle -------------------------------------------------------------
 
 void Input::enable() {
-  if (s._enabled || !engine::Engine::s.stage) return;
+  const kit::StagePtr stage = hostStage();
+  if (s._enabled || !stage) return;
   auto& w = wiring();
-  const auto& stage = engine::Engine::s.stage;
   w.stage = stage;
   const auto on = [](void (*fn)(kit::Event&)) { return kit::EventDispatcher::listener(fn); };
   w.stageListeners = {
@@ -499,8 +510,9 @@ void Input::enable() {
     for (const auto& [type, fn] : w.touchListeners) stage->addEventListener(type, fn);
   }
 
-  if (engine::Engine::s.engine && engine::Engine::s.engine->root) {
-    const auto& root = engine::Engine::s.engine->root;
+  // A stage comes from a host, so there is one here.
+  const auto root = InputHost::current()->root();
+  if (root) {
     w.root = root;
     w.agent = std::make_unique<kit::input::SwipeAgent>(root, stage.get());
     w.swipeListener = kit::EventDispatcher::listener([](kit::Event& e) {
@@ -513,7 +525,7 @@ void Input::enable() {
   }
   // The on-screen joysticks listen on the same stage and draw on the root.
   input::Joystick::host.stage = stage;
-  if (engine::Engine::s.engine && engine::Engine::s.engine->root) input::Joystick::host.root = engine::Engine::s.engine->root;
+  if (root) input::Joystick::host.root = root;
 
   s.swipeDirection = -1;
   s.mouseX = s.mouseY = 0;
@@ -533,8 +545,7 @@ void Input::update() {
       case 2: s.swipedUp = true; break;
       default: s.swipedDown = true; break;
     }
-    const Dynamic list = engineList(&engine::EngineListeners::whenSwipedListeners);
-    if (!list.isNull()) engine::EngineListeners::invokeListeners(list);
+    callListeners(Listeners::Swiped);
     s.swipeDirection = -1;
   }
   if (const auto reading = kit::input::Accelerometer::read()) {
@@ -543,8 +554,9 @@ void Input::update() {
     s.accelZ = reading->z;
   }
   if (auto* stage = listenedStage()) {
-    s.mouseX = toGame(stage->mouseX, engine::EngineScreen::screen.screenOffsetX, engine::EngineScreen::screen.screenScaleX);
-    s.mouseY = toGame(stage->mouseY, engine::EngineScreen::screen.screenOffsetY, engine::EngineScreen::screen.screenScaleY);
+    const settings::ScreenStatics& screen = InputHost::currentScreen();
+    s.mouseX = toGame(stage->mouseX, screen.screenOffsetX, screen.screenScaleX);
+    s.mouseY = toGame(stage->mouseY, screen.screenOffsetY, screen.screenScaleY);
   }
   clearRecords(s._press, s._pressNum);
   clearRecords(s._release, s._releaseNum);
@@ -583,9 +595,8 @@ void buttonUp(bool& down, bool& up, bool& released) {
   down = false;
   up = released = true;
 }
-void touchListeners(Dynamic engine::EngineListeners::*list, const std::shared_ptr<kit::TouchEvent>& event) {
-  const Dynamic listeners = engineList(list);
-  if (!listeners.isNull()) engine::EngineListeners::invokeListeners(listeners, Dynamic(event));
+void touchListeners(Listeners which, const std::shared_ptr<kit::TouchEvent>& event) {
+  callListeners(which, {Dynamic(event)});
 }
 }  // namespace
 
@@ -603,7 +614,7 @@ void Input::onMouseWheel(kit::MouseEvent& event) {
 
 void Input::onTouchBegin(const std::shared_ptr<kit::TouchEvent>& event) {
   if (!event) return;
-  touchListeners(&engine::EngineListeners::whenMTStartListeners, event);
+  touchListeners(Listeners::TouchStart, event);
   if (s.multiTouchPoints.isStringMap())
     s.multiTouchPoints.asStringMap().items[std::to_string(event->touchPointID)] = Dynamic(event);
   ++s.numTouches;
@@ -611,14 +622,14 @@ void Input::onTouchBegin(const std::shared_ptr<kit::TouchEvent>& event) {
 
 void Input::onTouchMove(const std::shared_ptr<kit::TouchEvent>& event) {
   if (!event) return;
-  touchListeners(&engine::EngineListeners::whenMTDragListeners, event);
+  touchListeners(Listeners::TouchDrag, event);
   if (s.multiTouchPoints.isStringMap())
     s.multiTouchPoints.asStringMap().items[std::to_string(event->touchPointID)] = Dynamic(event);
 }
 
 void Input::onTouchEnd(const std::shared_ptr<kit::TouchEvent>& event) {
   if (!event) return;
-  touchListeners(&engine::EngineListeners::whenMTEndListeners, event);
+  touchListeners(Listeners::TouchEnd, event);
   if (s.multiTouchPoints.isStringMap()) s.multiTouchPoints.asStringMap().items.erase(std::to_string(event->touchPointID));
   --s.numTouches;
 }
@@ -634,7 +645,7 @@ void Input::onSwipe(double x, double y) {
 // ---- joysticks --------------------------------------------------------------
 
 void Input::enableJoystick() {
-  if (s._joystickEnabled || !engine::Engine::s.stage) return;
+  if (s._joystickEnabled || !hostStage()) return;
   s._joystickEnabled = true;
   kit::input::Joystick::onConnect().push_back(&Input::connectJoystick);
   for (const auto& [id, joystick] : kit::input::Joystick::devices()) connectJoystick(joystick);
@@ -716,8 +727,7 @@ void Input::joyPress(const std::string& id) {
     kept._pressJoy.push_back(id);
     kept._downJoy.push_back(id);
   }
-  const Dynamic list = engineList(&engine::EngineListeners::whenAnyGamepadPressedListeners);
-  if (!list.isNull()) engine::EngineListeners::invokeListeners(list, Dynamic(id));
+  callListeners(Listeners::AnyGamepadPressed, {Dynamic(id)});
 }
 
 void Input::joyRelease(const std::string& id) {
@@ -726,8 +736,7 @@ void Input::joyRelease(const std::string& id) {
     if (auto at = std::find(kept._downJoy.begin(), kept._downJoy.end(), id); at != kept._downJoy.end())
       kept._downJoy.erase(at);
   }
-  const Dynamic list = engineList(&engine::EngineListeners::whenAnyGamepadReleasedListeners);
-  if (!list.isNull()) engine::EngineListeners::invokeListeners(list, Dynamic(id));
+  callListeners(Listeners::AnyGamepadReleased, {Dynamic(id)});
 }
 
 void Input::mapJoystickButton(const std::string& id, const std::string& control) {

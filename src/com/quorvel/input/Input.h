@@ -15,9 +15,10 @@
 // Every static is readable and writable by name and every operation
 // callable by name ("com.quorvel.Input").
 //
-// Depends on: the engine (stage, root, listener lists, screen metrics), Key,
-// JoystickButton, the kit's events, swipe agent, devices and joysticks, the
-// saved-data helpers. Does not: translate SDL events (kit/input does).
+// Depends on: the engine through its host (InputHost: the stage, root,
+// listener lists, screen metrics), Key, JoystickButton, the kit's events,
+// swipe agent, devices and joysticks, the saved-data helpers. Does not:
+// include the engine, or translate SDL events (kit/input does).
 #pragma once
 
 #include <map>

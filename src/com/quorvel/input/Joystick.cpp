@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "com/quorvel/engine/EngineScreen.h"
+#include "com/quorvel/input/InputHost.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "kit/assets/AssetLibrary.h"
 #include "kit/events/MouseEvent.h"
@@ -128,8 +128,8 @@ void Joystick::start() {
   if (!s.initialized) {
     s.initialized = true;
     s.joystickMap = Dynamic::intMap();
-    s.viewOffsetX = engine::EngineScreen::screen.screenOffsetX;
-    s.viewOffsetY = engine::EngineScreen::screen.screenOffsetY;
+    s.viewOffsetX = InputHost::currentScreen().screenOffsetX;
+    s.viewOffsetY = InputHost::currentScreen().screenOffsetY;
   }
   const auto stage = host.stage.lock();
   if (!stage) return;
@@ -173,8 +173,8 @@ void Joystick::stop() {
 
 void Joystick::onBegin(double x, double y, int id) {
   if (joystickTouchID != -1) return;
-  const double px = x / screenScale(engine::EngineScreen::screen.screenScaleX);
-  const double py = y / screenScale(engine::EngineScreen::screen.screenScaleY);
+  const double px = x / screenScale(InputHost::currentScreen().screenScaleX);
+  const double py = y / screenScale(InputHost::currentScreen().screenScaleY);
   if (joystickType == s.fixedCenter) {
     const double dx = (center->x + s.viewOffsetX) - px, dy = (center->y + s.viewOffsetY) - py;
     if (std::sqrt(dx * dx + dy * dy) > outerRadius) return;
@@ -197,8 +197,8 @@ void Joystick::onBegin(double x, double y, int id) {
 
 void Joystick::onMove(double x, double y, int id) {
   if (id != joystickTouchID) return;
-  const double px = x / screenScale(engine::EngineScreen::screen.screenScaleX);
-  const double py = y / screenScale(engine::EngineScreen::screen.screenScaleY);
+  const double px = x / screenScale(InputHost::currentScreen().screenScaleX);
+  const double py = y / screenScale(InputHost::currentScreen().screenScaleY);
   const double dx = (center->x + s.viewOffsetX) - px, dy = (center->y + s.viewOffsetY) - py;
   double d = std::sqrt(dx * dx + dy * dy);
   const double a = std::atan2(dy, dx);

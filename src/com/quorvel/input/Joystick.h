@@ -9,9 +9,10 @@
 // press inside its touch region. Positions that scripts pass are game units
 // (times the asset scale); touches arrive in stage pixels.
 //
-// Depends on: the kit's display list, events and assets, the engine's
-// screen metrics and settings, and `host` (the stage and the engine's root,
-// which Input sets when it is enabled). Does not: include the engine.
+// Depends on: the kit's display list, events and assets, the settings, the
+// screen metrics of the input's host (InputHost), and `host` (the stage and
+// the engine's root, which Input sets when it is enabled). Does not:
+// include the engine.
 #pragma once
 
 #include <memory>

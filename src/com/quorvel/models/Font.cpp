@@ -103,3 +103,9 @@ HELIX_DEFINE_CLASS(Font, "com.quorvel.models.Font", Resource) {
 }
 
 }  // namespace quorvel::models
+
+namespace quorvel::graphics::fonts {
+
+FontFacePtr makeDefaultFontFace() { return std::make_shared<models::Font>(-1, 0, "", true); }
+
+}  // namespace quorvel::graphics::fonts

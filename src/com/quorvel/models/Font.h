@@ -3,22 +3,24 @@
 // ("assets/graphics/<scale>/font-<ID>.fnt/.png", or for the default font
 // "assets/graphics/default-font.fnt/.png", drawn at the engine's scale),
 // and the letter spacing and font scale it is drawn with. Unloaded, it
-// draws with the default font's bitmap font at scale 1.
+// draws with the default font's bitmap font at scale 1. It is the font face
+// that the drawing context and labels draw with.
 //
-// Depends on: the resource base, the bitmap fonts, the kit's assets and
-// XML, the engine settings. Does not: draw (the drawing context and labels
-// do).
+// Depends on: the resource base, the font face and bitmap fonts, the kit's
+// assets and XML, the engine settings. Does not: draw (the drawing context
+// and labels do).
 #pragma once
 
 #include <memory>
 
 #include "com/quorvel/graphics/fonts/BitmapFont.h"
+#include "com/quorvel/graphics/fonts/FontFace.h"
 #include "com/quorvel/models/Resource.h"
 #include "kit/xml/Xml.h"
 
 namespace quorvel::models {
 
-class Font : public Resource {
+class Font : public Resource, public graphics::fonts::FontFace {
   HELIX_CLASS(Font)
  public:
   // Loads its graphics at once when its atlas is active.
@@ -26,10 +28,7 @@ class Font : public Resource {
 
   void loadGraphics() override;
   void unloadGraphics() override;
-
-  // The bitmap font's height (not scaled), 0 without a font.
-  int32_t getHeight() const { return font ? font->getFontHeight() : 0; }
-  void setLetterSpacing(double spacing) { letterSpacing = runtime::truncToInt(spacing); }
+  int32_t faceID() const override { return ID; }
   // Whether the description (read from the font's file when null) has
   // font/info@lspace.
   bool isBitmapFont(const kit::XmlPtr& description) const;
@@ -40,9 +39,6 @@ class Font : public Resource {
 
   static void resetStatics() { defaultFont = nullptr; }
 
-  graphics::fonts::BitmapFontPtr font;
-  double fontScale = 0;
-  int32_t letterSpacing = 0;
   bool isDefault;
   bool graphicsLoaded = false;
 

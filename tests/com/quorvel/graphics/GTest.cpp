@@ -7,6 +7,7 @@
 #include <string>
 
 #include "com/quorvel/io/GameDataFixture.h"
+#include "com/quorvel/models/Font.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "kit/xml/Xml.h"
 #include "runtime/ClassBuilder.h"

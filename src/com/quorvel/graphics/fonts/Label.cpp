@@ -86,7 +86,7 @@ BitmapFontPtr Label::set_font(const BitmapFontPtr& font) {
   return _font;
 }
 
-models::FontPtr Label::set_quorvelFont(const models::FontPtr& font) {
+FontFacePtr Label::set_quorvelFont(const FontFacePtr& font) {
   // A null resource is remembered but leaves the bitmap font as it is:
   // there is no font to read from it.
   if (font == _quorvelFont) return _quorvelFont;
@@ -370,7 +370,7 @@ HELIX_DEFINE_CLASS(Label, "com.quorvel.graphics.fonts.Label", kit::Sprite) {
   c.constructor<BitmapFontPtr>();
   LABEL_PROPERTY(text, _text, std::string)
   LABEL_PROPERTY(font, _font, BitmapFontPtr)
-  LABEL_PROPERTY(quorvelFont, _quorvelFont, models::FontPtr)
+  LABEL_PROPERTY(quorvelFont, _quorvelFont, FontFacePtr)
   LABEL_PROPERTY(color, _color, int32_t)
   LABEL_PROPERTY(useColor, _useColor, bool)
   LABEL_PROPERTY(outline, _outline, bool)

@@ -6,9 +6,10 @@
 // optional background rectangle. Every property setter compares first and
 // redraws at once on a real change.
 //
-// Depends on: BitmapFont and the built-in pixel font, the font resource,
-// the kit's sprites and tilemaps, ColorMatrix (tints), the engine settings
-// (scale). Does not: place itself on an actor (the actor does).
+// Depends on: BitmapFont and the built-in pixel font, font faces (a font
+// resource's bitmap font), the kit's sprites and tilemaps, ColorMatrix
+// (tints), the engine settings (scale). Does not: place itself on an actor
+// (the actor does).
 #pragma once
 
 #include <memory>
@@ -16,7 +17,7 @@
 #include <vector>
 
 #include "com/quorvel/graphics/fonts/BitmapFont.h"
-#include "com/quorvel/models/Font.h"
+#include "com/quorvel/graphics/fonts/FontFace.h"
 #include "com/quorvel/settings/ScaleMode.h"
 #include "kit/display/Bitmap.h"
 #include "kit/display/Tilemap.h"
@@ -41,7 +42,7 @@ class Label : public kit::Sprite, public settings::EngineScaleUpdateListener {
   // ---- setters: each redraws on a real change
   std::string set_text(const std::string& text);
   BitmapFontPtr set_font(const BitmapFontPtr& font);
-  models::FontPtr set_quorvelFont(const models::FontPtr& font);
+  FontFacePtr set_quorvelFont(const FontFacePtr& font);
   int32_t set_color(int32_t v);
   bool set_useColor(bool v);
   bool set_outline(bool v);
@@ -82,7 +83,7 @@ class Label : public kit::Sprite, public settings::EngineScaleUpdateListener {
   int32_t labelWidth() const { return width_; }
   int32_t labelHeight() const { return height_; }
 
-  models::FontPtr _quorvelFont;
+  FontFacePtr _quorvelFont;
   BitmapFontPtr _font;
   std::string _text;
   int32_t _color = 0;

@@ -1,6 +1,7 @@
 // One strip of frames of a sprite: the frame images cut from one image
-// sheet, the duration of each frame, looping and synchronisation, the
-// origin and the collision shapes that belong to it.
+// sheet, the duration of each frame, looping and synchronisation (the
+// frame strip that a frame animation plays), the origin and the collision
+// shapes that belong to it.
 //
 // The class also keeps the shared clocks: every looping animation of two or
 // more frames is advanced once per step by `updateAll`, so that actors
@@ -8,7 +9,7 @@
 // Frame slots hold the shared 1 by 1 placeholder `UNLOADED` while the
 // pictures are not loaded.
 //
-// Depends on: the kit's assets and bitmaps, the engine settings' asset scale, Config,
+// Depends on: the frame strip, the kit's assets and bitmaps, the engine settings' asset scale, Config,
 // the sprite, hitboxes and fixture definitions. Does not: draw (actors show
 // animations through frame animations of their own).
 #pragma once
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "com/quorvel/graphics/FrameStrip.h"
 #include "com/quorvel/models/actor/ModelMaps.h"
 #include "com/quorvel/physics/B2FixtureDef.h"
 #include "com/quorvel/physics/collision/Hitbox.h"
@@ -37,7 +39,7 @@ struct AnimationStatics {
   std::vector<Animation*> allAnimations;
 };
 
-class Animation : public runtime::Object {
+class Animation : public runtime::Object, public graphics::FrameStrip {
   HELIX_CLASS(Animation)
  public:
   using Hitboxes = ModelMap<physics::collision::Hitbox>;
@@ -56,7 +58,8 @@ class Animation : public runtime::Object {
   void loadGraphics();
   void unloadGraphics();
   // Whether the first frame still holds its pixels; traces when not.
-  bool checkImageReadable();
+  bool checkImageReadable() override;
+  const kit::BitmapDataPtr& unloadedFrame() const override { return unloadedImage(); }
   // Advances this animation's shared clock by `elapsed` ms, at most one frame.
   void update(double elapsed);
 
@@ -82,16 +85,8 @@ class Animation : public runtime::Object {
   std::weak_ptr<Sprite> parent;  // the sprite owns its animations
   Hitboxes simpleShapes;
   Fixtures physicsShapes;
-  bool looping;
-  bool sync;
-  std::vector<int32_t> durations;
-  std::vector<kit::BitmapDataPtr> frames;
-  int32_t frameWidth = 0;
-  int32_t frameHeight = 0;
   double originX = 0;
   double originY = 0;
-  double sharedTimer = 0;
-  int32_t sharedFrameIndex = 0;
   int32_t imgWidth = 0;
   int32_t imgHeight = 0;
   int32_t frameCount = 0;
