@@ -21,10 +21,11 @@ packages=(
   libopenal-dev libvorbis-dev libstb-dev libcurl4-openssl-dev
   nlohmann-json3-dev libtsl-ordered-map-dev libpugixml-dev
   libfreetype-dev fonts-dejavu-core zlib1g-dev
-  libegl-mesa0 libgl1-mesa-dri xvfb
+  libegl-mesa0 libgl1-mesa-dri
 )
-# Only for the test build: the tests and benchmarks, and the fuzz targets' compiler.
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev)
+# Only for the test build: the tests and benchmarks (and an X server for a
+# real window where one is wanted), and the fuzz targets' compiler.
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb)
 fuzz_packages=(clang libclang-rt-14-dev)
 
 install_missing() {
