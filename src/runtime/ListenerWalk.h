@@ -4,9 +4,12 @@
 // next listener and listeners added during the walk run in the same walk.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "runtime/Dynamic.h"
+#include "runtime/Error.h"
+#include "runtime/Trace.h"
 
 namespace runtime {
 
@@ -22,12 +25,21 @@ void walkListeners(const Dynamic& list, Invoke&& invoke) {
   }
 }
 
-// Calls every listener with `args` followed by the list itself. Nothing is
-// caught: what a listener throws passes to the caller.
-inline void callListeners(const Dynamic& list, std::vector<Dynamic> args) {
+// Calls every listener with `args` followed by the list itself. A text
+// error of one listener is traced (under `walker`, the name the trace gives
+// the walk) and the walk goes on with the next, so that one failing script
+// does not silence the others; any other error passes to the caller.
+inline void callListeners(const Dynamic& list, std::vector<Dynamic> args, const char* walker = "listeners") {
   args.push_back(list);
   walkListeners(list, [&](const Dynamic& f) {
-    f.call(args);
+    try {
+      f.call(args);
+    } catch (const Error& e) {
+      if (!e.isText()) throw;
+      trace(Dynamic(std::string(walker) + ": " + e.value().toString()));
+    }
+    // Checked however the call ended: a listener that removed itself and
+    // then threw text must not make the walk skip the next one.
     return true;
   });
 }

@@ -90,23 +90,33 @@ void Application::handle(const SDL_Event& event) {
   }
 }
 
+namespace {
+
+// A script-level error leaving a part of a frame ends that part's work
+// only: the rest of the frame and the next frame run normally.
+template <class Work>
+void inFrameGuard(Work&& work) {
+  try {
+    work();
+  } catch (const runtime::Error& e) {
+    runtime::trace("Error in frame: " + e.value().toString());
+  }
+}
+
+}  // namespace
+
 bool Application::frame() {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) handle(event);
+  // Each event on its own: a listener that fails on one loses no other.
+  while (SDL_PollEvent(&event)) inFrameGuard([&] { handle(event); });
   if (!running_) return false;
   // Sounds that ended since the last frame report it here, on this thread.
-  AudioDevice::poll();
+  inFrameGuard([] { AudioDevice::poll(); });
   // Finished web requests reach their listeners here, on this thread.
-  net::HttpClient::shared().pump();
-  preloader_.step();
+  inFrameGuard([] { net::HttpClient::shared().pump(); });
+  inFrameGuard([&] { preloader_.step(); });
   if (window_) {
-    // A script-level error leaving a frame ends that frame's work only; the
-    // next frame runs normally.
-    try {
-      window_->stage()->broadcastEnterFrame();
-    } catch (const runtime::Error& e) {
-      runtime::trace("Error in frame: " + e.value().toString());
-    }
+    inFrameGuard([&] { window_->stage()->broadcastEnterFrame(); });
     window_->present();
   }
   return running_;

@@ -1,9 +1,13 @@
 #include "kit/app/Window.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "kit/Lib.h"
 #include "kit/app/Application.h"
+#include "kit/events/KeyboardEvent.h"
 #include "runtime/Error.h"
 #include "support/TraceCapture.h"
 
@@ -90,6 +94,33 @@ TEST(WindowGLTest, AnErrorInAFrameEndsThatFrameOnly) {
   EXPECT_EQ(app.exec(), 0);
   EXPECT_EQ(frames, 3);
   EXPECT_TRUE(capture.contains("Error in frame: 2"));
+}
+
+TEST(WindowGLTest, AnErrorInAnInputListenerLosesThatEventOnly) {
+  testing_support::TraceCapture capture;
+  kit::Application app;
+  const auto& window = app.createWindow(smallWindow());
+  std::vector<int> heard;
+  window->stage()->addEventListener(kit::KeyboardEvent::KEY_DOWN, kit::EventDispatcher::listener([&](kit::Event& e) {
+                                      const int code = static_cast<kit::KeyboardEvent&>(e).keyCode;
+                                      heard.push_back(code);
+                                      if (code == 65) runtime::throwText("key listener failed");
+                                    }));
+  int frames = 0;
+  window->stage()->addEventListener(kit::Event::ENTER_FRAME, kit::EventDispatcher::listener([&](kit::Event&) {
+                                      if (++frames == 2) app.quit(0);
+                                    }));
+  for (SDL_Keycode key : {SDLK_a, SDLK_b}) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = window->id();
+    event.key.keysym.sym = key;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  }
+  EXPECT_EQ(app.exec(), 0) << "the game goes on";
+  EXPECT_EQ(frames, 2);
+  EXPECT_EQ(heard, (std::vector<int>{65, 66})) << "the event after the failing one still arrives";
+  EXPECT_TRUE(capture.contains("key listener failed"));
 }
 
 }  // namespace

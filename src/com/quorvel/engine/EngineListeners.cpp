@@ -18,22 +18,10 @@ void EngineListeners::walk(const Dynamic& listeners, std::initializer_list<Dynam
   // (invokeListeners, invokeListeners2 ... invokeListeners6).
   const std::string invoker =
       values.size() == 0 ? "invokeListeners" : "invokeListeners" + std::to_string(values.size() + 1);
-  std::vector<Dynamic> args(values);
-  args.push_back(listeners);
   // Text errors of a listener are traced and the walk goes on; others pass.
   // The walk keeps its state in locals only, so a value that passes leaves
   // nothing half-set.
-  runtime::walkListeners(listeners, [&](const Dynamic& f) {
-    try {
-      f.call(args);
-    } catch (const runtime::Error& e) {
-      if (!e.isText()) throw;
-      runtime::trace(Dynamic("Engine::" + invoker + ": " + e.value().toString()));
-    }
-    // Checked however the call ended: a listener that removed itself and
-    // then threw text must not make the walk skip the next one.
-    return true;
-  });
+  runtime::callListeners(listeners, std::vector<Dynamic>(values), ("Engine::" + invoker).c_str());
 }
 
 void EngineListeners::newListenerTables() {

@@ -9,6 +9,8 @@
 // left the view), animated tiles, layer scrolling, screen shake.
 #include "com/quorvel/engine/EngineLoop.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include <box2d/b2_body.h>
@@ -94,9 +96,21 @@ void EngineLoop::onUpdate() {
 }
 
 void EngineLoop::postUpdate(double now) {
-  while (acc > EngineLoop::loop.STEP_SIZE) {
-    update(EngineLoop::loop.STEP_SIZE);
-    acc -= EngineLoop::loop.STEP_SIZE;
+  const int step = EngineLoop::loop.STEP_SIZE;
+  // A frame stands for at most MAX_FRAME_TIME, so it never runs more steps
+  // than that holds, however far behind the loop is.
+  const int limit = std::max(1, static_cast<int>(MAX_FRAME_TIME) / std::max(1, step));
+  for (int steps = 0; acc > step && steps < limit; ++steps) {
+    try {
+      update(step);
+    } catch (...) {
+      // A failed step ends the frame's steps, and the time it stood for is
+      // given up: the next frame must not try to catch up on it.
+      acc = std::max(0.0, acc - static_cast<double>(limit) * step);
+      lastTime = now;
+      throw;
+    }
+    acc -= step;
     input::Input::update();
   }
   lastTime = now;

@@ -277,8 +277,10 @@ void Actor::construct(ActorSetup setup) {
     cacheWidth = setup.width;
     cacheHeight = setup.height;
   } else if (physicsMode == NORMAL_PHYSICS && body) {
-    body->setTransform(settings::EngineSettings::toPhysicalUnits(setup.x), settings::EngineSettings::toPhysicalUnits(setup.y),
-                       body->body()->GetAngle());
+    // No library body yet while a locked world queues its creation.
+    const double angle = body->body() ? body->body()->GetAngle() : 0;
+    body->setTransform(settings::EngineSettings::toPhysicalUnits(setup.x),
+                       settings::EngineSettings::toPhysicalUnits(setup.y), angle);
   }
 
   // The behaviour values: the setup's, else the type's.

@@ -27,6 +27,7 @@
 #include "kit/geom/Point.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
+#include "runtime/ListenerWalk.h"
 
 namespace quorvel::models {
 
@@ -106,14 +107,28 @@ void appendPoints(actor::Collision& record, const b2Contact& contact, bool& anyP
   }
 }
 
-void deliver(Actor& self, const std::shared_ptr<actor::Collision>& record) {
+// Whether the record's two actors still take part in collisions: a listener
+// may recycle or kill either of them while the step's records are handed
+// out. Physics records also need both actors to handle collisions.
+bool bothStillCollide(const actor::Collision& record, bool physicsRecord) {
+  auto* t = dynamic_cast<Actor*>(record.thisActor.get());
+  auto* o = dynamic_cast<Actor*>(record.otherActor.get());
+  // A simple record made by hand may name no actor; that is not a reason to
+  // drop it.
+  auto alive = [&](const Actor* a) {
+    if (!a) return !physicsRecord;
+    return !a->recycled && !a->dead && (!physicsRecord || a->handlesCollisions);
+  };
+  return alive(t) && alive(o);
+}
+
+// `current` tells whether the record still stands for a live contact (a
+// listener may end it); a record that no longer does is not handed on.
+template <class Current>
+void deliver(Actor& self, const std::shared_ptr<actor::Collision>& record, bool physicsRecord, Current&& current) {
   Actor::lastCollided = std::dynamic_pointer_cast<Actor>(record->otherActor);
-  if (self.collisionListeners.isArray()) {
-    // A copy: a listener may add or remove listeners while they run.
-    const std::vector<runtime::Dynamic> listeners = self.collisionListeners.asArray().items;
-    for (const auto& listener : listeners)
-      if (listener.isFunction()) listener.call(std::vector<runtime::Dynamic>{runtime::Dynamic(record), self.collisionListeners});
-  }
+  runtime::callListeners(self.collisionListeners, {runtime::Dynamic(record)}, "Actor collision listeners");
+  if (!current() || !bothStillCollide(*record, physicsRecord)) return;
   if (self.engine) self.engine->handleCollision(self, record);
 }
 
@@ -154,8 +169,9 @@ void Actor::handleCollisions() {
         collisions.insert_or_assign(key, record);
         ++collisionsCount;
 
-        // A sensor learns what it touched, never where.
-        if (thisFixture->IsSensor()) {
+        // A sensor contact has no points: both sides learn what they
+        // touched, never where.
+        if (thisFixture->IsSensor() || otherFixture->IsSensor()) {
           setKinds(*record, this, other, thisFixture, otherFixture);
           continue;
         }
@@ -183,15 +199,18 @@ void Actor::handleCollisions() {
   }
   if (collisionsCount > 0) {
     // A copy: a listener may end contacts or destroy actors while it runs.
-    std::vector<std::shared_ptr<actor::Collision>> records;
+    std::vector<std::pair<physics::ContactKey, std::shared_ptr<actor::Collision>>> records;
     records.reserve(collisions.size());
     for (const auto& [key, value] : collisions)
-      if (auto record = std::dynamic_pointer_cast<actor::Collision>(value)) records.push_back(record);
-    for (const auto& record : records) {
-      auto* t = dynamic_cast<Actor*>(record->thisActor.get());
-      auto* o = dynamic_cast<Actor*>(record->otherActor.get());
-      if (!t || !o || !t->handlesCollisions || !o->handlesCollisions) continue;
-      deliver(*this, record);
+      if (auto record = std::dynamic_pointer_cast<actor::Collision>(value)) records.emplace_back(key, record);
+    for (const auto& [key, record] : records) {
+      // The contact must still be held under its key by the same record.
+      auto current = [&, key = key, record = record.get()] {
+        auto found = collisions.find(key);
+        return found != collisions.end() && found->second.get() == record;
+      };
+      if (!current() || !bothStillCollide(*record, true)) continue;
+      deliver(*this, record, true, current);
     }
   }
 }
@@ -203,7 +222,10 @@ void Actor::handleCollisionsSimple() {
   for (const auto& [key, value] : simpleCollisions)
     if (auto record = std::dynamic_pointer_cast<actor::Collision>(value); record && !record->remove)
       records.push_back(record);
-  for (const auto& record : records) deliver(*this, record);
+  for (const auto& record : records) {
+    if (record->remove || !bothStillCollide(*record, false)) continue;
+    deliver(*this, record, false, [&] { return !record->remove; });
+  }
 }
 
 // ---- Simple overlap tests --------------------------------------------------

@@ -106,9 +106,9 @@ void Actor::die() {
   const Dynamic typeList = e && type ? e->typeGroupListeners(DIES_TABLE, Dynamic(type)) : Dynamic();
   const std::shared_ptr<actor::Group> group = e ? e->getGroup(getGroupID(), this) : nullptr;
   const Dynamic groupList = group ? e->typeGroupListeners(DIES_TABLE, Dynamic(group)) : Dynamic();
-  runtime::callListeners(whenKilledListeners, {});
-  runtime::callListeners(typeList, {Dynamic(self<Actor>())});
-  runtime::callListeners(groupList, {Dynamic(self<Actor>())});
+  runtime::callListeners(whenKilledListeners, {}, "Actor listeners");
+  runtime::callListeners(typeList, {Dynamic(self<Actor>())}, "Actor listeners");
+  runtime::callListeners(groupList, {Dynamic(self<Actor>())}, "Actor listeners");
   removeAllListeners();
 }
 

@@ -31,9 +31,14 @@ namespace {
 constexpr double DEGREES = 57.29577951308402;
 constexpr double RADIANS = 0.01745329251994278;
 
+// The library's body behind the actor's body; null while there is none,
+// and also while its creation waits for a locked world to finish its step.
+b2Body* libraryBodyOf(const physics::B2Body* body) { return body ? body->body() : nullptr; }
+
 // The body's first fixture: the one created last.
 b2Fixture* firstFixture(const physics::B2Body* body) {
-  return body && body->body() ? body->body()->GetFixtureList() : nullptr;
+  b2Body* live = libraryBodyOf(body);
+  return live ? live->GetFixtureList() : nullptr;
 }
 
 }  // namespace
@@ -109,19 +114,23 @@ void Actor::setAngularMass(double value) {
 }
 
 double Actor::getLinearDamping() const {
-  return physicsMode == NORMAL_PHYSICS && body ? body->body()->GetLinearDamping() : 0;
+  b2Body* live = libraryBodyOf(body.get());
+  return physicsMode == NORMAL_PHYSICS && live ? live->GetLinearDamping() : 0;
 }
 
 void Actor::setLinearDamping(double value) {
-  if (physicsMode == NORMAL_PHYSICS && body) body->body()->SetLinearDamping(physics::toB2Float(value));
+  b2Body* live = libraryBodyOf(body.get());
+  if (physicsMode == NORMAL_PHYSICS && live) live->SetLinearDamping(physics::toB2Float(value));
 }
 
 double Actor::getAngularDamping() const {
-  return physicsMode == NORMAL_PHYSICS && body ? body->body()->GetAngularDamping() : 0;
+  b2Body* live = libraryBodyOf(body.get());
+  return physicsMode == NORMAL_PHYSICS && live ? live->GetAngularDamping() : 0;
 }
 
 void Actor::setAngularDamping(double value) {
-  if (physicsMode == NORMAL_PHYSICS && body) body->body()->SetAngularDamping(physics::toB2Float(value));
+  b2Body* live = libraryBodyOf(body.get());
+  if (physicsMode == NORMAL_PHYSICS && live) live->SetAngularDamping(physics::toB2Float(value));
 }
 
 physics::B2Fixture* Actor::getLastCreatedFixture() const {
@@ -144,16 +153,19 @@ void Actor::initFromBody(const std::shared_ptr<physics::B2BodyDef>& def) {
 }
 
 double Actor::getAngleInDegrees() const {
-  return physicsMode == NORMAL_PHYSICS && body ? body->body()->GetAngle() * DEGREES : realAngle;
+  b2Body* live = libraryBodyOf(body.get());
+  return physicsMode == NORMAL_PHYSICS && live ? live->GetAngle() * DEGREES : realAngle;
 }
 
 double Actor::getAngularVelocity() const {
-  return physicsMode == NORMAL_PHYSICS && body ? body->body()->GetAngularVelocity() : rSpeed * RADIANS;
+  b2Body* live = libraryBodyOf(body.get());
+  return physicsMode == NORMAL_PHYSICS && live ? live->GetAngularVelocity() : rSpeed * RADIANS;
 }
 
 void Actor::changeAngularVelocity(double change) {
   if (physicsMode == NORMAL_PHYSICS && body) {
-    body->setAngularVelocity(body->body()->GetAngularVelocity() + change);
+    b2Body* live = libraryBodyOf(body.get());
+    body->setAngularVelocity((live ? live->GetAngularVelocity() : 0) + change);
     body->setAwake(true);
   } else {
     rSpeed += change * DEGREES;
@@ -162,7 +174,7 @@ void Actor::changeAngularVelocity(double change) {
 
 void Actor::applyTorque(double torque) {
   if (physicsMode == NORMAL_PHYSICS && body) {
-    body->body()->ApplyTorque(physics::toB2Float(torque), true);
+    if (b2Body* live = libraryBodyOf(body.get())) live->ApplyTorque(physics::toB2Float(torque), true);
   } else if (!fixedRotation) {
     // Subtracted and not converted, as games made with the engine expect.
     rSpeed -= torque;
@@ -170,25 +182,31 @@ void Actor::applyTorque(double torque) {
 }
 
 void Actor::disableRotation() {
-  if (physicsMode == NORMAL_PHYSICS && body)
-    body->body()->SetFixedRotation(true);
-  else
+  if (physicsMode == NORMAL_PHYSICS && body) {
+    if (b2Body* live = libraryBodyOf(body.get())) live->SetFixedRotation(true);
+  } else {
     fixedRotation = true;
+  }
 }
 
 void Actor::enableRotation() {
-  if (physicsMode == NORMAL_PHYSICS && body)
-    body->body()->SetFixedRotation(false);
-  else
+  if (physicsMode == NORMAL_PHYSICS && body) {
+    if (b2Body* live = libraryBodyOf(body.get())) live->SetFixedRotation(false);
+  } else {
     fixedRotation = false;
+  }
 }
 
 void Actor::accelerate(double direction, double magnitude) {
   const double d = direction * RADIANS;
   if (physicsMode == NORMAL_PHYSICS && body) {
-    setXVelocity(std::cos(d) * magnitude + body->body()->GetLinearVelocity().x);
+    auto velocity = [this] {
+      b2Body* live = libraryBodyOf(body.get());
+      return live ? live->GetLinearVelocity() : b2Vec2(0, 0);
+    };
+    setXVelocity(std::cos(d) * magnitude + velocity().x);
     // Read after the new x velocity is set.
-    setYVelocity(std::sin(d) * magnitude + body->body()->GetLinearVelocity().y);
+    setYVelocity(std::sin(d) * magnitude + velocity().y);
   } else {
     setXVelocity(std::cos(d) * magnitude + xSpeed);
     setYVelocity(std::sin(d) * magnitude + ySpeed);
@@ -208,10 +226,12 @@ void Actor::pushInDirection(double direction, double magnitude) {
 void Actor::followWithOffset(const ActorPtr& leader, int32_t offsetX, int32_t offsetY) {
   if (!leader) runtime::throwText("Actor " + name + ".followWithOffset: no actor to follow");
   if (physicsMode == NORMAL_PHYSICS && body) {
-    if (!leader->body) runtime::throwText("Actor " + name + ".followWithOffset: " + leader->name + " has no body");
-    const b2Vec2 centre = leader->body->body()->GetWorldCenter();
+    b2Body* leaderBody = libraryBodyOf(leader->body.get());
+    if (!leaderBody) runtime::throwText("Actor " + name + ".followWithOffset: " + leader->name + " has no body");
+    const b2Vec2 centre = leaderBody->GetWorldCenter();
+    b2Body* live = libraryBodyOf(body.get());
     body->setTransform(centre.x + offsetX / settings::EngineSettings::s.physicsScale,
-                       centre.y + offsetY / settings::EngineSettings::s.physicsScale, body->body()->GetAngle());
+                       centre.y + offsetY / settings::EngineSettings::s.physicsScale, live ? live->GetAngle() : 0);
   } else {
     moveActorBy(leader->getXCenter() + offsetX - realX, leader->getYCenter() + offsetY - realY, {}, false);
   }

@@ -28,7 +28,7 @@ namespace {
 constexpr int32_t GROUP_KEY_OFFSET = 1000000;
 
 void callEach(const runtime::Dynamic& listeners, std::initializer_list<runtime::Dynamic> values) {
-  runtime::callListeners(listeners, std::vector<runtime::Dynamic>(values));
+  runtime::callListeners(listeners, std::vector<runtime::Dynamic>(values), "Actor listeners");
 }
 
 bool hasListeners(const runtime::Dynamic& list) { return !list.isNull() && !list.asArray().items.empty(); }

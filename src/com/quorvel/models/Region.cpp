@@ -31,7 +31,9 @@ double wholePixels(double v) {
   return std::floor(std::fabs(v) + 0.5);
 }
 
-void callEach(const Dynamic& listeners, const Dynamic& value) { runtime::callListeners(listeners, {value}); }
+void callEach(const Dynamic& listeners, const Dynamic& value) {
+  runtime::callListeners(listeners, {value}, "Region listeners");
+}
 
 ActorPtr actorOf(physics::ContactActor* actor) {
   auto* a = dynamic_cast<Actor*>(actor);

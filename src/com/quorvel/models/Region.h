@@ -78,7 +78,7 @@ class Region : public Actor {
 
   // ---- Replaced operations of Actor -------------------------------------
   // Membership upkeep (without physics), enter and exit events, the mouse
-  // state. What a listener throws passes to the caller.
+  // state. A listener's text error is traced and the others still run.
   void innerUpdate(double elapsed, bool hudCheck) override;
   // Centres the region on the other actor's box; nothing for null.
   void follow(const ActorPtr& other) override;

@@ -285,6 +285,40 @@ TEST_F(ActorBody, BodyCallsInsideAStepWaitForItsEnd) {
   EXPECT_EQ(a->bodyScale->x, 2);
 }
 
+TEST_F(ActorBody, AnActorWhoseBodyWaitsForTheStepTakesEveryBodyCallWithoutCrashing) {
+  auto wall = Actor::create([&] {
+    auto s = setup();
+    s.groupID = 1;
+    s.isStationary = true;
+    return s;
+  }());
+  auto a = normal();
+  ActorPtr waiting;
+  bool queued = false;
+  LockedCall during(*engine.world(), [&] {
+    // Made inside the step: its library body comes only after it.
+    waiting = normal();
+    queued = waiting->body && !waiting->body->body();
+    waiting->setLinearDamping(1);
+    waiting->setAngularDamping(1);
+    EXPECT_EQ(waiting->getLinearDamping(), 0);
+    EXPECT_EQ(waiting->getAngularDamping(), 0);
+    waiting->getAngleInDegrees();
+    waiting->getAngularVelocity();
+    waiting->changeAngularVelocity(1);
+    waiting->applyTorque(1);
+    waiting->disableRotation();
+    waiting->enableRotation();
+    waiting->accelerate(90, 1);
+    waiting->followWithOffset(a, 1, 1);
+    EXPECT_THROW(a->followWithOffset(waiting, 1, 1), runtime::Error) << "the leader has no body to follow yet";
+  });
+  ASSERT_NO_THROW(engine.world()->step());
+  ASSERT_TRUE(during.ran);
+  EXPECT_TRUE(queued) << "the body's creation must wait for the step";
+  ASSERT_TRUE(waiting->body->body());
+}
+
 // ---- by name ----------------------------------------------------------------
 
 bool hasPoint(const Dynamic& outline, double x, double y) {

@@ -7,7 +7,11 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/actor/Collision.h"
@@ -188,7 +192,85 @@ TEST_F(ActorCollisionContact, StaleSlotsOfTheSharedManifoldAreNeverRead) {
   ASSERT_TRUE(record);
   EXPECT_TRUE(record->points.asArray().items.empty());
   EXPECT_FALSE(record->thisFromBottom || record->thisFromTop || record->thisFromLeft || record->thisFromRight);
-  EXPECT_FALSE(record->thisCollidedWithActor);
+}
+
+TEST_F(ActorCollisionContact, TheSolidSideOfASensorContactLearnsWhatItTouchedButNotWhere) {
+  engine.world()->world().SetGravity(b2Vec2(0, 10));
+  floor = make(1, -100, 100, 200, 20, true, /*sensor=*/true);
+  box = make(2, 0, 80, 20, 20, false);
+  engine.world()->step();
+  ASSERT_EQ(box->contactCount, 1);
+  box->handleCollisions();
+  auto record = only(*box);
+  ASSERT_TRUE(record);
+  EXPECT_TRUE(record->points.asArray().items.empty());
+  EXPECT_FALSE(record->thisFromBottom || record->thisFromTop || record->thisFromLeft || record->thisFromRight);
+  EXPECT_TRUE(record->thisCollidedWithActor);
+  EXPECT_TRUE(record->thisCollidedWithSensor);
+  EXPECT_FALSE(record->otherCollidedWithSensor);
+}
+
+TEST_F(ActorCollisionContact, ARecordIsNotHandedOnOnceAListenerRecycledKilledOrEndedItsContact) {
+  struct Case {
+    const char* what;
+    std::function<void(Actor& self, Actor& other)> act;
+  };
+  const Case cases[] = {
+      {"itself recycled", [](Actor& self, Actor&) { self.recycled = true; }},
+      {"the other recycled", [](Actor&, Actor& other) { other.recycled = true; }},
+      {"itself killed", [](Actor& self, Actor&) { self.dead = true; }},
+      {"the contact ended",
+       [](Actor& self, Actor&) {
+         const auto [key, contact] = *self.contacts.begin();
+         self.removeContact(key, contact);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& a : engine.actors) a->destroy();
+    engine.actors.clear();
+    engine.handled.clear();
+    resting();
+    engine.world()->step();
+    ASSERT_EQ(box->contactCount, 1);
+    int heard = 0;
+    box->collisionListeners.asArray().items.push_back(runtime::Dynamic::function([&](runtime::Args) {
+      ++heard;
+      c.act(*box, *floor);
+      return runtime::Dynamic();
+    }));
+    box->handleCollisions();
+    EXPECT_EQ(heard, 1) << "the actor's own listener hears the record";
+    EXPECT_TRUE(engine.handled.empty()) << "the engine's listeners never get the stale record";
+    box->recycled = box->dead = floor->recycled = false;
+  }
+}
+
+TEST_F(ActorCollisionContact, CollisionListenersFollowTheOneWalkAndAFailingOneStopsNoOther) {
+  resting();
+  engine.world()->step();
+  std::vector<std::string> calls;
+  auto& list = box->collisionListeners.asArray().items;
+  runtime::Dynamic second = runtime::Dynamic::function([&](runtime::Args) {
+    calls.push_back("second");
+    return runtime::Dynamic();
+  });
+  list.push_back(runtime::Dynamic::function([&](runtime::Args) -> runtime::Dynamic {
+    calls.push_back("first");
+    // A listener removed during the walk does not run in it.
+    auto& items = box->collisionListeners.asArray().items;
+    items.erase(std::remove(items.begin(), items.end(), second), items.end());
+    runtime::throwText("collision listener failed");
+  }));
+  list.push_back(second);
+  list.push_back(runtime::Dynamic::function([&](runtime::Args) {
+    calls.push_back("third");
+    return runtime::Dynamic();
+  }));
+  box->handleCollisions();
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "third"}));
+  EXPECT_TRUE(traces.contains("collision listener failed"));
+  EXPECT_EQ(engine.handled.size(), 1u) << "the engine still gets the record";
 }
 
 TEST_F(ActorCollisionContact, RecordsAreDeliveredOnlyWhenBothActorsHandleCollisions) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@
 #include "com/quorvel/physics/B2World.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "runtime/Class.h"
+#include "runtime/Error.h"
 #include "support/ActorTestEngine.h"
+#include "support/TraceCapture.h"
 
 namespace {
 
@@ -258,6 +261,25 @@ TEST_F(RegionWithoutPhysics, IsMadeByNameFromItsFiveArguments) {
                    .callMethod("containsActor", runtime::Args(none, 1))
                    .toBool())
       << "its operations are reachable by name";
+}
+
+TEST_F(RegionMembership, AFailingEnterOrExitListenerIsTracedAndTheOthersStillHear) {
+  testing_support::TraceCapture traces;
+  auto region = Region::create(&engine, 100, 100, ShapeList{boxShape(2, 2)}, nullptr);
+  auto failing = Dynamic::function([](runtime::Args) -> Dynamic { runtime::throwText("region listener failed"); });
+  region->whenActorEntersListeners.asArray().items.push_back(failing);
+  region->whenActorExitsListeners.asArray().items.push_back(failing);
+  events.listenTo(*region);
+  auto a = actor(5);
+  region->addActor(a);
+  region->innerUpdate(10, false);
+  region->removeActor(a);
+  region->innerUpdate(10, false);
+  EXPECT_EQ(events.seen, (std::vector<std::string>{"enter 5", "exit 5"}));
+  const auto failures = std::count_if(traces.lines().begin(), traces.lines().end(), [](const std::string& line) {
+    return line.find("region listener failed") != std::string::npos;
+  });
+  EXPECT_EQ(failures, 2) << "one trace for the enter, one for the exit";
 }
 
 }  // namespace
