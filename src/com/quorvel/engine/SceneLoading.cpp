@@ -77,9 +77,12 @@ std::vector<int32_t> idsOf(const Dynamic& map) {
 }
 
 // A copy of a template attribute with this value, and no owner yet.
-std::shared_ptr<models::behaviors::Attribute> attributeLike(const models::behaviors::Attribute& from, Dynamic value) {
+// The behaviour's owner is each attribute's parent: an actor attribute set
+// to "thisactor" reads as that owner.
+std::shared_ptr<models::behaviors::Attribute> attributeLike(const models::behaviors::Attribute& from, Dynamic value,
+                                                            const Dynamic& owner) {
   return std::make_shared<models::behaviors::Attribute>(from.ID, from.fieldName, from.fullName, std::move(value), from.type,
-                                               Dynamic(), from.hidden);
+                                               owner, from.hidden);
 }
 
 }  // namespace
@@ -321,8 +324,8 @@ void SceneSwitch::initBehaviors(models::behaviors::AttachedBehaviors& manager, c
       for (const auto& [key, a] : templ->attributes.asStringMap().items) {
         auto attribute = a.isObject() ? std::dynamic_pointer_cast<models::behaviors::Attribute>(a.asObject()) : nullptr;
         if (!attribute) continue;
-        if (attribute->type == "list") made[key] = Dynamic(attributeLike(*attribute, Dynamic::array()));
-        if (attribute->type == "map") made[key] = Dynamic(attributeLike(*attribute, Dynamic::stringMap()));
+        if (attribute->type == "list") made[key] = Dynamic(attributeLike(*attribute, Dynamic::array(), parent));
+        if (attribute->type == "map") made[key] = Dynamic(attributeLike(*attribute, Dynamic::stringMap(), parent));
       }
     }
     if (declared && instance->values.isStringMap()) {
@@ -332,7 +335,7 @@ void SceneSwitch::initBehaviors(models::behaviors::AttachedBehaviors& manager, c
         auto at = templates.find(key);
         if (at == templates.end() || !at->second.isObject()) continue;
         if (auto attribute = std::dynamic_pointer_cast<models::behaviors::Attribute>(at->second.asObject()))
-          made[key] = Dynamic(attributeLike(*attribute, stored));
+          made[key] = Dynamic(attributeLike(*attribute, stored, parent));
       }
     }
     manager.add(std::make_shared<models::behaviors::Behavior>(parent, engine, templ->ID, templ->name, templ->classname, true,

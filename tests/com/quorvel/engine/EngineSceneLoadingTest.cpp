@@ -252,6 +252,28 @@ TEST_F(EngineSceneLoadingTest, TheScenesBehavioursAreAttachedToTheEngine) {
   EXPECT_FALSE(walker->drawable);
 }
 
+TEST_F(EngineSceneLoadingTest, AnActorAttributeSetToThisActorReadsTheActorTheBehaviourIsAttachedTo) {
+  auto engine = start();
+  engine->actors.newActorTables();
+  auto phage =
+      std::dynamic_pointer_cast<quorvel::models::actor::ActorType>(quorvel::io::Data::get()->resources.get(17));
+  auto actor = engine->actors.createActorOfType(phage, 0, 0, -1);
+  ASSERT_TRUE(actor);
+  // Behaviour 4 declares the actor attribute 18.
+  auto values = Dynamic::stringMap();
+  values.set("18", "thisactor");
+  auto instances = Dynamic::stringMap();
+  instances.set("4", Dynamic(std::make_shared<quorvel::models::behaviors::BehaviorInstance>(4, values)));
+  quorvel::behavior::BehaviorManager manager;
+  SceneSwitch::initBehaviors(manager, instances, Dynamic(actor), engine.get(), false);
+  ASSERT_EQ(manager.behaviors.size(), 1u);
+  auto target = manager.behaviors[0]->attributes.get("18").as<quorvel::models::behaviors::Attribute>();
+  ASSERT_TRUE(target);
+  EXPECT_EQ(target->getRealValue(), Dynamic(actor));
+  manager.behaviors.clear();
+  engine->actors.dropActorTables();
+}
+
 TEST_F(EngineSceneLoadingTest, BehavioursAreBuiltFromTheGameDataAndTheInstancesValues) {
   auto engine = start();
   using quorvel::models::behaviors::Attribute;
@@ -299,7 +321,7 @@ TEST_F(EngineSceneLoadingTest, BehavioursAreBuiltFromTheGameDataAndTheInstancesV
   EXPECT_EQ(names->fieldName, "names");
   EXPECT_TRUE(names->value.asArray().items.empty());
   EXPECT_NE(names->value, attribute(*second.behaviors[0], "2")->value);
-  EXPECT_TRUE(names->parent.isNull());
+  EXPECT_EQ(names->parent, owner) << "every attribute knows its owner";
   EXPECT_EQ(attribute(events, "1")->value, Dynamic(9));
 
   const auto& every = *first.behaviors[1];
