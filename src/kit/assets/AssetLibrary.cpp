@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kit/JsonText.h"
 #include "kit/system/FileSystem.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
@@ -21,12 +22,7 @@ std::shared_ptr<AssetLibrary> AssetLibrary::fromManifest(const std::string& mani
                                                          const std::string& rootPath) {
   const std::string text = FileSystem::readText(manifestPath);
   if (text.empty()) runtime::throwText("Asset manifest " + manifestPath + " is missing or empty");
-  nlohmann::json json;
-  try {
-    json = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {
-    runtime::throwText("Asset manifest " + manifestPath + " is not valid JSON: " + e.what());
-  }
+  nlohmann::json json = parseJsonText(text, "Asset manifest " + manifestPath);
   if (!json.is_object() || !json.contains("assets") || !json["assets"].is_array())
     runtime::throwText("Asset manifest " + manifestPath + " has no \"assets\" list");
   auto library = std::make_shared<AssetLibrary>();

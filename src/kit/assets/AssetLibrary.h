@@ -7,8 +7,8 @@
 // A library keeps a preload table (path to true) and caches the images it
 // has loaded.
 //
-// Depends on: nlohmann/json, FileSystem, BitmapData. Does not: load on a
-// thread (everything runs on the main thread).
+// Depends on: nlohmann/json (read through JsonText), FileSystem, BitmapData.
+// Does not: load on a thread (everything runs on the main thread).
 #pragma once
 
 #include <map>

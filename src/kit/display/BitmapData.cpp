@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_FAILURE_USERMSG
@@ -50,13 +53,28 @@ HELIX_DEFINE_CLASS(BitmapData, "kit.display.BitmapData", runtime::Object) {
       .method("dispose", &BitmapData::dispose);
 }
 
+namespace {
+
+// Sizes come from data, scripts and the network: one that would take
+// gigabytes is an error, not an allocation.
+void refuseOversizedImage(int width, int height) {
+  if (width > BitmapData::MAX_SIDE || height > BitmapData::MAX_SIDE ||
+      static_cast<int64_t>(width) * height > BitmapData::MAX_PIXELS)
+    runtime::throwText("An image of " + std::to_string(width) + " by " + std::to_string(height) +
+                       " pixels is too large");
+}
+
+// stb's pixels, freed on every way out of a decode.
+struct StbImageFree {
+  void operator()(unsigned char* pixels) const { stbi_image_free(pixels); }
+};
+using StbPixels = std::unique_ptr<unsigned char, StbImageFree>;
+
+}  // namespace
+
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), transparent_(transparent) {
-  // Sizes come from data and scripts: one that would take gigabytes is an
-  // error, not an allocation.
-  if (width_ > MAX_SIDE || height_ > MAX_SIDE || static_cast<int64_t>(width_) * height_ > MAX_PIXELS)
-    runtime::throwText("An image of " + std::to_string(width_) + " by " + std::to_string(height_) +
-                       " pixels is too large");
+  refuseOversizedImage(width_, height_);
   if (!transparent_) fillColor |= 0xFF000000u;
   pixels_.assign(static_cast<size_t>(width_) * height_, fillColor);
 }
@@ -409,15 +427,20 @@ std::shared_ptr<BitmapData> BitmapData::createGPUTexture(int size) {
 
 std::shared_ptr<BitmapData> BitmapData::fromBytes(std::span<const uint8_t> bytes) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
+  const int length = static_cast<int>(bytes.size());
   int w = 0, h = 0, channels = 0;
-  unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+  // The size is read from the header and checked before anything is
+  // decoded: a file of a few hundred kilobytes can claim pixels that take
+  // gigabytes.
+  if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) return nullptr;
+  refuseOversizedImage(w, h);
+  StbPixels data(stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4));
   if (!data) return nullptr;
   auto image = std::make_shared<BitmapData>(w, h, true, 0);
   for (size_t i = 0; i < image->pixels_.size(); ++i) {
-    const unsigned char* p = data + i * 4;
+    const unsigned char* p = data.get() + i * 4;
     image->pixels_[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
   }
-  stbi_image_free(data);
   return image;
 }
 

@@ -126,9 +126,11 @@ class BitmapData : public runtime::Object {
   GLTexture& texture();
 
   // A decoded PNG (or any format stb reads), or null when the bytes are not
-  // an image.
+  // an image. An image whose header claims a size above the limits is a
+  // text error, given before any pixel is decoded.
   static std::shared_ptr<BitmapData> fromBytes(std::span<const uint8_t> bytes);
-  // The file decoded, or null when it is missing or not an image.
+  // The file decoded, or null when it is missing or not an image; too large
+  // an image is a text error, as for fromBytes.
   static std::shared_ptr<BitmapData> fromFile(const std::string& path);
   // The image as PNG bytes.
   std::vector<uint8_t> encodePNG() const;

@@ -33,6 +33,8 @@ constexpr auto LISTENER_WINDOW = std::chrono::milliseconds(500);
 // frame.
 constexpr long REQUEST_TIMEOUT_MS = 10000;
 constexpr size_t REPLY_LIMIT = size_t{1} << 20;
+// An image reply may be larger; what it decodes to is bounded by the
+// image's own size limits, which are checked from its header first.
 constexpr size_t IMAGE_LIMIT = size_t{16} << 20;
 
 // The script's text as URL variables (name=value pairs joined by "&",
@@ -170,7 +172,14 @@ void ScriptWeb::loadImageFromURL(const std::string& url, const Dynamic& fn) {
     startRequest("GET", url, std::nullopt, IMAGE_LIMIT, [fn](const kit::net::HttpReply& reply) {
       if (!arrived(reply)) return;
       const auto* bytes = reinterpret_cast<const uint8_t*>(reply.body.data());
-      auto image = kit::BitmapData::fromBytes({bytes, reply.body.size()});
+      kit::BitmapDataPtr image;
+      try {
+        image = kit::BitmapData::fromBytes({bytes, reply.body.size()});
+      } catch (const runtime::Error& e) {
+        if (!e.isText()) throw;
+        runtime::trace(Dynamic("loadImageFromURL: " + e.value().toString() + ": " + reply.url));
+        return;
+      }
       if (!image) {
         runtime::trace(Dynamic("loadImageFromURL: not an image: " + reply.url));
         return;

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "com/quorvel/settings/PhysicsMode.h"
+#include "kit/JsonText.h"
 #include "kit/system/FileSystem.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
@@ -175,11 +176,8 @@ Dynamic scaleNames() {
 }  // namespace
 
 Dynamic parseJson(const std::string& source, const std::string& what) {
-  try {
-    return fromJson(nlohmann::ordered_json::parse(source));
-  } catch (const nlohmann::json::exception& e) {
-    runtime::throwText(what + " is not valid JSON: " + e.what());
-  }
+  // The depth limit keeps the recursive conversion below within the stack.
+  return fromJson(kit::parseOrderedJsonText(source, what));
 }
 
 HELIX_DEFINE_CLASS(Config, "com.quorvel.Config", runtime::Object) {

@@ -9,12 +9,14 @@
 // sprite listen for the report and react; a restart makes the screen
 // reload unnecessary, so a report never asks for both.
 //
-// The file is read from the executable's folder. A missing file or invalid
-// JSON is a text error that leaves the previous settings in place.
+// The file is read from the executable's folder. A missing file, invalid
+// JSON or JSON nested deeper than the kit allows (kit/JsonText.h) is a text
+// error that names the file and leaves the previous settings in place.
 //
-// Depends on: runtime, kit (file reads), nlohmann/json (ordered), the scale
-// and physics mode names. Does not: call into the engine or the main sprite
-// (they listen), nor turn key names into key codes (the input layer does).
+// Depends on: runtime, kit (file reads, JSON text), nlohmann/json (ordered),
+// the scale and physics mode names. Does not: call into the engine or the
+// main sprite (they listen), nor turn key names into key codes (the input
+// layer does).
 #pragma once
 
 #include <string>
@@ -109,7 +111,8 @@ struct Config : runtime::Object {
 };
 
 // A parsed JSON text as a dynamic value (objects keep their key order); a
-// text error naming the problem when the text is not valid JSON.
+// text error naming `what` and the problem when the text is not valid JSON
+// or nests too deeply.
 runtime::Dynamic parseJson(const std::string& text, const std::string& what);
 
 }  // namespace quorvel::settings

@@ -2,7 +2,8 @@
 // test: the analytics hit byte for byte, a posted request without a body,
 // the 500 ms window of a posted request's listener, a silent collector that
 // never holds a frame, the bound on requests in flight, refused addresses,
-// and the browser links through a recorder.
+// image replies decoded, refused as too large or as no image, and the
+// browser links through a recorder.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,11 +15,13 @@
 #include "com/quorvel/api/ScriptWeb.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/settings/Config.h"
+#include "kit/display/BitmapData.h"
 #include "kit/net/HttpClient.h"
 #include "kit/net/HttpEvent.h"
 #include "kit/net/UrlOpener.h"
 #include "runtime/Class.h"
 #include "runtime/Error.h"
+#include "support/ImageHeaders.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TraceCapture.h"
 
@@ -253,6 +256,29 @@ TEST_F(ScriptWeb, AnImageReplyThatIsNotAnImageIsTraced) {
   runFramesUntilIdle();
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(traces.contains("not an image"));
+}
+
+TEST_F(ScriptWeb, AnImageReplyReachesTheListenerDecoded) {
+  const auto png = kit::BitmapData(2, 1, true, 0xFF00FF00).encodePNG();
+  LoopbackHttpServer server({200, std::string(png.begin(), png.end()), {}, false});
+  quorvel::api::ScriptWeb::loadImageFromURL(server.url() + "/small.png", countingListener());
+  runFramesUntilIdle();
+  ASSERT_EQ(calls, 1);
+  auto image = std::dynamic_pointer_cast<kit::BitmapData>(lastEvent.asObject());
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->width(), 2);
+  EXPECT_EQ(image->getPixel32(1, 0), 0xFF00FF00u);
+}
+
+TEST_F(ScriptWeb, AnImageReplyLargerThanTheImageLimitsIsTracedNotDelivered) {
+  const auto png = testing_support::pngHeaderClaiming(16385, 4096);
+  LoopbackHttpServer server({200, std::string(png.begin(), png.end()), {}, false});
+  TraceCapture traces;
+  const std::string url = server.url() + "/huge.png";
+  quorvel::api::ScriptWeb::loadImageFromURL(url, countingListener());
+  runFramesUntilIdle();
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(traces.contains("loadImageFromURL: An image of 16385 by 4096 pixels is too large: " + url));
 }
 
 TEST_F(ScriptWeb, SimpleTweetOpensTheStatusPageWithTheTextAsOneValue) {
