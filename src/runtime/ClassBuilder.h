@@ -3,6 +3,7 @@
 //   c.constructor<int, std::string>()        factory from an argument array
 //    .field("x", &Self::x)                     read and write by name
 //    .readOnly("id", &Self::id)
+//    .nonNullField("center", &Self::center)    a field that refuses null
 //    .property("name", getter, setter)         computed, from lambdas on Self&
 //    .method("moveBy", &Self::moveBy)          call by name
 //    .staticField("SCALE", &Self::SCALE)       a class-wide variable
@@ -28,9 +29,21 @@
 
 #include "runtime/Class.h"
 #include "runtime/Convert.h"
+#include "runtime/Error.h"
 #include "runtime/Object.h"
 
 namespace runtime {
+
+// The object a script writes into the member `member` of `owner` when the
+// member cannot do without one (the class uses it untested, or shows it):
+// null is the text error "Field <member> of <class> cannot be null", a value
+// of another class a "Bad Cast", as for any object member.
+template <class T>
+std::shared_ptr<T> requiredObject(const Object& owner, const char* member, const Dynamic& value) {
+  auto object = Convert<std::shared_ptr<T>>::from(value);
+  if (!object) throwText("Field " + std::string(member) + " of " + owner.getClass().name() + " cannot be null");
+  return object;
+}
 
 template <class Self, class Part>
 class PartBuilder;
@@ -62,6 +75,20 @@ class ClassBuilder {
     cls_.addField(std::move(name),
                   {[member](Object& o) { return Convert<T>::to(static_cast<Self&>(o).*member); },
                    [member](Object& o, const Dynamic& v) { static_cast<Self&>(o).*member = Convert<T>::from(v); }});
+    return *this;
+  }
+
+  // A field holding an object the class uses without testing for null (a
+  // scratch matrix, a centre point): a write of null is refused with a text
+  // error (see requiredObject) and the field keeps its object. `name` is a
+  // literal: the setter keeps the pointer for its message.
+  template <class T, class C>
+  ClassBuilder& nonNullField(const char* name, std::shared_ptr<T> C::*member) {
+    static_assert(std::is_base_of_v<C, Self>);
+    cls_.addField(name, {[member](Object& o) { return Convert<std::shared_ptr<T>>::to(static_cast<Self&>(o).*member); },
+                         [member, name](Object& o, const Dynamic& v) {
+                           static_cast<Self&>(o).*member = requiredObject<T>(o, name, v);
+                         }});
     return *this;
   }
 

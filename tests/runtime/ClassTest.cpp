@@ -40,6 +40,17 @@ HELIX_DEFINE_CLASS(LabelledCounter, "tests.LabelledCounter", Counter) {
   c.constructor<int, std::string>().field("visible", &LabelledCounter::visible);
 }
 
+// Holds a counter it always reads: its field refuses null.
+class CounterHolder : public runtime::Object {
+  HELIX_CLASS(CounterHolder)
+ public:
+  std::shared_ptr<Counter> held = std::make_shared<Counter>(3);
+};
+
+HELIX_DEFINE_CLASS(CounterHolder, "tests.CounterHolder", runtime::Object) {
+  c.constructor<>().nonNullField("held", &CounterHolder::held);
+}
+
 class ClassTest : public ::testing::Test {
  protected:
   void SetUp() override { runtime::registerClasses<Counter, LabelledCounter>(); }
@@ -109,6 +120,31 @@ TEST_F(ClassTest, MembersByName) {
   } catch (const runtime::Error& e) {
     EXPECT_STREQ(e.what(), "Null Function Pointer");
   }
+}
+
+TEST_F(ClassTest, ANonNullFieldRefusesNullAndOtherClassesAndKeepsItsObject) {
+  auto holder = std::make_shared<CounterHolder>();
+  const runtime::Dynamic value = holder;
+  const auto kept = holder->held;
+  const std::vector<std::pair<runtime::Dynamic, std::string>> refused = {
+      {runtime::Dynamic(), "Field held of tests.CounterHolder cannot be null"},
+      {runtime::Dynamic(std::make_shared<CounterHolder>()), runtime::BAD_CAST},
+      {runtime::Dynamic(7), runtime::BAD_CAST},
+  };
+  for (const auto& [written, error] : refused) {
+    try {
+      value.set("held", written);
+      ADD_FAILURE() << "no error for " << written.toString();
+    } catch (const runtime::Error& e) {
+      EXPECT_TRUE(e.isText());
+      EXPECT_EQ(e.value().toString(), error);
+    }
+    EXPECT_EQ(holder->held, kept);
+  }
+  auto labelled = std::make_shared<LabelledCounter>(5);
+  value.set("held", runtime::Dynamic(labelled));
+  EXPECT_EQ(holder->held, labelled) << "a subclass is an object of the class";
+  EXPECT_EQ(value.get("held").get("count").toInt(), 5);
 }
 
 TEST_F(ClassTest, StaticsThroughTheClass) {

@@ -49,7 +49,10 @@ int32_t keyCodeFromSdl(int32_t sdlKey) {
   if (sdlKey == SDLK_QUOTE) return QUOTE;
   for (const auto& [sdl, code] : FIXED)
     if (sdl == sdlKey) return code;
-  return sdlKey;
+  // SDL's codes of the keys without a scancode-named code are the characters
+  // they type, and those fall in the classic range ("&" is 38, UP's code):
+  // such a key has no classic code. Keys named by scancode lie far above it.
+  return (sdlKey & SDLK_SCANCODE_MASK) != 0 ? sdlKey : NO_KEY_CODE;
 }
 
 int32_t sdlFromKeyCode(int32_t keyCode) {

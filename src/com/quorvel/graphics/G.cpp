@@ -347,8 +347,10 @@ int32_t G::toARGB(int32_t rgb, int32_t a) {
 }
 
 HELIX_DEFINE_CLASS(TemporaryImage, "com.quorvel.graphics._G.TemporaryImage", runtime::Object) {
-  c.constructor<int, kit::BitmapDataPtr>().field("lifetime", &TemporaryImage::lifetime).field("img",
-                                                                                              &TemporaryImage::img);
+  // A cached text is drawn from its image untested.
+  c.constructor<int, kit::BitmapDataPtr>()
+      .field("lifetime", &TemporaryImage::lifetime)
+      .nonNullField("img", &TemporaryImage::img);
 }
 
 namespace {
@@ -358,8 +360,11 @@ double num(runtime::Args a, size_t i, double fallback = 0) {
 }  // namespace
 
 HELIX_DEFINE_CLASS(G, "com.quorvel.graphics.G", runtime::Object) {
+  // The default font and the scratch geometry are used untested: writing
+  // null to them is refused. A null font falls back to the default one, a
+  // null actor is the screen, and drawing without graphics is a text error.
   c.constructor<>()
-      .field("defaultFont", &G::defaultFont)
+      .nonNullField("defaultFont", &G::defaultFont)
       .field("graphics", &G::graphics)
       .field("x", &G::x)
       .field("y", &G::y)
@@ -370,11 +375,11 @@ HELIX_DEFINE_CLASS(G, "com.quorvel.graphics.G", runtime::Object) {
       .field("fillColor", &G::fillColor)
       .field("strokeColor", &G::strokeColor)
       .field("font", &G::font)
-      .field("mtx", &G::mtx)
-      .field("rect", &G::rect)
-      .field("rect2", &G::rect2)
-      .field("point", &G::point)
-      .field("point2", &G::point2)
+      .nonNullField("mtx", &G::mtx)
+      .nonNullField("rect", &G::rect)
+      .nonNullField("rect2", &G::rect2)
+      .nonNullField("point", &G::point)
+      .nonNullField("point2", &G::point2)
       .field("drawPoly", &G::drawPoly)
       .field("pointCounter", &G::pointCounter)
       .field("firstX", &G::firstX)

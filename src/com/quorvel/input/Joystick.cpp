@@ -1,6 +1,7 @@
 #include "com/quorvel/input/Joystick.h"
 
 #include <cmath>
+#include <string>
 
 #include "com/quorvel/input/InputHost.h"
 #include "com/quorvel/settings/EngineSettings.h"
@@ -22,7 +23,7 @@ bool orTrue(const Dynamic& flag) { return flag.isNull() || flag.toBool(); }
 
 HELIX_DEFINE_CLASS(Joystick, "com.quorvel.models.Joystick", kit::Sprite) {
   c.constructor<>()
-      .field("center", &Joystick::center)
+      .nonNullField("center", &Joystick::center)
       .field("outerRadius", &Joystick::outerRadius)
       .field("innerRadius", &Joystick::innerRadius)
       .field("joystickBounds", &Joystick::joystickBounds)
@@ -33,8 +34,16 @@ HELIX_DEFINE_CLASS(Joystick, "com.quorvel.models.Joystick", kit::Sprite) {
       .field("joystickDefaultDirection", &Joystick::joystickDefaultDirection)
       .field("joystickType", &Joystick::joystickType)
       .field("hideWhenReleased", &Joystick::hideWhenReleased)
-      .field("outerImage", &Joystick::outerImage)
-      .field("innerImage", &Joystick::innerImage)
+      .property(
+          "outerImage", [](Joystick& j) { return j.outerImage; },
+          [](Joystick& j, const Dynamic& v) {
+            j.replaceImage(true, runtime::requiredObject<kit::Bitmap>(j, "outerImage", v));
+          })
+      .property(
+          "innerImage", [](Joystick& j) { return j.innerImage; },
+          [](Joystick& j, const Dynamic& v) {
+            j.replaceImage(false, runtime::requiredObject<kit::Bitmap>(j, "innerImage", v));
+          })
       .field("outerAlphaWhenReleased", &Joystick::outerAlphaWhenReleased)
       .field("outerAlphaWhenPressed", &Joystick::outerAlphaWhenPressed)
       .field("innerAlphaWhenReleased", &Joystick::innerAlphaWhenReleased)
@@ -169,6 +178,29 @@ void Joystick::stop() {
   }
   listened_.reset();
   s.joystickMap = Dynamic();
+}
+
+void Joystick::replaceImage(bool outer, const kit::BitmapPtr& image) {
+  if (!image) runtime::throwNullReference();
+  kit::BitmapPtr& slot = outer ? outerImage : innerImage;
+  if (image == slot) return;
+  // A display object is shown once: one Bitmap cannot be base and knob.
+  if (image == (outer ? innerImage : outerImage))
+    runtime::throwText(std::string("Field ") + (outer ? "outerImage" : "innerImage") + " of " + getClass().name() +
+                       " cannot take the Bitmap of " + (outer ? "innerImage" : "outerImage"));
+  if (slot && slot->parent()) {
+    kit::DisplayObjectContainer* shownIn = slot->parent();
+    // Taken out first when it is shown there already, so that the index is
+    // the replaced image's among the rest.
+    if (image->parent() == shownIn) shownIn->removeChild(image);
+    const int at = shownIn->getChildIndex(slot);
+    shownIn->removeChild(slot);
+    shownIn->addChildAt(image, at);
+  }
+  slot = image;
+  place(slot, center->x, center->y);
+  setAlphas(isPressed);
+  if (hideWhenReleased) slot->visible = isPressed;
 }
 
 void Joystick::onBegin(double x, double y, int id) {

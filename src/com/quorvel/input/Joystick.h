@@ -62,6 +62,10 @@ class Joystick : public kit::Sprite {
 
   void start();
   void stop();
+  // Shows `image` as the base (outer) or the knob in the place of the one it
+  // replaces, at the centre, with the alpha and visibility of the present
+  // state; not shown while the replaced one was not.
+  void replaceImage(bool outer, const kit::BitmapPtr& image);
   void onBegin(double x, double y, int id);
   void onMove(double x, double y, int id);
   void onEnd(double x, double y, int id);

@@ -2,8 +2,11 @@
 
 #include <cctype>
 #include <climits>
+#include <utility>
+#include <vector>
 
 #include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
 
 namespace quorvel::input {
 
@@ -20,9 +23,12 @@ HELIX_DEFINE_CLASS(JoystickButton, "com.quorvel.JoystickButton", runtime::Object
             return list;
           },
           [](JoystickButton& b, const Dynamic& v) {
-            b.a.clear();
-            if (v.isArray())
-              for (const auto& item : v.asArray().items) b.a.push_back(item.toInt());
+            if (!v.isArray())
+              runtime::throwText("Field a of " + b.getClass().name() + " takes a list of numbers, not " +
+                                 Dynamic::typeName(v.type()));
+            std::vector<int> decoded;
+            for (const auto& item : v.asArray().items) decoded.push_back(item.toInt());
+            b.a = std::move(decoded);
           })
       .method("equals", &JoystickButton::equals)
       .staticMethod("fromID", &JoystickButton::fromID);

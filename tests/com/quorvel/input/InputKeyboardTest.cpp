@@ -115,6 +115,28 @@ TEST_F(InputKeyboardTest, AKeyWithoutAClassicCodeChangesOnlyTheLastKey) {
   EXPECT_TRUE(Input::s.keyString.empty());
 }
 
+TEST_F(InputKeyboardTest, KeysOfAFrenchDigitRowMoveNoArrowControl) {
+  Input::define("left", std::vector<int>{37});
+  Input::define("up", std::vector<int>{38});
+  Input::define("down", std::vector<int>{40});
+  Input::define("home", std::vector<int>{36});
+  // "%", "&", "(" and "$" as a French keyboard sends them: SDL's codes 37, 38, 40 and 36.
+  for (SDL_Keycode sym : {SDLK_PERCENT, SDLK_AMPERSAND, SDLK_LEFTPAREN, SDLK_DOLLAR}) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    sdl->push(e);
+  }
+  std::vector<bool> answers;
+  step([&] {
+    for (const char* control : {"left", "up", "down", "home"}) {
+      answers.push_back(Input::check(control));
+      answers.push_back(Input::pressed(control));
+    }
+  });
+  EXPECT_EQ(answers, std::vector<bool>(8, false));
+}
+
 TEST_F(InputKeyboardTest, SimulatedKeysUseTheFirstCodeOrZeroAndCallKeyListenersOnlyAfterThePoll) {
   Input::define("empty", std::vector<int>{});
   Input::simulateKeyPress("empty");

@@ -4,6 +4,7 @@
 
 #include "InputFixture.h"
 #include "com/quorvel/input/Joystick.h"
+#include "support/ErrorText.h"
 #include "support/TraceCapture.h"
 
 namespace {
@@ -77,6 +78,30 @@ TEST_F(OnScreenJoystickTest, OperationsByIdAndTheirDefaults) {
   EXPECT_EQ(Joystick::imagePath("outer-joystick", 1.5), "assets/data/outer-joystick@1.5x.png");
   Joystick::removeJoystick(1);
   EXPECT_EQ(Joystick::get(1), nullptr);
+}
+
+TEST_F(OnScreenJoystickTest, AnImageWrittenByNameIsShownInThePlaceOfTheOneItReplaces) {
+  auto joystick = Joystick::get(1);
+  Joystick::setJoystickAlpha(1, true, 0.25, true);
+  Joystick::alwaysHideRJ(1);
+  const auto old = joystick->outerImage;
+  const int at = root->getChildIndex(old);
+  ASSERT_GE(at, 0);
+  auto fresh = std::make_shared<kit::Bitmap>(std::make_shared<kit::BitmapData>(40, 40));
+  runtime::Dynamic(joystick).set("outerImage", runtime::Dynamic(fresh));
+  EXPECT_EQ(joystick->outerImage, fresh);
+  EXPECT_EQ(root->getChildIndex(fresh), at);
+  EXPECT_EQ(old->parent(), nullptr);
+  EXPECT_EQ(fresh->x, 200 - 20) << "centred on the joystick";
+  EXPECT_EQ(fresh->y, 200 - 20);
+  EXPECT_EQ(fresh->alpha, 0.25) << "the released alpha";
+  EXPECT_FALSE(fresh->visible) << "hidden while released";
+  joystick->onBegin(200, 200, 2);
+  EXPECT_EQ(fresh->alpha, 1) << "the joystick's state now drives it: the pressed alpha";
+
+  EXPECT_EQ(testing_support::errorOf([&] { runtime::Dynamic(joystick).set("innerImage", runtime::Dynamic(fresh)); }),
+            "Field innerImage of com.quorvel.models.Joystick cannot take the Bitmap of outerImage");
+  EXPECT_NE(joystick->innerImage, fresh);
 }
 
 }  // namespace

@@ -51,7 +51,16 @@ HELIX_DEFINE_CLASS(PostProcess, "com.quorvel.graphics.shaders.PostProcess", kit:
       .field("resolutionUniform", &PostProcess::resolutionUniform)
       .field("resolutionUsUniform", &PostProcess::resolutionUsUniform)
       .field("timeUniform", &PostProcess::timeUniform)
-      .field("uniforms", &PostProcess::uniforms)
+      .property(
+          "uniforms", [](PostProcess& p) { return p.uniforms; },
+          [](PostProcess& p, const Dynamic& v) {
+            // Every pass of every frame reads it as a map: anything else would
+            // end the game from inside the drawing.
+            if (!v.isStringMap())
+              runtime::throwText("Field uniforms of " + p.getClass().name() + " takes a map of uniform records, not " +
+                                 Dynamic::typeName(v.type()));
+            p.uniforms = v;
+          })
       .staticProperty("UNIFORM_NOT_FOUND", [] { return PostProcess::UNIFORM_NOT_FOUND; })
       .staticProperty("isSupported", [] { return PostProcess::isSupported(); })
       .staticProperty("vertices", [] { return PostProcess::vertices(); })
@@ -259,8 +268,12 @@ void PostProcess::renderGL(kit::Renderer& renderer) {
   // Values are gathered first, then pointed at: the scratch does not move
   // while the list refers to it.
   const auto& items = uniforms.asStringMap().items;
+  // A record a script replaced by a value that is neither a map nor an
+  // object (null above all) has no uniform to give.
+  const auto readable = [](const Dynamic& record) { return record.isStringMap() || record.isObject(); };
   size_t total = 0;
   for (const auto& [name, record] : items) {
+    if (!readable(record)) continue;
     const Dynamic value = record.get("value");
     total += value.isArray() ? value.asArray().items.size() : 1;
   }
@@ -268,6 +281,7 @@ void PostProcess::renderGL(kit::Renderer& renderer) {
   values_.reserve(total);
   uniformList_.clear();
   for (const auto& [name, record] : items) {
+    if (!readable(record)) continue;
     const Dynamic value = record.get("value");
     kit::FullScreenPass::Uniform u;
     u.location = record.get("id").isNumber() ? record.get("id").toInt() : -1;

@@ -52,7 +52,8 @@ class PostProcess : public kit::GLDrawable {
   double timeScale = 1.0;
   int32_t vertexSlot = -1, texCoordSlot = -1;
   int32_t imageUniform = -1, resolutionUniform = -1, resolutionUsUniform = -1, timeUniform = -1;
-  // Uniform name to record {"id": location, "value": number or list}.
+  // Uniform name to record {"id": location, "value": number or list}; by
+  // name it takes a map alone, and the pass skips a record it cannot read.
   runtime::Dynamic uniforms = runtime::Dynamic::stringMap();
   // The frame's time in ms (advancing `time`) and the screen (its scale
   // gives the size in game pixels), both the engine's, set as it shows

@@ -74,6 +74,7 @@ void SlideTransition::cleanup() {
 }
 
 HELIX_DEFINE_CLASS(SlideTransition, "com.quorvel.graphics.transitions.SlideTransition", Transition) {
+  // The scene matrices are made with the transition and tweened untested.
   c.constructor<kit::SpritePtr, kit::ShapePtr, double, std::string>()
       .staticProperty("SLIDE_UP", [] { return SLIDE_UP; })
       .staticProperty("SLIDE_DOWN", [] { return SLIDE_DOWN; })
@@ -85,8 +86,8 @@ HELIX_DEFINE_CLASS(SlideTransition, "com.quorvel.graphics.transitions.SlideTrans
       .field("newBitmap", &SlideTransition::newBitmap)
       .field("drawBitmap", &SlideTransition::drawBitmap)
       .field("graphics", &SlideTransition::graphics)
-      .field("oldSceneMatrix", &SlideTransition::oldSceneMatrix)
-      .field("newSceneMatrix", &SlideTransition::newSceneMatrix)
+      .nonNullField("oldSceneMatrix", &SlideTransition::oldSceneMatrix)
+      .nonNullField("newSceneMatrix", &SlideTransition::newSceneMatrix)
       .field("tx", &SlideTransition::tx)
       .field("ty", &SlideTransition::ty)
       .field("rect", &SlideTransition::rect);

@@ -1,9 +1,12 @@
 #include "com/quorvel/models/scene/ScrollingBitmap.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "com/quorvel/settings/EngineSettings.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
 
 namespace quorvel::models::scene {
 
@@ -98,14 +101,46 @@ void ScrollingBitmap::resetPositions() {
 
 namespace {
 
+constexpr char SCROLLING_COPY_NAMES[ScrollingBitmap::COPIES][7] = {"image1", "image2", "image3", "image4", "image5",
+                                                                   "image6", "image7", "image8", "image9"};
+
+}  // namespace
+
+void ScrollingBitmap::replaceCopy(size_t index, const kit::BitmapPtr& copy) {
+  const auto refuse = [&](const std::string& why) {
+    runtime::throwText("Field " + std::string(SCROLLING_COPY_NAMES[index]) + " of " + getClass().name() + " " + why);
+  };
+  if (index >= COPIES) runtime::throwOutOfRange();
+  if (!copy) runtime::throwNullReference();
+  kit::BitmapPtr& slot = images[index];
+  if (copy == slot) return;
+  if (!repeats && index > 0) refuse("does not exist: a display that does not repeat has image1 alone");
+  for (size_t other = 0; other < COPIES; ++other)
+    if (images[other] == copy) refuse("cannot take the Bitmap of " + std::string(SCROLLING_COPY_NAMES[other]));
+  if (slot) {
+    copy->x = slot->x;
+    copy->y = slot->y;
+  }
+  // A child of another role here first leaves, so that the index found is
+  // the old copy's among the rest.
+  if (copy->parent() == this) removeChild(copy);
+  int at = numChildren();
+  if (slot && slot->parent() == this) {
+    at = getChildIndex(slot);
+    removeChild(slot);
+  }
+  addChildAt(copy, at);
+  slot = copy;
+}
+
+namespace {
+
 template <int I>
 void describeCopy(runtime::ClassBuilder<ScrollingBitmap>& c) {
-  static constexpr char names[ScrollingBitmap::COPIES][7] = {"image1", "image2", "image3", "image4", "image5",
-                                                             "image6", "image7", "image8", "image9"};
   c.property(
-      names[I], [](ScrollingBitmap& s) { return runtime::Dynamic(s.images[I]); },
+      SCROLLING_COPY_NAMES[I], [](ScrollingBitmap& s) { return runtime::Dynamic(s.images[I]); },
       [](ScrollingBitmap& s, const runtime::Dynamic& v) {
-        s.images[I] = runtime::Convert<kit::BitmapPtr>::from(v);
+        s.replaceCopy(I, runtime::requiredObject<kit::Bitmap>(s, SCROLLING_COPY_NAMES[I], v));
       });
 }
 

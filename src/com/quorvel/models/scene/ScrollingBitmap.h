@@ -36,6 +36,12 @@ class ScrollingBitmap : public kit::Sprite {
   void resetPositions();
   void start() { running = true; }
   void stop() { running = false; }
+  // Shows `copy` as image<index + 1> where the copy it replaces was: at its
+  // position until the next layout, and at its place among the children. A
+  // text error, and nothing changes, for a copy a single-copy display does
+  // not have and for a Bitmap that is another copy already (a display
+  // object is shown once).
+  void replaceCopy(size_t index, const kit::BitmapPtr& copy);
 
   // image1 … image9 as images[0] … images[8]; only image1 when not repeating.
   std::array<kit::BitmapPtr, COPIES> images;

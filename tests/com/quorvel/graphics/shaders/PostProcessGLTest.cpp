@@ -188,6 +188,20 @@ TEST_F(PostProcessGLTest, ChangedParametersApplyAtTheNextFrame) {
   EXPECT_TRUE(near(show({tint})->getPixel32(5, 5), {255, 0, 0}));
 }
 
+TEST_F(PostProcessGLTest, AUniformRecordAScriptMadeUnreadableIsSkippedAndTheOthersStillApply) {
+  const Dynamic tint = effect("TintShader", {0x0000FF});
+  EXPECT_TRUE(near(show({tint})->getPixel32(5, 5), {0, 0, 255}));
+  tint.callMethod("setColor", std::vector<Dynamic>{Dynamic(0x00FF00)});
+  const Dynamic uniforms = tint.get("model").get("uniforms");
+  uniforms.set("amount", Dynamic());
+  uniforms.set("red", Dynamic(5));
+  kit::BitmapDataPtr image;
+  EXPECT_NO_THROW(image = show({tint}));
+  ASSERT_TRUE(image);
+  // The program keeps the amount and red of the last frame that gave them.
+  EXPECT_TRUE(near(image->getPixel32(5, 5), {0, 255, 0}));
+}
+
 TEST_F(PostProcessGLTest, PassInputsReachTheProgram) {
   // Time in ms, the stage size, the size in game pixels, a list uniform and
   // a boolean (which counts as 0).

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "com/quorvel/models/scene/ScrollingBitmap.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "runtime/Class.h"
 #include "runtime/Dynamic.h"
+#include "support/ErrorText.h"
 
 namespace {
 
@@ -157,6 +159,50 @@ TEST_F(ScrollingBitmapTest, TheCopiesAndOptionalArgumentsAreReachableByName) {
   EXPECT_TRUE(single->getField("image2").isNull());
   single->callMethod("stop", {});
   EXPECT_FALSE(single->running);
+}
+
+TEST_F(ScrollingBitmapTest, ABitmapWrittenByNameIsShownInThePlaceOfTheCopyItReplaces) {
+  auto s = std::make_shared<ScrollingBitmap>(image(100, 50), 0, 0, 1, 0);
+  const runtime::Dynamic display(s);
+  const auto old = s->images[4];
+  auto fresh = std::make_shared<kit::Bitmap>(image(100, 50));
+  display.set("image5", runtime::Dynamic(fresh));
+  EXPECT_EQ(display.get("image5").as<kit::Bitmap>(), fresh);
+  EXPECT_EQ(s->getChildAt(4), fresh) << "fifth of the nine children, as image5 was";
+  EXPECT_EQ(s->numChildren(), 9);
+  EXPECT_EQ(old->parent(), nullptr);
+  EXPECT_EQ(fresh->x, 0);
+  EXPECT_EQ(fresh->y, -50) << "where image5 stood";
+  s->update(30, 0, 10);
+  EXPECT_EQ(fresh->x, -30) << "and laid out with the others";
+
+  // A new image1 of another size sets the copy size of the next layout.
+  display.set("image1", runtime::Dynamic(std::make_shared<kit::Bitmap>(image(40, 40))));
+  s->update(30, 0, 10);
+  EXPECT_EQ(s->cacheWidth, 40);
+  EXPECT_EQ(s->images[2]->x, -30 + 40);
+}
+
+TEST_F(ScrollingBitmapTest, AWriteByNameOfACopyTheDisplayCannotShowIsRefusedAndChangesNothing) {
+  auto repeating = std::make_shared<ScrollingBitmap>(image(10, 10), 0, 0);
+  auto single = std::make_shared<ScrollingBitmap>(image(10, 10), 0, 0, 0, 0, 0, false);
+  const std::string cls = "Field image2 of com.quorvel.models.scene.ScrollingBitmap ";
+  const struct {
+    std::shared_ptr<ScrollingBitmap> display;
+    runtime::Dynamic written;
+    std::string error;
+  } cases[] = {
+      {single, runtime::Dynamic(std::make_shared<kit::Bitmap>(image(10, 10))),
+       cls + "does not exist: a display that does not repeat has image1 alone"},
+      {repeating, runtime::Dynamic(repeating->images[6]), cls + "cannot take the Bitmap of image7"},
+  };
+  for (const auto& c : cases) {
+    const auto children = c.display->children();
+    const auto copies = c.display->images;
+    EXPECT_EQ(testing_support::errorOf([&] { runtime::Dynamic(c.display).set("image2", c.written); }), c.error);
+    EXPECT_EQ(c.display->children(), children);
+    EXPECT_EQ(c.display->images, copies);
+  }
 }
 
 }  // namespace
