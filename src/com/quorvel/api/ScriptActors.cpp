@@ -39,11 +39,9 @@ namespace {
 // The library's world of the scene, or null (no physics, no scene).
 b2World* libraryWorld(engine::Engine& e) { return e.physics.world ? &e.physics.world->world() : nullptr; }
 
-b2Body* libraryBody(const Actor& actor) { return actor.body ? actor.body->body() : nullptr; }
-
 bool anyBullet(engine::Engine& e) {
   for (const auto& actor : engine::EngineActors::ActorWalk(e.actors))
-    if (b2Body* body = actor ? libraryBody(*actor) : nullptr; body && body->IsBullet()) return true;
+    if (b2Body* body = actor ? actor->libraryBody() : nullptr; body && body->IsBullet()) return true;
   return false;
 }
 
@@ -212,7 +210,7 @@ void ScriptActors::makeActorNotPassThroughTerrain(const ActorArg& actor) {
     auto e = Script::s.engine.lock();
     if (b2World* world = e ? libraryWorld(*e) : nullptr) world->SetContinuousPhysics(true);
     if (actor && actor->physicsMode == Actor::NORMAL_PHYSICS)
-      if (b2Body* body = libraryBody(*actor)) body->SetBullet(true);
+      if (b2Body* body = actor->libraryBody()) body->SetBullet(true);
     return;
   }
   if (actor && actor->physicsMode == Actor::SIMPLE_PHYSICS) actor->continuousCollision = true;
@@ -224,7 +222,7 @@ void ScriptActors::makeActorPassThroughTerrain(const ActorArg& actor) {
     return;
   }
   if (!actor || actor->physicsMode != Actor::NORMAL_PHYSICS) return;
-  if (b2Body* body = libraryBody(*actor)) body->SetBullet(false);
+  if (b2Body* body = actor->libraryBody()) body->SetBullet(false);
   // The world's flag is shared: it stays on while any actor's body is
   // still a bullet.
   auto e = Script::s.engine.lock();

@@ -257,6 +257,9 @@ class Actor : public kit::Sprite, public physics::ContactActor, public physics::
 
   // -- Physics body (normal physics)
   std::shared_ptr<physics::B2Body> body;
+  // The library's body behind `body`; null without one, and also while its
+  // creation waits for a locked world to finish its step.
+  b2Body* libraryBody() const;
   std::shared_ptr<physics::B2BodyDef> bodyDef;  // the definition the body was made from
   std::optional<b2MassData> md;                 // mass given by the definition, kept across fixture rebuilds
   std::shared_ptr<kit::Point> bodyScale;        // the scale the body was last scaled to

@@ -62,8 +62,6 @@ bool finite(const b2Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); 
 // int(floor(v)) without the undefined conversion of a value out of range.
 int32_t floorToInt(double v) { return runtime::truncToInt(std::floor(v)); }
 
-b2Body* libraryBody(const std::shared_ptr<physics::B2Body>& body) { return body ? body->body() : nullptr; }
-
 std::vector<b2Vec2> verticesOf(const b2PolygonShape& polygon) {
   return std::vector<b2Vec2>(polygon.m_vertices, polygon.m_vertices + polygon.m_count);
 }
@@ -370,7 +368,7 @@ void Actor::scaleShape(b2Shape& shape, b2Vec2 centre, double factor) {
 }
 
 void Actor::scaleBody(double scaleX, double scaleY) {
-  b2Body* lib = libraryBody(body);
+  b2Body* lib = libraryBody();
   if (!lib) return;
   const std::string who = "Actor " + getName() + ".scaleBody";
   if (!bodyScale) bodyScale = std::make_shared<kit::Point>(1, 1);
@@ -484,7 +482,7 @@ bool Actor::defaultShapeChanged() {
   auto found = shapeMap.find(defaultAnim);
   const std::vector<std::shared_ptr<physics::B2FixtureDef>>* list =
       found == shapeMap.end() ? nullptr : &found->second.fixtures;
-  b2Body* lib = libraryBody(body);
+  b2Body* lib = libraryBody();
   b2Fixture* first = lib ? lib->GetFixtureList() : nullptr;
   if (first && first->GetShape()) {
     if (!list || list->size() != 1 || !list->front()) return true;
@@ -510,7 +508,7 @@ std::shared_ptr<actor::Group> Actor::getGroup() {
 int32_t Actor::getGroupID() const { return physicsMode == NORMAL_PHYSICS && body ? body->groupID : groupID; }
 
 void Actor::applyImpulse(double dirX, double dirY, double magnitude) {
-  b2Body* lib = libraryBody(body);
+  b2Body* lib = libraryBody();
   const Direction d = direction(dirX, dirY);
   if (physicsMode == NORMAL_PHYSICS && body) {
     if (dirX == 0 && dirY == 0) return;
@@ -525,7 +523,7 @@ void Actor::applyImpulse(double dirX, double dirY, double magnitude) {
 }
 
 void Actor::push(double dirX, double dirY, double magnitude) {
-  b2Body* lib = libraryBody(body);
+  b2Body* lib = libraryBody();
   const Direction d = direction(dirX, dirY);
   if (physicsMode == NORMAL_PHYSICS && body) {
     if (dirX == 0 && dirY == 0) return;
@@ -540,7 +538,7 @@ void Actor::push(double dirX, double dirY, double magnitude) {
 }
 
 void Actor::accelerateX(double dv) {
-  b2Body* lib = libraryBody(body);
+  b2Body* lib = libraryBody();
   if (physicsMode == NORMAL_PHYSICS && body) {
     if (!lib) return;
     const b2Vec2 v = lib->GetLinearVelocity();
@@ -552,7 +550,7 @@ void Actor::accelerateX(double dv) {
 }
 
 void Actor::accelerateY(double dv) {
-  b2Body* lib = libraryBody(body);
+  b2Body* lib = libraryBody();
   if (physicsMode == NORMAL_PHYSICS && body) {
     if (!lib) return;
     const b2Vec2 v = lib->GetLinearVelocity();
@@ -570,7 +568,7 @@ void Actor::setVelocity(double angle, double speed) {
 }
 
 void Actor::setXVelocity(double v) {
-  b2Body* lib = libraryBody(body);
+  b2Body* lib = libraryBody();
   if (physicsMode == NORMAL_PHYSICS && body) {
     if (!lib) return;
     body->setLinearVelocity(v, lib->GetLinearVelocity().y);
@@ -581,7 +579,7 @@ void Actor::setXVelocity(double v) {
 }
 
 void Actor::setYVelocity(double v) {
-  b2Body* lib = libraryBody(body);
+  b2Body* lib = libraryBody();
   if (physicsMode == NORMAL_PHYSICS && body) {
     if (!lib) return;
     body->setLinearVelocity(lib->GetLinearVelocity().x, v);
@@ -593,7 +591,7 @@ void Actor::setYVelocity(double v) {
 
 double Actor::getXVelocity() const {
   if (physicsMode == NORMAL_PHYSICS && body) {
-    b2Body* lib = libraryBody(body);
+    b2Body* lib = libraryBody();
     return lib ? lib->GetLinearVelocity().x : 0;
   }
   return xSpeed;
@@ -601,7 +599,7 @@ double Actor::getXVelocity() const {
 
 double Actor::getYVelocity() const {
   if (physicsMode == NORMAL_PHYSICS && body) {
-    b2Body* lib = libraryBody(body);
+    b2Body* lib = libraryBody();
     return lib ? lib->GetLinearVelocity().y : 0;
   }
   return ySpeed;

@@ -49,8 +49,6 @@ Actor* actorOf(const b2Fixture* fixture) {
 
 ActorPtr shared(Actor* a) { return a ? a->self<Actor>() : nullptr; }
 
-const b2Body* libraryBody(const Actor* a) { return a && a->body ? a->body->body() : nullptr; }
-
 Actor* asActor(const runtime::Dynamic& v) {
   return v.isObject() ? dynamic_cast<Actor*>(v.asObject().get()) : nullptr;
 }
@@ -182,9 +180,9 @@ void Actor::handleCollisions() {
           const b2Vec2 p = manifold.points[i];
           if (p.x != 0 && p.y != 0) {
             points.push_back(runtime::Dynamic(std::make_shared<actor::CollisionPoint>(p.x, p.y, n.x, n.y)));
-            setSides(libraryBody(this), *contact, n, record->thisFromBottom, record->thisFromTop,
-                     record->thisFromLeft, record->thisFromRight);
-            setSides(libraryBody(other), *contact, n, record->otherFromBottom, record->otherFromTop,
+            setSides(libraryBody(), *contact, n, record->thisFromBottom, record->thisFromTop, record->thisFromLeft,
+                     record->thisFromRight);
+            setSides(other ? other->libraryBody() : nullptr, *contact, n, record->otherFromBottom, record->otherFromTop,
                      record->otherFromLeft, record->otherFromRight);
             setKinds(*record, this, other, thisFixture, otherFixture);
           }

@@ -31,17 +31,15 @@ namespace {
 constexpr double DEGREES = 57.29577951308402;
 constexpr double RADIANS = 0.01745329251994278;
 
-// The library's body behind the actor's body; null while there is none,
-// and also while its creation waits for a locked world to finish its step.
-b2Body* libraryBodyOf(const physics::B2Body* body) { return body ? body->body() : nullptr; }
-
 // The body's first fixture: the one created last.
 b2Fixture* firstFixture(const physics::B2Body* body) {
-  b2Body* live = libraryBodyOf(body);
+  b2Body* live = body ? body->body() : nullptr;
   return live ? live->GetFixtureList() : nullptr;
 }
 
 }  // namespace
+
+b2Body* Actor::libraryBody() const { return body ? body->body() : nullptr; }
 
 std::string Actor::getName() const { return name; }
 bool Actor::getIsRegion() const { return isRegion; }
@@ -114,22 +112,22 @@ void Actor::setAngularMass(double value) {
 }
 
 double Actor::getLinearDamping() const {
-  b2Body* live = libraryBodyOf(body.get());
+  b2Body* live = libraryBody();
   return physicsMode == NORMAL_PHYSICS && live ? live->GetLinearDamping() : 0;
 }
 
 void Actor::setLinearDamping(double value) {
-  b2Body* live = libraryBodyOf(body.get());
+  b2Body* live = libraryBody();
   if (physicsMode == NORMAL_PHYSICS && live) live->SetLinearDamping(physics::toB2Float(value));
 }
 
 double Actor::getAngularDamping() const {
-  b2Body* live = libraryBodyOf(body.get());
+  b2Body* live = libraryBody();
   return physicsMode == NORMAL_PHYSICS && live ? live->GetAngularDamping() : 0;
 }
 
 void Actor::setAngularDamping(double value) {
-  b2Body* live = libraryBodyOf(body.get());
+  b2Body* live = libraryBody();
   if (physicsMode == NORMAL_PHYSICS && live) live->SetAngularDamping(physics::toB2Float(value));
 }
 
@@ -153,18 +151,18 @@ void Actor::initFromBody(const std::shared_ptr<physics::B2BodyDef>& def) {
 }
 
 double Actor::getAngleInDegrees() const {
-  b2Body* live = libraryBodyOf(body.get());
+  b2Body* live = libraryBody();
   return physicsMode == NORMAL_PHYSICS && live ? live->GetAngle() * DEGREES : realAngle;
 }
 
 double Actor::getAngularVelocity() const {
-  b2Body* live = libraryBodyOf(body.get());
+  b2Body* live = libraryBody();
   return physicsMode == NORMAL_PHYSICS && live ? live->GetAngularVelocity() : rSpeed * RADIANS;
 }
 
 void Actor::changeAngularVelocity(double change) {
   if (physicsMode == NORMAL_PHYSICS && body) {
-    b2Body* live = libraryBodyOf(body.get());
+    b2Body* live = libraryBody();
     body->setAngularVelocity((live ? live->GetAngularVelocity() : 0) + change);
     body->setAwake(true);
   } else {
@@ -174,7 +172,7 @@ void Actor::changeAngularVelocity(double change) {
 
 void Actor::applyTorque(double torque) {
   if (physicsMode == NORMAL_PHYSICS && body) {
-    if (b2Body* live = libraryBodyOf(body.get())) live->ApplyTorque(physics::toB2Float(torque), true);
+    if (b2Body* live = libraryBody()) live->ApplyTorque(physics::toB2Float(torque), true);
   } else if (!fixedRotation) {
     // Subtracted and not converted, as games made with the engine expect.
     rSpeed -= torque;
@@ -183,7 +181,7 @@ void Actor::applyTorque(double torque) {
 
 void Actor::disableRotation() {
   if (physicsMode == NORMAL_PHYSICS && body) {
-    if (b2Body* live = libraryBodyOf(body.get())) live->SetFixedRotation(true);
+    if (b2Body* live = libraryBody()) live->SetFixedRotation(true);
   } else {
     fixedRotation = true;
   }
@@ -191,7 +189,7 @@ void Actor::disableRotation() {
 
 void Actor::enableRotation() {
   if (physicsMode == NORMAL_PHYSICS && body) {
-    if (b2Body* live = libraryBodyOf(body.get())) live->SetFixedRotation(false);
+    if (b2Body* live = libraryBody()) live->SetFixedRotation(false);
   } else {
     fixedRotation = false;
   }
@@ -201,7 +199,7 @@ void Actor::accelerate(double direction, double magnitude) {
   const double d = direction * RADIANS;
   if (physicsMode == NORMAL_PHYSICS && body) {
     auto velocity = [this] {
-      b2Body* live = libraryBodyOf(body.get());
+      b2Body* live = libraryBody();
       return live ? live->GetLinearVelocity() : b2Vec2(0, 0);
     };
     setXVelocity(std::cos(d) * magnitude + velocity().x);
@@ -226,10 +224,10 @@ void Actor::pushInDirection(double direction, double magnitude) {
 void Actor::followWithOffset(const ActorPtr& leader, int32_t offsetX, int32_t offsetY) {
   if (!leader) runtime::throwText("Actor " + name + ".followWithOffset: no actor to follow");
   if (physicsMode == NORMAL_PHYSICS && body) {
-    b2Body* leaderBody = libraryBodyOf(leader->body.get());
+    b2Body* leaderBody = leader->libraryBody();
     if (!leaderBody) runtime::throwText("Actor " + name + ".followWithOffset: " + leader->name + " has no body");
     const b2Vec2 centre = leaderBody->GetWorldCenter();
-    b2Body* live = libraryBodyOf(body.get());
+    b2Body* live = libraryBody();
     body->setTransform(centre.x + offsetX / settings::EngineSettings::s.physicsScale,
                        centre.y + offsetY / settings::EngineSettings::s.physicsScale, live ? live->GetAngle() : 0);
   } else {

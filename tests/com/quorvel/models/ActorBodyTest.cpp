@@ -66,6 +66,14 @@ class ActorBody : public testing_support::GameDataTest {
     return Actor::create(s);
   }
   ActorPtr simple() { return Actor::create(setup(Actor::SIMPLE_PHYSICS)); }
+  // A stationary actor of group 1, which collides with group 3 in the game
+  // data: a normal() actor placed on it touches it in the next step.
+  ActorPtr stationaryWall() {
+    auto s = setup();
+    s.groupID = 1;
+    s.isStationary = true;
+    return Actor::create(s);
+  }
   static b2Vec2 velocity(const Actor& a) { return a.body->body()->GetLinearVelocity(); }
   static size_t fixtureCount(const Actor& a) {
     size_t n = 0;
@@ -248,12 +256,7 @@ class LockedCall : public b2ContactListener {
 
 TEST_F(ActorBody, BodyCallsInsideAStepWaitForItsEnd) {
   // Groups 1 and 3 collide in the game data.
-  auto wall = Actor::create([&] {
-    auto s = setup();
-    s.groupID = 1;
-    s.isStationary = true;
-    return s;
-  }());
+  auto wall = stationaryWall();
   auto a = normal();
   auto shapes = std::make_shared<B2FixtureDef>();
   auto round = std::make_shared<b2CircleShape>();
@@ -286,12 +289,7 @@ TEST_F(ActorBody, BodyCallsInsideAStepWaitForItsEnd) {
 }
 
 TEST_F(ActorBody, AnActorWhoseBodyWaitsForTheStepTakesEveryBodyCallWithoutCrashing) {
-  auto wall = Actor::create([&] {
-    auto s = setup();
-    s.groupID = 1;
-    s.isStationary = true;
-    return s;
-  }());
+  auto wall = stationaryWall();
   auto a = normal();
   ActorPtr waiting;
   bool queued = false;

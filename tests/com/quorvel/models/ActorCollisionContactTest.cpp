@@ -71,6 +71,12 @@ class ActorCollisionContact : public testing_support::GameDataTest {
     floor = make(1, -100, 100, 200, 20, true);
     box = make(2, 0, 80, 20, 20, false, sensor);
   }
+  // A solid box falling onto a sensor floor: the contact has no points.
+  void onSensorFloor() {
+    engine.world()->world().SetGravity(b2Vec2(0, 10));
+    floor = make(1, -100, 100, 200, 20, true, /*sensor=*/true);
+    box = make(2, 0, 80, 20, 20, false);
+  }
   std::shared_ptr<Collision> only(const Actor& a) {
     EXPECT_EQ(a.collisions.size(), 1u);
     EXPECT_EQ(a.collisionsCount, 1);
@@ -179,9 +185,7 @@ TEST_F(ActorCollisionContact, PointsLyingOnAnAxisGiveNoPointAndNoSide) {
 TEST_F(ActorCollisionContact, StaleSlotsOfTheSharedManifoldAreNeverRead) {
   // A box touching a sensor floor: the contact has no points, so filling
   // the shared manifold leaves what an earlier contact put there.
-  engine.world()->world().SetGravity(b2Vec2(0, 10));
-  floor = make(1, -100, 100, 200, 20, true, /*sensor=*/true);
-  box = make(2, 0, 80, 20, 20, false);
+  onSensorFloor();
   engine.world()->step();
   ASSERT_EQ(box->contactCount, 1);
   ASSERT_EQ(box->contacts.begin()->second->GetManifold()->pointCount, 0);
@@ -195,9 +199,7 @@ TEST_F(ActorCollisionContact, StaleSlotsOfTheSharedManifoldAreNeverRead) {
 }
 
 TEST_F(ActorCollisionContact, TheSolidSideOfASensorContactLearnsWhatItTouchedButNotWhere) {
-  engine.world()->world().SetGravity(b2Vec2(0, 10));
-  floor = make(1, -100, 100, 200, 20, true, /*sensor=*/true);
-  box = make(2, 0, 80, 20, 20, false);
+  onSensorFloor();
   engine.world()->step();
   ASSERT_EQ(box->contactCount, 1);
   box->handleCollisions();
