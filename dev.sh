@@ -56,8 +56,10 @@ build() {
   fi
   local target_args=()
   if ((${#targets[@]})); then target_args=(--target "${targets[@]}"); fi
-  cmake --build "$dir" --parallel "$(nproc)" "${target_args[@]}"
+  cmake --build "$dir" --parallel "$jobs" "${target_args[@]}"
 }
+# Parallel jobs for builds and tests; HELIX_JOBS lowers it when several builds share a machine.
+jobs="${HELIX_JOBS:-$(nproc)}"
 # What build() builds: everything unless a mode names targets.
 targets=()
 
@@ -73,7 +75,7 @@ case "$mode" in
     if [[ "${1:-}" == "--sanitize" ]]; then dir="$root/build-sanitize" flags+=(-DHELIX_SANITIZE=ON); fi
     build "$dir" "${flags[@]}"
     export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
-    cd "$dir" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+    cd "$dir" && ctest --output-on-failure --parallel "$jobs" --timeout 600
     ;;
   fuzz)
     install_missing "${packages[@]}" "${test_packages[@]}" "${fuzz_packages[@]}"
@@ -81,7 +83,7 @@ case "$mode" in
     # test support) but only the fuzzers and what they need are built.
     targets=(fuzzers)
     build "$root/build-fuzz" -DHELIX_TESTS=ON -DHELIX_BENCHMARKS=OFF -DHELIX_FUZZ=ON -DHELIX_FUZZ_ENGINE=ON
-    cd "$root/build-fuzz" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600 -L '^fuzz$'
+    cd "$root/build-fuzz" && ctest --output-on-failure --parallel "$jobs" --timeout 600 -L '^fuzz$'
     ;;
   *)
     echo "usage: $0 play|test [--sanitize]|fuzz" >&2
