@@ -28,6 +28,8 @@ constexpr int32_t BLACK = 0;
 
 std::shared_ptr<Actor> actorOf(const runtime::ObjectPtr& object) { return std::dynamic_pointer_cast<Actor>(object); }
 
+Dynamic first(Args args) { return args.empty() ? Dynamic() : args[0]; }
+
 std::shared_ptr<Actor> actorArg(Args args) {
   return !args.empty() && args[0].isObject() ? actorOf(args[0].asObject()) : nullptr;
 }
@@ -86,60 +88,61 @@ void LevelScene::registerListener(FrameListener which) {
       break;
     case FrameListener::genomeCatch:
       addCollisionListener(getActor(level_.playerActor),
-                           bound([](LevelScene& s, Args a) { s.onPlayerCollision(a.empty() ? Dynamic() : a[0]); }));
+                           bound([](LevelScene& s, Args a) { s.onPlayerCollision(first(a)); }));
       break;
     case FrameListener::outcomeWatcher:
       addWhenUpdatedListener(nullptr, bound([](LevelScene& s, Args) { s.watchOutcome(); }));
       break;
     case FrameListener::pauseShade:
-      addWhenDrawingListener(nullptr, bound([](LevelScene& s, Args a) { s.drawPauseShade(a.empty() ? Dynamic() : a[0]); }));
+      addWhenDrawingListener(nullptr, bound([](LevelScene& s, Args a) { s.drawPauseShade(first(a)); }));
       break;
     case FrameListener::pauseKey:
       addWhenUpdatedListener(nullptr, bound([](LevelScene& s, Args) { s.checkPauseKey(); }));
       break;
     case FrameListener::headsUpDisplay:
-      addWhenDrawingListener(nullptr,
-                             bound([](LevelScene& s, Args a) { s.drawHeadsUpDisplay(a.empty() ? Dynamic() : a[0]); }));
+      addWhenDrawingListener(nullptr, bound([](LevelScene& s, Args a) { s.drawHeadsUpDisplay(first(a)); }));
       break;
     case FrameListener::regionHoverEnter:
-      addMouseOverActorListener(_Region0, bound([](LevelScene&, Args a) {
-                                  if (!a.empty() && a[0].isNumber() && a[0].toInt() == 1)
-                                    setGameAttribute("Mouse in Region", Dynamic(true));
-                                }));
+      addMouseOverActorListener(_Region0, mouseInRegionWhen(1, true));
       break;
     case FrameListener::regionHoverLeave:
-      addMouseOverActorListener(_Region0, bound([](LevelScene&, Args a) {
-                                  if (!a.empty() && a[0].isNumber() && a[0].toInt() == -1)
-                                    setGameAttribute("Mouse in Region", Dynamic(false));
-                                }));
+      addMouseOverActorListener(_Region0, mouseInRegionWhen(-1, false));
       break;
     case FrameListener::dragStop:
       if (level_.dragStop)
         addSceneCollisionListener(Dynamic(level_.dragStop->first), Dynamic(level_.dragStop->second),
-                                  bound([](LevelScene& s, Args a) { s.onDragStop(a.empty() ? Dynamic() : a[0]); }));
+                                  bound([](LevelScene& s, Args a) { s.onDragStop(first(a)); }));
       break;
     case FrameListener::heroEntersRegion:
-      addActorEntersRegionListener(_Region0, bound([](LevelScene& s, Args a) {
-                                     auto actor = actorArg(a);
-                                     if (actor && actor == getActor(s.level_.playerActor))
-                                       setGameAttribute("Velko in Region", Dynamic(true));
-                                   }));
+      addActorEntersRegionListener(_Region0, playerInRegion(true));
       break;
     case FrameListener::heroLeavesRegion:
-      addActorExitsRegionListener(_Region0, bound([](LevelScene& s, Args a) {
-                                    auto actor = actorArg(a);
-                                    if (actor && actor == getActor(s.level_.playerActor))
-                                      setGameAttribute("Velko in Region", Dynamic(false));
-                                  }));
+      addActorExitsRegionListener(_Region0, playerInRegion(false));
       break;
     case FrameListener::escape:
-      addActorExitsRegionListener(_Region0, bound([](LevelScene& s, Args a) { s.onLeavingRegion(a.empty() ? Dynamic() : a[0]); }));
+      addActorExitsRegionListener(_Region0, bound([](LevelScene& s, Args a) { s.onLeavingRegion(first(a)); }));
       break;
     case FrameListener::winFlow:
-      addPropertyChangeListener("_Win", Dynamic(),
-                                bound([](LevelScene& s, Args a) { s.onWinAnnounced(a.empty() ? Dynamic() : a[0]); }));
+      addPropertyChangeListener("_Win", Dynamic(), bound([](LevelScene& s, Args a) { s.onWinAnnounced(first(a)); }));
       break;
   }
+}
+
+// A mouse-over listener on region 0: the mouse state `state` (1 entered,
+// -1 left) tells the behaviours whether the mouse is over the region.
+Dynamic LevelScene::mouseInRegionWhen(int32_t state, bool over) {
+  return bound([state, over](LevelScene&, Args a) {
+    if (!a.empty() && a[0].isNumber() && a[0].toInt() == state) setGameAttribute("Mouse in Region", Dynamic(over));
+  });
+}
+
+// An enter or leave listener on region 0 that tells whether the player's
+// actor is inside.
+Dynamic LevelScene::playerInRegion(bool inside) {
+  return bound([inside](LevelScene& s, Args a) {
+    auto actor = actorArg(a);
+    if (actor && actor == getActor(s.level_.playerActor)) setGameAttribute("Velko in Region", Dynamic(inside));
+  });
 }
 
 // Runs on every step once the goal is reached, and so announces the win on
@@ -152,8 +155,9 @@ void LevelScene::checkGoal() {
 }
 
 void LevelScene::onPlayerCollision(const Dynamic& collision) {
-  auto record = collision.isObject() ? std::dynamic_pointer_cast<quorvel::models::actor::Collision>(collision.asObject())
-                                     : nullptr;
+  auto record = collision.isObject()
+                    ? std::dynamic_pointer_cast<quorvel::models::actor::Collision>(collision.asObject())
+                    : nullptr;
   auto other = record ? actorOf(record->otherActor) : nullptr;
   if (!other || other->typeID != level_.genomeType) return;
   if (!_Win) {
@@ -235,8 +239,9 @@ void LevelScene::drawHeadsUpDisplay(const Dynamic& g) {
 // The touch holds the first actor of the pair where it is for a tenth of a
 // second and takes the player's control away meanwhile.
 void LevelScene::onDragStop(const Dynamic& collision) {
-  auto record = collision.isObject() ? std::dynamic_pointer_cast<quorvel::models::actor::Collision>(collision.asObject())
-                                     : nullptr;
+  auto record = collision.isObject()
+                    ? std::dynamic_pointer_cast<quorvel::models::actor::Collision>(collision.asObject())
+                    : nullptr;
   auto held = record ? actorOf(record->thisActor) : nullptr;
   if (!held) return;
   setGameAttribute("Drag Check", Dynamic(false));

@@ -84,6 +84,8 @@ class LevelScene : public quorvel::api::GameSceneScript {
 
  private:
   void registerListener(FrameListener which);
+  runtime::Dynamic mouseInRegionWhen(int32_t state, bool over);
+  runtime::Dynamic playerInRegion(bool inside);
   // The listeners' and tasks' bodies.
   void checkGoal();
   void onPlayerCollision(const runtime::Dynamic& collision);

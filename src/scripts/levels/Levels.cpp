@@ -19,8 +19,8 @@ using runtime::Dynamic;
 using enum FrameListener;
 
 const std::vector<FrameListener> FRAME_ORDER = {
-    goalCheck,        genomeCatch,      outcomeWatcher, pauseShade, pauseKey, headsUpDisplay, regionHoverEnter,
-    regionHoverLeave, dragStop,         heroEntersRegion, heroLeavesRegion, escape, winFlow,
+    goalCheck,        genomeCatch, outcomeWatcher,   pauseShade,       pauseKey, headsUpDisplay, regionHoverEnter,
+    regionHoverLeave, dragStop,    heroEntersRegion, heroLeavesRegion, escape,   winFlow,
 };
 
 // The later levels of a phase keep the lives and the phase the first one set.
@@ -66,11 +66,13 @@ const std::vector<LevelValues>& table() {
       // The rows of phases 1, 3 and 4 join as their levels are built: phase 1
       // adds the banner attribute, phase 3 the colour selection and phase 4
       // the win that leaves at once.
-      //       scene level genome light drag stop  goal gap  banner spawn next  enter
-      phaseTwo(9, 1, 33, 5, {40, 52}, 6, 25, 1.1, 2200, 66, fadeIn, 0.5),
-      phaseTwo(10, 2, 35, 5, {42, 128}, 7, 30, 1.2, 2000, 11, circleIn, 0.5),
-      phaseTwo(11, 3, 37, 5, {44, 130}, 8, 30, 1.1, 1800, 51, circleIn, 0.5),
-      phaseTwo(51, 4, 17, 4, {46, 132}, 9, 30, 1.1, 1600, 62, fadeIn, 1.0),
+      // clang-format off
+      //       scene level genome light drag stop  goal gap banner spawn ms next enter
+      phaseTwo(9,    1,    33,    5,    {40, 52},  6,   25, 1.1,   2200,    66,  fadeIn,   0.5),
+      phaseTwo(10,   2,    35,    5,    {42, 128}, 7,   30, 1.2,   2000,    11,  circleIn, 0.5),
+      phaseTwo(11,   3,    37,    5,    {44, 130}, 8,   30, 1.1,   1800,    51,  circleIn, 0.5),
+      phaseTwo(51,   4,    17,    4,    {46, 132}, 9,   30, 1.1,   1600,    62,  fadeIn,   1.0),
+      // clang-format on
   };
   return rows;
 }

@@ -9,11 +9,11 @@
 
 namespace scripts {
 
-#define HELIX_LEVEL_SCENE(Self, scene)       \
-  class Self : public levels::LevelScene {   \
-    HELIX_SCRIPT(Self)                       \
-   public:                                   \
-    Self() : levels::LevelScene(scene) {}    \
+#define HELIX_LEVEL_SCENE(Self, scene)     \
+  class Self : public levels::LevelScene { \
+    HELIX_SCRIPT(Self)                     \
+   public:                                 \
+    Self() : levels::LevelScene(scene) {}  \
   };
 
 HELIX_LEVEL_SCENE(SceneEvents_9, 9)

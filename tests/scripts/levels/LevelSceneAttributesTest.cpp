@@ -78,18 +78,12 @@ TEST(LevelSceneAttributes, AValueWrittenByNameTakesTheAttributesKind) {
   auto region = std::make_shared<quorvel::models::Region>();
   auto actor = std::make_shared<quorvel::models::Actor>();
   const std::vector<Written> cases = {
-      {"_ViralGenomeCount", Dynamic(4), Dynamic(4.0)},
-      {"_16", Dynamic(2.5), Dynamic(2.5)},
-      {"_Win", Dynamic(true), Dynamic(true)},
-      {"_Win", Dynamic(2), Dynamic(true)},
-      {"_Win", Dynamic(0.5), Dynamic(false)},
-      {"_Win", Dynamic(-1.5), Dynamic(true)},
-      {"_Win", Dynamic("true"), Dynamic(false)},
-      {"_Win", Dynamic(), Dynamic(false)},
-      {"_Region0", Dynamic(region), Dynamic(region)},
-      {"_Region0", Dynamic(actor), Dynamic()},
-      {"_RNGx", Dynamic(actor), Dynamic(actor)},
-      {"_RNGx", Dynamic(region), Dynamic(region)},
+      {"_ViralGenomeCount", Dynamic(4), Dynamic(4.0)}, {"_16", Dynamic(2.5), Dynamic(2.5)},
+      {"_Win", Dynamic(true), Dynamic(true)},          {"_Win", Dynamic(2), Dynamic(true)},
+      {"_Win", Dynamic(0.5), Dynamic(false)},          {"_Win", Dynamic(-1.5), Dynamic(true)},
+      {"_Win", Dynamic("true"), Dynamic(false)},       {"_Win", Dynamic(), Dynamic(false)},
+      {"_Region0", Dynamic(region), Dynamic(region)},  {"_Region0", Dynamic(actor), Dynamic()},
+      {"_RNGx", Dynamic(actor), Dynamic(actor)},       {"_RNGx", Dynamic(region), Dynamic(region)},
       {"_RNGx", Dynamic("actor 1"), Dynamic()},
   };
   for (const auto& c : cases) {
