@@ -1,7 +1,8 @@
-// The game's start-up list: registers every script class of the game by
-// its dotted name, so that behaviours make them by class name.
+// The game's start-up list: every script class of the game, registered by
+// its dotted name before the engine starts, so that the game data's
+// behaviours find their classes.
 //
-// Depends on: every game script. Does not: make any script.
+// Depends on: every script folder. Does not: create scripts.
 #pragma once
 
 namespace scripts {
