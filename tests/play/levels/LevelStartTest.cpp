@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "com/quorvel/api/ScriptScenes.h"
+#include "com/quorvel/engine/Engine.h"
 #include "play/levels/LevelPlay.h"
 #include "play/support/PlayGame.h"
 #include "runtime/Class.h"

@@ -12,6 +12,7 @@
 #include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Font.h"
+#include "com/quorvel/models/behaviors/Behavior.h"
 #include "kit/display/BitmapData.h"
 #include "play/levels/LevelPlay.h"
 #include "play/support/PlayGame.h"
