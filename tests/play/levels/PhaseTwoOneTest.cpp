@@ -112,7 +112,7 @@ TEST(PhaseTwoOne, EveryTwoPointTwoSecondsAMarkerAndAGenomeComeInAtACorner) {
   game.steps(215);
   EXPECT_TRUE(game.actorsOfType(96).empty()) << "nothing before the first tick";
   for (int tick = 1; tick <= 3; ++tick) {
-    const size_t markersBefore = game.actorsOfType(96).size(), genomesBefore = game.actorsOfType(33).size();
+    const size_t genomesBefore = game.actorsOfType(33).size();
     const int start = game.stepsRun();
     ASSERT_TRUE(game.stepUntil([&] { return game.actorsOfType(33).size() > genomesBefore; }, 230)) << "tick " << tick;
     // The first tick comes in the step that ends 2.2 s of play; each
@@ -122,7 +122,8 @@ TEST(PhaseTwoOne, EveryTwoPointTwoSecondsAMarkerAndAGenomeComeInAtACorner) {
     else
       EXPECT_EQ(game.stepsRun() - start, 220) << "tick " << tick;
     ASSERT_EQ(game.actorsOfType(33).size(), genomesBefore + 1) << "tick " << tick;
-    ASSERT_EQ(game.actorsOfType(96).size(), markersBefore + 1) << "tick " << tick;
+    // The marker of the tick before has left by now (after 1.5 s).
+    ASSERT_FALSE(game.actorsOfType(96).empty()) << "tick " << tick;
     const int corner = static_cast<int>(script->_16);
     ASSERT_GE(corner, 1);
     ASSERT_LE(corner, 4);
