@@ -28,6 +28,11 @@ B2Body::~B2Body() {
   for (auto& fixture : fixtures_) fixture->detach();
 }
 
+void B2Body::forgetActor() {
+  actor_ = nullptr;
+  for (auto& fixture : fixtures_) fixture->actor = nullptr;
+}
+
 void B2Fixture::detach() {
   fixture = nullptr;
   body = nullptr;

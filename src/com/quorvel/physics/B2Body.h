@@ -72,6 +72,8 @@ class B2Body : public runtime::Object {
   b2Body* body() const { return body_; }
   B2World* world() const { return world_; }
   ContactActor* actor() const { return actor_; }
+  // The actor is gone: the body and its fixtures carry none from now on.
+  void forgetActor();
   const std::vector<B2FixturePtr>& fixtures() const { return fixtures_; }
 
   int32_t groupID = 3;
