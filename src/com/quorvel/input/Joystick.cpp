@@ -166,17 +166,14 @@ void Joystick::start() {
     begin_ = handler(&Joystick::onTouchBegin, static_cast<kit::TouchEvent*>(nullptr));
     move_ = handler(&Joystick::onTouchMove, static_cast<kit::TouchEvent*>(nullptr));
     end_ = handler(&Joystick::onTouchEnd, static_cast<kit::TouchEvent*>(nullptr));
-  } else {
-    begin_ = handler(&Joystick::onMouseDown, static_cast<kit::MouseEvent*>(nullptr));
-    move_ = handler(&Joystick::onMouseMove, static_cast<kit::MouseEvent*>(nullptr));
-    end_ = handler(&Joystick::onMouseUp, static_cast<kit::MouseEvent*>(nullptr));
-  }
-  if (listensToTouch_) {
     stage->addEventListener(kit::TouchEvent::TOUCH_BEGIN, begin_);
     stage->addEventListener(kit::TouchEvent::TOUCH_MOVE, move_);
     stage->addEventListener(kit::TouchEvent::TOUCH_END, end_);
     kit::input::Multitouch::inputMode = kit::input::Multitouch::TOUCH_POINT;
   } else {
+    begin_ = handler(&Joystick::onMouseDown, static_cast<kit::MouseEvent*>(nullptr));
+    move_ = handler(&Joystick::onMouseMove, static_cast<kit::MouseEvent*>(nullptr));
+    end_ = handler(&Joystick::onMouseUp, static_cast<kit::MouseEvent*>(nullptr));
     stage->addEventListener(kit::MouseEvent::MOUSE_DOWN, begin_);
     stage->addEventListener(kit::MouseEvent::MOUSE_MOVE, move_);
     stage->addEventListener(kit::MouseEvent::MOUSE_UP, end_);

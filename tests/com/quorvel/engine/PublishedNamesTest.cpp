@@ -67,7 +67,6 @@ Dynamic touch(const char* type, int id, double x, double y) {
 Dynamic make(const std::string& className, std::vector<Dynamic> args = {}) {
   return Dynamic(runtime::createInstance(className, args));
 }
-Dynamic staticOf(const char* className, const char* name) { return runtime::findClass(className)->getStatic(name); }
 
 std::vector<double> sides(const Dynamic& r) {
   return {r.get("x").toFloat(), r.get("y").toFloat(), r.get("width").toFloat(), r.get("height").toFloat()};
