@@ -43,7 +43,7 @@ class Behavior;
 }
 namespace quorvel::physics {
 class B2Joint;
-struct B2Fixture;
+class B2Fixture;
 }  // namespace quorvel::physics
 
 namespace quorvel::behavior {

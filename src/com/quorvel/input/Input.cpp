@@ -226,6 +226,14 @@ Dynamic buttonList(const std::string& control) {
   return at == items.end() || !at->second.isArray() ? Dynamic() : at->second;
 }
 
+// A mouse button handler called by name; it reads nothing of its event, so
+// a call without one stands in a plain event.
+void onButton(void (*handler)(kit::Event&), const kit::EventPtr& event) {
+  if (event) return handler(*event);
+  kit::Event none{std::string()};
+  handler(none);
+}
+
 void appendButton(const std::string& control, const JoystickButtonPtr& button) {
   if (!Input::s._controlButtonMap.isStringMap()) Input::s._controlButtonMap = Dynamic::stringMap();
   auto& items = Input::s._controlButtonMap.asStringMap().items;
@@ -328,6 +336,17 @@ HELIX_DEFINE_CLASS(Input, "com.quorvel.Input", runtime::Object) {
       .staticMethod("resetStatics", &Input::resetStatics)
       .staticMethod("enableSwipeDetection", &Input::enableSwipeDetection)
       .staticMethod("disableSwipeDetection", &Input::disableSwipeDetection)
+      // The button handlers read nothing of their event: any event, or none.
+      .staticMethod("onMouseDown", +[](const kit::EventPtr& e) { onButton(&Input::onMouseDown, e); })
+      .staticMethod("onMouseUp", +[](const kit::EventPtr& e) { onButton(&Input::onMouseUp, e); })
+      .staticMethod("onRightMouseDown", +[](const kit::EventPtr& e) { onButton(&Input::onRightMouseDown, e); })
+      .staticMethod("onRightMouseUp", +[](const kit::EventPtr& e) { onButton(&Input::onRightMouseUp, e); })
+      .staticMethod("onMiddleMouseDown", +[](const kit::EventPtr& e) { onButton(&Input::onMiddleMouseDown, e); })
+      .staticMethod("onMiddleMouseUp", +[](const kit::EventPtr& e) { onButton(&Input::onMiddleMouseUp, e); })
+      .staticMethod("onMouseWheel",
+                    +[](const std::shared_ptr<kit::MouseEvent>& e) {
+                      if (e) Input::onMouseWheel(*e);
+                    })
       .staticMethod("onTouchBegin", &Input::onTouchBegin)
       .staticMethod("onTouchMove", &Input::onTouchMove)
       .staticMethod("onTouchEnd", &Input::onTouchEnd)

@@ -37,7 +37,7 @@ constexpr int32_t TILE_GROUP = 1;
 constexpr int32_t REGION_GROUP = -2;
 constexpr int32_t TERRAIN_ACTOR_ID = 100000000;
 
-// Records and contacts do not travel by name.
+// Contacts do not travel by name.
 [[noreturn]] runtime::Dynamic notByName(const char* name) {
   runtime::throwText(std::string("Actor.") + name + " takes a record or contact, which scripts cannot pass");
 }
@@ -159,8 +159,8 @@ void Actor::handleCollisions() {
         auto record = std::make_shared<actor::Collision>();
         record->thisActor = self<Actor>();
         record->otherActor = shared(other);
-        record->thisShape = physics::B2Body::of(thisFixture);
-        record->otherShape = physics::B2Body::of(otherFixture);
+        record->thisShape = physics::B2Fixture::shared(physics::B2Body::of(thisFixture));
+        record->otherShape = physics::B2Fixture::shared(physics::B2Body::of(otherFixture));
         record->actorA = shared(a);
         record->actorB = shared(b);
         contact->GetWorldManifold(&manifold);
@@ -509,7 +509,7 @@ void describeActorCollisions(runtime::ClassBuilder<Actor>& c) {
   using A = Actor;
   c.method("handleCollisions", &A::handleCollisions)
       .method("handleCollisionsSimple", &A::handleCollisionsSimple)
-      .rawMethod("addCollision", [](A&, runtime::Args) { return notByName("addCollision"); })
+      .method("addCollision", &A::addCollision)
       .rawMethod("addContact", [](A&, runtime::Args) { return notByName("addContact"); })
       .rawMethod("removeContact", [](A&, runtime::Args) { return notByName("removeContact"); })
       .method("alreadyCollided", &A::alreadyCollided)

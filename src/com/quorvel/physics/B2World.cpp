@@ -76,12 +76,10 @@ struct B2World::Goodbye : b2DestructionListener {
 
 B2World::B2World(double gravityX, double gravityY)
     : world_(std::make_unique<b2World>(b2Vec2(toB2Float(gravityX), toB2Float(gravityY)))),
-      filter_(std::make_shared<B2ContactFilter>()),
-      listener_(std::make_shared<B2ContactListener>()),
+      filter_(B2ContactFilter::defaultFilter()),
+      listener_(B2ContactListener::defaultListener()),
       goodbye_(std::make_unique<Goodbye>(*this)),
-      screenBox_(std::make_unique<b2AABB>()) {
-  screenBox_->lowerBound.SetZero();
-  screenBox_->upperBound.SetZero();
+      screenBox_(std::make_shared<B2AABB>()) {
   world_->SetAllowSleeping(false);
   world_->SetContinuousPhysics(false);
   world_->SetWarmStarting(true);
@@ -102,10 +100,11 @@ B2World::~B2World() {
     joint->joint = nullptr;
     joint->world_ = nullptr;
   }
+  // The listener is shared with other worlds: only this world's keys go.
+  for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) listener_->forgetKey(c);
   world_->SetContactListener(nullptr);
   world_->SetDestructionListener(nullptr);
   world_.reset();
-  listener_->forgetAll();
 }
 
 bool B2World::isLocked() const { return world_->IsLocked(); }
@@ -152,6 +151,7 @@ std::shared_ptr<B2Body> B2World::createBody(const B2BodyDef& def, ContactActor* 
 
 void B2World::release(B2Body& body) {
   body.body_ = nullptr;
+  for (auto& fixture : body.fixtures_) fixture->detach();
   body.fixtures_.clear();
   const size_t at = body.index_;
   if (at < bodies_.size() && bodies_[at].get() == &body) {
@@ -181,7 +181,7 @@ B2Fixture* B2World::createFixture(B2Body& body, const B2FixtureDef& def) {
   const b2FixtureDef& d = def.def;
   if (!std::isfinite(d.density) || !std::isfinite(d.friction) || !std::isfinite(d.restitution))
     refuse("createFixture: the density, friction or restitution is not finite");
-  auto data = std::make_unique<B2Fixture>();
+  auto data = std::make_shared<B2Fixture>();
   data->groupID = def.groupID;
   data->actor = body.actor_;
   data->body = &body;
@@ -207,6 +207,7 @@ void B2World::destroyFixture(B2Fixture& fixture) {
     auto held = std::find_if(r->fixtures_.begin(), r->fixtures_.end(), [&](auto& f) { return f.get() == handle; });
     if (held == r->fixtures_.end()) return;
     if (r->body_ && handle->fixture) r->body_->DestroyFixture(handle->fixture);
+    handle->detach();
     r->fixtures_.erase(held);
   });
 }
@@ -268,6 +269,12 @@ void B2World::setScreenBounds(double lowerX, double lowerY, double upperX, doubl
   screenBox_->upperBound.Set(float(upperX), float(upperY));
 }
 
+void B2World::setScreenBounds(B2AABBPtr box) {
+  if (!box) refuse("setScreenBounds: no box");
+  if (!finite(box->lowerBound) || !finite(box->upperBound)) refuse("setScreenBounds: the box is not finite");
+  screenBox_ = std::move(box);
+}
+
 void B2World::setDebugDraw(std::shared_ptr<B2DebugDraw> drawer) {
   debugDraw_ = std::move(drawer);
   world_->SetDebugDraw(debugDraw_.get());
@@ -303,7 +310,18 @@ HELIX_DEFINE_CLASS(B2Joint, "com.quorvel.physics.B2Joint", runtime::Object) {
 HELIX_DEFINE_CLASS(B2World, "com.quorvel.physics.B2World", runtime::Object) {
   c.constructor<double, double>()
       .method("isLocked", &B2World::isLocked)
-      .method("setScreenBounds", &B2World::setScreenBounds)
+      .method("getScreenBounds", &B2World::screenBounds)
+      // A box object, which the world then holds, or its four corners' numbers.
+      .rawMethod("setScreenBounds",
+                 [](B2World& w, runtime::Args a) {
+                   if (a.size() == 1) {
+                     w.setScreenBounds(a[0].as<B2AABB>());
+                   } else {
+                     auto at = [&](size_t i) { return runtime::argAt<double>(a, i); };
+                     w.setScreenBounds(at(0), at(1), at(2), at(3));
+                   }
+                   return runtime::Dynamic();
+                 })
       .method("step", &B2World::step)
       .method("setDebugDraw", &B2World::setDebugDraw)
       .method("drawDebugData", &B2World::drawDebugData);

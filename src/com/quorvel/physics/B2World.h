@@ -2,6 +2,9 @@
 // filter and contact listener, the screen box, the records of the bodies,
 // fixtures and joints it made, and the body rules that run before each step.
 //
+// Every world takes the shared filter and listener (`b2_defaultFilter`,
+// `b2_defaultListener`); a world that goes forgets its contacts' keys.
+//
 // Every change the library refuses while it is locked (creating or
 // destroying bodies, fixtures and joints, moving, enabling or retyping a
 // body, setting its mass) is applied at once when the world is free and
@@ -31,13 +34,13 @@
 #include <memory>
 #include <vector>
 
+#include "com/quorvel/physics/B2AABB.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "runtime/Object.h"
 
 class b2World;
 class b2Joint;
 struct b2JointDef;
-struct b2AABB;
 
 namespace quorvel::physics {
 
@@ -112,7 +115,11 @@ class B2World : public runtime::Object {
 
   // The screen box, in physics units; the engine moves it in place each step.
   b2AABB& getScreenBounds() { return *screenBox_; }
+  const B2AABBPtr& screenBounds() const { return screenBox_; }
   void setScreenBounds(double lowerX, double lowerY, double upperX, double upperY);
+  // The world holds this box from now on (a text error for null or a box
+  // that is not finite).
+  void setScreenBounds(B2AABBPtr box);
 
   // The body rules (see above); `step` runs them first.
   void applyBodyRules();
@@ -145,7 +152,7 @@ class B2World : public runtime::Object {
   std::shared_ptr<B2ContactFilter> filter_;
   std::shared_ptr<B2ContactListener> listener_;
   std::unique_ptr<Goodbye> goodbye_;
-  std::unique_ptr<b2AABB> screenBox_;
+  B2AABBPtr screenBox_;
   std::vector<std::shared_ptr<B2Body>> bodies_;
   std::vector<B2JointPtr> joints_;
   std::shared_ptr<B2Body> ground_;

@@ -5,6 +5,7 @@
 
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/ActorEngine.h"
+#include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/models/scene/Autotile.h"
 #include "com/quorvel/models/scene/LayerScreen.h"
@@ -217,7 +218,16 @@ runtime::Dynamic nested(const std::vector<std::vector<T>>& grid, Convert convert
 }  // namespace
 
 HELIX_DEFINE_CLASS(TileLayer, "com.quorvel.models.scene.TileLayer", kit::Sprite) {
-  c.constructor<int32_t, int32_t, int32_t, int32_t, int32_t>()
+  // (layerID, scene, numCols, numRows): the scene's tile size sizes the
+  // cells; without a scene the layer has none.
+  c.factory([](runtime::Args a) -> runtime::ObjectPtr {
+     auto owner = runtime::argAt<runtime::Dynamic>(a, 1).as<Scene>();
+     auto layer = std::make_shared<TileLayer>(runtime::argAt<int32_t>(a, 0), owner ? owner->tileWidth : 0,
+                                              owner ? owner->tileHeight : 0, runtime::argAt<int32_t>(a, 2),
+                                              runtime::argAt<int32_t>(a, 3));
+     layer->scene = owner;
+     return layer;
+   })
       .readOnly("layerID", &TileLayer::layerID)
       // Copies: cells change only through setTileAt, so that the sizes the
       // bounds checks read stay true.
@@ -229,6 +239,17 @@ HELIX_DEFINE_CLASS(TileLayer, "com.quorvel.models.scene.TileLayer", kit::Sprite)
           [](TileLayer& l) { return nested(l.autotileData, [](int32_t v) { return runtime::Dynamic(v); }); },
           [](TileLayer&, const runtime::Dynamic&) { readOnly("autotileData"); })
       .field("grid", &TileLayer::grid)
+      // Another scene's tile size (when it has one) sizes the cells from now on.
+      .property(
+          "scene", [](TileLayer& l) { return runtime::Dynamic(l.scene.lock()); },
+          [](TileLayer& l, const runtime::Dynamic& v) {
+            auto owner = v.as<Scene>();
+            l.scene = owner;
+            if (owner && owner->tileWidth > 0 && owner->tileHeight > 0) {
+              l.tileWidth = owner->tileWidth;
+              l.tileHeight = owner->tileHeight;
+            }
+          })
       .readOnly("tileWidth", &TileLayer::tileWidth)
       .readOnly("tileHeight", &TileLayer::tileHeight)
       .readOnly("numRows", &TileLayer::numRows)

@@ -4,6 +4,7 @@
 
 #include "TilesetFixture.h"
 #include "com/quorvel/engine/EngineStartup.h"
+#include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/scene/Autotile.h"
 #include "com/quorvel/physics/collision/Grid.h"
 #include "runtime/Class.h"
@@ -98,10 +99,17 @@ TEST(TileLayerTest, FlagsAndOperationsAreReachableByName) {
   }
   EXPECT_EQ(quorvel::models::scene::Autotile::staticClass().getStatic("SIDE_B"), runtime::Dynamic(128));
 
-  auto made = runtime::createInstance("com.quorvel.models.scene.TileLayer", std::vector<runtime::Dynamic>{1, 16, 16, 4, 3});
+  // (layerID, scene, numCols, numRows): the scene's tiles size the cells.
+  auto scene = std::make_shared<quorvel::models::Scene>(9, "tiles");
+  scene->tileWidth = 16;
+  scene->tileHeight = 8;
+  auto made = runtime::createInstance("com.quorvel.models.scene.TileLayer",
+                                      std::vector<runtime::Dynamic>{1, runtime::Dynamic(scene), 4, 3});
   ASSERT_TRUE(made);
   runtime::Dynamic layer(made);
   EXPECT_EQ(layer.get("numRows"), runtime::Dynamic(3));
+  EXPECT_EQ(layer.get("tileHeight"), runtime::Dynamic(8));
+  EXPECT_EQ(layer.get("scene").as<quorvel::models::Scene>(), scene);
   const auto tile = looseTile();
   layer.callMethod("setTileAt", std::vector<runtime::Dynamic>{2, 3, runtime::Dynamic(tile)});
   EXPECT_EQ(layer.callMethod("getTileAt", std::vector<runtime::Dynamic>{2, 3}).as<Tile>(), tile);
