@@ -122,7 +122,8 @@ class Script : public runtime::Object {
   // otherwise, unless it is to run anyway. The listener adders and the
   // script's runLater and runPeriodically do this, so no script writes the
   // test itself. A body whose script is gone does nothing when it would
-  // test the flag. Anything but a function is returned as it is.
+  // test the flag, so a function value serves the one script that made it.
+  // Anything but a function is returned as it is.
   const runtime::Dynamic& ownBody(const runtime::Dynamic& f, WhenDisabled whenDisabled = WhenDisabled::skip);
 
   // ---- listener adders (api/ScriptListeners.cpp)
