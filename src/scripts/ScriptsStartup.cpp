@@ -1,6 +1,7 @@
 #include "scripts/ScriptsStartup.h"
 
 #include "runtime/Class.h"
+#include "runtime/ClassBuilder.h"
 #include "scripts/QuorvelPreloader.h"
 #include "scripts/actors/ActorsWithoutEvents.h"
 #include "scripts/actors/CornerMarker.h"
@@ -8,6 +9,7 @@
 #include "scripts/actors/OrbitingActors.h"
 #include "scripts/actors/SteeredActors.h"
 #include "scripts/behaviours/FaceMouse.h"
+#include "scripts/levels/PhaseTwoLevels.h"
 
 namespace scripts {
 
@@ -15,6 +17,8 @@ namespace scripts {
 // game data names in vain ("Could not init Behavior").
 void startup() {
   runtime::registerClasses<QuorvelPreloader, SplashBox, MyScripts>();
+
+  runtime::registerClasses<SceneEvents_9, SceneEvents_10, SceneEvents_11, SceneEvents_51>();
 
   actors::registerActorsWithoutEvents();
   runtime::registerClasses<actors::ActorEvents_93>();

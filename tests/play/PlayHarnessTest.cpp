@@ -41,9 +41,10 @@ TEST(PlayHarness, KeysReachTheControlsAndTheMouseItsPosition) {
 
 TEST(PlayHarness, HearsTheHitsTheGameSends) {
   play::PlayGame game(9);
-  quorvel::api::ScriptWeb::sendAnalyticsHit("level%20start", "Level%20201%20start");
+  // The level sends its own start hit; this one is the test's.
+  quorvel::api::ScriptWeb::sendAnalyticsHit("harness%20check", "Hit%20from%20the%20test");
   game.steps(5);
-  EXPECT_EQ(game.hitCount("level%20start", "Level%20201%20start", 1), 1);
+  EXPECT_EQ(game.hitCount("harness%20check", "Hit%20from%20the%20test", 2), 1);
   EXPECT_EQ(game.hitCount("level%20complete", "Level%20201%20success"), 0);
 }
 

@@ -52,8 +52,11 @@ TEST(LevelActorsPlay, ThePlayerCannotLeaveTheCentralCircle) {
   play::PlayGame game(LEVEL);
   auto player = game.actor(1);
   ASSERT_TRUE(player);
-  // The spacer array shoves what it passes; here only the circle counts.
+  // The spacer array shoves what it passes, and the phages the level lets
+  // in would stand in the way; here only the circle counts (the spawn tick
+  // lets nothing in at the cap of 16).
   quorvel::api::ScriptActors::recycleActor(game.actor(20));
+  game.engine().setGameAttribute("Actors on Stage", runtime::Dynamic(16));
   const struct {
     SDL_Keycode key;
     const char* name;

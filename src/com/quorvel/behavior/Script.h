@@ -11,14 +11,15 @@
 // class; the bases the game's scripts derive from (api/GameScripts.h) are
 // composed from SceneScript or ActorScript and those groups.
 //
-// Depends on: runtime, the engine and actors by forward declaration. Does
-// not: include the engine or the operation groups, or make scripts (a
+// Depends on: runtime, the kit's request group, the engine and actors by
+// forward declaration. Does not: include the engine or the operation groups, or make scripts (a
 // behaviour does, by class name).
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "kit/net/HttpRequestGroup.h"
 #include "runtime/Object.h"
 
 namespace kit {
@@ -66,6 +67,9 @@ struct ScriptStatics {
   std::shared_ptr<models::Terrain> lastCreatedTerrainRegion;
   double mpx = 0, mpy = 0, mrx = 0, mry = 0;
   bool imageApiAutoscale = true;
+  // The web requests the script API started in the loaded scene; its
+  // clean-up ends them, so that no reply reaches the scene's scripts.
+  kit::net::HttpRequestGroup sceneRequests{"scene"};
 };
 
 class Script : public runtime::Object {

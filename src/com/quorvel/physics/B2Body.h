@@ -68,8 +68,8 @@ class B2Body : public runtime::Object {
 
   bool isPaused() const { return paused_; }
   // Pausing keeps the body out of island seeding (the next rules pass puts
-  // it to sleep); unpausing gives a body still asleep from that the
-  // velocity it had, and wakes it.
+  // it to sleep unless a moving body's island reaches it); unpausing gives
+  // a body still asleep from that the velocity it had, and wakes it.
   void setPaused(bool paused);
   bool isAlwaysActive() const { return alwaysActive_; }
   // Wakes and enables nothing by itself.
@@ -111,6 +111,7 @@ class B2Body : public runtime::Object {
   bool paused_ = false;
   bool alwaysActive_ = false;
   bool ignoreGravity_ = false;
+  uint32_t reachedInPass_ = 0;  // the rules pass whose island walk reached it
   bool velocitySaved_ = false;
   b2Vec2 savedVelocity_{0, 0};
   float savedAngularVelocity_ = 0;

@@ -61,20 +61,6 @@ void checkShape(const b2Shape* shape) {
   }
 }
 
-// Whether the body touches, through a contact the solver uses, an awake
-// body that will seed or join an island in the coming step.
-bool touchesMovingBody(b2Body* body) {
-  for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
-    const b2Contact* c = e->contact;
-    if (!c->IsTouching() || !c->IsEnabled() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
-    const b2Body* other = e->other;
-    if (other->GetType() == b2_staticBody || !other->IsAwake() || !other->IsEnabled()) continue;
-    const B2Body* record = B2Body::of(other);
-    if (!record || !record->isPaused()) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 // Joints go with their bodies inside the library: the records forget them.
@@ -280,41 +266,6 @@ void B2World::setScreenBounds(double lowerX, double lowerY, double upperX, doubl
     refuse("setScreenBounds: the box is not finite");
   screenBox_->lowerBound.Set(float(lowerX), float(lowerY));
   screenBox_->upperBound.Set(float(upperX), float(upperY));
-}
-
-void B2World::applyBodyRules() {
-  const b2AABB& box = *screenBox_;
-  for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
-    B2Body* r = B2Body::of(b);
-    if (!r) continue;  // a body the engine did not make keeps the library's rules only
-    const bool onScreen = r->isOnScreen(box);
-    if (!b->IsEnabled() && !r->alwaysActive_ && onScreen) {
-      b->SetEnabled(true);
-      b->SetAwake(true);
-    }
-    if (!b->IsAwake() || !b->IsEnabled()) continue;
-    if (r->paused_) {
-      // Awake, its velocity is the live one. Touching a moving body it
-      // joins that body's island in this step whether it seeds one or not,
-      // so it may stay awake; otherwise sleep keeps it from seeding.
-      r->velocitySaved_ = false;
-      if (b->GetType() != b2_staticBody && !touchesMovingBody(b)) {
-        r->savedVelocity_ = b->GetLinearVelocity();
-        r->savedAngularVelocity_ = b->GetAngularVelocity();
-        r->velocitySaved_ = true;
-        b->SetAwake(false);
-      }
-      continue;
-    }
-    if (b->GetType() == b2_staticBody) continue;
-    if (!r->alwaysActive_ && !onScreen) {
-      // Disabling ends its contacts through the listener, and the library
-      // wakes the bodies of touching contacts it destroys: sleep comes last,
-      // and stops it, so it comes back at rest.
-      b->SetEnabled(false);
-      b->SetAwake(false);
-    }
-  }
 }
 
 void B2World::setDebugDraw(std::shared_ptr<B2DebugDraw> drawer) {

@@ -9,14 +9,17 @@
 // positions, angles, velocities and sizes are refused with a text error
 // before they reach the library.
 //
-// The body rules, one pass over the bodies before each step, in the order
-// the library would meet them as island seeds: a disabled body (not always
-// active) whose screen-test box touches the screen box is enabled and woken;
-// asleep or disabled bodies are left; a paused body is put to sleep, its
-// velocity kept for its unpausing, so it never starts an island (a moving
-// body that touches it still takes it along); static bodies are left; a body
-// (not always active) wholly outside the screen box is put to sleep, which
-// stops it, and disabled, which ends its contacts.
+// The body rules run before each step (B2BodyRules.cpp). First one pass over
+// the bodies in the order the library would meet them as island seeds: a
+// disabled body (not always active) whose screen-test box touches the screen
+// box is enabled and woken; asleep, disabled, paused and static bodies are
+// left; a body (not always active) wholly outside the screen box is put to
+// sleep, which stops it, and disabled, which ends its contacts. Then the
+// islands the step will build are walked as the library walks them, from
+// every body that can seed one, through touching contacts and joints: a
+// paused body they reach joins its island with the velocity it has, and
+// any other paused body is put to sleep, its velocity kept, so that it
+// starts no island of its own.
 //
 // Depends on: Box2D, the definitions, the records, the filter and listener.
 // Does not: follow the camera itself (the engine step moves the screen box),
@@ -133,6 +136,10 @@ class B2World : public runtime::Object {
   struct Goodbye;
   void runQueued();
   void release(B2Body& body);
+  void applyScreenBox();
+  void markIslandReach();
+  bool markReached(b2Body* body);
+  void holdPausedBodies();
 
   std::unique_ptr<b2World> world_;
   std::shared_ptr<B2ContactFilter> filter_;
@@ -144,6 +151,13 @@ class B2World : public runtime::Object {
   std::shared_ptr<B2Body> ground_;
   std::vector<std::function<void()>> queued_;
   std::shared_ptr<B2DebugDraw> debugDraw_;
+  // The island walk's scratch, kept between steps so the rules allocate
+  // nothing once the world has grown: the pass number that marks a body
+  // reached, the bodies still to visit, and the reached bodies that have no
+  // record to carry the mark.
+  uint32_t rulesPass_ = 0;
+  std::vector<b2Body*> walkStack_;
+  std::vector<const b2Body*> reachedWithoutRecord_;
 };
 
 }  // namespace quorvel::physics
