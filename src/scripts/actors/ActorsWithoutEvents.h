@@ -21,10 +21,9 @@ struct PlainActor {
 };
 
 inline constexpr std::array<PlainActor, 29> plainActors{{
-    {163, false}, {167, false}, {169, false}, {172, false}, {174, false}, {176, false},
-    {178, false}, {180, false}, {182, false}, {184, false}, {186, false}, {188, false},
-    {190, false}, {192, false}, {201, true},  {204, true},  {206, false}, {208, false},
-    {210, false}, {214, false}, {216, false}, {221, false}, {224, false}, {226, false},
+    {163, false}, {167, false}, {169, false}, {172, false}, {174, false}, {176, false}, {178, false}, {180, false},
+    {182, false}, {184, false}, {186, false}, {188, false}, {190, false}, {192, false}, {201, true},  {204, true},
+    {206, false}, {208, false}, {210, false}, {214, false}, {216, false}, {221, false}, {224, false}, {226, false},
     {228, false}, {232, false}, {240, false}, {244, false}, {252, false},
 }};
 

@@ -39,10 +39,12 @@ void ActorEvents_96::init() {
   for (const Quarter& q : quarters)
     if (onSide(actor->getXCenter(), cx, q.sideX) && onSide(actor->getYCenter(), cy, q.sideY))
       actor->setAngle(q.degrees * RADIANS_PER_DEGREE);
-  runLater(LIFETIME_MS, bound(*this, [](ActorEvents_96& self, runtime::Args) {
-             addToAttribute("Actors on Stage", -1);
-             recycleActor(self.actor);
-           }),
+  runLater(LIFETIME_MS,
+           bound(*this,
+                 [](ActorEvents_96& self, runtime::Args) {
+                   addToAttribute("Actors on Stage", -1);
+                   recycleActor(self.actor);
+                 }),
            actor);
 }
 

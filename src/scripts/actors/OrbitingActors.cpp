@@ -20,10 +20,12 @@ void OrbitingActor::init() {
   // A quarter turn anticlockwise, so that the course and the actor turn
   // together from here on.
   actor->rotate(-90 * RADIANS_PER_DEGREE);
-  runPeriodically(STEP_MS, bound(*this, [](OrbitingActor& self, runtime::Args) {
-                    self._Angle += 1;
-                    self.actor->rotate(-1 * RADIANS_PER_DEGREE);
-                  }),
+  runPeriodically(STEP_MS,
+                  bound(*this,
+                        [](OrbitingActor& self, runtime::Args) {
+                          self._Angle += 1;
+                          self.actor->rotate(-1 * RADIANS_PER_DEGREE);
+                        }),
                   actor);
   addWhenUpdatedListener(nullptr, bound(*this, [](OrbitingActor& self, runtime::Args) {
                            const double angle = self._Angle * RADIANS_PER_DEGREE;

@@ -43,9 +43,9 @@ struct Corner {
   int moveX, moveY;
 };
 constexpr std::array<Corner, 4> corners{{
-    {[](double x, double) { return x; }, [](double y, double) { return y; }, +1, +1},       // upper left
-    {[](double x, double) { return x; }, [](double y, double) { return y + 69; }, +1, -1},  // lower left
-    {[](double x, double h) { return x + h; }, [](double y, double) { return y; }, -1, +1},  // upper right
+    {[](double x, double) { return x; }, [](double y, double) { return y; }, +1, +1},              // upper left
+    {[](double x, double) { return x; }, [](double y, double) { return y + 69; }, +1, -1},         // lower left
+    {[](double x, double h) { return x + h; }, [](double y, double) { return y; }, -1, +1},        // upper right
     {[](double x, double h) { return x + h; }, [](double y, double h) { return y + h; }, -1, -1},  // lower right
 }};
 

@@ -35,12 +35,8 @@ namespace scripts {
 template <class Body, int TypeId>
 class ActorEvents final : public Body {
  public:
-  ActorEvents()
-    requires std::is_constructible_v<Body, int>
-      : Body(TypeId) {}
-  ActorEvents()
-    requires(!std::is_constructible_v<Body, int>)
-  = default;
+  ActorEvents() requires std::is_constructible_v<Body, int> : Body(TypeId) {}
+  ActorEvents() requires(!std::is_constructible_v<Body, int>) = default;
 
   static std::string shortName() { return "ActorEvents_" + std::to_string(TypeId); }
 
@@ -68,12 +64,15 @@ class ActorEvents final : public Body {
   }
 };
 
+template <class Body, const auto& members, std::size_t... row>
+void registerRows(std::index_sequence<row...>) {
+  runtime::registerClasses<ActorEvents<Body, members[row].typeId>...>();
+}
+
 // Registers one class per row of `members` (rows with a `typeId`).
 template <class Body, const auto& members>
 void registerFamily() {
-  [&]<std::size_t... row>(std::index_sequence<row...>) {
-    runtime::registerClasses<ActorEvents<Body, members[row].typeId>...>();
-  }(std::make_index_sequence<std::size(members)>{});
+  registerRows<Body, members>(std::make_index_sequence<std::size(members)>{});
 }
 
 // The row of `members` for the actor type; the first row for an id the

@@ -1,7 +1,7 @@
 // The actors of "Phase 2-1" played in the real game: the player's actor
 // steered with the arrow keys and kept in the cell, the spacer array going
 // round, the player's actor facing and following the mouse, and every
-// script of theirs found.
+// script of theirs found, as are those of the pictures of other scenes.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL_keycode.h>
@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "com/quorvel/api/ScriptActors.h"
+#include "com/quorvel/api/ScriptScenes.h"
 #include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/input/Input.h"
 #include "com/quorvel/models/Actor.h"
@@ -133,6 +135,36 @@ TEST(LevelActorsPlay, TheScriptsOfTheLevelsActorsAreFound) {
   for (const char* cls : {"scripts.ActorEvents_40", "scripts.ActorEvents_52", "scripts.ActorEvents_206",
                           "scripts.ActorEvents_244", "scripts.Design_2_2_FaceMouse"})
     EXPECT_FALSE(game.traced(std::string(" with ") + cls)) << cls;
+}
+
+TEST(LevelActorsPlay, ThePicturesOfTheOtherScenesFindTheirScriptsToo) {
+  // Scenes and the script-less types they place.
+  const struct {
+    int scene;
+    std::vector<int> types;
+  } scenes[] = {
+      {57, {163, 167, 169}},
+      {41, {172, 174, 176}},
+      {66, {186, 188, 190, 192}},
+      {14, {136, 128, 208, 210, 221}},
+      {1, {224, 226}},
+      {69, {232, 240}},
+      {43, {228}},
+      {44, {252}},
+  };
+  play::PlayGame game(scenes[0].scene);
+  for (const auto& s : scenes) {
+    SCOPED_TRACE(s.scene);
+    if (game.sceneId() != s.scene) {
+      quorvel::api::ScriptScenes::switchScene(s.scene);
+      ASSERT_TRUE(game.stepUntilScene(s.scene, 200));
+    }
+    game.steps(2);
+    for (int type : s.types) {
+      EXPECT_FALSE(game.actorsOfType(type).empty()) << type;
+      EXPECT_FALSE(game.traced(" with scripts.ActorEvents_" + std::to_string(type))) << type;
+    }
+  }
 }
 
 }  // namespace

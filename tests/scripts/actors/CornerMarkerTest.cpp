@@ -26,12 +26,12 @@ TEST_F(CornerMarkerTest, TurnsToTheAngleOfItsQuarterOfTheScreen) {
   };
   // The screen is 1024 by 520: its centre is (512, 260).
   const Case cases[] = {
-      {60, 40, -0.7853981633974251},   // upper left
-      {960, 40, 0.7853981633974251},   // upper right
-      {960, 470, 2.356194490192275},   // lower right
-      {60, 470, 3.926990816987125},    // lower left
-      {512, 40, 0},                    // on the vertical midline: unturned
-      {60, 260, 0},                    // on the horizontal midline
+      {60, 40, -0.7853981633974251},  // upper left
+      {960, 40, 0.7853981633974251},  // upper right
+      {960, 470, 2.356194490192275},  // lower right
+      {60, 470, 3.926990816987125},   // lower left
+      {512, 40, 0},                   // on the vertical midline: unturned
+      {60, 260, 0},                   // on the horizontal midline
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);

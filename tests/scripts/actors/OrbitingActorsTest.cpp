@@ -66,8 +66,8 @@ TEST_F(OrbitingActorsTest, TurnsOnceEveryThirtyMillisecondsAndGoesRoundInTenPoin
   const Case cases[] = {
       {2, 1, 499.32117, 323.97974},
       {3, 2, 497 + 133 * std::sin(2 * 0.01745329251994278), 191 + 133 * std::cos(2 * 0.01745329251994278)},
-      {267, 90, 630, 191},   // 89 turns: a quarter round, to the right of the centre
-      {537, 180, 497, 58},   // 179 turns: straight above it
+      {267, 90, 630, 191},                // 89 turns: a quarter round, to the right of the centre
+      {537, 180, 497, 58},                // 179 turns: straight above it
       {1080, 361, 499.32117, 323.97974},  // 360 turns: round once
   };
   int done = 0;

@@ -44,12 +44,9 @@ TEST_F(SteeredActorsTest, TheLastHeldControlInTheOrderUpDownLeftRightDecidesMoti
     double vx, vy, angle;
   };
   const Case cases[] = {
-      {{"right"}, 20, 0, 1.5707963267948502},
-      {{"up"}, 0, -20, 0},
-      {{"down"}, 0, 20, 3.1415926535897003},
-      {{"left"}, -20, 0, -1.5707963267948502},
-      {{"up", "right"}, 20, 0, 1.5707963267948502},
-      {{"left", "down"}, -20, 0, -1.5707963267948502},
+      {{"right"}, 20, 0, 1.5707963267948502},       {{"up"}, 0, -20, 0},
+      {{"down"}, 0, 20, 3.1415926535897003},        {{"left"}, -20, 0, -1.5707963267948502},
+      {{"up", "right"}, 20, 0, 1.5707963267948502}, {{"left", "down"}, -20, 0, -1.5707963267948502},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.held.front() + (c.held.size() > 1 ? " + " + c.held.back() : ""));

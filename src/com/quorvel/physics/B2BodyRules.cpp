@@ -10,6 +10,11 @@
 // A paused body must be awake to be solved with the velocity it has (the
 // library wakes a sleeping body it reaches, but sleep has cleared the
 // velocity), and asleep otherwise, so that it starts no island.
+//
+// The walk sees the contacts as the last step left them. A contact that
+// begins in the coming step's contact update still takes a paused body
+// along, but from rest (the library wakes it); one that ends there leaves a
+// paused body awake for that one step.
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -20,13 +25,15 @@
 namespace quorvel::physics {
 
 void B2World::applyBodyRules() {
-  applyScreenBox();
+  // Most steps have no paused body: no walk then.
+  if (!applyScreenBox()) return;
   markIslandReach();
   holdPausedBodies();
 }
 
-void B2World::applyScreenBox() {
+bool B2World::applyScreenBox() {
   const b2AABB& box = *screenBox_;
+  bool pausedBodies = false;
   for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
     B2Body* r = B2Body::of(b);
     if (!r) continue;  // a body the engine did not make keeps the library's rules only
@@ -36,6 +43,7 @@ void B2World::applyScreenBox() {
       b->SetAwake(true);
     }
     // Paused bodies wait for the island walk.
+    if (r->paused_ && b->IsEnabled() && b->GetType() != b2_staticBody) pausedBodies = true;
     if (!b->IsAwake() || !b->IsEnabled() || r->paused_) continue;
     if (b->GetType() == b2_staticBody) continue;
     if (!r->alwaysActive_ && !onScreen) {
@@ -46,6 +54,7 @@ void B2World::applyScreenBox() {
       b->SetAwake(false);
     }
   }
+  return pausedBodies;
 }
 
 bool B2World::markReached(b2Body* body) {

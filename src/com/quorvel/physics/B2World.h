@@ -143,7 +143,8 @@ class B2World : public runtime::Object {
   struct Goodbye;
   void runQueued();
   void release(B2Body& body);
-  void applyScreenBox();
+  // Whether an enabled, non-static paused body waits for the island walk.
+  bool applyScreenBox();
   void markIslandReach();
   bool markReached(b2Body* body);
   void holdPausedBodies();
