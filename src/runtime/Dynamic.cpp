@@ -257,6 +257,21 @@ const void* Dynamic::identity() const {
       value_);
 }
 
+bool Dynamic::isSoleReference() const {
+  return std::visit(
+      [](const auto& v) {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, ArrayPtr> || std::is_same_v<V, StringMapPtr> ||
+                      std::is_same_v<V, IntMapPtr> || std::is_same_v<V, ObjectMapPtr> ||
+                      std::is_same_v<V, FunctionPtr> || std::is_same_v<V, ObjectPtr>) {
+          return v.use_count() == 1;
+        } else {
+          return false;
+        }
+      },
+      value_);
+}
+
 bool operator==(const Dynamic& a, const Dynamic& b) {
   using T = Dynamic::Type;
   if (a.isNumber() && b.isNumber()) {

@@ -149,6 +149,9 @@ class Dynamic {
 
   // The identity of a reference kind (nullptr for the value kinds).
   const void* identity() const;
+  // True for a reference kind that no other value or pointer shares (weak
+  // references aside): a change to it in place can be seen nowhere else.
+  bool isSoleReference() const;
 
   // The shared reference held, or null when this is null; "Bad Cast" for any
   // other kind.

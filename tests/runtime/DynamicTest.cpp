@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "runtime/Error.h"
+#include "runtime/Object.h"
 
 using runtime::Dynamic;
 
@@ -163,6 +165,21 @@ TEST(DynamicTest, ReferencesAreShared) {
   alias.set("k", "v");
   EXPECT_EQ(m.get("k").toString(), "v");
   EXPECT_TRUE(m.get("missing").isNull());
+}
+
+TEST(DynamicTest, OnlyAnUnsharedReferenceIsTheSoleOne) {
+  const Dynamic alone = Dynamic::array();
+  EXPECT_TRUE(alone.isSoleReference());
+  Dynamic shared = Dynamic::stringMap();
+  const Dynamic copy = shared;
+  EXPECT_FALSE(shared.isSoleReference());
+  EXPECT_FALSE(copy.isSoleReference());
+  // A pointer held outside any value counts as sharing too.
+  const auto held = std::make_shared<runtime::Object>();
+  EXPECT_FALSE(Dynamic(held).isSoleReference());
+  EXPECT_TRUE(Dynamic(std::make_shared<runtime::Object>()).isSoleReference());
+  for (const Dynamic& value : {Dynamic(), Dynamic(1), Dynamic(2.5), Dynamic("text"), Dynamic(true)})
+    EXPECT_FALSE(value.isSoleReference()) << value.toString();
 }
 
 TEST(DynamicTest, FunctionsAreCallableAndFoundByIdentity) {

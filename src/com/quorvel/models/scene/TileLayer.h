@@ -109,6 +109,12 @@ class TileLayer : public kit::Sprite, public settings::EngineScaleUpdateListener
 
  private:
   bool inGrid(int32_t row, int32_t col) const { return row >= 0 && col >= 0 && row < numRows && col < numCols; }
+  // Refreshes the cached source of the cell's tile `t`, then finds the
+  // tilemap and rectangle id its picture is drawn with; false when the cell
+  // draws nothing.
+  bool resolve(Tile& t, int64_t row, int64_t col, kit::Tilemap*& map, int& id);
+  // getTilemap without a copy of the pointer for a sheet already in use.
+  kit::Tilemap* tilemapFor(const kit::TilesetPtr& sheet);
   // The display tiles `draw` places, reused from one draw to the next.
   std::vector<kit::TilePtr> tilePool_;
 };
