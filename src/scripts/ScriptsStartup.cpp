@@ -6,6 +6,7 @@
 #include "scripts/actors/ActorsWithoutEvents.h"
 #include "scripts/actors/CornerMarker.h"
 #include "scripts/actors/CounterReset.h"
+#include "scripts/actors/InterfaceActors.h"
 #include "scripts/actors/OrbitingActors.h"
 #include "scripts/actors/SteeredActors.h"
 #include "scripts/behaviours/FaceMouse.h"
@@ -25,6 +26,7 @@ void startup() {
   runtime::registerClasses<actors::ActorEvents_96>();
   actors::registerOrbitingActors();
   actors::registerSteeredActors();
+  runtime::registerClasses<actors::ActorEvents_235, actors::ActorEvents_237, actors::ActorEvents_242>();
 
   runtime::registerClasses<behaviours::Design_2_2_FaceMouse>();
 }

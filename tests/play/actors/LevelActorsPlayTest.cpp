@@ -112,10 +112,14 @@ TEST(LevelActorsPlay, WithTheMouseOverThePlayerItFacesAndFollowsThePointer) {
   EXPECT_NEAR(player->getXCenter(), x0, 1);
   EXPECT_LT(player->getYCenter(), y0 - 20) << "it follows the pointer";
 
-  // Only the first glide of a drag is pinned: from the 19th step on, each
-  // glide that ends zeroes the actor's count of running position tweens and
-  // so stops the newer ones (the actor's moveTo), which waits for a
-  // decision on that count.
+  // Re-aimed every step, the glides keep being followed: the actor settles
+  // on a pointer that rests.
+  const double restX = player->getXCenter() + 40, restY = player->getYCenter() + 60;
+  game.moveMouse(restX, restY);
+  game.steps(200);
+  EXPECT_NEAR(player->getXCenter(), restX, 3) << "settled on the pointer";
+  EXPECT_NEAR(player->getYCenter(), restY, 3);
+
   struct Case {
     double dx, dy;  // the pointer from the actor's centre
     double angle;   // the image points up unturned
@@ -125,7 +129,8 @@ TEST(LevelActorsPlay, WithTheMouseOverThePlayerItFacesAndFollowsThePointer) {
     SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
     game.moveMouse(player->getXCenter() + c.dx, player->getYCenter() + c.dy);
     game.steps(2);
-    EXPECT_NEAR(std::remainder(player->getAngle() - c.angle, 2 * M_PI), 0, 0.01) << "facing the pointer";
+    // It glides on toward the last pointer meanwhile, which turns it a little.
+    EXPECT_NEAR(std::remainder(player->getAngle() - c.angle, 2 * M_PI), 0, 0.1) << "facing the pointer";
   }
 }
 

@@ -8,7 +8,6 @@
 #include "com/quorvel/engine/Engine.h"
 #include "play/levels/LevelPlay.h"
 #include "play/support/PlayGame.h"
-#include "runtime/Class.h"
 #include "scripts/levels/LevelScene.h"
 
 namespace {
@@ -45,8 +44,7 @@ TEST(LevelStart, PhaseTwoOneRefillsTheLivesAndTheNextLevelKeepsThem) {
   EXPECT_EQ(game.hitCount("level%20start", "Level%20202%20start", 3), 1);
   // The mute button every level holds clears "Win" as it starts, after
   // the scene's own start.
-  if (runtime::findClass("scripts.ActorEvents_237"))
-    EXPECT_EQ(game.attribute("Win"), Dynamic(false)) << "a new level is not won";
+  EXPECT_EQ(game.attribute("Win"), Dynamic(false)) << "a new level is not won";
 }
 
 }  // namespace

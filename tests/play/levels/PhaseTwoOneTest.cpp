@@ -16,7 +16,6 @@
 #include "kit/display/BitmapData.h"
 #include "play/levels/LevelPlay.h"
 #include "play/support/PlayGame.h"
-#include "runtime/Class.h"
 #include "scripts/levels/LevelScene.h"
 #include "support/GoldenImage.h"
 
@@ -30,10 +29,6 @@ using play::levels::soundPlaying;
 constexpr int SCENE = 9;
 constexpr int WIDTH = 1024;
 constexpr int HUD_ROWS = 45;
-
-// The actor types' own scripts come with their own work; until they are
-// built in, the checks that need them say so and wait.
-bool actorScriptsBuilt() { return runtime::findClass("scripts.ActorEvents_96") != nullptr; }
 
 double textWidth(const std::string& text) {
   auto font = quorvel::api::ScriptScenes::getFont(155);
@@ -140,14 +135,13 @@ TEST(PhaseTwoOne, EveryTwoPointTwoSecondsAMarkerAndAGenomeComeInAtACorner) {
 }
 
 TEST(PhaseTwoOne, TheCornerMarkerLeavesAfterOneAndAHalfSeconds) {
-  if (!actorScriptsBuilt()) GTEST_SKIP() << "waits for the corner marker's own script (scripts.ActorEvents_96)";
   PlayGame game(SCENE);
-  game.steps(220);
+  // The scene loads in the first step; its first spawn tick comes 2.2 s later.
+  game.steps(221);
   ASSERT_EQ(game.actorsOfType(96).size(), 1u);
-  game.steps(149);
-  EXPECT_EQ(game.actorsOfType(96).size(), 1u) << "still there just before 1.5 s";
-  game.steps(2);
-  EXPECT_TRUE(game.actorsOfType(96).empty()) << "gone at 1.5 s";
+  const int madeAt = game.stepsRun();
+  ASSERT_TRUE(game.stepUntil([&] { return game.actorsOfType(96).empty(); }, 200));
+  EXPECT_NEAR(game.stepsRun() - madeAt, 150, 1) << "gone 1.5 s after it came";
 }
 
 TEST(PhaseTwoOne, SixCatchesWinTheLevelAndLeadToSceneSixtySix) {
@@ -176,7 +170,7 @@ TEST(PhaseTwoOne, SixCatchesWinTheLevelAndLeadToSceneSixtySix) {
   const auto banner = banners[0];
   EXPECT_NEAR(banner->getX() + banner->getWidth() / 2, WIDTH / 2.0, 1) << "centred";
   EXPECT_NEAR(banner->getY() + banner->getHeight() / 2, 260, 1) << "centred";
-  if (actorScriptsBuilt()) EXPECT_TRUE(soundPlaying(game, 203)) << "the fanfare";
+  EXPECT_TRUE(soundPlaying(game, 203)) << "the fanfare";
   game.steps(100);
   EXPECT_GT(banner->realScaleX, 1.0) << "the banner grows";
   EXPECT_LT(banner->realScaleX, 1.1);
@@ -230,11 +224,7 @@ TEST(PhaseTwoOne, NextStartPausesUnderAHalfDarkShadeAndResumes) {
 }
 
 TEST(PhaseTwoOne, EveryPlacedActorStartsItsScript) {
-  if (!actorScriptsBuilt()) GTEST_SKIP() << "waits for the actor types' own scripts";
   PlayGame game(SCENE);
-  // The interface actors (the mute and full-screen buttons) get their
-  // scripts with the interface actors' own work.
-  const std::set<int> waiting = {235, 237};
   std::set<int> placed;
   for (const auto& [id, value] : game.engine().actors.allActors.asIntMap().items)
     if (auto actor = value.isObject() ? std::dynamic_pointer_cast<quorvel::models::Actor>(value.asObject()) : nullptr)
@@ -249,8 +239,7 @@ TEST(PhaseTwoOne, EveryPlacedActorStartsItsScript) {
     return false;
   };
   for (int type : placed)
-    if (!waiting.count(type))
-      EXPECT_FALSE(couldNotInit("scripts.ActorEvents_" + std::to_string(type))) << "actor type " << type;
+    EXPECT_FALSE(couldNotInit("scripts.ActorEvents_" + std::to_string(type))) << "actor type " << type;
   EXPECT_FALSE(couldNotInit("scripts.Design_2_2_FaceMouse")) << "the player's mouse behaviour";
 }
 

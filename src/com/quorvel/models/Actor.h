@@ -537,14 +537,6 @@ class Actor : public kit::Sprite, public physics::ContactActor, public physics::
   void onTweenPositionComplete();
   static void actuateUnloadForTarget(const runtime::Dynamic& target);
 
- private:
-  // Every moveTo tweens a point of its own (tweenLoc is the newest), so an
-  // earlier position tween runs on to its end beside the newer one;
-  // cancelTweens reaches them through this list. A point drops out once the
-  // tween kit lets go of it.
-  std::vector<std::weak_ptr<kit::Point>> positionTweenPoints_;
-
- public:
 
   // ---- ActorDrawing.cpp: animations, origin point, display transform ----
   void addAnim(const std::shared_ptr<actor::Animation>& model);

@@ -82,11 +82,13 @@ void Actor::moveBy(double dx, double dy, double duration, const Dynamic& easing)
 
 void Actor::moveTo(double x, double y, double duration, const Dynamic& easing) {
   const auto ease = easingOf(easing, "moveTo");
-  // A point of its own, so a tween still running keeps its own target and
-  // ends (and counts down) by itself.
-  tweenLoc = std::make_shared<kit::Point>(getX(false), getY(false));
-  std::erase_if(positionTweenPoints_, [](const std::weak_ptr<kit::Point>& p) { return p.expired(); });
-  positionTweenPoints_.push_back(tweenLoc);
+  // One point per actor, as for the angle: a new move replaces a glide still
+  // running (the tween kit overwrites a target's tween), so a script that
+  // re-aims a glide every step keeps being followed. A glide of a point of
+  // its own would complete under the newer one and end the count with it.
+  if (!tweenLoc) tweenLoc = std::make_shared<kit::Point>();
+  tweenLoc->x = getX(false);
+  tweenLoc->y = getY(false);
   activePositionTweens += 1;
   tweenOrSet(Dynamic(tweenLoc), duration, endValues({{"x", x}, {"y", y}}), ease,
              handlerOf(*this, &Actor::onTweenPositionComplete));
@@ -124,9 +126,6 @@ void Actor::cancelTweens() {
   std::vector<Dynamic> holders;
   if (tweenAngle) holders.emplace_back(tweenAngle);
   if (tweenLoc) holders.emplace_back(tweenLoc);
-  for (const auto& point : positionTweenPoints_)
-    if (auto p = point.lock(); p && p != tweenLoc) holders.emplace_back(p);
-  positionTweenPoints_.clear();
   for (const auto& holder : holders) Actuate::stop(holder, {}, false, false);
 
   activeAngleTweens = activePositionTweens = 0;

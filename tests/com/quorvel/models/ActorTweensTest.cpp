@@ -168,33 +168,27 @@ TEST_F(ActorTweens, ASecondSpinByStartsFromTheAngleReachedSoFar) {
   EXPECT_EQ(a->activeAngleTweens, 0);
 }
 
-TEST_F(ActorTweens, TheFirstOfTwoOverlappingMovesEndsTheCountWhileTheSecondRunsOn) {
+TEST_F(ActorTweens, ASecondMoveReplacesTheFirstAndIsFollowedToItsEnd) {
   auto a = make(Actor::SIMPLE_PHYSICS);
   a->moveTo(100, 0, 1);
-  const auto first = a->tweenLoc;
+  const auto point = a->tweenLoc;
   advance(0.5);
   a->updateTweenProperties();  // as the per-step update does
   a->moveTo(0, 200, 2);
-  const auto second = a->tweenLoc;
-  ASSERT_NE(first, second) << "each move tweens a point of its own";
-  EXPECT_EQ(a->activePositionTweens, 2);
-  EXPECT_DOUBLE_EQ(second->x, 50) << "the second starts where the first had got to";
+  EXPECT_EQ(a->tweenLoc, point) << "both moves tween the actor's one point";
+  EXPECT_DOUBLE_EQ(point->x, 50) << "the second starts where the first had got to";
 
   advance(0.5);
-  EXPECT_DOUBLE_EQ(first->x, 100);
-  EXPECT_EQ(a->activePositionTweens, 0) << "the first completion ends the count";
-  EXPECT_TRUE(Actuate::isActive(Dynamic(second)));
-  EXPECT_DOUBLE_EQ(second->y, 50);
-  const double x = a->realX, y = a->realY;
+  EXPECT_DOUBLE_EQ(point->y, 50) << "the second runs; the first no longer pulls toward x 100";
+  EXPECT_DOUBLE_EQ(point->x, 37.5);
+  EXPECT_GT(a->activePositionTweens, 0) << "the replaced move never completes, so the count stands";
   a->updateTweenProperties();
-  EXPECT_DOUBLE_EQ(a->realX, x) << "with the count at 0 the step no longer follows the second tween";
-  EXPECT_DOUBLE_EQ(a->realY, y);
+  EXPECT_DOUBLE_EQ(a->getY(false), 50) << "the step follows the second move";
 
   advance(1.5);
-  EXPECT_DOUBLE_EQ(second->x, 0);
-  EXPECT_DOUBLE_EQ(second->y, 200);
-  EXPECT_EQ(a->activePositionTweens, 0);
-  EXPECT_DOUBLE_EQ(a->realY, y) << "nor does its own completion";
+  EXPECT_EQ(a->activePositionTweens, 0) << "the second's completion ends the count";
+  EXPECT_DOUBLE_EQ(a->getX(false), 0);
+  EXPECT_DOUBLE_EQ(a->getY(false), 200) << "the completion hands the goal to the actor";
 }
 
 TEST_F(ActorTweens, AMoveWithoutDurationLandsAtOnce) {
@@ -244,19 +238,20 @@ TEST_F(ActorTweens, CancelStopsEveryTweenWithoutCompletingAndEmptiesTheCounts) {
   EXPECT_EQ(completions, 0);
 }
 
-TEST_F(ActorTweens, CancelAlsoStopsAnEarlierMoveStillRunning) {
+TEST_F(ActorTweens, CancelStopsAMoveThatReplacedAnother) {
   auto a = make(Actor::SIMPLE_PHYSICS);
   a->moveTo(100, 0, 1);
-  const auto first = a->tweenLoc;
   a->moveTo(0, 100, 1);
+  const auto point = a->tweenLoc;
   advance(0.5);
   a->cancelTweens();
-  EXPECT_FALSE(Actuate::isActive(Dynamic(first)));
+  EXPECT_FALSE(Actuate::isActive(Dynamic(point)));
   EXPECT_EQ(Actuate::activeCount(), 0u);
-  const double x = a->realX;
+  const double x = a->realX, y = a->realY, pointY = point->y;
   advance(1);
-  EXPECT_DOUBLE_EQ(first->x, 50) << "its completion would have moved the actor";
+  EXPECT_DOUBLE_EQ(point->y, pointY) << "neither move goes on";
   EXPECT_DOUBLE_EQ(a->realX, x);
+  EXPECT_DOUBLE_EQ(a->realY, y) << "nor does a completion move the actor";
   EXPECT_EQ(a->activePositionTweens, 0);
 }
 

@@ -1,0 +1,123 @@
+// The interface actors of a level played in the real game: the mute button
+// pauses and resumes the music's channel and clears "Win" as it is made, the
+// full-screen button switches the window's mode on each release of "F".
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_keycode.h>
+
+#include "com/quorvel/api/ScriptScenes.h"
+#include "com/quorvel/api/ScriptSound.h"
+#include "com/quorvel/engine/Engine.h"
+#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/SoundChannel.h"
+#include "play/support/PlayGame.h"
+
+namespace {
+
+using quorvel::api::ScriptSound;
+using runtime::Dynamic;
+
+constexpr int LEVEL = 9;
+constexpr int MUTE_BUTTON = 237, FULL_SCREEN_BUTTON = 235;
+constexpr int MUSIC = 255;
+
+play::ActorPtr only(const play::PlayGame& game, int type) {
+  const auto of = game.actorsOfType(type);
+  return of.size() == 1 ? of[0] : nullptr;
+}
+
+// As a player does: the pointer comes over the button, then presses.
+void clickOn(play::PlayGame& game, const play::ActorPtr& a) {
+  game.moveMouse(a->getXCenter(), a->getYCenter());
+  game.steps(2);
+  game.click(a->getXCenter(), a->getYCenter());
+}
+
+TEST(InterfaceActorsPlay, TheButtonsSitHalfSizeAtTheBottomRightCorner) {
+  play::PlayGame game(LEVEL);
+  game.steps(2);
+  for (int type : {MUTE_BUTTON, FULL_SCREEN_BUTTON}) {
+    SCOPED_TRACE(type);
+    auto button = only(game, type);
+    ASSERT_TRUE(button);
+    EXPECT_DOUBLE_EQ(button->realScaleX, 0.5);
+    EXPECT_DOUBLE_EQ(button->getX(false), 1024 - (button->getWidth() + 2));
+  }
+  EXPECT_DOUBLE_EQ(only(game, MUTE_BUTTON)->getY(false), 520 - 2 * only(game, MUTE_BUTTON)->getHeight());
+  EXPECT_DOUBLE_EQ(only(game, FULL_SCREEN_BUTTON)->getY(false),
+                   520 - 0.8 * only(game, FULL_SCREEN_BUTTON)->getHeight());
+}
+
+TEST(InterfaceActorsPlay, TheMuteButtonPausesAndResumesTheMusicChannel) {
+  play::PlayGame game(LEVEL);
+  game.steps(2);
+  EXPECT_EQ(game.attribute("Win"), Dynamic(false)) << "a mute button clears it as it is made";
+  auto button = only(game, MUTE_BUTTON);
+  ASSERT_TRUE(button);
+  const std::string made = button->getAnimation();
+  EXPECT_NE(made, "Muted") << "not muted: it keeps the animation it was made with";
+
+  ScriptSound::loopSoundOnChannel(ScriptSound::getSound(MUSIC), 0);
+  game.steps(30);
+  auto& music = *game.engine().channels[0];
+  ASSERT_FALSE(music.isFree());
+
+  clickOn(game, button);
+  EXPECT_EQ(game.attribute("Muted"), Dynamic(true));
+  EXPECT_TRUE(music.paused);
+  EXPECT_EQ(button->getAnimation(), "Muted");
+  const double stoppedAt = music.position;
+  game.steps(30);
+
+  clickOn(game, button);
+  EXPECT_EQ(game.attribute("Muted"), Dynamic(false));
+  EXPECT_FALSE(music.paused);
+  EXPECT_FALSE(music.isFree()) << "resumed where it stopped, not restarted";
+  EXPECT_NEAR(ScriptSound::getPositionForChannel(0), stoppedAt, 50);
+  EXPECT_EQ(button->getAnimation(), "Unmuted");
+  EXPECT_FALSE(game.engine().channels[1]->paused) << "only the music's channel is touched";
+}
+
+TEST(InterfaceActorsPlay, AFreeMusicChannelOnlyFlipsTheButton) {
+  play::PlayGame game(LEVEL);
+  game.steps(2);
+  auto button = only(game, MUTE_BUTTON);
+  ASSERT_TRUE(button);
+  ASSERT_TRUE(game.engine().channels[0]->isFree());
+  clickOn(game, button);
+  EXPECT_EQ(game.attribute("Muted"), Dynamic(true));
+  EXPECT_EQ(button->getAnimation(), "Muted");
+  EXPECT_TRUE(game.engine().channels[0]->isFree());
+}
+
+TEST(InterfaceActorsPlay, AMuteButtonOfALaterSceneShowsTheMutedState) {
+  play::PlayGame game(LEVEL);
+  game.steps(2);
+  clickOn(game, only(game, MUTE_BUTTON));
+  quorvel::api::ScriptScenes::switchScene(10);
+  ASSERT_TRUE(game.stepUntilScene(10, 400));
+  auto button = only(game, MUTE_BUTTON);
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->getAnimation(), "Muted");
+}
+
+TEST(InterfaceActorsPlay, EachReleaseOfFSwitchesTheWindowsMode) {
+  play::PlayGame game(LEVEL);
+  game.steps(2);
+  auto button = only(game, FULL_SCREEN_BUTTON);
+  ASSERT_TRUE(button);
+  auto& screen = game.engine().view;
+  ASSERT_FALSE(screen.isInFullScreen());
+  game.keyDown(SDLK_f);
+  game.steps(20);
+  EXPECT_FALSE(screen.isInFullScreen()) << "held, nothing happens yet";
+  game.keyUp(SDLK_f);
+  game.steps(1);
+  EXPECT_TRUE(screen.isInFullScreen());
+  EXPECT_EQ(button->getAnimation(), "Exit") << "names what the next press does";
+  game.tap(SDLK_f);
+  EXPECT_FALSE(screen.isInFullScreen());
+  EXPECT_EQ(button->getAnimation(), "Enter");
+}
+
+}  // namespace
