@@ -7,6 +7,7 @@
 #include "com/quorvel/behavior/ScriptBuilder.h"
 #include "com/quorvel/engine/EngineActorsFixture.h"
 #include "com/quorvel/engine/EngineFixture.h"
+#include "com/quorvel/io/Data.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/Region.h"
 #include "com/quorvel/models/actor/Group.h"
@@ -374,7 +375,17 @@ TEST_F(BehaviorScriptTest, AnActorStartsItsBehavioursBeforeItsCreatedListenersRu
 
 TEST_F(BehaviorScriptTest, TheStartUpSeamsOfScenesAndActors) {
   using quorvel::models::behaviors::BehaviorInstance;
-  // The game data's behaviour 4 names a class the game does not have.
+  // The game data's behaviour 4, made to name a class the game does not
+  // have (other tests in this process register the class it names).
+  auto templ = quorvel::io::Data::get()->behaviors.get(4);
+  ASSERT_TRUE(templ);
+  const std::string named = templ->classname;
+  templ->classname = "scripts.Design_4_4_NoSuchClass";
+  struct Restore {
+    std::shared_ptr<quorvel::models::behaviors::Behavior> templ;
+    std::string named;
+    ~Restore() { templ->classname = named; }
+  } restore{templ, named};
   auto instances = Dynamic::stringMap();
   instances.set("4", Dynamic(std::make_shared<BehaviorInstance>(4, Dynamic::stringMap())));
   quorvel::behavior::BehaviorManager waiting, started;
@@ -385,7 +396,7 @@ TEST_F(BehaviorScriptTest, TheStartUpSeamsOfScenesAndActors) {
   ASSERT_EQ(started.behaviors.size(), 1u);
   EXPECT_TRUE(started.behaviors[0]->script);
   EXPECT_EQ(traces.lines(),
-            std::vector<std::string>{"Could not init Behavior: Every Type with scripts.Design_4_4_EveryType"});
+            std::vector<std::string>{"Could not init Behavior: Every Type with scripts.Design_4_4_NoSuchClass"});
   waiting.destroy();
   started.destroy();
 }
