@@ -65,7 +65,9 @@ Animation::Animation(int32_t animID, std::string animName, const std::shared_ptr
   if (frameCount > 1 && looping) s.allAnimations.push_back(this);
 }
 
-Animation::~Animation() { std::erase(s.allAnimations, this); }
+Animation::~Animation() {
+  if (!staticsGone) std::erase(s.allAnimations, this);
+}
 
 std::string Animation::describe() const {
   auto owner = parent.lock();

@@ -95,6 +95,13 @@ class Animation : public runtime::Object, public graphics::FrameStrip {
   bool graphicsLoaded = false;
 
   static inline AnimationStatics s{};
+  // An animation held by another static may be destroyed after `s` at
+  // exit, and must not touch its list then. Made after `s`, this is
+  // destroyed before it; the flag, constant initialised, outlives both.
+  static inline bool staticsGone = false;
+  static inline struct StaticsWatch {
+    ~StaticsWatch() { staticsGone = true; }
+  } staticsWatch{};
 
  private:
   void checkFrameGrid() const;
