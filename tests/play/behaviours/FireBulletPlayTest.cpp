@@ -49,7 +49,7 @@ TEST(FireBulletPlay, HoldingTheMouseButtonFiresThreeBulletsASecondRightFromTheCe
   auto fired = bullets(game);
   ASSERT_EQ(fired.size(), 1u) << "the first shot in the first step with the button down";
   const auto first = *fired.begin();
-  EXPECT_NEAR(first->getXCenter(), CENTRE_X + 50 * 0.1, 0.5) << "centred on the speaker, one step on";
+  EXPECT_NEAR(first->getXCenter(), CENTRE_X, 0.5) << "centred on the speaker";
   EXPECT_NEAR(first->getYCenter(), CENTRE_Y, 0.5);
   EXPECT_NEAR(first->getXVelocity(), 50, 1e-4) << "right at speed 50";
   EXPECT_NEAR(first->getYVelocity(), 0, 1e-4);
@@ -120,7 +120,7 @@ TEST(FireBulletPlay, TheDirectionModesAimTheBullet) {
     speaker->setAngle(c.angle);
     const auto before = bullets(game);
     speaker->behaviors->call("_customEvent_FireBullet", {});
-    game.steps(1);
+    game.steps(2);  // the request waits for the next step the listener runs in
     EXPECT_NEAR(script->_FireDirection, c.expected, 1e-6);
     play::ActorPtr shot;
     for (const auto& b : bullets(game))

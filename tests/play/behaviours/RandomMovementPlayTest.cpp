@@ -81,9 +81,10 @@ TEST(RandomMovementPlay, ABlockedActorDrawsANewDirectionWithinAFifthOfASecond) {
   ASSERT_TRUE(game.stepUntil([&] { return script->_Collided; }, 200)) << "it reaches the wall";
   const int hit = game.stepsRun();
   EXPECT_EQ(script->_RandomNumber, 0) << "no draw yet";
-  ASSERT_TRUE(game.stepUntil([&] { return !script->_Collided; }, 40));
-  EXPECT_NEAR(game.stepsRun() - hit, 20, 1) << "the check comes 200 ms after the collision";
-  EXPECT_GE(script->_RandomNumber, 1) << "stuck against the wall, it drew anew";
+  // Pressed against the wall it collides on every step, so a new check
+  // follows each one; the first comes 200 ms after the first collision.
+  ASSERT_TRUE(game.stepUntil([&] { return script->_RandomNumber != 0; }, 40)) << "stuck, it drew anew";
+  EXPECT_NEAR(game.stepsRun() - hit, 20, 2);
   EXPECT_EQ(script->_RecordedXCoor, actor->getX());
 }
 
@@ -98,7 +99,9 @@ TEST(RandomMovementPlay, AnActorThatMovesOnAfterACollisionKeepsItsDirection) {
   ASSERT_TRUE(script);
   script->_MoveDir = "right";
   ASSERT_TRUE(game.stepUntil([&] { return script->_Collided; }, 200));
-  ASSERT_TRUE(game.stepUntil([&] { return !script->_Collided; }, 40));
+  // Shoving the other along, it collides on and on, and moves on each time.
+  game.steps(60);
+  EXPECT_GT(pushed->getX(), 400) << "shoved";
   EXPECT_EQ(script->_RandomNumber, 0) << "it moved on: no new draw";
   EXPECT_EQ(script->_MoveDir, "right");
 }

@@ -4,6 +4,7 @@
 // anchoring to the screen and the full-screen toggle.
 #include <gtest/gtest.h>
 
+#include "com/quorvel/engine/EngineScreen.h"
 #include "play/behaviours/BehaviourPlay.h"
 
 namespace {
@@ -23,7 +24,12 @@ struct Placement {
 
 void expectPlacements(play::PlayGame& game, const std::vector<Placement>& cases) {
   std::vector<play::ActorPtr> actors;
-  for (const Placement& c : cases) actors.push_back(play::behaviours::createActor(PROJECTILE, c.x, c.y));
+  for (const Placement& c : cases) {
+    // Made on whole pixels, then moved exactly where the case says.
+    actors.push_back(play::behaviours::createActor(PROJECTILE, 300, 300));
+    actors.back()->setX(c.x);
+    actors.back()->setY(c.y);
+  }
   game.steps(2);
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE("set down at (" + std::to_string(cases[i].x) + ", " + std::to_string(cases[i].y) + ")");
@@ -51,6 +57,9 @@ TEST(ScreenBehavioursPlay, StayingInBoundsPutsTheActorOnePixelInsideTheScreen) {
 TEST(ScreenBehavioursPlay, OutsideTheRegionStayingInBoundsAlsoKeepsTheActorOnThePlayfield) {
   play::PlayGame game(play::behaviours::LEVEL);
   play::behaviours::quietLevel(game);
+  // The level sets it when the player's actor enters its region, once,
+  // in the first steps.
+  game.steps(3);
   game.engine().setGameAttribute("Velko in Region", Dynamic(false));
   ASSERT_TRUE(play::behaviours::attachToType(PROJECTILE, STAY_IN_BOUNDS));
   expectPlacements(game, {
@@ -118,9 +127,15 @@ TEST(ScreenBehavioursPlay, EachClickOnTheFullScreenActorSwitchesFullScreenModeOn
   game.steps(3);
   ASSERT_FALSE(game.engine().view.isInFullScreen());
   for (const bool expected : {true, false}) {
-    // Full-screen mode may move the game's area on the window; the pointer
-    // goes where the actor is drawn now.
-    game.click(speaker->getXCenter(), speaker->getYCenter());
+    // Full-screen mode may scale and move the game's area on the window:
+    // the pointer goes where the actor's centre is shown now, over it
+    // first, then the press, as a hand does.
+    const auto& shown = quorvel::engine::EngineScreen::screen;
+    const double x = speaker->getXCenter() * shown.screenScaleX + shown.screenOffsetX;
+    const double y = speaker->getYCenter() * shown.screenScaleY + shown.screenOffsetY;
+    game.moveMouse(x, y);
+    game.steps(2);
+    game.click(x, y);
     game.steps(2);
     EXPECT_EQ(game.engine().view.isInFullScreen(), expected);
   }
