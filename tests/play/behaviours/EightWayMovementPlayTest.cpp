@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "com/quorvel/models/behaviors/AttachedBehaviors.h"
 #include "play/behaviours/BehaviourPlay.h"
 #include "scripts/behaviours/EightWayMovement.h"
 
@@ -104,6 +105,26 @@ TEST(EightWayMovementPlay, DiagonalMotionIsSlowedToTheStraightSpeedAndShowsTheSi
   EXPECT_EQ(speaker->getXVelocity(), 0);
   EXPECT_EQ(speaker->getYVelocity(), -30);
   EXPECT_EQ(speaker->getAnimation(), "Speech 1");
+}
+
+TEST(EightWayMovementPlay, WithoutControlsAMessageMovesTheActorForOneStep) {
+  play::PlayGame game(play::behaviours::LEVEL);
+  play::behaviours::quietLevel(game);
+  ASSERT_TRUE(play::behaviours::attachToType(SPEAKER, EIGHT_WAY,
+                                             {{"Use Controls", Dynamic(false)}, {"Left Control", Dynamic("left")}}));
+  const auto speaker = play::behaviours::createActor(SPEAKER, 400, 100);
+  ASSERT_TRUE(speaker);
+  game.steps(2);
+  game.keyDown(SDLK_LEFT);
+  game.steps(2);
+  EXPECT_EQ(speaker->getXVelocity(), 0) << "the controls are not read";
+  speaker->behaviors->call("_customEvent_MoveLeft", {});
+  game.steps(1);
+  EXPECT_EQ(speaker->getXVelocity(), -30);
+  EXPECT_EQ(speaker->getYVelocity(), 0);
+  game.steps(1);
+  EXPECT_EQ(speaker->getXVelocity(), 0) << "a request lasts one step";
+  game.keyUp(SDLK_LEFT);
 }
 
 }  // namespace

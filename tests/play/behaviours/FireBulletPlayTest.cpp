@@ -84,6 +84,25 @@ TEST(FireBulletPlay, AmmunitionAllowsFiveShotsUntilAReload) {
   game.mouseUp(PRESS_X, PRESS_Y);
 }
 
+TEST(FireBulletPlay, WithALimitOnlyTheActorsOwnBulletsAliveCount) {
+  play::PlayGame game(play::behaviours::LEVEL);
+  const auto speaker = shooter(game, {{"Bullet Type", Dynamic(PROJECTILE)}, {"Limit Bullets Alive", Dynamic(true)}});
+  ASSERT_TRUE(speaker);
+  // A second firer of the same bullets, lower down.
+  const auto other = play::behaviours::createActor(SPEAKER, LEFT, 280);
+  ASSERT_TRUE(other);
+  game.mouseDown(PRESS_X, PRESS_Y);
+  game.seconds(1.5);
+  game.mouseUp(PRESS_X, PRESS_Y);
+  int mine = 0, theirs = 0;
+  for (const auto& bullet : bullets(game)) {
+    if (bullet->getActorValue("FireBullet_Creator") == Dynamic(speaker)) ++mine;
+    if (bullet->getActorValue("FireBullet_Creator") == Dynamic(other)) ++theirs;
+  }
+  EXPECT_EQ(mine, 1) << "one alive at most, and bullets are never taken off";
+  EXPECT_EQ(theirs, 1) << "the other firer's bullet did not count against it";
+}
+
 TEST(FireBulletPlay, TheDirectionModesAimTheBullet) {
   play::PlayGame game(play::behaviours::LEVEL);
   // Shots only by message here.

@@ -63,6 +63,13 @@ TEST(RandomMovementPlay, TheDirectionIsWalkedAtSeventyPixelsASecond) {
   const double x0 = actor->getX(false);
   game.steps(100);
   EXPECT_NEAR(x0 - actor->getX(false), 70, 1.5);
+
+  // Its tasks follow the actor's life, not the behaviour's flag.
+  actor->disableBehavior("RandomMovement");
+  script->_MoveDir = "down";
+  game.steps(7);
+  EXPECT_NEAR(actor->getXVelocity(), 0, 1e-4);
+  EXPECT_NEAR(actor->getYVelocity(), 7, 1e-4) << "disabled, it still walks";
 }
 
 TEST(RandomMovementPlay, ABlockedActorDrawsANewDirectionWithinAFifthOfASecond) {

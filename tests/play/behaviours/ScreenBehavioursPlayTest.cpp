@@ -13,7 +13,7 @@ using play::behaviours::PROJECTILE;
 using play::behaviours::SPEAKER;
 using runtime::Dynamic;
 
-constexpr int STAY_IN_BOUNDS = 6, MOVE_TO_CENTRE = 91, CANNOT_EXIT_SCREEN = 165, ANCHOR_TO_SCREEN = 166,
+constexpr int STAY_IN_BOUNDS = 6, MOVE_TO_CENTRE = 91, CANNOT_EXIT_SCREEN = 165, ANCHOR_TO_SCREEN = 166, STAY_IN_CIRCLE_REGION = 25,
               FULL_SCREEN_TOGGLE = 167;
 
 // Where a 12 by 12 projectile is set down and where it is one step later.
@@ -115,6 +115,19 @@ TEST(ScreenBehavioursPlay, AnAnchoredActorSitsOnTheScreenLayer) {
   const auto speaker = play::behaviours::createActor(SPEAKER, 600, 100);
   ASSERT_TRUE(speaker);
   EXPECT_TRUE(speaker->isHUD);
+}
+
+TEST(ScreenBehavioursPlay, StayingInTheCircleRegionDoesNothing) {
+  play::PlayGame game(play::behaviours::LEVEL);
+  play::behaviours::quietLevel(game);
+  ASSERT_TRUE(play::behaviours::attachToType(SPEAKER, STAY_IN_CIRCLE_REGION));
+  const auto speaker = play::behaviours::createActor(SPEAKER, 900, 400);
+  ASSERT_TRUE(speaker);
+  speaker->setXVelocity(10);
+  game.steps(20);
+  EXPECT_TRUE(speaker->whenUpdatedListeners.asArray().items.empty());
+  EXPECT_NEAR(speaker->getX(false), 920, 1) << "it goes off the screen unhindered";
+  EXPECT_FALSE(game.traced("StayinCircleRegion"));
 }
 
 TEST(ScreenBehavioursPlay, EachClickOnTheFullScreenActorSwitchesFullScreenModeOnOrOff) {

@@ -175,4 +175,17 @@ TEST_F(BehaviourTablesTest, EveryAttributeOfTheBehaviourFileLandsInAFieldOfItsCl
   }
 }
 
+TEST_F(BehaviourTablesTest, TheUrlListsAreReadAndWrittenByName) {
+  const std::vector<Dynamic> args{Dynamic(0), Dynamic()};
+  auto script = std::dynamic_pointer_cast<quorvel::behavior::Script>(
+      runtime::createInstance("scripts.Design_176_176_OpenURLModified", runtime::Args(args.data(), args.size())));
+  ASSERT_TRUE(script);
+  script->init();
+  const Dynamic urls = Dynamic::array({Dynamic("https://example.org/a"), Dynamic("https://example.org/b")});
+  script->setField("_URLList", urls);
+  script->setField("_ButtonActorTypeList", Dynamic::array({Dynamic(248), Dynamic(250)}));
+  EXPECT_EQ(script->getField("_URLList"), urls);
+  EXPECT_EQ(script->getField("_ButtonActorTypeList").asArray().items.size(), 2u);
+}
+
 }  // namespace
