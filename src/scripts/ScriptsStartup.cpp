@@ -9,7 +9,18 @@
 #include "scripts/actors/InterfaceActors.h"
 #include "scripts/actors/OrbitingActors.h"
 #include "scripts/actors/SteeredActors.h"
+#include "scripts/behaviours/AnchorToScreen.h"
+#include "scripts/behaviours/CannotExitScreen.h"
+#include "scripts/behaviours/EightWayMovement.h"
 #include "scripts/behaviours/FaceMouse.h"
+#include "scripts/behaviours/FireBullet.h"
+#include "scripts/behaviours/FullScreenToggle.h"
+#include "scripts/behaviours/MoveToCentre.h"
+#include "scripts/behaviours/OnScreenButton.h"
+#include "scripts/behaviours/RandomMovement.h"
+#include "scripts/behaviours/StayInBounds.h"
+#include "scripts/behaviours/StayInCircleRegion.h"
+#include "scripts/behaviours/UrlLists.h"
 #include "scripts/levels/PhaseTwoLevels.h"
 
 namespace scripts {
@@ -29,6 +40,15 @@ void startup() {
   runtime::registerClasses<actors::ActorEvents_235, actors::ActorEvents_237, actors::ActorEvents_242>();
 
   runtime::registerClasses<behaviours::Design_2_2_FaceMouse>();
+
+  // The reusable behaviours: movement, bounds, firing, buttons, the screen.
+  runtime::registerClasses<behaviours::Design_7_7_8WayMovement, behaviours::Design_6_6_StayInBounds,
+                           behaviours::Design_91_91_movetocenter, behaviours::Design_25_25_StayinCircleRegion,
+                           behaviours::Design_24_24_RandomMovement, behaviours::Design_1_1_FireBullet,
+                           behaviours::Design_136_136_OnScreenButton, behaviours::Design_166_166_AnchortoScreen,
+                           behaviours::Design_165_165_CannotExitScreen,
+                           behaviours::Design_167_167_Fullscreenmodeafteeclick,
+                           behaviours::Design_176_176_OpenURLModified>();
 }
 
 }  // namespace scripts

@@ -225,6 +225,36 @@ TEST(ContentCheck, RefusesContentThatLacksWhatTheScriptsNeed) {
                  if (b.id == 166) b.classname = "scripts.Design_166_166_Anchor";
          },
          none, "no behaviour names the script class scripts.Design_166_166_AnchortoScreen"},
+        {"a behaviour attribute renamed away from its script's field",
+         [](Content& c) {
+             for (auto& b : c.behaviors)
+                 if (b.id == 7)
+                     for (auto& a : b.attributes)
+                         if (a.name == "_Speed") a.name = "_Velocity";
+         },
+         none, "behaviors.json: behaviour 7.attributes: _Velocity is no field of the script scripts.Design_7_7_8WayMovement"},
+        {"a behaviour attribute of another type",
+         [](Content& c) {
+             for (auto& b : c.behaviors)
+                 if (b.id == 1)
+                     for (auto& a : b.attributes)
+                         if (a.name == "_BulletType") a.type = "number";
+         },
+         none,
+         "behaviors.json: behaviour 1.attributes: _BulletType must be of type \"actortype\" for the script "
+         "scripts.Design_1_1_FireBullet"},
+        {"a behaviour attribute dropped",
+         [](Content& c) {
+             for (auto& b : c.behaviors)
+                 if (b.id == 136) b.attributes.erase(b.attributes.begin() + 2);
+         },
+         none, "behaviors.json: behaviour 136.attributes: the script scripts.Design_136_136_OnScreenButton needs the attribute _Control"},
+        {"a scene behaviour made an actor's",
+         [](Content& c) {
+             for (auto& b : c.behaviors)
+                 if (b.id == 176) b.type = "actor";
+         },
+         none, "behaviors.json: behaviour 176.type: the script scripts.Design_176_176_OpenURLModified is a scene behaviour"},
         {"a game attribute missing", [](Content& c) { c.game.gameAttributes.erase("Velko in Region"); }, none,
          "game.json: gameAttributes.Velko in Region: the scripts need the game attribute \"Velko in Region\""},
         {"a game attribute of another kind", [](Content& c) { c.game.gameAttributes["Phase"] = 1.0; }, none,

@@ -14,6 +14,7 @@ public:
     std::vector<std::string> run() {
         checkResources();
         checkClasses();
+        checkBehaviorAttributes();
         if (needs_.contains("animations"))
             for (auto it = needs_["animations"].begin(); it != needs_["animations"].end(); ++it)
                 checkAnimations(std::stoi(it.key()), it.value(), "a script");
@@ -76,6 +77,38 @@ private:
             bool found = false;
             for (const auto& b : c_.behaviors) found = found || b.classname == cls;
             if (!found) fail("behaviors.json: classname: no behaviour names the script class " + cls);
+        }
+    }
+
+    // The behaviours whose scripts take their attributes by field name: the
+    // engine writes each attribute of the definition into the script's field
+    // of that name (an unknown one is an error), converted by its type, so
+    // the definition must carry exactly the fields the class declares, each
+    // of the type its script reads.
+    void checkBehaviorAttributes() {
+        if (!needs_.contains("behaviorAttributes")) return;
+        const Json& wanted = needs_["behaviorAttributes"];
+        for (auto it = wanted.begin(); it != wanted.end(); ++it) {
+            const std::string& cls = it.key();
+            const SnippetDef* def = nullptr;
+            for (const auto& b : c_.behaviors)
+                if (b.classname == cls) def = &b;
+            if (!def) continue;  // checkClasses reports it
+            const std::string where = "behaviors.json: behaviour " + std::to_string(def->id);
+            const std::string kind = it.value().value("kind", "actor");
+            if (def->type != kind) fail(where + ".type: the script " + cls + " is a" + (kind == "actor" ? "n " : " ") + kind + " behaviour");
+            const Json& fields = it.value()["attributes"];
+            std::set<std::string> given;
+            for (const auto& a : def->attributes) {
+                given.insert(a.name);
+                if (!fields.contains(a.name))
+                    fail(where + ".attributes: " + a.name + " is no field of the script " + cls);
+                else if (fields[a.name].get<std::string>() != a.type)
+                    fail(where + ".attributes: " + a.name + " must be of type \"" + fields[a.name].get<std::string>() +
+                         "\" for the script " + cls);
+            }
+            for (auto f = fields.begin(); f != fields.end(); ++f)
+                if (!given.count(f.key())) fail(where + ".attributes: the script " + cls + " needs the attribute " + f.key());
         }
     }
 
