@@ -4,6 +4,7 @@
 // pressed looks.
 #include <gtest/gtest.h>
 
+#include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/input/Input.h"
 #include "play/behaviours/BehaviourPlay.h"
 #include "scripts/behaviours/OnScreenButton.h"
@@ -44,17 +45,16 @@ TEST(OnScreenButtonPlay, ClickingANextStartButtonHoldsTheControlAsItsKeyWould) {
   // As a player's hand does: over the button first, then the press.
   game.moveMouse(ON_X, ON_Y);
   game.steps(2);
+  ASSERT_FALSE(quorvel::engine::Engine::isPaused());
   game.mouseDown(ON_X, ON_Y);
   game.steps(2);
   EXPECT_EQ(speaker->getAnimation(), "Speech 2") << "pressed";
   EXPECT_TRUE(Input::check("Next/Start")) << "held, as its key would be";
-  // The press comes in the actors' update, after the step's when-updated
-  // listeners, and the step's end clears the record of presses: the
-  // level's pause key, which asks whether "Next/Start" was pressed in a
-  // when-updated listener, never sees it, so no pause is asserted here.
-  game.mouseUp(ON_X, ON_Y);
-  game.steps(2);
-  EXPECT_FALSE(Input::check("Next/Start")) << "released over the button";
+  // The press comes in the actors' update, after the level's pause key has
+  // asked in its when-updated listener; the next step reports it to it.
+  EXPECT_TRUE(quorvel::engine::Engine::isPaused()) << "the level's pause key saw the press";
+  // Paused, the button's actor stands still with the others, so what its
+  // release does is shown by the "Yes" button below.
 }
 
 TEST(OnScreenButtonPlay, APressAndAReleaseOverTheButtonPressAndReleaseTheControl) {

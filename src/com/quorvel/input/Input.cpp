@@ -199,10 +199,15 @@ void simulate(const std::string& control, bool down) {
   const int code = codes.empty() ? 0 : codeOf(codes[0]);
   auto event = std::make_shared<kit::KeyboardEvent>(down ? kit::KeyboardEvent::KEY_DOWN : kit::KeyboardEvent::KEY_UP,
                                                     true, true, code, code);
+  auto& s = Input::s;
+  const int recordedBefore = down ? s._pressNum : s._releaseNum;
   if (down)
     Input::onKeyDown(*event);
   else
     Input::onKeyUp(*event);
+  const InputHost* host = InputHost::current();
+  if (host && host->keyPollOccurred() && (down ? s._pressNum : s._releaseNum) > recordedBefore)
+    (down ? s._pressCarried : s._releaseCarried).push_back(code);
   callKeyStateListeners(control, down, !down);
 }
 
@@ -588,6 +593,10 @@ void Input::update() {
   }
   clearRecords(s._press, s._pressNum);
   clearRecords(s._release, s._releaseNum);
+  for (int code : s._pressCarried) record(s._press, s._pressNum, code);
+  for (int code : s._releaseCarried) record(s._release, s._releaseNum, code);
+  s._pressCarried.clear();
+  s._releaseCarried.clear();
   kept._pressJoy.clear();
   kept._releaseJoy.clear();
   s.mousePressed = s.mouseReleased = false;

@@ -57,6 +57,10 @@ struct InputStatics {
   int _pressNum = 0;
   std::vector<int> _release;
   int _releaseNum = 0;
+  // Presses and releases simulated after the step's key poll: the step's
+  // pollers have already asked, so the next step reports them as well, as it
+  // would a key that went down between steps.
+  std::vector<int> _pressCarried, _releaseCarried;
   std::string keyString;
   int kKeyStringMax = 100;
   int lastKey = 0;

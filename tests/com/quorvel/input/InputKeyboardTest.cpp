@@ -216,13 +216,29 @@ TEST_F(InputKeyboardTest, SimulatedKeysUseTheFirstCodeOrZeroAndCallKeyListenersO
   EXPECT_TRUE(calls.empty());
   step();
   EXPECT_EQ(calls, std::vector<std::string>{"true/false"});
-  // After the poll (from a when-updated listener): at once. The record is
-  // that step's and its end clears it, so the next poll does not repeat it.
+  // After the poll (from a when-updated listener): at once, and the record
+  // is carried into the next step, whose pollers have not seen it yet: its
+  // poll reports it again, and once only.
   calls.clear();
   step([] { Input::simulateKeyRelease("fire"); });
   EXPECT_EQ(calls, std::vector<std::string>{"false/true"});
+  bool releasedInNextStep = false;
+  step([&] { releasedInNextStep = Input::released("fire"); });
+  EXPECT_TRUE(releasedInNextStep) << "a poller of the next step sees the release";
+  EXPECT_EQ(calls, (std::vector<std::string>{"false/true", "false/true"}));
   step();
-  EXPECT_EQ(calls, std::vector<std::string>{"false/true"});
+  EXPECT_EQ(calls.size(), 2u) << "carried one step only";
+  calls.clear();
+  Input::simulateKeyPress("fire");
+  step();
+  step([] {
+    Input::simulateKeyRelease("fire");
+    Input::simulateKeyPress("fire");
+  });
+  bool pressedInNextStep = false;
+  step([&] { pressedInNextStep = Input::pressed("fire"); });
+  EXPECT_TRUE(pressedInNextStep);
+  EXPECT_TRUE(Input::check("fire"));
   EXPECT_EQ(Input::s.lastKey, 70);
 }
 
