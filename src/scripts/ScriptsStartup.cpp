@@ -9,7 +9,10 @@
 #include "scripts/actors/OrbitingActors.h"
 #include "scripts/actors/SteeredActors.h"
 #include "scripts/behaviours/FaceMouse.h"
+#include "scripts/levels/PhaseOneLevels.h"
 #include "scripts/levels/PhaseTwoLevels.h"
+#include "scripts/phage/PhageParts.h"
+#include "scripts/phage/ViralGenomes.h"
 
 namespace scripts {
 
@@ -27,6 +30,12 @@ void startup() {
   actors::registerSteeredActors();
 
   runtime::registerClasses<behaviours::Design_2_2_FaceMouse>();
+
+  // The phage's life cycle: the genomes, the parts and the phage they make,
+  // and the levels of phase 1.
+  phage::registerViralGenomes();
+  phage::registerPhageParts();
+  runtime::registerClasses<SceneEvents_0, SceneEvents_7, SceneEvents_8, SceneEvents_45>();
 }
 
 }  // namespace scripts

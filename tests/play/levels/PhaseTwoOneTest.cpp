@@ -107,8 +107,10 @@ TEST(PhaseTwoOne, EveryTwoPointTwoSecondsAMarkerAndAGenomeComeInAtACorner) {
   auto script = levelScript(game, SCENE);
   ASSERT_NE(script, nullptr);
   // The spacer array's path crosses the bottom corners, where it would
-  // shove a genome off its spot: out of the way for this test.
+  // shove a genome off its spot, and the player would cut the genomes that
+  // wander into it: both out of the way for this test.
   quorvel::api::ScriptActors::recycleActor(game.actor(20));
+  quorvel::api::ScriptActors::recycleActor(game.actor(1));
   game.steps(215);
   EXPECT_TRUE(game.actorsOfType(96).empty()) << "nothing before the first tick";
   for (int tick = 1; tick <= 3; ++tick) {
@@ -133,9 +135,11 @@ TEST(PhaseTwoOne, EveryTwoPointTwoSecondsAMarkerAndAGenomeComeInAtACorner) {
     for (const auto& m : game.actorsOfType(96))
       markerThere = markerThere || (std::abs(m->getX() - spot.markerX) <= 1 && std::abs(m->getY() - spot.markerY) <= 1);
     EXPECT_TRUE(markerThere) << "the marker at the " << spot.name << " corner";
+    // A genome set down outside the approach circle has already taken its
+    // first 2-pixel step in.
     const auto newest = game.actorsOfType(33).back();
-    EXPECT_NEAR(newest->getX(), spot.genomeX, 1) << spot.name;
-    EXPECT_NEAR(newest->getY(), spot.genomeY, 1) << spot.name;
+    EXPECT_NEAR(newest->getX(), spot.genomeX, 2) << spot.name;
+    EXPECT_NEAR(newest->getY(), spot.genomeY, 2) << spot.name;
   }
 }
 
