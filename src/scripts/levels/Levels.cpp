@@ -43,27 +43,42 @@ std::vector<std::pair<std::string, Dynamic>> phaseOneStart(bool firstOfPhase) {
   return set;
 }
 
+// What every level derives from its phase and number: its label, its goal
+// text and its hits' labels; its spawn interval, genome and where it leads.
+struct LevelBasics {
+  int32_t scene;
+  int phase, level;
+  int32_t genomeType, goal, spawnIntervalMs, nextScene;
+  EnterTransition enter;
+  double enterSeconds;
+};
+
+LevelValues basicValues(const LevelBasics& b) {
+  const std::string number = std::to_string(b.phase) + "0" + std::to_string(b.level);
+  LevelValues v;
+  v.scene = b.scene;
+  v.phaseLabel = "Phase " + std::to_string(b.phase) + "-" + std::to_string(b.level);
+  v.goal = b.goal;
+  v.goalText = "/ " + std::to_string(b.goal);
+  v.startLabel = "Level%20" + number + "%20start";
+  v.successLabel = "Level%20" + number + "%20success";
+  v.spawnIntervalMs = b.spawnIntervalMs;
+  v.genomeType = b.genomeType;
+  v.nextScene = b.nextScene;
+  v.nextEnter = b.enter;
+  v.nextEnterSeconds = b.enterSeconds;
+  return v;
+}
+
 // Phase 1 has no orbiting actor, so no drag stop; its catch light is actor 4
 // and its levels keep their banners.
 LevelValues phaseOne(int32_t scene, int level, int32_t genomeType, int32_t goal, int32_t spawnIntervalMs,
                      BannerKeeping banner, int32_t nextScene, EnterTransition enter, double enterSeconds) {
-  const std::string number = "10" + std::to_string(level);
-  LevelValues v;
-  v.scene = scene;
-  v.phaseLabel = "Phase 1-" + std::to_string(level);
-  v.goal = goal;
-  v.goalText = "/ " + std::to_string(goal);
+  LevelValues v = basicValues({scene, 1, level, genomeType, goal, spawnIntervalMs, nextScene, enter, enterSeconds});
   v.startAttributes = phaseOneStart(level == 1);
-  v.startLabel = "Level%20" + number + "%20start";
-  v.successLabel = "Level%20" + number + "%20success";
-  v.spawnIntervalMs = spawnIntervalMs;
-  v.genomeType = genomeType;
   v.catchLight = 4;
   v.countGap = 30;
   v.bannerKeeping = banner;
-  v.nextScene = nextScene;
-  v.nextEnter = enter;
-  v.nextEnterSeconds = enterSeconds;
   for (const FrameListener listener : FRAME_ORDER)
     if (listener != dragStop) v.listeners.push_back(listener);
   return v;
@@ -72,25 +87,13 @@ LevelValues phaseOne(int32_t scene, int level, int32_t genomeType, int32_t goal,
 LevelValues phaseTwo(int32_t scene, int level, int32_t genomeType, int32_t catchLight,
                      std::pair<int32_t, int32_t> dragStop, int32_t goal, double countGap, double bannerScale,
                      int32_t spawnIntervalMs, int32_t nextScene, EnterTransition enter, double enterSeconds) {
-  const std::string number = "20" + std::to_string(level);
-  LevelValues v;
-  v.scene = scene;
-  v.phaseLabel = "Phase 2-" + std::to_string(level);
-  v.goal = goal;
-  v.goalText = "/ " + std::to_string(goal);
+  LevelValues v = basicValues({scene, 2, level, genomeType, goal, spawnIntervalMs, nextScene, enter, enterSeconds});
   v.startAttributes = phaseTwoStart(level == 1);
-  v.startLabel = "Level%20" + number + "%20start";
-  v.successLabel = "Level%20" + number + "%20success";
-  v.spawnIntervalMs = spawnIntervalMs;
   v.traceCorners = level == 1;
-  v.genomeType = genomeType;
   v.catchLight = catchLight;
   v.dragStop = dragStop;
   v.countGap = countGap;
   v.bannerScale = bannerScale;
-  v.nextScene = nextScene;
-  v.nextEnter = enter;
-  v.nextEnterSeconds = enterSeconds;
   v.listeners = FRAME_ORDER;
   return v;
 }

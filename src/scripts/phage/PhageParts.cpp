@@ -3,13 +3,11 @@
 #include <cmath>
 
 #include "com/quorvel/models/Actor.h"
-#include "com/quorvel/models/actor/ActorType.h"
-#include "com/quorvel/models/actor/Collision.h"
-#include "com/quorvel/models/actor/Group.h"
 #include "kit/tween/Easing.h"
 #include "runtime/ClassBuilder.h"
 #include "scripts/common/ActorEventsFamily.h"
 #include "scripts/common/Angles.h"
+#include "scripts/common/Collisions.h"
 #include "scripts/common/GameAttributes.h"
 #include "scripts/common/ScriptBodies.h"
 
@@ -66,13 +64,8 @@ void PhagePart::confine() {
 }
 
 void PhagePart::onCollision(const Dynamic& collision) {
-  auto record = collision.isObject()
-                    ? std::dynamic_pointer_cast<quorvel::models::actor::Collision>(collision.asObject())
-                    : nullptr;
-  auto other = record ? std::dynamic_pointer_cast<Actor>(record->otherActor) : nullptr;
-  if (!other) return;
-  if (!sameAsAny(Dynamic(getActorType(kind_.partnerType)), Dynamic(other->getType()), Dynamic(other->getGroup())))
-    return;
+  auto other = otherActorOf(collision);
+  if (!other || !isOfType(*other, kind_.partnerType)) return;
   createRecycledActor(getActorType(kind_.resultType), actor->getX(), actor->getY(), BACK);
   addToAttribute("Actors on Stage", -2);
   // The partner is the last actor this one collided with; taken before this

@@ -3,11 +3,9 @@
 #include <cmath>
 
 #include "com/quorvel/models/Actor.h"
-#include "com/quorvel/models/actor/ActorType.h"
-#include "com/quorvel/models/actor/Collision.h"
-#include "com/quorvel/models/actor/Group.h"
 #include "kit/tween/Easing.h"
 #include "scripts/common/ActorEventsFamily.h"
+#include "scripts/common/Collisions.h"
 #include "scripts/common/GameAttributes.h"
 #include "scripts/common/ScriptBodies.h"
 
@@ -139,13 +137,8 @@ void ViralGenome::buildPart() {
 }
 
 void ViralGenome::onCollision(const Dynamic& collision) {
-  auto record = collision.isObject()
-                    ? std::dynamic_pointer_cast<quorvel::models::actor::Collision>(collision.asObject())
-                    : nullptr;
-  auto other = record ? std::dynamic_pointer_cast<Actor>(record->otherActor) : nullptr;
-  if (!other) return;
-  if (!sameAsAny(Dynamic(getActorType(kind_.playerType)), Dynamic(other->getType()), Dynamic(other->getGroup())))
-    return;
+  auto other = otherActorOf(collision);
+  if (!other || !isOfType(*other, kind_.playerType)) return;
   if (kind_.uncount == Uncount::onEveryTouch) addToAttribute("Actors on Stage", -1);
   if (kind_.colours == 0) {
     actor->setAnimation(kind_.cuts[0]);

@@ -3,6 +3,8 @@
 // on to scene 66, the pause, and every placed actor starting its script.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <functional>
 #include <set>
@@ -114,7 +116,8 @@ TEST(PhaseTwoOne, EveryTwoPointTwoSecondsAMarkerAndAGenomeComeInAtACorner) {
   game.steps(215);
   EXPECT_TRUE(game.actorsOfType(96).empty()) << "nothing before the first tick";
   for (int tick = 1; tick <= 3; ++tick) {
-    const size_t genomesBefore = game.actorsOfType(33).size();
+    const auto genomesThen = game.actorsOfType(33);
+    const size_t genomesBefore = genomesThen.size();
     const int start = game.stepsRun();
     ASSERT_TRUE(game.stepUntil([&] { return game.actorsOfType(33).size() > genomesBefore; }, 230)) << "tick " << tick;
     // The first tick comes in the step that ends 2.2 s of play; each
@@ -136,19 +139,23 @@ TEST(PhaseTwoOne, EveryTwoPointTwoSecondsAMarkerAndAGenomeComeInAtACorner) {
       markerThere = markerThere || (std::abs(m->getX() - spot.markerX) <= 1 && std::abs(m->getY() - spot.markerY) <= 1);
     EXPECT_TRUE(markerThere) << "the marker at the " << spot.name << " corner";
     // A genome set down outside the approach circle has already taken its
-    // first 2-pixel step in.
-    const auto newest = game.actorsOfType(33).back();
+    // first 2-pixel step in. The new one is the one not there before (a
+    // genome taken from the pool keeps its old id).
+    play::ActorPtr newest;
+    for (const auto& g : game.actorsOfType(33))
+      if (std::find(genomesThen.begin(), genomesThen.end(), g) == genomesThen.end()) newest = g;
+    ASSERT_NE(newest, nullptr) << spot.name;
     EXPECT_NEAR(newest->getX(), spot.genomeX, 2) << spot.name;
     EXPECT_NEAR(newest->getY(), spot.genomeY, 2) << spot.name;
   }
 }
 
 TEST(PhaseTwoOne, TheCornerMarkerLeavesAfterOneAndAHalfSeconds) {
+  PlayGame game(SCENE);  // registers the game's classes
   if (!actorScriptsBuilt()) GTEST_SKIP() << "waits for the corner marker's own script (scripts.ActorEvents_96)";
-  PlayGame game(SCENE);
-  game.steps(220);
+  ASSERT_TRUE(game.stepUntil([&] { return !game.actorsOfType(96).empty(); }, 225)) << "the first tick";
   ASSERT_EQ(game.actorsOfType(96).size(), 1u);
-  game.steps(149);
+  game.steps(148);
   EXPECT_EQ(game.actorsOfType(96).size(), 1u) << "still there just before 1.5 s";
   game.steps(2);
   EXPECT_TRUE(game.actorsOfType(96).empty()) << "gone at 1.5 s";
@@ -158,6 +165,9 @@ TEST(PhaseTwoOne, SixCatchesWinTheLevelAndLeadToSceneSixtySix) {
   PlayGame game(SCENE);
   auto script = levelScript(game, SCENE);
   ASSERT_NE(script, nullptr);
+  // Only the catches the test sets up: the genomes the level lets in would
+  // wander into the player and count too.
+  game.engine().setGameAttribute("Actors on Stage", runtime::Dynamic(100));
   game.steps(5);
   for (int n = 1; n <= 6; ++n) {
     ASSERT_GE(catchGenome(game, 33), 0) << "catch " << n;
@@ -234,8 +244,8 @@ TEST(PhaseTwoOne, NextStartPausesUnderAHalfDarkShadeAndResumes) {
 }
 
 TEST(PhaseTwoOne, EveryPlacedActorStartsItsScript) {
+  PlayGame game(SCENE);  // registers the game's classes
   if (!actorScriptsBuilt()) GTEST_SKIP() << "waits for the actor types' own scripts";
-  PlayGame game(SCENE);
   // The interface actors (the mute and full-screen buttons) get their
   // scripts with the interface actors' own work.
   const std::set<int> waiting = {235, 237};
