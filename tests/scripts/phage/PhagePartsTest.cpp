@@ -23,16 +23,6 @@ class PhagePartsTest : public scripts_testing::ScriptedGameTest {
     // The player's actor stands at the centre and would shove the parts.
     quorvel::api::ScriptActors::recycleActor(quorvel::api::ScriptActors::getActor(1));
   }
-  // The actors of the type on stage (not those back in the pool).
-  static std::vector<ActorPtr> alive(int typeId) {
-    std::vector<ActorPtr> found;
-    const auto all = quorvel::api::ScriptActors::getActorsOfType(quorvel::api::ScriptActors::getActorType(typeId));
-    for (const auto& item : all.asArray().items)
-      if (auto a = item.isObject() ? std::dynamic_pointer_cast<quorvel::models::Actor>(item.asObject()) : nullptr)
-        if (a->isAlive()) found.push_back(a);
-    return found;
-  }
-  static size_t countOf(int typeId) { return alive(typeId).size(); }
 };
 
 TEST_F(PhagePartsTest, APartIsNudgedBackByEachCornerOfItsBoxOutsideTheCircle) {

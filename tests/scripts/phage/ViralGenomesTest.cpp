@@ -33,16 +33,6 @@ class ViralGenomesTest : public scripts_testing::ScriptedGameTest {
   static std::shared_ptr<ViralGenome> rules(const ActorPtr& genome) {
     return scriptOf<ViralGenome>(genome, "ActorEvents_" + std::to_string(genome->typeID));
   }
-  // The actors of the type on stage (not those back in the pool).
-  static std::vector<ActorPtr> alive(int typeId) {
-    std::vector<ActorPtr> found;
-    const auto all = quorvel::api::ScriptActors::getActorsOfType(quorvel::api::ScriptActors::getActorType(typeId));
-    for (const auto& item : all.asArray().items)
-      if (auto a = item.isObject() ? std::dynamic_pointer_cast<quorvel::models::Actor>(item.asObject()) : nullptr)
-        if (a->isAlive()) found.push_back(a);
-    return found;
-  }
-  static size_t countOf(int typeId) { return alive(typeId).size(); }
 };
 
 TEST_F(ViralGenomesTest, TurnsByItsQuarterAndDriftsTowardsTheCentre) {
