@@ -21,7 +21,10 @@
 #include "scripts/behaviours/StayInBounds.h"
 #include "scripts/behaviours/StayInCircleRegion.h"
 #include "scripts/behaviours/UrlLists.h"
+#include "scripts/levels/PhaseOneLevels.h"
 #include "scripts/levels/PhaseTwoLevels.h"
+#include "scripts/phage/PhageParts.h"
+#include "scripts/phage/ViralGenomes.h"
 
 namespace scripts {
 
@@ -49,6 +52,11 @@ void startup() {
                            behaviours::Design_165_165_CannotExitScreen,
                            behaviours::Design_167_167_Fullscreenmodeafteeclick,
                            behaviours::Design_176_176_OpenURLModified>();
+  // The phage's life cycle: the genomes, the parts and the phage they make,
+  // and the levels of phase 1.
+  phage::registerViralGenomes();
+  phage::registerPhageParts();
+  runtime::registerClasses<SceneEvents_0, SceneEvents_7, SceneEvents_8, SceneEvents_45>();
 }
 
 }  // namespace scripts

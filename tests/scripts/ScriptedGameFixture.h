@@ -75,6 +75,16 @@ class ScriptedGameTest : public engine_testing::EngineTest {
     using quorvel::api::ScriptActors;
     return ScriptActors::createRecycledActor(ScriptActors::getActorType(typeId), x, y, ScriptActors::FRONT);
   }
+  // The actors of the type on stage (not those back in the pool).
+  static std::vector<ActorPtr> alive(int typeId) {
+    std::vector<ActorPtr> found;
+    const auto all = quorvel::api::ScriptActors::getActorsOfType(quorvel::api::ScriptActors::getActorType(typeId));
+    for (const auto& item : all.asArray().items)
+      if (auto a = item.isObject() ? std::dynamic_pointer_cast<quorvel::models::Actor>(item.asObject()) : nullptr)
+        if (a->isAlive()) found.push_back(a);
+    return found;
+  }
+  static size_t countOf(int typeId) { return alive(typeId).size(); }
   // The script of the actor's behaviour of that name, or null.
   template <class T = quorvel::behavior::Script>
   static std::shared_ptr<T> scriptOf(const ActorPtr& actor, const std::string& behaviorName) {

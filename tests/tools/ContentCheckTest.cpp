@@ -64,6 +64,17 @@ content::Sprite& spriteOfType(Content& c, int typeId) {
     throw std::runtime_error("no sprite for the type");
 }
 
+// Every animation of the genome type's sprite gets frames of size by size.
+void genomeFrames(Content& c, int typeId, int size) {
+    for (auto& a : spriteOfType(c, typeId).animations) a.frameWidth = a.frameHeight = size;
+}
+
+TEST(ContentCheck, AGenomeFrameThatGetsInFromEverySpotPasses) {
+    Content c = toolstest::projectContent();
+    genomeFrames(c, 79, 47);
+    EXPECT_THAT(joined(allProblems(c)), testing::Not(HasSubstr("sprite 1079")));
+}
+
 TEST(ContentCheck, TheGameContentIsConsistent) {
     EXPECT_EQ(joined(allProblems(toolstest::projectContent())), "");
 }
@@ -287,6 +298,14 @@ TEST(ContentCheck, RefusesContentThatLacksWhatTheScriptsNeed) {
          "that regions sense"},
         {"a solid corner marker", [](Content& c) { actorType(c, 96).groupID = 3; }, none,
          "actortypes.json: actor type 96.groupID: it must collide with nothing"},
+        {"genome frames too large to get in from the lower corners", [](Content& c) { genomeFrames(c, 33, 56); }, none,
+         "sprites.json: sprite 1033.animations.Default.frameWidth: a viral genome drifting in from the level's spawn "
+         "spots (it wanders and builds parts only once inside) needs a frame that gets within 205 pixels of the centre "
+         "from (566, 380), which 56 by 56 does not (actor type 33)"},
+        {"a genome frame one pixel too large for the lower left", [](Content& c) { genomeFrames(c, 146, 48); }, none,
+         "sprite 1146.animations.Default.frameWidth: a viral genome drifting in from the level's spawn spots (it "
+         "wanders and builds parts only once inside) needs a frame that gets within 205 pixels of the centre from "
+         "(353, 367), which 48 by 48 does not"},
     };
     for (const auto& tc : cases) {
         Content c = toolstest::projectContent();

@@ -25,6 +25,7 @@ public:
         checkLayerOrders();
         checkCollisions();
         checkScenes();
+        checkGenomeEntry();
         return problems_;
     }
 
@@ -318,6 +319,57 @@ private:
             if (!carries(a->snippets, b.get<int>()) && !(t && carries(t->snippets, b.get<int>())))
                 fail(file + ": actorInstances: actor " + std::to_string(aid) + " (" + role + ") needs behaviour " + b.dump() +
                      " attached");
+        }
+    }
+
+    // Whether a genome frame of w by h set down with its top-left corner at
+    // (x, y) gets all four corners within the region radius of the screen
+    // centre: it drifts 2 pixels per axis per step towards the centre (1
+    // pixel down or up on the middle column) until its centre is within the
+    // approach radius, and is tested at each step on the way and where it
+    // stops. A genome that never gets in never wanders nor builds parts.
+    static bool entersRegion(int w, int h, int x, int y, int cx, int cy, int approach, int region) {
+        const auto within = [](int px, int py, int qx, int qy, int radius) {
+            return (px - qx) * (px - qx) + (py - qy) * (py - qy) < radius * radius;
+        };
+        for (int step = 0; step < 10000; ++step) {
+            if (within(x, y, cx, cy, region) && within(x, y + h, cx, cy, region) && within(x + w, y, cx, cy, region) &&
+                within(x + w, y + h, cx, cy, region))
+                return true;
+            const int centreX = x + w / 2, centreY = y + h / 2;
+            if (within(centreX, centreY, cx, cy, approach)) return false;
+            const int towardsY = centreY > cy ? -1 : 1;
+            if (centreX == cx) {
+                y += towardsY;
+            } else {
+                x += centreX > cx ? -2 : 2;
+                y += 2 * towardsY;
+            }
+        }
+        return false;
+    }
+
+    void checkGenomeEntry() {
+        if (!needs_.contains("genomeEntry")) return;
+        const Json& need = needs_["genomeEntry"];
+        const int cx = (config_.is_object() ? config_.value("stageWidth", 1024) : 1024) / 2;
+        const int cy = (config_.is_object() ? config_.value("stageHeight", 520) : 520) / 2;
+        const int approach = need.value("approachRadius", 0), region = need.value("regionRadius", 0);
+        const std::string role = need.value("role", std::string("a genome"));
+        for (const auto& typeId : need.value("types", Json::array())) {
+            const ActorType* t = c_.actorType(typeId.get<int>());
+            const Sprite* s = t ? c_.sprite(t->sprite) : nullptr;
+            if (!s) continue;  // reported with the actor types
+            for (const auto& a : s->animations)
+                for (const auto& spot : need.value("spots", Json::array())) {
+                    const int x = spot[0].get<int>(), y = spot[1].get<int>();
+                    if (entersRegion(a.frameWidth, a.frameHeight, x, y, cx, cy, approach, region)) continue;
+                    fail("sprites.json: sprite " + std::to_string(s->id) + ".animations." + a.name + ".frameWidth: " + role +
+                         " needs a frame that gets within " + std::to_string(region) + " pixels of the centre from (" +
+                         std::to_string(x) + ", " + std::to_string(y) + "), which " + std::to_string(a.frameWidth) + " by " +
+                         std::to_string(a.frameHeight) + " does not (actor type " + typeId.dump() + ")");
+                    break;
+                }
         }
     }
 

@@ -35,6 +35,10 @@ namespace scripts {
 template <class Body, int TypeId>
 class ActorEvents final : public Body {
  public:
+  // The actor type whose script this class is (a body's declaration may
+  // depend on it).
+  static constexpr int typeId = TypeId;
+
   ActorEvents() requires std::is_constructible_v<Body, int> : Body(TypeId) {}
   ActorEvents() requires(!std::is_constructible_v<Body, int>) = default;
 

@@ -232,8 +232,12 @@ void LevelScene::drawHeadsUpDisplay(const Dynamic& g) {
   context->drawString(count, screenWidth - (width(count) + width(level_.goalText) + level_.countGap), 10);
   context->drawString(level_.phaseLabel, screenWidth * 0.5 - width(level_.phaseLabel) * 0.5, 10);
   context->drawString(level_.goalText, screenWidth - (width(level_.goalText) + level_.goalMargin), 10);
-  if (!_Win)
+  if (!_Win) {
     if (auto player = getActor(level_.playerActor)) player->bringToFront();
+  } else if (_SuccessWindow) {
+    if (level_.bannerKeeping == BannerKeeping::toTop) _SuccessWindow->bringToFront();
+    if (level_.bannerKeeping == BannerKeeping::oneLayerUp) _SuccessWindow->bringForward();
+  }
 }
 
 // The touch holds the first actor of the pair where it is for a tenth of a
@@ -279,6 +283,10 @@ void LevelScene::onWinAnnounced(const Dynamic& value) {
   propertyChanged("_WinCount", Dynamic(_WinCount));
   if (_WinCount != 1) return;
   createRecycledActor(getActorType(BANNER_TYPE), 0, 0, FRONT);
+  if (level_.bannerKeeping != BannerKeeping::none) {
+    _SuccessWindow = getLastCreatedActor();
+    propertyChanged("_SuccessWindow", Dynamic(_SuccessWindow));
+  }
   if (auto banner = getLastCreatedActor()) {
     banner->setX(getScreenWidth() * 0.5 - banner->getWidth() * 0.5);
     banner->setY(getScreenHeight() * 0.5 - banner->getHeight() * 0.5);

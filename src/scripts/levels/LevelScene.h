@@ -20,7 +20,7 @@
 // or by id: a scene that is gone leaves nothing behind that runs on it.
 //
 // Each level is a class of its own name (SceneEvents_<scene>) over this
-// frame, its row found by its scene (PhaseTwoLevels.h).
+// frame, its row found by its scene (PhaseOneLevels.h, PhaseTwoLevels.h).
 //
 // Depends on: the game script bases (api/GameScripts.h), the declaration
 // form, the table of levels. Does not: know any one level's values.
@@ -49,12 +49,28 @@ class LevelScene : public quorvel::api::GameSceneScript {
   double _16 = 0;  // the corner of the last spawn tick, 1 to 4
   double _13 = 0;
   double _WinCount = 0;  // how often _Win was announced true
+  // The win banner, held by the levels that keep it on top (declared by
+  // their classes alone).
+  ActorArg _SuccessWindow;
 
   void init() override;
 
   // Declares the attributes above on a level's class.
   template <class Self>
   static void declareAttributes(quorvel::behavior::ScriptBuilder<Self>& c) {
+    declareLeadingAttributes(c);
+    c.attribute("Win Count", &LevelScene::_WinCount);
+  }
+  // The same, for a level that keeps its banner.
+  template <class Self>
+  static void declareAttributesKeepingBanner(quorvel::behavior::ScriptBuilder<Self>& c) {
+    declareAttributes(c);
+    c.attribute("Success Window", &LevelScene::_SuccessWindow);
+  }
+  // The attributes before "Win Count", for a level that declares its own
+  // between them and the rest.
+  template <class Self>
+  static void declareLeadingAttributes(quorvel::behavior::ScriptBuilder<Self>& c) {
     c.attribute("Life", &LevelScene::_Life)
         .attribute("Phage Count", &LevelScene::_PhageCount)
         .attribute("Win?", &LevelScene::_Win)
@@ -63,8 +79,7 @@ class LevelScene : public quorvel::api::GameSceneScript {
         .attribute("Region 0", &LevelScene::_Region0)
         .attribute("RNGx", &LevelScene::_RNGx)
         .attribute("1-6", &LevelScene::_16)
-        .attribute("1-3", &LevelScene::_13)
-        .attribute("Win Count", &LevelScene::_WinCount);
+        .attribute("1-3", &LevelScene::_13);
   }
 
   const LevelValues& level() const { return level_; }

@@ -47,6 +47,11 @@ struct SpawnCorner {
 
 enum class EnterTransition { fadeIn, circleIn };
 
+// What the heads-up display does with the win banner once the level is won:
+// nothing (the level keeps no hold of it), keep it on the top layer, or lift
+// it one layer each frame until it is there.
+enum class BannerKeeping { none, toTop, oneLayerUp };
+
 struct LevelValues {
   int32_t scene = 0;
   std::string phaseLabel;  // centred at the top of the heads-up display
@@ -70,6 +75,8 @@ struct LevelValues {
   double countGap = 25;
   double goalMargin = 20;
   double bannerScale = 1.1;  // the win banner grows to it over 3 s
+  // A level that keeps the banner holds it in its "Success Window".
+  BannerKeeping bannerKeeping = BannerKeeping::none;
   int32_t nextScene = 0;
   EnterTransition nextEnter = EnterTransition::fadeIn;
   double nextEnterSeconds = 0.5;

@@ -115,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(LevelFrame, LevelEscape,
 
 TEST(LevelFrame, AnEscapeShakesShrinksAndRecyclesTheActorFourSecondsLater) {
   PlayGame game(LEVEL);
-  setAttribute(game, "Actors on Stage", Dynamic(5));
+  // Far above the cap, so that no genome comes in and counts itself meanwhile.
+  setAttribute(game, "Actors on Stage", Dynamic(100));
   auto escaped = escapeOne(game);
   EXPECT_GT(game.engine().view.shakeTimer, 0) << "the screen shakes";
   EXPECT_EQ(escaped->getAnimation(), "Escape");
@@ -123,13 +124,13 @@ TEST(LevelFrame, AnEscapeShakesShrinksAndRecyclesTheActorFourSecondsLater) {
   EXPECT_NEAR(escaped->realScaleX, 0.6, 0.01) << "shrunk over 1 s";
   EXPECT_NEAR(escaped->realScaleY, 0.6, 0.01);
   EXPECT_EQ(game.engine().view.shakeTimer, 0) << "the shake is over";
-  setAttribute(game, "Actors on Stage", Dynamic(5));
+  setAttribute(game, "Actors on Stage", Dynamic(100));
   game.steps(298);
   EXPECT_FALSE(escaped->recycled);
-  EXPECT_EQ(game.attribute("Actors on Stage"), Dynamic(5));
+  EXPECT_EQ(game.attribute("Actors on Stage"), Dynamic(100));
   game.steps(3);
   EXPECT_TRUE(escaped->recycled) << "recycled 4 s after it left";
-  EXPECT_EQ(game.attribute("Actors on Stage"), Dynamic(4));
+  EXPECT_EQ(game.attribute("Actors on Stage"), Dynamic(99));
 }
 
 TEST(LevelFrame, NoLivesAttributeMeansTheLevelIsLost) {

@@ -3,6 +3,8 @@
 // on to scene 66, the pause, and every placed actor starting its script.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <functional>
 #include <set>
@@ -102,12 +104,15 @@ TEST(PhaseTwoOne, EveryTwoPointTwoSecondsAMarkerAndAGenomeComeInAtACorner) {
   auto script = levelScript(game, SCENE);
   ASSERT_NE(script, nullptr);
   // The spacer array's path crosses the bottom corners, where it would
-  // shove a genome off its spot: out of the way for this test.
+  // shove a genome off its spot, and the player would cut the genomes that
+  // wander into it: both out of the way for this test.
   quorvel::api::ScriptActors::recycleActor(game.actor(20));
+  quorvel::api::ScriptActors::recycleActor(game.actor(1));
   game.steps(215);
   EXPECT_TRUE(game.actorsOfType(96).empty()) << "nothing before the first tick";
   for (int tick = 1; tick <= 3; ++tick) {
-    const size_t genomesBefore = game.actorsOfType(33).size();
+    const auto genomesThen = game.actorsOfType(33);
+    const size_t genomesBefore = genomesThen.size();
     const int start = game.stepsRun();
     ASSERT_TRUE(game.stepUntil([&] { return game.actorsOfType(33).size() > genomesBefore; }, 230)) << "tick " << tick;
     // The first tick comes in the step that ends 2.2 s of play; each
@@ -128,9 +133,15 @@ TEST(PhaseTwoOne, EveryTwoPointTwoSecondsAMarkerAndAGenomeComeInAtACorner) {
     for (const auto& m : game.actorsOfType(96))
       markerThere = markerThere || (std::abs(m->getX() - spot.markerX) <= 1 && std::abs(m->getY() - spot.markerY) <= 1);
     EXPECT_TRUE(markerThere) << "the marker at the " << spot.name << " corner";
-    const auto newest = game.actorsOfType(33).back();
-    EXPECT_NEAR(newest->getX(), spot.genomeX, 1) << spot.name;
-    EXPECT_NEAR(newest->getY(), spot.genomeY, 1) << spot.name;
+    // A genome set down outside the approach circle has already taken its
+    // first 2-pixel step in. The new one is the one not there before (a
+    // genome taken from the pool keeps its old id).
+    play::ActorPtr newest;
+    for (const auto& g : game.actorsOfType(33))
+      if (std::find(genomesThen.begin(), genomesThen.end(), g) == genomesThen.end()) newest = g;
+    ASSERT_NE(newest, nullptr) << spot.name;
+    EXPECT_NEAR(newest->getX(), spot.genomeX, 2) << spot.name;
+    EXPECT_NEAR(newest->getY(), spot.genomeY, 2) << spot.name;
   }
 }
 
@@ -148,6 +159,9 @@ TEST(PhaseTwoOne, SixCatchesWinTheLevelAndLeadToSceneSixtySix) {
   PlayGame game(SCENE);
   auto script = levelScript(game, SCENE);
   ASSERT_NE(script, nullptr);
+  // Only the catches the test sets up: the genomes the level lets in would
+  // wander into the player and count too.
+  game.engine().setGameAttribute("Actors on Stage", runtime::Dynamic(100));
   game.steps(5);
   for (int n = 1; n <= 6; ++n) {
     ASSERT_GE(catchGenome(game, 33), 0) << "catch " << n;

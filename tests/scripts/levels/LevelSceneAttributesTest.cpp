@@ -68,6 +68,45 @@ TEST(LevelSceneAttributes, EveryPhaseTwoLevelHasTheFramesAttributesInOrderAtThei
   }
 }
 
+// The names a class lists, display name to field name, in order.
+std::vector<std::pair<std::string, std::string>> listedNames(const LevelScene& script) {
+  std::vector<std::pair<std::string, std::string>> listed;
+  for (const auto& [display, field] : script.nameMap.asStringMap().items) listed.emplace_back(display, field.toString());
+  return listed;
+}
+
+TEST(LevelSceneAttributes, ThePhaseOneLevelsAddTheBannerAndTheFirstFourUnusedAttributes) {
+  auto banner = FRAME_ATTRIBUTES;
+  banner.emplace_back("Success Window", "_SuccessWindow");
+  auto first(FRAME_ATTRIBUTES);
+  first.pop_back();
+  first.insert(first.end(), {{"x", "x"},
+                             {"y", "y"},
+                             {"angle", "angle"},
+                             {"Initial Angle", "initAngle"},
+                             {"Win Count", "_WinCount"},
+                             {"Success Window", "_SuccessWindow"}});
+  for (const auto& [scene, names] : std::vector<std::pair<int, decltype(first)>>{
+           {0, first}, {7, banner}, {8, banner}, {45, banner}}) {
+    const std::string classname = "scripts.SceneEvents_" + std::to_string(scene);
+    auto script = made(classname);
+    ASSERT_NE(script, nullptr) << classname;
+    EXPECT_EQ(script->level().scene, scene);
+    EXPECT_EQ(listedNames(*script), names) << classname;
+    const Dynamic self(script);
+    EXPECT_TRUE(self.get("_SuccessWindow").isNull());
+    self.set("_SuccessWindow", Dynamic(5));
+    EXPECT_TRUE(self.get("_SuccessWindow").isNull()) << "no actor, no banner";
+    auto actor = std::make_shared<quorvel::models::Actor>();
+    self.set("_SuccessWindow", Dynamic(actor));
+    EXPECT_EQ(script->_SuccessWindow, actor);
+    if (scene == 0) {
+      EXPECT_EQ(self.get("initAngle"), Dynamic(90.0));
+      EXPECT_EQ(self.get("angle"), Dynamic(0.0));
+    }
+  }
+}
+
 struct Written {
   const char* field;
   Dynamic value;
