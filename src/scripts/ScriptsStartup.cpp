@@ -10,6 +10,10 @@
 #include "scripts/actors/SteeredActors.h"
 #include "scripts/behaviours/FaceMouse.h"
 #include "scripts/levels/PhaseTwoLevels.h"
+#include "scripts/screens/CardScreens.h"
+#include "scripts/screens/DialogueScenes.h"
+#include "scripts/screens/ResultScene.h"
+#include "scripts/screens/TitleScenes.h"
 
 namespace scripts {
 
@@ -27,6 +31,13 @@ void startup() {
   actors::registerSteeredActors();
 
   runtime::registerClasses<behaviours::Design_2_2_FaceMouse>();
+
+  // The start-up, title, story, card, dialogue and result screens.
+  runtime::registerClasses<SceneEvents_44, SceneEvents_57>();
+  runtime::registerClasses<SceneEvents_41, SceneEvents_58, SceneEvents_59>();
+  runtime::registerClasses<SceneEvents_60, SceneEvents_61, SceneEvents_62, SceneEvents_63, SceneEvents_64>();
+  runtime::registerClasses<SceneEvents_65, SceneEvents_66, SceneEvents_67, SceneEvents_68>();
+  runtime::registerClasses<SceneEvents_1>();
 }
 
 }  // namespace scripts
