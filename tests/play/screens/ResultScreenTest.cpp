@@ -23,13 +23,13 @@ using play::screens::textWidth;
 constexpr int RESULT = 1, LEVEL = 9, TITLE = 57;
 constexpr int HEIGHT = 520;
 
-// The text drawn in the band is this one: centred on x, about its width.
 // The columns of the summary's left, middle and right blocks.
 struct Columns {
   int left, right;
 };
 constexpr Columns LEFT{128, 384}, MIDDLE{384, 640}, RIGHT{640, 896}, WHOLE{0, 1024};
 
+// The text drawn in the band is this one: centred in the columns, about its width.
 void expectText(PlayGame& game, int top, int bottom, int font, const std::string& text, Columns in = WHOLE) {
   const double centre = (in.left + in.right) / 2.0;
   const auto box = drawnBox(game, top, bottom, in.left, in.right);
@@ -56,23 +56,22 @@ void loseTheLevel(PlayGame& game) {
 
 TEST(ResultScreen, ThreeLossesShowTheirFacesSendTheirHitsAndLeadBackThenToTheTitle) {
   PlayGame game(LEVEL);
-  loseTheLevel(game);
-  EXPECT_EQ(game.attribute("PTries").toInt(), 1);
-  expectText(game, HEIGHT / 3, 240, 197, "Oh no!");
-  expectText(game, 300, 335, 165, "Let's try that again...");
-  expectPictureInView(game, 2, 5);
-  EXPECT_EQ(game.hitCount("losing%20screen", "Losing%20screen%201", 2), 1);
-  game.tap(SDLK_SPACE);
-  EXPECT_EQ(switchInProgress(game), "fade-out 1 #000000 -> circle-in 0.5 #000000 to 9") << "back to Phase 2-1";
-
-  loseTheLevel(game);
-  EXPECT_EQ(game.attribute("PTries").toInt(), 2);
-  expectText(game, HEIGHT / 3, 240, 197, "So close!");
-  expectText(game, 300, 335, 165, "You've got one more shot...");
-  expectPictureInView(game, 2, 5);
-  EXPECT_EQ(game.hitCount("losing%20screen", "Losing%20screen%202", 4), 1);
-  game.tap(SDLK_SPACE);
-  arrive(game, LEVEL);
+  struct Loss {
+    const char *headline, *line, *label;
+  };
+  const Loss firstTwo[] = {{"Oh no!", "Let's try that again...", "Losing%20screen%201"},
+                           {"So close!", "You've got one more shot...", "Losing%20screen%202"}};
+  for (int tries = 1; tries <= 2; ++tries) {
+    const Loss& loss = firstTwo[tries - 1];
+    loseTheLevel(game);
+    EXPECT_EQ(game.attribute("PTries").toInt(), tries);
+    expectText(game, HEIGHT / 3, 240, 197, loss.headline);
+    expectText(game, 300, 335, 165, loss.line);
+    expectPictureInView(game, 2, 5);
+    EXPECT_EQ(game.hitCount("losing%20screen", loss.label, 2 * tries), 1);
+    game.tap(SDLK_SPACE);
+    EXPECT_EQ(switchInProgress(game), "fade-out 1 #000000 -> circle-in 0.5 #000000 to 9") << "back to Phase 2-1";
+  }
 
   loseTheLevel(game);
   EXPECT_EQ(game.attribute("PTries").toInt(), 3);
