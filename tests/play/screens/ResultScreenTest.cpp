@@ -120,6 +120,14 @@ TEST(ResultScreen, AfterTheBonusRoundTheSummaryShowsTheScore) {
   expectText(game, 280, 308, 166, "YOUR SCORE", MIDDLE);
   expectText(game, 316, 360, 247, "85", MIDDLE);
   expectPictureInView(game, 5, 2);
+
+  // The headline follows the score, redrawn every frame.
+  for (const auto& [score, headline] : {std::pair{50, "Ouch."}, std::pair{51, "Not bad!"},
+                                        std::pair{100, "Not bad!"}, std::pair{101, "Well done!"}}) {
+    game.engine().setGameAttribute("Bonus Round Counter", runtime::Dynamic(score - 12));
+    game.steps(1);
+    expectText(game, HEIGHT / 3, 240, 197, headline);
+  }
   game.tap(SDLK_SPACE);
   EXPECT_EQ(switchInProgress(game), "fade-out 1 #000000 -> circle-in 0.5 #000000 to 57");
 }
