@@ -25,6 +25,10 @@
 #include "scripts/levels/PhaseTwoLevels.h"
 #include "scripts/phage/PhageParts.h"
 #include "scripts/phage/ViralGenomes.h"
+#include "scripts/screens/CardScreens.h"
+#include "scripts/screens/DialogueScenes.h"
+#include "scripts/screens/ResultScene.h"
+#include "scripts/screens/TitleScenes.h"
 
 namespace scripts {
 
@@ -57,6 +61,12 @@ void startup() {
   phage::registerViralGenomes();
   phage::registerPhageParts();
   runtime::registerClasses<SceneEvents_0, SceneEvents_7, SceneEvents_8, SceneEvents_45>();
+  // The start-up, title, story, card, dialogue and result screens.
+  runtime::registerClasses<SceneEvents_44, SceneEvents_57>();
+  runtime::registerClasses<SceneEvents_41, SceneEvents_58, SceneEvents_59>();
+  runtime::registerClasses<SceneEvents_60, SceneEvents_61, SceneEvents_62, SceneEvents_63, SceneEvents_64>();
+  runtime::registerClasses<SceneEvents_65, SceneEvents_66, SceneEvents_67, SceneEvents_68>();
+  runtime::registerClasses<SceneEvents_1>();
 }
 
 }  // namespace scripts

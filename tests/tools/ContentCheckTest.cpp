@@ -1,6 +1,7 @@
 // The consistency checks: the game's own content passes them, and each kind
 // of inconsistency is reported with the file and the field at fault.
 #include "GameFolder.h"
+#include "content-check/ScreenLayout.h"
 #include "content/Check.h"
 
 #include <gmock/gmock.h>
@@ -313,6 +314,40 @@ TEST(ContentCheck, RefusesContentThatLacksWhatTheScriptsNeed) {
         tc.breakContent(c);
         tc.breakConfig(config);
         EXPECT_THAT(joined(allProblems(c, config)), HasSubstr(tc.expected)) << tc.what;
+    }
+}
+
+// Text the screens draw over other text or over a picture is refused, with
+// the screen, both things and where they land.
+TEST(ContentCheck, RefusesTextDrawnOverTextOrAPicture) {
+    const content::Json needs = readJson(toolstest::needsFile());
+    const auto layoutProblems = [&](const Content& c) {
+        return joined(content::checkScreenLayouts(c, needs, content::fontMetrics(c)));
+    };
+    EXPECT_EQ(layoutProblems(toolstest::projectContent()), "") << "the game's own screens";
+
+    const auto fontSize = [](Content& c, int id, int size) {
+        for (auto& f : c.fonts)
+            if (f.id == id) f.size = size;
+    };
+    const auto moveActor = [](Content& c, int scene, int aid, int y) {
+        for (auto& a : c.scenes.at(scene).actorInstances)
+            if (a.aid == aid) a.y = y;
+    };
+    const std::vector<std::pair<std::function<void(Content&)>, std::string>> cases = {
+        {[&](Content& c) { fontSize(c, 223, 50); },
+         "scenes/scene-1.json: actorInstances: on the bonus summary, \"8888\" (font 223) at x 180-329, y 320-364 is "
+         "drawn over \"seconds.\" (font 166)"},
+        {[&](Content& c) { moveActor(c, 58, 6, 255); },
+         "scenes/scene-58.json: actorInstances: on the story screen, \"the survival of Dozuverov is in your hands!\" "
+         "(font 78) at x 288-739, y 264-284 is drawn over the picture of actor 6"},
+        {[&](Content& c) { fontSize(c, 78, 40); }, "on the \"Act 3:\" card, \"Act 3:\" (font 78)"},
+        {[&](Content& c) { moveActor(c, 1, 2, 290); }, "on the first loss, \"Let's try that again...\" (font 165)"},
+    };
+    for (const auto& [breakContent, expected] : cases) {
+        Content c = toolstest::projectContent();
+        breakContent(c);
+        EXPECT_THAT(layoutProblems(c), HasSubstr(expected));
     }
 }
 

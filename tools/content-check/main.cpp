@@ -2,6 +2,7 @@
 // per problem (file, field, message) when the game's content is inconsistent
 // or lacks what the scripts need of it and of the configuration; on success
 // writes STAMP so the build knows the check passed.
+#include "ScreenLayout.h"
 #include "content/Check.h"
 #include "content/Content.h"
 
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
             }
         }
         for (auto& p : content::checkScriptNeeds(c, needs, config)) problems.push_back(std::move(p));
+        for (auto& p : content::checkScreenLayouts(c, needs, content::fontMetrics(c))) problems.push_back(std::move(p));
     } catch (const content::ContentError& e) {
         problems = e.problems();
     }

@@ -141,6 +141,7 @@ BuiltFont buildFont(const FontStyle& style, const std::string& pageFile) {
     xml << "  <chars count=\"" << glyphs.size() << "\">\n";
     for (const auto& g : glyphs) {
         int yoffset = g.width == 0 ? 0 : ascender + o - g.top;
+        out.glyphs.push_back({g.code, g.width, g.height, g.width == 0 ? 0 : g.left, yoffset, g.advance});
         xml << "    <char id=\"" << g.code << "\" x=\"" << g.x << "\" y=\"" << g.y << "\" width=\"" << g.width
             << "\" height=\"" << g.height << "\" xoffset=\"" << (g.width == 0 ? 0 : g.left) << "\" yoffset=\"" << yoffset
             << "\" xadvance=\"" << g.advance << "\" page=\"0\" chnl=\"15\"/>\n";

@@ -20,8 +20,16 @@ struct FontStyle {
     int letterSpacing = 0;
 };
 
+// Where a glyph's image lands, as the engine draws it: from the pen at the
+// top of the line, `advance` on to the next glyph.
+struct GlyphMetrics {
+    int code = 0;
+    int width = 0, height = 0, xoffset = 0, yoffset = 0, advance = 0;
+};
+
 struct BuiltFont {
     int pageWidth = 0, pageHeight = 0;
+    std::vector<GlyphMetrics> glyphs;   // as the description lists them
     std::vector<std::uint32_t> pixels;  // premultiplied ARGB, row by row
     std::string description;            // BMFont XML
 };

@@ -162,9 +162,14 @@ TEST(LevelActorsPlay, ThePicturesOfTheOtherScenesFindTheirScriptsToo) {
     SCOPED_TRACE(s.scene);
     if (game.sceneId() != s.scene) {
       quorvel::api::ScriptScenes::switchScene(s.scene);
-      ASSERT_TRUE(game.stepUntilScene(s.scene, 200));
+      // The start-up scene hands over to the title in the next frame: it is
+      // looked at as soon as it is loaded.
+      if (s.scene == 44)
+        ASSERT_TRUE(game.stepUntil([&] { return game.sceneId() == 44; }, 200));
+      else
+        ASSERT_TRUE(game.stepUntilScene(s.scene, 200));
     }
-    game.steps(2);
+    if (s.scene != 44) game.steps(2);
     for (int type : s.types) {
       EXPECT_FALSE(game.actorsOfType(type).empty()) << type;
       EXPECT_FALSE(game.traced(" with scripts.ActorEvents_" + std::to_string(type))) << type;

@@ -65,11 +65,12 @@ PlayGame::PlayGame(PlaySetup setup) {
   ApplicationMain::open(Dynamic());
   ApplicationMain::s.app->beginFrames();
   const auto deadline = std::chrono::steady_clock::now() + START_PATIENCE;
-  while (!(Engine::s.engine && sceneId() == setup.firstScene) && std::chrono::steady_clock::now() < deadline) {
+  const int arriveAt = setup.arriveAt < 0 ? setup.firstScene : setup.arriveAt;
+  while (!(Engine::s.engine && sceneId() == arriveAt) && std::chrono::steady_clock::now() < deadline) {
     frame();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  if (sceneId() != setup.firstScene) ADD_FAILURE() << "the game did not reach scene " << setup.firstScene;
+  if (sceneId() != arriveAt) ADD_FAILURE() << "the game did not reach scene " << arriveAt;
   stepsRun_ = 0;
 }
 

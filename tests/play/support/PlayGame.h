@@ -53,6 +53,9 @@ struct PlaySetup {
   // Changes to the configuration copy beyond the first scene and the
   // collector, as JSON text merged over it (for example R"({"keys": …})").
   std::string configPatch;
+  // The scene the start waits for, when the first one hands over at once
+  // (the start-up scene to the title); -1: the first scene.
+  int arriveAt = -1;
 };
 
 class PlayGame {

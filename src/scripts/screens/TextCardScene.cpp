@@ -1,0 +1,34 @@
+#include "scripts/screens/TextCardScene.h"
+
+#include <memory>
+
+#include "com/quorvel/graphics/G.h"
+#include "com/quorvel/models/Actor.h"
+#include "scripts/common/ScriptBodies.h"
+
+namespace scripts::screens {
+
+void TextCardScene::init() {
+  for (const ActorPlacement& placement : card_.placements) place(placement);
+  addWhenDrawingListener(nullptr, bound(*this, [](TextCardScene& self, runtime::Args a) {
+                           self.draw(a.empty() ? runtime::Dynamic() : a[0]);
+                         }));
+  for (const KeyRoute& route : card_.keys)
+    addKeyStateListener(route.control, bound(*this, [&route](TextCardScene&, runtime::Args a) {
+                          if (!a.empty() && a[0].toBool()) switchToScene(route.target, route.leave, route.enter);
+                        }));
+}
+
+void TextCardScene::draw(const runtime::Dynamic& g) {
+  auto context = g.isObject() ? std::dynamic_pointer_cast<quorvel::graphics::G>(g.asObject()) : nullptr;
+  if (!context) return;
+  drawLines(*context, card_.lines);
+  for (const FrameCall& call : card_.eachFrame) {
+    auto actor = getActor(call.actor);
+    if (!actor) continue;
+    if (call.show) actor->enableActorDrawing();
+    actor->growTo(call.growth.scale, call.growth.scale, call.growth.seconds, easingValue(call.growth.easing));
+  }
+}
+
+}  // namespace scripts::screens

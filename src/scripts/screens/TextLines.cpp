@@ -1,0 +1,33 @@
+#include "scripts/screens/TextLines.h"
+
+#include "com/quorvel/api/ScriptScenes.h"
+#include "com/quorvel/api/ScriptScreen.h"
+#include "com/quorvel/graphics/G.h"
+#include "com/quorvel/models/Font.h"
+#include "com/quorvel/settings/EngineSettings.h"
+
+namespace scripts::screens {
+
+double textWidth(const quorvel::graphics::G& g, const std::string& text) {
+  if (!g.font || !g.font->font) return 0;
+  return g.font->font->getTextWidth(text, g.font->letterSpacing) / quorvel::settings::EngineSettings::s.SCALE;
+}
+
+void useFont(quorvel::graphics::G& g, int32_t font) {
+  if (font == 0) return;
+  g.setFont(quorvel::api::ScriptScenes::getFont(font));
+}
+
+void drawLine(quorvel::graphics::G& g, const TextLine& line, const std::string& firstLine) {
+  useFont(g, line.font);
+  const std::string& measured = line.width == LineWidth::firstLine ? firstLine : line.text;
+  const double x = quorvel::api::ScriptScreen::getScreenWidth() * line.fraction - textWidth(g, measured) * 0.5;
+  g.drawString(line.text, x, line.y);
+}
+
+void drawLines(quorvel::graphics::G& g, std::span<const TextLine> lines) {
+  if (lines.empty()) return;
+  for (const TextLine& line : lines) drawLine(g, line, lines.front().text);
+}
+
+}  // namespace scripts::screens

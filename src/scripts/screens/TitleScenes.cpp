@@ -1,0 +1,121 @@
+#include "scripts/screens/TitleScenes.h"
+
+#include <array>
+#include <memory>
+
+#include "com/quorvel/graphics/G.h"
+#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/Font.h"
+#include "com/quorvel/settings/EngineSettings.h"
+#include "scripts/common/SceneSwitching.h"
+#include "scripts/common/ScriptBodies.h"
+#include "scripts/screens/ScreenValues.h"
+#include "scripts/screens/TextLines.h"
+
+namespace scripts {
+
+namespace {
+
+constexpr int32_t MUSIC = 255, MUSIC_CHANNEL = 0;
+constexpr int32_t TITLE_SCENE = 57, WELCOME_SCENE = 41, BONUS_SCENE = 56;
+constexpr int32_t HEADING_FONT = 166, CREDITS_FONT = 246;
+
+// The credits names are the game's own invented ones.
+const std::array<screens::TextLine, 14> creditLines{{
+    {HEADING_FONT, 40, "CREDITS"},
+    {CREDITS_FONT, 70, "Concept: Ilsa Marrowind and Teo Brannoch"},
+    {0, 95, "Story: Ilsa Marrowind"},
+    {0, 120, "Programming: the Helix Sentinel team"},
+    {0, 160, "Graphics"},
+    {0, 185, "Start screen: Pell Orrin"},
+    {0, 210, "Interstitial scenes: Pell Orrin"},
+    {0, 235, "Game backgrounds: Maro Quist"},
+    {0, 260, "Molecules: Maro Quist and Jun Talverro"},
+    {0, 305, "Sound effects: Jun Talverro"},
+    {0, 330, "Original music: Sela Vantorre"},
+    {0, 370, "Contact: team@helix-sentinel.invalid"},
+    {0, 395, "Helix Sentinel is a made-up studio of cell biologists and game makers."},
+    {0, 435, "Made to show how bacteria fight viruses with CRISPR."},
+}};
+const char* const CLOSE_LINE = "Click anywhere to close.";
+
+bool pressed(runtime::Args a) { return !a.empty() && a[0].toBool(); }
+
+// "Muted" counts only as the boolean true.
+bool musicMuted() {
+  const runtime::Dynamic muted = quorvel::api::ScriptScenes::getGameAttribute("Muted");
+  return muted.isBool() && muted.toBool();
+}
+
+}  // namespace
+
+HELIX_DEFINE_SCRIPT(SceneEvents_44, quorvel::api::GameSceneScript) {
+  c.attribute("DisplayCredits", &SceneEvents_44::_DisplayCredits);
+}
+
+void SceneEvents_44::init() {
+  setVolumeForChannel(0.65, MUSIC_CHANNEL);
+  loopSoundOnChannel(getSound(MUSIC), MUSIC_CHANNEL);
+  // Back from the game-won screen with the music switched off: it stays
+  // off, and the mute button resumes it from here.
+  if (musicMuted()) pauseSoundOnChannel(MUSIC_CHANNEL);
+  askForTitle();
+  if (!asked_)
+    addWhenUpdatedListener(nullptr, bound(*this, [](SceneEvents_44& self, runtime::Args) {
+                             if (!self.asked_) self.askForTitle();
+                           }));
+}
+
+// A request made while a transition runs is one the engine ignores.
+void SceneEvents_44::askForTitle() {
+  if (isTransitioning()) return;
+  switchToScene(TITLE_SCENE, {TransitionKind::fadeOut, 0}, {TransitionKind::fadeIn, 0.5});
+  asked_ = true;
+}
+
+HELIX_DEFINE_SCRIPT(SceneEvents_57, quorvel::api::GameSceneScript) {
+  c.attribute("DisplayCredits", &SceneEvents_57::_DisplayCredits);
+}
+
+void SceneEvents_57::init() {
+  _DisplayCredits = false;
+  for (const auto& [actor, scale] : {std::pair{3, 0.9}, std::pair{2, 0.666}, std::pair{1, 0.666}})
+    screens::place({actor, false, screens::Growth{scale, 0}});
+  setGameAttribute("PTries", runtime::Dynamic(0));
+  if (musicMuted())
+    if (auto button = getActor(5)) button->setAnimation("Muted");
+  addWhenDrawingListener(nullptr, bound(*this, [](SceneEvents_57& self, runtime::Args a) {
+                           self.drawCredits(a.empty() ? runtime::Dynamic() : a[0]);
+                         }));
+  addKeyStateListener("Next/Start", bound(*this, [](SceneEvents_57& self, runtime::Args a) {
+                        if (pressed(a) && !self._DisplayCredits)
+                          switchToScene(WELCOME_SCENE, {TransitionKind::fadeOut, 1.5}, {TransitionKind::fadeIn, 1});
+                      }));
+  addKeyStateListener("enter", bound(*this, [](SceneEvents_57& self, runtime::Args a) {
+                        if (pressed(a) && !self._DisplayCredits)
+                          switchToScene(BONUS_SCENE, {TransitionKind::fadeOut, 1.5}, {TransitionKind::circleIn, 1});
+                      }));
+  addKeyStateListener("Yes", bound(*this, [](SceneEvents_57& self, runtime::Args a) {
+                        if (pressed(a)) self._DisplayCredits = true;
+                      }));
+  addMousePressedListener(bound(*this, [](SceneEvents_57& self, runtime::Args) {
+    if (self._DisplayCredits) self._DisplayCredits = false;
+  }));
+}
+
+void SceneEvents_57::drawCredits(const runtime::Dynamic& g) {
+  if (!_DisplayCredits) return;
+  auto context = g.isObject() ? std::dynamic_pointer_cast<quorvel::graphics::G>(g.asObject()) : nullptr;
+  if (!context) return;
+  context->fillColor = 0x000000;
+  // The text that follows is drawn at this alpha too.
+  context->alpha = 0.85;
+  context->fillRect(0, 0, getScreenWidth(), getScreenHeight());
+  screens::drawLines(*context, creditLines);
+  auto font = getFont(CREDITS_FONT);
+  const double fontHeight = font ? font->getHeight() : 0;
+  screens::drawLine(*context, {CREDITS_FONT, getScreenHeight() - (fontHeight / quorvel::settings::EngineSettings::s.SCALE + 20),
+                               CLOSE_LINE});
+}
+
+}  // namespace scripts
