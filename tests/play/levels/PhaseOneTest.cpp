@@ -10,7 +10,6 @@
 #include "play/levels/LevelPlay.h"
 #include "play/phage/PhagePlay.h"
 #include "play/support/PlayGame.h"
-#include "runtime/Class.h"
 #include "scripts/levels/LevelScene.h"
 
 namespace {
@@ -46,7 +45,6 @@ TEST(PhaseOne, PhaseOneTwoWonLeadsToPhaseOneThreeWithItsLivesAndPartsBuiltAgain)
 
   // The won level left "Win" set; the new level's mute button clears it as
   // it starts, so the genomes build parts again.
-  if (!runtime::findClass("scripts.ActorEvents_237")) GTEST_SKIP() << "waits for the mute button's script";
   play::phage::clearTheStage(game);
   quorvel::api::ScriptActors::recycleActor(game.actor(1));
   play::phage::setDown(37, 580, 139);

@@ -47,7 +47,6 @@ std::string animationOf(const play::ActorPtr& actor) {
 
 // The mute button's own script comes with the actor scripts' work; the
 // checks that need it wait for it.
-bool muteButtonBuilt() { return runtime::findClass("scripts.ActorEvents_237") != nullptr; }
 
 // The start-up scene hands over to the title in its first frame.
 const play::PlaySetup LAUNCH{START_UP, "", TITLE};
@@ -124,14 +123,12 @@ TEST(TitleScreen, MusicMutedOnTheTitleStaysMutedAndLaterMuteButtonsShowIt) {
   arrive(game, TITLE);
   auto button = game.actor(5);
   ASSERT_NE(button, nullptr);
-  if (muteButtonBuilt()) {
-    game.click(button->getX() + button->getWidth() / 2, button->getY() + button->getHeight() / 2);
-    game.steps(2);
-  } else {
-    // Without its script the button cannot be clicked: mute as it would.
-    game.engine().setGameAttribute("Muted", runtime::Dynamic(true));
-    quorvel::api::ScriptSound::pauseSoundOnChannel(0);
-  }
+  // As a hand does: over the button first, then the click.
+  const double x = button->getX() + button->getWidth() / 2, y = button->getY() + button->getHeight() / 2;
+  game.moveMouse(x, y);
+  game.steps(2);
+  game.click(x, y);
+  game.steps(1);
   ASSERT_TRUE(game.attribute("Muted").toBool());
   EXPECT_TRUE(musicChannel(game).paused);
 
@@ -149,7 +146,6 @@ TEST(TitleScreen, MusicMutedOnTheTitleStaysMutedAndLaterMuteButtonsShowIt) {
   EXPECT_TRUE(musicChannel(game).paused) << "the start-up scene keeps muted music off";
   EXPECT_EQ(animationOf(game.actor(5)), "Muted");
 
-  if (!muteButtonBuilt()) GTEST_SKIP() << "the levels' mute buttons need their actor script";
   quorvel::api::ScriptScenes::switchScene(9);
   arrive(game, 9);
   EXPECT_EQ(animationOf(game.actor(21)), "Muted") << "a level's mute button";
