@@ -68,6 +68,9 @@ void Design_1_1_FireBullet::step() {
   bullet->setY(actor->getYCenter() - bullet->getHeight() * 0.5 + std::sin(r) * _Offset);
   bullet->setVelocity(_FireDirection, _BulletSpeed);
   bullet->setActorValue(CREATOR, runtime::Dynamic(actor));
+  // A bullet that has left the screen hits nothing more: it goes back to the
+  // engine's recycled actors rather than flying on for ever.
+  bullet->killSelfAfterLeavingScreen();
 }
 
 bool Design_1_1_FireBullet::tooManyAlive() {
@@ -76,7 +79,8 @@ bool Design_1_1_FireBullet::tooManyAlive() {
   const runtime::Dynamic bullets = getActorsOfType(_BulletType);
   if (!bullets.isArray()) return false;
   for (const runtime::Dynamic& entry : bullets.asArray().items) {
-    const auto bullet = entry.isObject() ? std::dynamic_pointer_cast<quorvel::models::Actor>(entry.asObject()) : nullptr;
+    const auto bullet =
+        entry.isObject() ? std::dynamic_pointer_cast<quorvel::models::Actor>(entry.asObject()) : nullptr;
     if (!bullet || bullet->dead || bullet->recycled) continue;
     if (!(bullet->getActorValue(CREATOR) == self)) continue;
     _BulletsAlive += 1;

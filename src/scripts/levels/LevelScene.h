@@ -31,6 +31,7 @@
 
 #include "com/quorvel/api/GameScripts.h"
 #include "com/quorvel/behavior/ScriptBuilder.h"
+#include "com/quorvel/models/Region.h"  // its attribute declarations convert regions
 #include "scripts/levels/LevelValues.h"
 
 namespace scripts::levels {

@@ -56,20 +56,30 @@ TEST(FireBulletPlay, HoldingTheMouseButtonFiresThreeBulletsASecondRightFromTheCe
   EXPECT_EQ(first->getActorValue("FireBullet_Creator"), Dynamic(speaker));
 
   game.steps(99);
-  EXPECT_EQ(bullets(game).size(), 3u) << "one second: a shot every 333 ms";
+  const auto firstThree = bullets(game);
+  EXPECT_EQ(firstThree.size(), 3u) << "one second: a shot every 333 ms";
   game.mouseUp(PRESS_X, PRESS_Y);
   game.steps(50);
   EXPECT_EQ(bullets(game).size(), 3u) << "let go, no more";
 
-  // At 500 px/s they are off the right edge in under two seconds.
+  // At 500 px/s they are off the right edge in under two seconds, and gone
+  // back to the engine once off the screen.
   game.seconds(2);
-  for (const auto& bullet : game.actorsOfType(PROJECTILE)) EXPECT_GT(bullet->getX(), 1024);
+  EXPECT_TRUE(bullets(game).empty());
+  EXPECT_TRUE(first->recycled) << "recycled, to be fired again";
+  game.mouseDown(PRESS_X, PRESS_Y);
+  game.steps(1);
+  const auto next = bullets(game);
+  ASSERT_EQ(next.size(), 1u);
+  EXPECT_TRUE(firstThree.count(*next.begin())) << "the next shot reuses a recycled bullet";
 }
 
 TEST(FireBulletPlay, AmmunitionAllowsFiveShotsUntilAReload) {
   play::PlayGame game(play::behaviours::LEVEL);
   const auto speaker =
-      shooter(game, {{"Bullet Type", Dynamic(PROJECTILE)}, {"Use Ammunition", Dynamic(true)}});
+      // Slow bullets (50 px/s), which stay on the screen to be counted.
+      shooter(game,
+              {{"Bullet Type", Dynamic(PROJECTILE)}, {"Use Ammunition", Dynamic(true)}, {"Bullet Speed", Dynamic(5)}});
   ASSERT_TRUE(speaker);
   const auto script = play::behaviours::scriptOf<Design_1_1_FireBullet>(speaker, "FireBullet");
   ASSERT_TRUE(script);
@@ -116,11 +126,11 @@ TEST(FireBulletPlay, TheDirectionModesAimTheBullet) {
   speaker->setAnimation("Speech 4");
   struct Case {
     const char* mode;
-    double direction;  // "Direction"
-    double angle;      // the speaker's, in radians
-    const char* up;    // "Up Animations"
-    const char* right; // "Right Animations"
-    double expected;   // the fire direction
+    double direction;   // "Direction"
+    double angle;       // the speaker's, in radians
+    const char* up;     // "Up Animations"
+    const char* right;  // "Right Animations"
+    double expected;    // the fire direction
   };
   const Case cases[] = {
       {"Absolute", -90, 0, "", "", -90},

@@ -250,17 +250,17 @@ void appendButton(const std::string& control, const JoystickButtonPtr& button) {
 }  // namespace
 
 #define QUORVEL_INPUT_FIELD(name) staticField(#name, &Input::s.name)
-#define QUORVEL_INPUT_LIST(name, T)                                                       \
-  staticProperty(                                                                         \
-      #name, [] { return vectorToArray(Input::s.name); },                                 \
+#define QUORVEL_INPUT_LIST(name, T)                       \
+  staticProperty(                                         \
+      #name, [] { return vectorToArray(Input::s.name); }, \
       [](const Dynamic& v) { Input::s.name = arrayToVector<T>(v); })
-#define QUORVEL_INPUT_JOYMAP(name, T)                                                     \
-  staticProperty(                                                                         \
-      #name, [] { return joyMapToDynamic(Input::s.name); },                               \
+#define QUORVEL_INPUT_JOYMAP(name, T)                       \
+  staticProperty(                                           \
+      #name, [] { return joyMapToDynamic(Input::s.name); }, \
       [](const Dynamic& v) { Input::s.name = joyMapFromDynamic<T>(v); })
-#define QUORVEL_INPUT_KEPT(name)                                                          \
-  staticProperty(                                                                         \
-      #name, [] { return vectorToArray(Input::kept.name); },                              \
+#define QUORVEL_INPUT_KEPT(name)                             \
+  staticProperty(                                            \
+      #name, [] { return vectorToArray(Input::kept.name); }, \
       [](const Dynamic& v) { Input::kept.name = arrayToVector<std::string>(v); })
 
 HELIX_DEFINE_CLASS(Input, "com.quorvel.Input", runtime::Object) {
@@ -324,14 +324,16 @@ HELIX_DEFINE_CLASS(Input, "com.quorvel.Input", runtime::Object) {
       .staticMethod("pressedKey", &Input::pressedKey)
       .staticMethod("releasedKey", &Input::releasedKey)
       .staticMethod("indexOf", &Input::indexOf)
-      .staticMethod("onKeyDown",
-                    +[](const std::shared_ptr<kit::KeyboardEvent>& e) {
-                      if (e) Input::onKeyDown(*e);
-                    })
-      .staticMethod("onKeyUp",
-                    +[](const std::shared_ptr<kit::KeyboardEvent>& e) {
-                      if (e) Input::onKeyUp(*e);
-                    })
+      .staticMethod(
+          "onKeyDown",
+          +[](const std::shared_ptr<kit::KeyboardEvent>& e) {
+            if (e) Input::onKeyDown(*e);
+          })
+      .staticMethod(
+          "onKeyUp",
+          +[](const std::shared_ptr<kit::KeyboardEvent>& e) {
+            if (e) Input::onKeyUp(*e);
+          })
       .staticMethod("simulateKeyPress", &Input::simulateKeyPress)
       .staticMethod("simulateKeyRelease", &Input::simulateKeyRelease)
       .staticMethod("ignoreBackKey", &Input::ignoreBackKey)
@@ -342,16 +344,23 @@ HELIX_DEFINE_CLASS(Input, "com.quorvel.Input", runtime::Object) {
       .staticMethod("enableSwipeDetection", &Input::enableSwipeDetection)
       .staticMethod("disableSwipeDetection", &Input::disableSwipeDetection)
       // The button handlers read nothing of their event: any event, or none.
-      .staticMethod("onMouseDown", +[](const kit::EventPtr& e) { onButton(&Input::onMouseDown, e); })
-      .staticMethod("onMouseUp", +[](const kit::EventPtr& e) { onButton(&Input::onMouseUp, e); })
-      .staticMethod("onRightMouseDown", +[](const kit::EventPtr& e) { onButton(&Input::onRightMouseDown, e); })
-      .staticMethod("onRightMouseUp", +[](const kit::EventPtr& e) { onButton(&Input::onRightMouseUp, e); })
-      .staticMethod("onMiddleMouseDown", +[](const kit::EventPtr& e) { onButton(&Input::onMiddleMouseDown, e); })
-      .staticMethod("onMiddleMouseUp", +[](const kit::EventPtr& e) { onButton(&Input::onMiddleMouseUp, e); })
-      .staticMethod("onMouseWheel",
-                    +[](const std::shared_ptr<kit::MouseEvent>& e) {
-                      if (e) Input::onMouseWheel(*e);
-                    })
+      .staticMethod(
+          "onMouseDown", +[](const kit::EventPtr& e) { onButton(&Input::onMouseDown, e); })
+      .staticMethod(
+          "onMouseUp", +[](const kit::EventPtr& e) { onButton(&Input::onMouseUp, e); })
+      .staticMethod(
+          "onRightMouseDown", +[](const kit::EventPtr& e) { onButton(&Input::onRightMouseDown, e); })
+      .staticMethod(
+          "onRightMouseUp", +[](const kit::EventPtr& e) { onButton(&Input::onRightMouseUp, e); })
+      .staticMethod(
+          "onMiddleMouseDown", +[](const kit::EventPtr& e) { onButton(&Input::onMiddleMouseDown, e); })
+      .staticMethod(
+          "onMiddleMouseUp", +[](const kit::EventPtr& e) { onButton(&Input::onMiddleMouseUp, e); })
+      .staticMethod(
+          "onMouseWheel",
+          +[](const std::shared_ptr<kit::MouseEvent>& e) {
+            if (e) Input::onMouseWheel(*e);
+          })
       .staticMethod("onTouchBegin", &Input::onTouchBegin)
       .staticMethod("onTouchMove", &Input::onTouchMove)
       .staticMethod("onTouchEnd", &Input::onTouchEnd)
@@ -402,9 +411,7 @@ bool Input::check(const std::string& control) {
   return false;
 }
 
-bool Input::pressed(const std::string& control) {
-  return stepAnswer(control, s._press, s._pressNum, kept._pressJoy);
-}
+bool Input::pressed(const std::string& control) { return stepAnswer(control, s._press, s._pressNum, kept._pressJoy); }
 
 bool Input::released(const std::string& control) {
   return stepAnswer(control, s._release, s._releaseNum, kept._releaseJoy);
@@ -573,10 +580,18 @@ void Input::update() {
   s.swipedLeft = s.swipedRight = s.swipedUp = s.swipedDown = false;
   if (s.swipeDirection >= 0) {
     switch (s.swipeDirection) {
-      case 0: s.swipedLeft = true; break;
-      case 1: s.swipedRight = true; break;
-      case 2: s.swipedUp = true; break;
-      default: s.swipedDown = true; break;
+      case 0:
+        s.swipedLeft = true;
+        break;
+      case 1:
+        s.swipedRight = true;
+        break;
+      case 2:
+        s.swipedUp = true;
+        break;
+      default:
+        s.swipedDown = true;
+        break;
     }
     callListeners(Listeners::Swiped);
     s.swipeDirection = -1;
@@ -667,7 +682,8 @@ void Input::onTouchMove(const std::shared_ptr<kit::TouchEvent>& event) {
 void Input::onTouchEnd(const std::shared_ptr<kit::TouchEvent>& event) {
   if (!event) return;
   touchListeners(Listeners::TouchEnd, event);
-  if (s.multiTouchPoints.isStringMap()) s.multiTouchPoints.asStringMap().items.erase(std::to_string(event->touchPointID));
+  if (s.multiTouchPoints.isStringMap())
+    s.multiTouchPoints.asStringMap().items.erase(std::to_string(event->touchPointID));
   --s.numTouches;
 }
 
