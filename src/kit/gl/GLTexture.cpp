@@ -54,9 +54,30 @@ bool GLTexture::fits(int width, int height) {
 GLTexture::~GLTexture() { drop(); }
 
 void GLTexture::drop() {
-  if (id_ && alive && generation_ == generation) glDeleteTextures(1, &id_);
+  if (alive && generation_ == generation) {
+    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+    if (id_) glDeleteTextures(1, &id_);
+  }
   id_ = 0;
+  framebuffer_ = 0;
   version_ = 0;
+}
+
+unsigned GLTexture::framebuffer() {
+  if (!uploaded()) return 0;
+  if (framebuffer_) return framebuffer_;
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glGenFramebuffers(1, &framebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, id_, 0);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  if (!complete) {
+    glDeleteFramebuffers(1, &framebuffer_);
+    framebuffer_ = 0;
+  }
+  return framebuffer_;
 }
 
 bool GLTexture::uploaded() const { return id_ != 0 && generation_ == generation && version_ != 0; }
@@ -64,8 +85,9 @@ bool GLTexture::uploaded() const { return id_ != 0 && generation_ == generation 
 bool GLTexture::prepare(int width, int height) {
   if (!alive || !fits(width, height)) return false;
   if (generation_ != generation) {
-    // Made in a context that is gone: its name means nothing here.
+    // Made in a context that is gone: its names mean nothing here.
     id_ = 0;
+    framebuffer_ = 0;
     version_ = 0;
     generation_ = generation;
   }
@@ -90,6 +112,40 @@ bool GLTexture::upload(const uint32_t* argb, int width, int height, bool premult
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, words.data());
   setSampling();
+  return true;
+}
+
+bool GLTexture::fill(int width, int height, uint64_t version, uint32_t premultipliedArgb) {
+  if (!prepare(width, height)) return false;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+  setSampling();
+  version_ = version;
+  const unsigned target = framebuffer();
+  if (!target) return false;
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(((premultipliedArgb >> 16) & 0xFF) / 255.0f, ((premultipliedArgb >> 8) & 0xFF) / 255.0f,
+               (premultipliedArgb & 0xFF) / 255.0f, (premultipliedArgb >> 24) / 255.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  return true;
+}
+
+bool GLTexture::readBack(uint32_t* argb, int width, int height) {
+  const unsigned target = framebuffer();
+  if (!target) return false;
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  // The texture's first row is the image's top: images are uploaded and
+  // drawn into so.
+  glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   return true;
 }
 

@@ -146,7 +146,7 @@ TEST_F(TransitionFramesGLTest, EachKindShowsWhatTheCompositedFramesShowed) {
   // cairo's anti-aliasing of curves is off the exact coverage by up to a
   // sixteenth of an edge's contrast; a wrong colour, a missing cell row or
   // a picture shifted by a pixel differs by far more, on far more pixels.
-  const testing_support::GoldenTolerance tolerance{16, 200};
+  const testing_support::GoldenTolerance tolerance{16, 100};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     paintScene(0x203060, 0);
