@@ -76,7 +76,8 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
     : width_(std::max(width, 0)), height_(std::max(height, 0)), transparent_(transparent) {
   refuseOversizedImage(width_, height_);
   if (!transparent_) fillColor |= 0xFF000000u;
-  pixels_.assign(static_cast<size_t>(width_) * height_, fillColor);
+  // The pixels are made when the CPU first needs them: an image drawn on
+  // the GPU never does.
   opacity_ = fillColor >> 24 == 0xFF ? Opacity::Opaque : Opacity::NotOpaque;
   uniform_ = true;
   uniformColor_ = fillColor;
@@ -241,6 +242,8 @@ int channelShift(BitmapChannel channel) {
 }  // namespace
 
 void BitmapData::takeUpGPUPixels() const {
+  if (pixels_.empty() && readable_ && width_ > 0 && height_ > 0)
+    pixels_.assign(static_cast<size_t>(width_) * height_, uniformColor_);
   if (!gpuNewer_) return;
   gpuNewer_ = false;
   // A GL context that went away took the newer pixels with it: the CPU
@@ -479,7 +482,7 @@ void BitmapData::uploadTexture(bool dropSoftwareBuffer) {
                        " pixels is larger than the GL texture limit of " +
                        std::to_string(GLTexture::maxTextureSize()));
   // Pixels drawn on the GPU are in the texture already.
-  if (readable_ && !gpuNewer_) texture().upload(pixels_.data(), width_, height_, false, version_);
+  if (readable_ && !gpuNewer_) texture().upload(uploadPixels(), width_, height_, false, version_);
   if (dropSoftwareBuffer) disposeSoftwareBuffer();
 }
 
@@ -530,6 +533,7 @@ std::shared_ptr<BitmapData> BitmapData::fromBytes(std::span<const uint8_t> bytes
   auto image = std::make_shared<BitmapData>(w, h, true, 0);
   image->opacity_ = Opacity::Unknown;
   image->uniform_ = false;
+  image->pixels_.resize(static_cast<size_t>(w) * h);
   for (size_t i = 0; i < image->pixels_.size(); ++i) {
     const unsigned char* p = data.get() + i * 4;
     image->pixels_[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];

@@ -147,7 +147,11 @@ class BitmapData : public runtime::Object {
   bool newerOnGPU() const { return gpuNewer_; }
   // What to upload when the texture is behind the CPU copy: the pixels, or
   // null when the texture holds the newest ones (or the image is unreadable).
-  const uint32_t* uploadPixels() const { return gpuNewer_ || !readable_ ? nullptr : pixels_.data(); }
+  const uint32_t* uploadPixels() const {
+    if (gpuNewer_ || !readable_) return nullptr;
+    takeUpGPUPixels();
+    return pixels_.data();
+  }
 
   // A decoded PNG (or any format stb reads), or null when the bytes are not
   // an image. An image whose header claims a size above the limits is a
@@ -160,12 +164,13 @@ class BitmapData : public runtime::Object {
   std::vector<uint8_t> encodePNG() const;
 
  private:
-  // Reads the texture's pixels back when they are newer than the CPU copy.
+  // Makes the CPU copy current: the fill of a fresh image, or the
+  // texture's pixels read back when they are newer.
   void takeUpGPUPixels() const;
 
   int width_, height_;
   bool transparent_;
-  // Filled in from the texture by takeUpGPUPixels, also on reads.
+  // Made and filled in from the texture by takeUpGPUPixels, also on reads.
   mutable std::vector<uint32_t> pixels_;
   mutable bool gpuNewer_ = false;
   enum class Opacity : uint8_t { Unknown, Opaque, NotOpaque };

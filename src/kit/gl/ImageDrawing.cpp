@@ -1,5 +1,7 @@
 #include "kit/gl/ImageDrawing.h"
 
+#include <vector>
+
 #include "kit/display/BitmapData.h"
 #include "kit/display/ColorAffine.h"
 #include "kit/geom/ColorTransform.h"
@@ -12,6 +14,15 @@ void drawIntoImage(BitmapData& image, DisplayObject& source, const Matrix* matri
   Renderer* renderer = Renderer::forImages();
   if (renderer && renderer->drawIntoImage(image, source, matrix ? *matrix : Matrix())) return;
   image.draw(source, matrix);
+}
+
+void drawIntoImage(BitmapData& image, std::initializer_list<DisplayObject*> sources) {
+  std::vector<DisplayObject*> present;
+  for (DisplayObject* s : sources)
+    if (s) present.push_back(s);
+  Renderer* renderer = Renderer::forImages();
+  if (renderer && renderer->drawIntoImage(image, present, Matrix())) return;
+  for (DisplayObject* s : present) image.draw(*s);
 }
 
 void drawIntoImage(BitmapData& image, BitmapData& source, const Matrix* matrix, const ColorTransform* colorTransform) {

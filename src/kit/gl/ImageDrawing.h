@@ -9,6 +9,8 @@
 // it draws on the CPU).
 #pragma once
 
+#include <initializer_list>
+
 namespace kit {
 
 class BitmapData;
@@ -19,6 +21,8 @@ class Matrix;
 // `source` and its subtree through `matrix` (null: none), over what `image`
 // holds.
 void drawIntoImage(BitmapData& image, DisplayObject& source, const Matrix* matrix = nullptr);
+// Each of `sources` so, one after the other (null ones are passed over).
+void drawIntoImage(BitmapData& image, std::initializer_list<DisplayObject*> sources);
 // `source` through `matrix` and `colorTransform` (null: none).
 void drawIntoImage(BitmapData& image, BitmapData& source, const Matrix* matrix = nullptr,
                    const ColorTransform* colorTransform = nullptr);

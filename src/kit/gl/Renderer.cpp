@@ -463,8 +463,13 @@ void Renderer::drawContent(DisplayObject& object, const Matrix& m, const ColorAf
   }
   if (auto* bitmap = dynamic_cast<Bitmap*>(&object)) {
     BitmapData* data = bitmap->bitmapData.get();
-    if (data && data->width() > 0 && data->height() > 0)
-      quad(data->texture(), data->uploadPixels(), data->width(), data->height(), false,
+    if (!data || data->width() <= 0 || data->height() <= 0) return;
+    // Into an image, an opaque image drawn whole pixels apart is copied.
+    if (targetTexture_ && data != target_ && copiesTexels(*data, m, color, mode, bitmap->smoothing)) {
+      flush();
+      if (copyTexels(*data, *targetTexture_, width_, height_, m, clip_)) return;
+    }
+    quad(data->texture(), data->uploadPixels(), data->width(), data->height(), false,
            data->version(), bitmap->smoothing, 0, 0, data->width(), data->height(), 0, 0, 1, 1, m, color, mode);
     return;
   }

@@ -30,6 +30,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "kit/display/BitmapData.h"
@@ -79,6 +80,9 @@ class Renderer {
   // during a render, or an image that is empty, unreadable or larger than
   // the texture limit.
   bool drawIntoImage(BitmapData& image, DisplayObject& source, const Matrix& matrix);
+  // The same for several sources, one after the other, in one pass (what
+  // a later one hides of an earlier one is not drawn).
+  bool drawIntoImage(BitmapData& image, std::span<DisplayObject* const> sources, const Matrix& matrix);
   // The same for an image, through `color` (a source that is not readable
   // draws nothing, as on the CPU; the image itself cannot be the source).
   bool drawIntoImage(BitmapData& image, BitmapData& source, const Matrix& matrix, const ColorAffine& color,
@@ -122,6 +126,18 @@ class Renderer {
   // Draws into `image` with `draw`, outside a render.
   template <class Draw>
   bool intoImage(BitmapData& image, Draw&& draw);
+  // Draws an opaque image into another as a copy of texels where the draw
+  // is one (a whole-pixel shift, nothing blended, no colour); false when it
+  // is not or GL cannot copy.
+  bool copyIntoImage(BitmapData& image, BitmapData& source, const Matrix& matrix, const ColorAffine& color,
+                     bool smoothing);
+  // Whether drawing `source` so is a copy of its texels.
+  static bool copiesTexels(const BitmapData& source, const Matrix& m, const ColorAffine& color, BlendMode mode,
+                           bool smoothing);
+  // Copies the texels `m` shifts `source`'s onto, within `within` of the
+  // width by height `target`; false when the source has no texture.
+  bool copyTexels(BitmapData& source, GLTexture& target, int width, int height, const Matrix& m,
+                  const PixelBox& within);
   void makeProgram(Program& program, const char* vertexSource, const char* fragmentSource);
   void draw(DisplayObject& object, const Matrix& parent, const ColorAffine& parentColor, BlendMode mode);
   // What the object itself draws and its children, its matrix, colour and
@@ -141,9 +157,10 @@ class Renderer {
     const DisplayObjectContainer* container;
     size_t index;
   };
-  // Looks for that object under `object` (drawn as the walk draws it), at
-  // most `budget` objects more; fills `cover_`.
-  void findCover(DisplayObject& object, const Matrix& m, bool asRoot);
+  // Looks for that object under `object` (drawn as the walk draws it);
+  // fills `cover_` and says whether it found one (the object itself, with
+  // an empty path, or one under it).
+  bool findCover(DisplayObject& object, const Matrix& m, bool asRoot);
   bool searchCover(DisplayObject& object, const Matrix& parent, const ColorAffine& parentColor, BlendMode mode,
                    bool asRoot, int& budget);
   // Whether `object`'s own drawing leaves no pixel of the clip showing
@@ -178,8 +195,11 @@ class Renderer {
   std::unique_ptr<BitmapData> white_;
   // Whether the pass used a mode that lowers alpha (erase, alpha).
   bool loweredAlpha_ = false;
-  // Drawing into an image: rows from the top, as textures hold images.
+  // Drawing into an image: rows from the top, as textures hold images;
+  // the image and its texture.
   bool imageRows_ = false;
+  BitmapData* target_ = nullptr;
+  GLTexture* targetTexture_ = nullptr;
   bool fastProgram_ = false;
   unsigned vbo_ = 0, indexBuffer_ = 0, destinationTexture_ = 0;
   int destinationWidth_ = 0, destinationHeight_ = 0;

@@ -37,14 +37,18 @@ bool centresCover(double a, double b, int lo, int hi) { return std::ceil(a - 0.5
 
 }  // namespace
 
-void Renderer::findCover(DisplayObject& object, const Matrix& m, bool asRoot) {
+bool Renderer::findCover(DisplayObject& object, const Matrix& m, bool asRoot) {
   cover_.clear();
   coverNext_ = 0;
-  if (GLDrawable::live() > 0) return;
+  if (GLDrawable::live() > 0) return false;
   int budget = SEARCH_BUDGET;
-  if (!searchCover(object, m, ColorAffine(), BlendMode::Normal, asRoot, budget)) cover_.clear();
+  if (!searchCover(object, m, ColorAffine(), BlendMode::Normal, asRoot, budget)) {
+    cover_.clear();
+    return false;
+  }
   // Built from the cover up.
   std::reverse(cover_.begin(), cover_.end());
+  return true;
 }
 
 bool Renderer::searchCover(DisplayObject& object, const Matrix& parent, const ColorAffine& parentColor,

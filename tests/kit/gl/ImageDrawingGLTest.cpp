@@ -90,6 +90,18 @@ TEST_F(ImageDrawingGLTest, TheGPUDrawsWhatTheCPUDrawsOverWhatTheImageHeld) {
   ASSERT_TRUE(window->renderer().drawIntoImage(*onGPU, *dot, corner, kit::ColorAffine::from(faded), false));
   EXPECT_LE(difference(*onCPU, *onGPU).most, 2);
   EXPECT_EQ(onGPU->getPixel32(40, 40), onCPU->getPixel32(40, 40));
+
+  // An opaque image shifted by parts of a pixel (copied texel for texel on
+  // the GPU) lands on the pixels the CPU puts it on.
+  auto opaque = std::make_shared<kit::BitmapData>(20, 12, false, 0);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 20; ++x) opaque->setPixel32(x, y, 0xFF000000u | uint32_t(x * 12) << 16 | uint32_t(y * 20) << 8);
+  for (const kit::Matrix& shift : {kit::Matrix(1, 0, 0, 1, 3.6, -2.2), kit::Matrix(1, 0, 0, 1, 40.4, 39.5)}) {
+    auto cpu = std::make_shared<kit::BitmapData>(SIDE, SIDE, true, 0xFF302010), gpu = cpu->clone();
+    cpu->draw(*opaque, &shift);
+    kit::drawIntoImage(*gpu, *opaque, &shift);
+    EXPECT_EQ(difference(*cpu, *gpu).most, 0) << shift.tx << ", " << shift.ty;
+  }
 }
 
 TEST_F(ImageDrawingGLTest, ImagesDrawnOnTheGPUAreDrawnFromTheirTexturesAndReadBackWhenAsked) {

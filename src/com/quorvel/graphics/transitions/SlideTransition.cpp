@@ -35,8 +35,7 @@ SlideTransition::SlideTransition(kit::SpritePtr sceneSpr, kit::ShapePtr sceneCol
 }
 
 void SlideTransition::photograph(kit::BitmapData& image) const {
-  if (sceneCol) kit::drawIntoImage(image, *sceneCol);
-  if (sceneSpr) kit::drawIntoImage(image, *sceneSpr);
+  kit::drawIntoImage(image, {sceneCol.get(), sceneSpr.get()});
 }
 
 void SlideTransition::start() {

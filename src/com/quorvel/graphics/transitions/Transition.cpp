@@ -46,8 +46,9 @@ void Transition::tweenToEnd(const Dynamic& target,
 }
 
 void Transition::renderScene(kit::BitmapData& image) {
-  if (auto color = stage.sceneColor.lock()) kit::drawIntoImage(image, *color);
-  if (auto scene = stage.scene.lock()) kit::drawIntoImage(image, *scene);
+  const auto color = stage.sceneColor.lock();
+  const auto scene = stage.scene.lock();
+  kit::drawIntoImage(image, {color.get(), scene.get()});
 }
 
 void Transition::fillScreen(kit::Graphics& graphics, int32_t color, double width, double height) {
