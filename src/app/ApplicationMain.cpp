@@ -6,6 +6,7 @@
 #include "com/quorvel/settings/Config.h"
 #include "com/quorvel/utils/Utils.h"
 #include "kit/Lib.h"
+#include "kit/system/FileSystem.h"
 #include "kit/tween/Actuate.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
@@ -94,17 +95,27 @@ void ApplicationMain::useEngineClockForTweens() {
 }
 
 void ApplicationMain::main() {
+  configure(kit::FileSystem::readText(kit::FileSystem::executableFolder() + "config/game-config.json"));
+  create(Dynamic());
+}
+
+void ApplicationMain::configure(const std::string& configText) {
   Universal::s.am = &staticClass();
   Universal::setupTracing(true);
-  quorvel::settings::Config::load();
+  quorvel::settings::Config::loadFromString(configText);
   quorvel::input::Input::loadInputConfig();
   Universal::setupTracing();
   kit::Application::registerEntryPoint(PROJECT_NAME, &ApplicationMain::create);
   kit::Lib::current();
-  create(Dynamic());
 }
 
 void ApplicationMain::create(const Dynamic& config) {
+  open(config);
+  const int result = s.app->exec();
+  kit::Application::exit(result);
+}
+
+void ApplicationMain::open(const Dynamic& config) {
   s.app = std::make_shared<kit::Application>();
   ManifestResources::init(config);
   auto& meta = s.app->meta.asStringMap().items;
@@ -144,9 +155,6 @@ void ApplicationMain::create(const Dynamic& config) {
   for (const auto& library : ManifestResources::preloadLibraries) libraries.addLibrary(library);
   for (const auto& name : ManifestResources::preloadLibraryNames) libraries.addLibraryName(name);
   libraries.load();
-
-  const int result = s.app->exec();
-  kit::Application::exit(result);
 }
 
 void ApplicationMain::reloadGame() {

@@ -35,7 +35,15 @@ class ApplicationMain : public runtime::Object {
   static Statics s;
 
   static void main();
+  // Everything before `main` opens the game: tracing, the configuration
+  // from its text, the control key codes, tracing as the configuration
+  // says. `main` reads the text from the game folder; the play tests pass
+  // a copy they changed.
+  static void configure(const std::string& configText);
   static void create(const runtime::Dynamic& config);
+  // All of `create` but the event loop: the caller runs the frames (the
+  // play tests drive them step by step).
+  static void open(const runtime::Dynamic& config);
   static void reloadGame();
 
   // The window and context attributes `create` starts from.

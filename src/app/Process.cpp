@@ -11,7 +11,7 @@
 #include "runtime/Class.h"
 #include "runtime/Error.h"
 #include "runtime/Restart.h"
-#include "scripts/QuorvelPreloader.h"
+#include "scripts/ScriptsStartup.h"
 #include "vrk/Startup.h"
 
 namespace app {

@@ -52,8 +52,10 @@ class DeepCopy {
   runtime::Dynamic copyObject(const runtime::Dynamic& v) {
     const auto& object = v.asObject();
     const runtime::Class& cls = object->getClass();
-    if (!cls.canCreate()) return v;
-    runtime::Dynamic out = cls.create({});
+    // Made without construction where the class can be, as the copied
+    // fields then say all there is to say about it.
+    if (!cls.canCreateEmpty() && !cls.canCreate()) return v;
+    runtime::Dynamic out = cls.canCreateEmpty() ? cls.createEmpty() : cls.create({});
     copies_[v.identity()] = out;
     for (const auto& name : cls.fieldNames()) {
       const auto* field = cls.findField(name);

@@ -65,6 +65,11 @@ ObjectPtr Class::create(Args args) const {
   return factory_(args);
 }
 
+ObjectPtr Class::createEmpty() const {
+  if (!emptyFactory_) throwText("Class " + name_ + " cannot be created empty");
+  return emptyFactory_();
+}
+
 Dynamic Class::getStatic(std::string_view name) const {
   if (const auto* f = findStaticField(name)) return f->get();
   if (const auto* m = findStaticMethod(name)) {
@@ -104,6 +109,12 @@ ObjectPtr createInstance(std::string_view name, Args args) {
   const Class* cls = findClass(name);
   if (!cls) throwText("Class not found: " + std::string(name));
   return cls->create(args);
+}
+
+ObjectPtr createEmptyInstance(std::string_view name) {
+  const Class* cls = findClass(name);
+  if (!cls) throwText("Class not found: " + std::string(name));
+  return cls->createEmpty();
 }
 
 void clearClassRegistry() { registry().clear(); }

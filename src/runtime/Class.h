@@ -1,6 +1,8 @@
 // Class: what reflection knows of a class — its dotted name, its parent, a
-// factory from an argument array, and its fields, methods, static fields and
-// static methods by name — and the registry that finds classes by name.
+// factory from an argument array, an empty creator (an instance on which
+// no constructor of the class's own has run), and its fields, methods,
+// static fields and static methods by name — and the registry that finds
+// classes by name.
 //
 // Instance members are looked up through the parent chain; static members
 // belong to their own class only, as in the scripts' language.
@@ -124,6 +126,7 @@ class Class {
   using StaticSetter = Thunk<void(const Dynamic&)>;
   using StaticMethod = Thunk<Dynamic(Args)>;
   using Factory = Thunk<ObjectPtr(Args)>;
+  using EmptyFactory = Thunk<ObjectPtr()>;
   using Describe = void (*)(Class&);
 
   struct Field {
@@ -158,6 +161,11 @@ class Class {
   bool canCreate() const { return static_cast<bool>(factory_); }
   // A new instance; a text error when the class has no factory.
   ObjectPtr create(Args args) const;
+  // A new instance without construction: its references null, its values
+  // unset (zero), for the runtime's generic making of empty objects; a text
+  // error when the class has no empty creator.
+  bool canCreateEmpty() const { return static_cast<bool>(emptyFactory_); }
+  ObjectPtr createEmpty() const;
 
   // Static members by name: reading an unknown name gives null; writing or
   // calling one is a text error.
@@ -171,11 +179,13 @@ class Class {
   void addStaticField(std::string name, StaticField field) { staticFields_[std::move(name)] = std::move(field); }
   void addStaticMethod(std::string name, StaticMethod method) { staticMethods_[std::move(name)] = std::move(method); }
   void setFactory(Factory factory) { factory_ = std::move(factory); }
+  void setEmptyFactory(EmptyFactory factory) { emptyFactory_ = std::move(factory); }
 
  private:
   std::string name_;
   const Class* parent_;
   Factory factory_;
+  EmptyFactory emptyFactory_;
   std::map<std::string, Field, std::less<>> fields_;
   std::map<std::string, Method, std::less<>> methods_;
   std::map<std::string, StaticField, std::less<>> staticFields_;
@@ -195,6 +205,9 @@ const Class* findClass(std::string_view name);
 // A new instance of the named class; a text error "Class not found: <name>"
 // when no class has that name.
 ObjectPtr createInstance(std::string_view name, Args args = {});
+// A new empty instance (Class::createEmpty) of the named class; the same
+// error when no class has that name.
+ObjectPtr createEmptyInstance(std::string_view name);
 // Forgets every registration (tests).
 void clearClassRegistry();
 

@@ -1,6 +1,7 @@
 // ClassBuilder<Self>: lists a class's members for reflection in a few words.
 //
 //   c.constructor<int, std::string>()        factory from an argument array
+//    .emptyFactory([] { ... })               an instance without construction
 //    .field("x", &Self::x)                     read and write by name
 //    .readOnly("id", &Self::id)
 //    .nonNullField("center", &Self::center)    a field that refuses null
@@ -61,6 +62,11 @@ class ClassBuilder {
 
   ClassBuilder& factory(Class::Factory f) {
     cls_.setFactory(std::move(f));
+    return *this;
+  }
+
+  ClassBuilder& emptyFactory(Class::EmptyFactory f) {
+    cls_.setEmptyFactory(std::move(f));
     return *this;
   }
 

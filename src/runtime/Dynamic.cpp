@@ -79,27 +79,40 @@ bool Dynamic::toBool() const {
   }
 }
 
+// The digits a number keeps in its text form.
+constexpr int SIGNIFICANT_DIGITS = 15;
+
 std::string floatToString(double f) {
   if (std::isnan(f)) return "NaN";
   if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
   if (f == 0) return "0";  // also for -0
+  // Rounded to 15 significant digits: the digits and the decimal exponent
+  // of the rounded value, as "d.dddddddddddddde±x".
   char buffer[64];
-  double magnitude = std::fabs(f);
-  std::to_chars_result r;
-  if (magnitude >= 1e21 || magnitude < 1e-6) {
-    r = std::to_chars(buffer, buffer + sizeof buffer, f, std::chars_format::scientific);
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(f), std::chars_format::scientific,
+                               SIGNIFICANT_DIGITS - 1);
+  const std::string rounded(buffer, r.ptr);
+  const size_t e = rounded.find('e');
+  std::string digits = rounded.substr(0, 1) + rounded.substr(2, e - 2);
+  digits.erase(digits.find_last_not_of('0') + 1);  // the first digit is never 0
+  int exponent = 0;
+  std::from_chars(rounded.data() + e + (rounded[e + 1] == '+' ? 2 : 1), rounded.data() + rounded.size(), exponent);
+
+  std::string text = f < 0 ? "-" : "";
+  if (exponent >= 21 || exponent < -6) {
+    // Exponent form, as "1e+21" or "1.5e-7".
+    text += digits.substr(0, 1);
+    if (digits.size() > 1) text += "." + digits.substr(1);
+    text += (exponent < 0 ? "e-" : "e+") + std::to_string(std::abs(exponent));
+  } else if (exponent < 0) {
+    text += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
   } else {
-    r = std::to_chars(buffer, buffer + sizeof buffer, f, std::chars_format::fixed);
-  }
-  std::string text(buffer, r.ptr);
-  // Scientific form as "1e+21" / "1.5e-7": no zero padding of the exponent.
-  auto e = text.find('e');
-  if (e != std::string::npos) {
-    std::string mantissa = text.substr(0, e);
-    char sign = text[e + 1];
-    std::string digits = text.substr(e + 2);
-    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
-    text = mantissa + "e" + sign + digits;
+    const size_t whole = static_cast<size_t>(exponent) + 1;
+    if (digits.size() <= whole) {
+      text += digits + std::string(whole - digits.size(), '0');
+    } else {
+      text += digits.substr(0, whole) + "." + digits.substr(whole);
+    }
   }
   return text;
 }
@@ -239,6 +252,21 @@ const void* Dynamic::identity() const {
           return v.get();
         } else {
           return nullptr;
+        }
+      },
+      value_);
+}
+
+bool Dynamic::isSoleReference() const {
+  return std::visit(
+      [](const auto& v) {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, ArrayPtr> || std::is_same_v<V, StringMapPtr> ||
+                      std::is_same_v<V, IntMapPtr> || std::is_same_v<V, ObjectMapPtr> ||
+                      std::is_same_v<V, FunctionPtr> || std::is_same_v<V, ObjectPtr>) {
+          return v.use_count() == 1;
+        } else {
+          return false;
         }
       },
       value_);

@@ -13,9 +13,10 @@
 //
 // Text form (`toString()`), used by traces, change reports and error boxes:
 //   null -> "null"; booleans -> "true" / "false"; integers in decimal;
-//   floats in the shortest form that reads back to the same value, with no
-//   fraction when whole ("1", "1.5", "-0.25", "1e+21" from 1e21 on,
-//   "NaN", "Infinity", "-Infinity"); strings as they are; arrays
+//   floats rounded to 15 significant digits, trailing zeros and a trailing
+//   decimal point dropped ("1", "1.5", "-0.25", "0.333333333333333" for a
+//   third, "0" for -0, exponent form from 1e21 on and below 1e-6: "1e+21",
+//   "1.5e-7"; "NaN", "Infinity", "-Infinity"); strings as they are; arrays
 //   "[1,2,a]" (elements in text form, no quotes); maps "{a => 1, b => 2}" in
 //   insertion order; functions "<function>"; objects their own toString()
 //   (by default the class name).
@@ -148,6 +149,9 @@ class Dynamic {
 
   // The identity of a reference kind (nullptr for the value kinds).
   const void* identity() const;
+  // True for a reference kind that no other value or pointer shares (weak
+  // references aside): a change to it in place can be seen nowhere else.
+  bool isSoleReference() const;
 
   // The shared reference held, or null when this is null; "Bad Cast" for any
   // other kind.
@@ -187,6 +191,10 @@ struct DynObjectMap {
 // address of this object, so a listener can be found and removed later.
 struct DynFunction {
   std::function<Dynamic(Args)> call;
+  // Set by a layer above that has wrapped `call` for an owner of its own
+  // (a script makes a listener one of its own bodies), so that it wraps
+  // the function once however often it is handed over.
+  const void* wrappedFor = nullptr;
 };
 
 // The text of a value as the game compares it with "true": `toBoolean(v)` is

@@ -28,7 +28,8 @@ Dynamic Object::getField(std::string_view name) {
 void Object::setField(std::string_view name, const Dynamic& value) {
   const Class& cls = getClass();
   const auto* f = cls.findField(name);
-  if (!f) throwText("No field " + std::string(name) + " in " + cls.name());
+  // The runtime's own message for a name no level of the class knows.
+  if (!f) throwText("Invalid field:" + std::string(name));
   if (!f->set) throwText("Field " + std::string(name) + " of " + cls.name() + " is read-only");
   f->set(*this, value);
 }

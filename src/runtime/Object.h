@@ -47,8 +47,9 @@ class Object : public std::enable_shared_from_this<Object> {
 
   // Members by name. Reading an unknown name gives null, and reading a
   // method's name gives it as a function bound to this object. Writing an
-  // unknown or read-only name, or calling an unknown method, is a text error
-  // (calling is "Null Function Pointer", as calling a missing function is).
+  // unknown name ("Invalid field:" + name) or a read-only one, or calling
+  // an unknown method, is a text error (calling is "Null Function Pointer",
+  // as calling a missing function is).
   Dynamic getField(std::string_view name);
   void setField(std::string_view name, const Dynamic& value);
   Dynamic callMethod(std::string_view name, Args args);

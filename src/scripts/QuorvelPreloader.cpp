@@ -23,6 +23,4 @@ QuorvelPreloader::QuorvelPreloader() {
 
 void QuorvelPreloader::onLoaded(const runtime::Dynamic&) { std::make_shared<SplashBox>(); }
 
-void startup() { runtime::registerClasses<QuorvelPreloader, SplashBox, MyScripts>(); }
-
 }  // namespace scripts

@@ -33,7 +33,4 @@ class MyScripts : public runtime::Object {
   HELIX_CLASS(MyScripts)
 };
 
-// Registers the game's script classes by name.
-void startup();
-
 }  // namespace scripts

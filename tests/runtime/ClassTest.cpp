@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "runtime/Runtime.h"
 
 namespace {
@@ -20,6 +23,12 @@ int Counter::instances = 0;
 
 HELIX_DEFINE_CLASS(Counter, "tests.Counter", runtime::Object) {
   c.constructor<int, std::string>()
+      // Made empty: what the constructor sets is left at zero.
+      .emptyFactory([]() -> runtime::ObjectPtr {
+        auto made = std::make_shared<Counter>();
+        made->scale = 0;
+        return made;
+      })
       .field("count", &Counter::count)
       .readOnly("label", &Counter::label)
       .field("scale", &Counter::scale)
@@ -88,6 +97,27 @@ TEST_F(ClassTest, UnknownClassIsATextError) {
   }
 }
 
+TEST_F(ClassTest, CreatesEmptyWhereTheClassCanBeAndSaysWhyNotElsewhere) {
+  auto counter = std::dynamic_pointer_cast<Counter>(runtime::createEmptyInstance("tests.Counter"));
+  ASSERT_TRUE(counter);
+  EXPECT_EQ(counter->scale, 0);
+  EXPECT_TRUE(Counter::staticClass().canCreateEmpty());
+  EXPECT_FALSE(LabelledCounter::staticClass().canCreateEmpty()) << "an empty creator is the class's own";
+  const std::vector<std::pair<const char*, const char*>> refused = {
+      {"tests.LabelledCounter", "Class tests.LabelledCounter cannot be created empty"},
+      {"tests.Nope", "Class not found: tests.Nope"},
+  };
+  for (const auto& [name, message] : refused) {
+    try {
+      runtime::createEmptyInstance(name);
+      ADD_FAILURE() << name;
+    } catch (const runtime::Error& e) {
+      EXPECT_TRUE(e.isText());
+      EXPECT_STREQ(e.what(), message);
+    }
+  }
+}
+
 TEST_F(ClassTest, MembersByName) {
   auto counter = std::make_shared<LabelledCounter>(1, "one");
   runtime::Dynamic value = counter;
@@ -99,7 +129,13 @@ TEST_F(ClassTest, MembersByName) {
   EXPECT_FALSE(counter->visible);
   EXPECT_EQ(value.get("label").toString(), "one");
   EXPECT_THROW(value.set("label", "x"), runtime::Error);
-  EXPECT_THROW(value.set("nothing", 1), runtime::Error);
+  try {
+    value.set("nothing", 1);
+    FAIL() << "no error";
+  } catch (const runtime::Error& e) {
+    EXPECT_TRUE(e.isText());
+    EXPECT_STREQ(e.what(), "Invalid field:nothing");
+  }
   EXPECT_TRUE(value.get("nothing").isNull());
 
   const runtime::Dynamic args[] = {2};

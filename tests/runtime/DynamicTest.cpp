@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "runtime/Error.h"
+#include "runtime/Object.h"
 
 using runtime::Dynamic;
 
@@ -31,10 +33,23 @@ TEST(DynamicTest, TextForms) {
       {1.5, "1.5"},
       {-0.25, "-0.25"},
       {-0.0, "0"},
-      {0.1 + 0.2, "0.30000000000000004"},
+      {-2.0, "-2"},
+      {29.5, "29.5"},
+      {0.1, "0.1"},
+      // 15 significant digits
+      {0.1 + 0.2, "0.3"},
+      {1.0 / 3, "0.333333333333333"},
+      {-2.0 / 3, "-0.666666666666667"},
+      {21.213203435596423, "21.2132034355964"},
       {123456789.0, "123456789"},
+      {123456789012345678.0, "123456789012346000"},
+      {1e20, "100000000000000000000"},
       {1e21, "1e+21"},
+      {999999999999999999999.0, "1e+21"},  // rounds up into the exponent form
+      {1.7976931348623157e308, "1.79769313486232e+308"},
+      {0.000001, "0.000001"},
       {1.5e-7, "1.5e-7"},
+      {-1.0 / 3e10, "-3.33333333333333e-11"},
       {std::nan(""), "NaN"},
       {std::numeric_limits<double>::infinity(), "Infinity"},
       {-std::numeric_limits<double>::infinity(), "-Infinity"},
@@ -150,6 +165,21 @@ TEST(DynamicTest, ReferencesAreShared) {
   alias.set("k", "v");
   EXPECT_EQ(m.get("k").toString(), "v");
   EXPECT_TRUE(m.get("missing").isNull());
+}
+
+TEST(DynamicTest, OnlyAnUnsharedReferenceIsTheSoleOne) {
+  const Dynamic alone = Dynamic::array();
+  EXPECT_TRUE(alone.isSoleReference());
+  Dynamic shared = Dynamic::stringMap();
+  const Dynamic copy = shared;
+  EXPECT_FALSE(shared.isSoleReference());
+  EXPECT_FALSE(copy.isSoleReference());
+  // A pointer held outside any value counts as sharing too.
+  const auto held = std::make_shared<runtime::Object>();
+  EXPECT_FALSE(Dynamic(held).isSoleReference());
+  EXPECT_TRUE(Dynamic(std::make_shared<runtime::Object>()).isSoleReference());
+  for (const Dynamic& value : {Dynamic(), Dynamic(1), Dynamic(2.5), Dynamic("text"), Dynamic(true)})
+    EXPECT_FALSE(value.isSoleReference()) << value.toString();
 }
 
 TEST(DynamicTest, FunctionsAreCallableAndFoundByIdentity) {

@@ -120,12 +120,23 @@ class ActorTestEngine : public models::ActorEngine {
   double gravityY() const override { return gravity[1]; }
   // Listener lists by table name, then by key (an Int, or an object's
   // identity for the object-keyed tables).
-  runtime::Dynamic typeGroupListeners(const std::string& table, const runtime::Dynamic& key) override {
-    auto t = listenerTables.find(table);
+  runtime::Dynamic typeGroupListeners(TypeGroupTable table, const runtime::Dynamic& key) override {
+    auto t = listenerTables.find(tableName(table));
     if (t == listenerTables.end()) return {};
     for (const auto& [k, list] : t->second)
       if (sameKey(k, key)) return list;
     return {};
+  }
+  // The same lookup, without a copy of the list.
+  bool hasTypeGroupListeners(TypeGroupTable table, int32_t a, int32_t b) override {
+    auto t = listenerTables.find(tableName(table));
+    if (t == listenerTables.end()) return false;
+    auto held = [&](int32_t key) {
+      for (const auto& [k, list] : t->second)
+        if (sameKey(k, runtime::Dynamic(key))) return !list.isNull();
+      return false;
+    };
+    return held(a) || held(b);
   }
   // Records every delivery, in order.
   void handleCollision(models::Actor& actor, const std::shared_ptr<models::actor::Collision>& collision) override {
@@ -139,7 +150,7 @@ class ActorTestEngine : public models::ActorEngine {
 
   double gravity[2] = {0, 0};
   // Table name to (key, listener list) pairs.
-  std::map<std::string, std::vector<std::pair<runtime::Dynamic, runtime::Dynamic>>> listenerTables;
+  std::map<std::string, std::vector<std::pair<runtime::Dynamic, runtime::Dynamic>>, std::less<>> listenerTables;
   struct Handled {
     models::Actor* actor;
     std::shared_ptr<models::actor::Collision> collision;

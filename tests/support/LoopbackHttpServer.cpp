@@ -52,6 +52,7 @@ LoopbackHttpServer::~LoopbackHttpServer() {
   stopping_ = true;
   if (thread_.joinable()) thread_.join();
   for (int fd : heldOpen_) ::close(fd);
+  for (int fd : awaitingRelease_) ::close(fd);
   ::close(listener_);
 }
 
@@ -91,11 +92,32 @@ void LoopbackHttpServer::handle(int connection) {
     heldOpen_.push_back(connection);
     return;
   }
+  if (reply_.held) {
+    std::lock_guard lock(mutex_);
+    if (!released_) {
+      awaitingRelease_.push_back(connection);
+      return;
+    }
+  }
+  answer(connection);
+}
+
+void LoopbackHttpServer::release() {
+  std::vector<int> held;
+  {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    held.swap(awaitingRelease_);
+  }
+  for (int connection : held) answer(connection);
+}
+
+void LoopbackHttpServer::answer(int connection) {
   const auto end = std::chrono::steady_clock::now() + reply_.delay;
   while (!stopping_ && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  const std::string answer = "HTTP/1.1 " + std::to_string(reply_.status) + " Status\r\nContent-Length: " +
+  const std::string text = "HTTP/1.1 " + std::to_string(reply_.status) + " Status\r\nContent-Length: " +
                              std::to_string(reply_.body.size()) + "\r\nConnection: close\r\n\r\n" + reply_.body;
-  (void)::send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
+  (void)::send(connection, text.data(), text.size(), MSG_NOSIGNAL);
   ::close(connection);
 }
 

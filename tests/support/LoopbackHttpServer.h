@@ -1,7 +1,8 @@
 // A small HTTP server on 127.0.0.1 (a free port) for tests: it keeps every
 // request exactly as received and answers each one the same way, at once,
-// after a delay, or never (the connection stays open until the server
-// stops). Connections are served one after another on one thread.
+// after a delay, when the test releases the replies, or never (the
+// connection stays open until the server stops). Connections are served one
+// after another on one thread.
 #pragma once
 
 #include <atomic>
@@ -19,6 +20,7 @@ struct LoopbackReply {
   std::string body = "ok";
   std::chrono::milliseconds delay{0};
   bool silent = false;  // never answer
+  bool held = false;    // answer only once release() is called
 };
 
 class LoopbackHttpServer {
@@ -34,6 +36,8 @@ class LoopbackHttpServer {
   std::string url() const;
   // Every request received so far, bytes as they came.
   std::vector<std::string> requests() const;
+  // Answers the requests held so far, and every later one at once.
+  void release();
 
   // Pieces of a raw request.
   static std::string requestLine(const std::string& raw);
@@ -44,6 +48,7 @@ class LoopbackHttpServer {
  private:
   void serve();
   void handle(int connection);
+  void answer(int connection);
 
   Reply reply_;
   int listener_ = -1;
@@ -52,6 +57,8 @@ class LoopbackHttpServer {
   mutable std::mutex mutex_;
   std::vector<std::string> requests_;
   std::vector<int> heldOpen_;
+  std::vector<int> awaitingRelease_;
+  bool released_ = false;
   std::thread thread_;
 };
 

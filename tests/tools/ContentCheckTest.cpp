@@ -14,14 +14,16 @@ namespace {
 using content::Content;
 using testing::HasSubstr;
 
-content::Json needs() {
-    std::ifstream in(toolstest::needsFile());
+content::Json readJson(const std::string& path) {
+    std::ifstream in(path);
     return content::Json::parse(in);
 }
 
-std::vector<std::string> allProblems(const Content& c) {
+content::Json projectConfig() { return readJson(toolstest::configFile()); }
+
+std::vector<std::string> allProblems(const Content& c, const content::Json& config = projectConfig()) {
     auto problems = content::checkContent(c);
-    for (auto& p : content::checkScriptNeeds(c, needs())) problems.push_back(p);
+    for (auto& p : content::checkScriptNeeds(c, readJson(toolstest::needsFile()), config)) problems.push_back(p);
     return problems;
 }
 
@@ -29,6 +31,29 @@ std::string joined(const std::vector<std::string>& v) {
     std::string s;
     for (const auto& p : v) s += p + "\n";
     return s;
+}
+
+content::ActorType& actorType(Content& c, int typeId) {
+    for (auto& t : c.actorTypes)
+        if (t.id == typeId) return t;
+    throw std::runtime_error("no such actor type");
+}
+
+content::Sound& sound(Content& c, int id) {
+    for (auto& s : c.sounds)
+        if (s.id == id) return s;
+    throw std::runtime_error("no such sound");
+}
+
+void removeActor(Content& c, int scene, int aid) {
+    auto& a = c.scenes.at(scene).actorInstances;
+    a.erase(std::remove_if(a.begin(), a.end(), [aid](auto& i) { return i.aid == aid; }), a.end());
+}
+
+void removeGroupPair(Content& c, int a, int b) {
+    auto& pairs = c.game.cgroups;
+    pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [&](auto& p) { return p.group1 == a && p.group2 == b; }),
+                pairs.end());
 }
 
 content::Sprite& spriteOfType(Content& c, int typeId) {
@@ -164,6 +189,81 @@ TEST(ContentCheck, ReportsEachInconsistencyWithItsFileAndField) {
         Content c = toolstest::projectContent();
         tc.breakIt(c);
         EXPECT_THAT(joined(allProblems(c)), HasSubstr(tc.expected)) << tc.what;
+    }
+}
+
+// What the scripts rely on and nothing else would catch: each missing need
+// fails the check, naming the file and the field.
+struct MissingNeed {
+    const char* what;
+    std::function<void(Content&)> breakContent;
+    std::function<void(content::Json&)> breakConfig;
+    const char* expected;
+};
+
+TEST(ContentCheck, RefusesContentThatLacksWhatTheScriptsNeed) {
+    const auto none = [](auto&) {};
+    const std::vector<MissingNeed> cases = {
+        {"a level without the orbiting partner of its drag stop", [](Content& c) { removeActor(c, 9, 20); }, none,
+         "scenes/scene-9.json: actorInstances: the drag stop's orbiting partner needs an actor of type 52"},
+        {"the name entry's field without its text input",
+         [](Content& c) { actorType(c, 240).snippets.clear(); }, none,
+         "scenes/scene-69.json: actorInstances: actor 7 (the text entry field) needs behaviour 174 attached"},
+        {"the name entry without its field", [](Content& c) { removeActor(c, 69, 7); }, none,
+         "scenes/scene-69.json: actorInstances: the text entry field needs actor 7"},
+        {"a player type that does not follow the mouse", [](Content& c) { actorType(c, 44).snippets.clear(); }, none,
+         "actortypes.json: actor type 44.snippets: the player's actor (dragged and turned by the mouse) needs behaviour 2"},
+        {"no projectile type",
+         [](Content& c) {
+             auto& t = c.actorTypes;
+             t.erase(std::remove_if(t.begin(), t.end(), [](auto& a) { return a.id == 47; }), t.end());
+         },
+         none, "actortypes.json: id: the scripts create actor type 47, which is not defined"},
+        {"a behaviour class missing",
+         [](Content& c) {
+             for (auto& b : c.behaviors)
+                 if (b.id == 166) b.classname = "scripts.Design_166_166_Anchor";
+         },
+         none, "no behaviour names the script class scripts.Design_166_166_AnchortoScreen"},
+        {"a game attribute missing", [](Content& c) { c.game.gameAttributes.erase("Velko in Region"); }, none,
+         "game.json: gameAttributes.Velko in Region: the scripts need the game attribute \"Velko in Region\""},
+        {"a game attribute of another kind", [](Content& c) { c.game.gameAttributes["Phase"] = 1.0; }, none,
+         "game.json: gameAttributes.Phase: must be an integer, not a float"},
+        {"a game attribute starting elsewhere", [](Content& c) { c.game.gameAttributes["Move Check"] = false; }, none,
+         "game.json: gameAttributes.Move Check: the scripts start from true, not false"},
+        {"a control without keys", [](Content&) {}, [](content::Json& config) { config["keys"].erase("Next/Start"); },
+         "game-config.json: keys: the scripts need the control \"Next/Start\" bound to a key"},
+        {"a control bound to nothing", [](Content&) {},
+         [](content::Json& config) { config["keys"]["4"] = content::Json::array(); },
+         "the scripts need the control \"4\" bound to a key"},
+        {"a level without a middle layer for actors",
+         [](Content& c) {
+             for (auto& l : c.scenes.at(9).layers)
+                 if (l.isInteractive() && l.order == 1) l.record = "VrkImageBackground";
+         },
+         none, "scenes/scene-9.json: layers: the scripts create actors on layer order 1"},
+        {"the title music read whole", [](Content& c) { sound(c, 255).stream = false; }, none,
+         "sounds.json: sound 255.stream: the title music, looped on channel 0 across the scenes must be streamed"},
+        {"the title music played once", [](Content& c) { sound(c, 255).loop = false; }, none,
+         "sounds.json: sound 255.loop: the title music, looped on channel 0 across the scenes must loop"},
+        {"players and genomes apart", [](Content& c) { removeGroupPair(c, 0, 3); }, none,
+         "the genome catch (player and genome) need actor types 40 and 33 to collide"},
+        {"the orbiter out of the player's way", [](Content& c) { actorType(c, 130).groupID = 2; }, none,
+         "the drag stop (player and orbiter) need actor types 44 and 130 to collide"},
+        {"parts that cannot join", [](Content& c) { removeGroupPair(c, 3, 3); }, none,
+         "the parts joining (part and part) need actor types 19 and 15 to collide"},
+        {"an escaping phage no region sees", [](Content& c) { actorType(c, 3).groupID = 1; }, none,
+         "actortypes.json: actor type 3: the escape (an assembled phage leaving region 0) needs its shapes in a group "
+         "that regions sense"},
+        {"a solid corner marker", [](Content& c) { actorType(c, 96).groupID = 3; }, none,
+         "actortypes.json: actor type 96.groupID: it must collide with nothing"},
+    };
+    for (const auto& tc : cases) {
+        Content c = toolstest::projectContent();
+        content::Json config = projectConfig();
+        tc.breakContent(c);
+        tc.breakConfig(config);
+        EXPECT_THAT(joined(allProblems(c, config)), HasSubstr(tc.expected)) << tc.what;
     }
 }
 

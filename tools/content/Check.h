@@ -1,7 +1,8 @@
 // Consistency checks across the content files: every identifier used is
 // defined, every record keeps the rules the engine's loaders rely on, and
 // everything the game's scripts ask for (actors, animations, fonts, sounds,
-// regions, behaviours) is there. Depends on Content.h; changes nothing.
+// regions, behaviours, game attributes, controls, layers, collisions) is there.
+// Depends on Content.h; changes nothing.
 #pragma once
 
 #include "Content.h"
@@ -15,8 +16,9 @@ namespace content {
 // the content is consistent.
 std::vector<std::string> checkContent(const Content& c);
 
-// Checks the content against what the game's scripts need, as listed in a
-// needs file (see tools/script-needs.json); problems name the content file.
-std::vector<std::string> checkScriptNeeds(const Content& c, const Json& needs);
+// Checks the content and the game's configuration (its control keys)
+// against what the game's scripts need, as listed in a needs file (see
+// tools/script-needs.json); problems name the file at fault.
+std::vector<std::string> checkScriptNeeds(const Content& c, const Json& needs, const Json& config);
 
 }  // namespace content

@@ -105,7 +105,7 @@ void inFrameGuard(Work&& work) {
 
 }  // namespace
 
-bool Application::frame() {
+bool Application::frame(bool present) {
   SDL_Event event;
   // Each event on its own: a listener that fails on one loses no other.
   while (SDL_PollEvent(&event)) inFrameGuard([&] { handle(event); });
@@ -117,14 +117,18 @@ bool Application::frame() {
   inFrameGuard([&] { preloader_.step(); });
   if (window_) {
     inFrameGuard([&] { window_->stage()->broadcastEnterFrame(); });
-    window_->present();
+    if (present) window_->present();
   }
   return running_;
 }
 
-int Application::exec() {
+void Application::beginFrames() {
   running_ = true;
   exitCode_ = 0;
+}
+
+int Application::exec() {
+  beginFrames();
   nextFrame_ = static_cast<double>(SDL_GetTicks64());
   while (frame()) {
     // vsync alone would run at the display's rate; the window's frame rate

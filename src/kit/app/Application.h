@@ -49,8 +49,13 @@ class Application : public EventDispatcher {
   int exec();
   // Ends the event loop after the current frame.
   void quit(int exitCode = 0);
-  // One frame of the loop; false once the application should stop.
-  bool frame();
+  // Marks the application running for a caller that runs the frames itself
+  // instead of `exec` (a frame of an application not running does nothing).
+  void beginFrames();
+  // One frame of the loop; false once the application should stop. A frame
+  // that is not presented runs all its work but the stage's drawing (the
+  // play tests run thousands of steps and look at a frame only now and then).
+  bool frame(bool present = true);
 
   // The application running now, or null.
   static Application* current();

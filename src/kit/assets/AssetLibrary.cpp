@@ -1,8 +1,5 @@
 #include "kit/assets/AssetLibrary.h"
 
-#include <nlohmann/json.hpp>
-
-#include "kit/JsonText.h"
 #include "kit/system/FileSystem.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
@@ -22,22 +19,9 @@ std::shared_ptr<AssetLibrary> AssetLibrary::fromManifest(const std::string& mani
                                                          const std::string& rootPath) {
   const std::string text = FileSystem::readText(manifestPath);
   if (text.empty()) runtime::throwText("Asset manifest " + manifestPath + " is missing or empty");
-  nlohmann::json json = parseJsonText(text, "Asset manifest " + manifestPath);
-  if (!json.is_object() || !json.contains("assets") || !json["assets"].is_array())
-    runtime::throwText("Asset manifest " + manifestPath + " has no \"assets\" list");
   auto library = std::make_shared<AssetLibrary>();
   library->rootPath_ = rootPath;
-  size_t index = 0;
-  for (const auto& asset : json["assets"]) {
-    if (!asset.is_object() || !asset.contains("path") || !asset["path"].is_string())
-      runtime::throwText("Asset manifest " + manifestPath + ": entry " + std::to_string(index) + " has no path");
-    const std::string path = asset["path"].get<std::string>();
-    const std::string id = asset.contains("id") && asset["id"].is_string() ? asset["id"].get<std::string>() : path;
-    const std::string type =
-        asset.contains("type") && asset["type"].is_string() ? asset["type"].get<std::string>() : "binary";
-    library->entries_[id] = Entry{path, type};
-    ++index;
-  }
+  library->entries_ = readAssetManifest(text, manifestPath);
   return library;
 }
 

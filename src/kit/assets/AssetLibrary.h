@@ -7,7 +7,7 @@
 // A library keeps a preload table (path to true) and caches the images it
 // has loaded.
 //
-// Depends on: nlohmann/json (read through JsonText), FileSystem, BitmapData.
+// Depends on: AssetManifest (the manifest's entries), FileSystem, BitmapData.
 // Does not: load on a thread (everything runs on the main thread).
 #pragma once
 
@@ -18,6 +18,7 @@
 
 #include <tsl/ordered_map.h>
 
+#include "kit/assets/AssetManifest.h"
 #include "kit/display/BitmapData.h"
 #include "runtime/Object.h"
 
@@ -26,10 +27,7 @@ namespace kit {
 class AssetLibrary : public runtime::Object {
   HELIX_CLASS(AssetLibrary)
  public:
-  struct Entry {
-    std::string path;
-    std::string type;
-  };
+  using Entry = AssetManifestEntry;
 
   // Reads a manifest; a text error naming the file and the problem when it
   // is missing or malformed. Paths resolve against `rootPath`.

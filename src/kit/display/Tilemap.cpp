@@ -66,11 +66,40 @@ int Tileset::addRect(const Rectangle& rect) {
 Tilemap::Tilemap(int width, int height, TilesetPtr tileset, bool smoothing)
     : tileset(std::move(tileset)), smoothing(smoothing), width_(std::max(width, 0)), height_(std::max(height, 0)) {}
 
+Tilemap::~Tilemap() {
+  for (const auto& tile : tiles_) release(*tile);
+}
+
+ptrdiff_t Tilemap::slotOf(const Tile& tile) const {
+  if (tile.owner_ == this) return static_cast<ptrdiff_t>(tile.slot_);
+  if (tile.maps_ == 0) return -1;
+  // Another map took the tile since this one did, if this one holds it.
+  for (size_t i = 0; i < tiles_.size(); ++i)
+    if (tiles_[i].get() == &tile) return static_cast<ptrdiff_t>(i);
+  return -1;
+}
+
+void Tilemap::release(Tile& tile) const {
+  --tile.maps_;
+  if (tile.owner_ == this) tile.owner_ = nullptr;
+}
+
+void Tilemap::renumberFrom(size_t from) {
+  for (size_t i = from; i < tiles_.size(); ++i)
+    if (tiles_[i]->owner_ == this) tiles_[i]->slot_ = i;
+}
+
 TilePtr Tilemap::addTile(const TilePtr& tile) {
   if (!tile) runtime::throwText("Tilemap.addTile needs a tile");
-  auto it = std::find(tiles_.begin(), tiles_.end(), tile);
-  if (it != tiles_.end()) tiles_.erase(it);
+  if (const ptrdiff_t at = slotOf(*tile); at >= 0) {
+    release(*tile);
+    tiles_.erase(tiles_.begin() + at);
+    renumberFrom(static_cast<size_t>(at));
+  }
   tiles_.push_back(tile);
+  tile->owner_ = this;
+  tile->slot_ = tiles_.size() - 1;
+  ++tile->maps_;
   return tile;
 }
 
@@ -78,7 +107,9 @@ void Tilemap::removeTiles(int begin, int end) {
   const int n = numTiles();
   begin = std::clamp(begin, 0, n);
   end = std::clamp(end, begin, n);
+  for (int i = begin; i < end; ++i) release(*tiles_[static_cast<size_t>(i)]);
   tiles_.erase(tiles_.begin() + begin, tiles_.begin() + end);
+  renumberFrom(static_cast<size_t>(begin));
 }
 
 TilePtr Tilemap::getTileAt(int index) const {

@@ -8,6 +8,7 @@
 // renderer and BitmapData::draw do) or need a GL context.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -17,6 +18,8 @@
 #include "kit/display/DisplayObject.h"
 
 namespace kit {
+
+class Tilemap;
 
 class Tileset : public runtime::Object {
   HELIX_CLASS(Tileset)
@@ -45,6 +48,15 @@ class Tile : public runtime::Object {
   int id;
   double x, y, scaleX, scaleY, alpha;
   bool visible = true;
+
+ private:
+  friend class Tilemap;
+  // Where the tile sits in the tilemap that took it last, so that the map
+  // finds it without a search, and how many tilemaps hold it: only a tile
+  // that another map took since needs a search.
+  const Tilemap* owner_ = nullptr;
+  size_t slot_ = 0;
+  int maps_ = 0;
 };
 using TilePtr = std::shared_ptr<Tile>;
 
@@ -60,6 +72,10 @@ class Tilemap : public DisplayObject {
  public:
   // Sizes below 0 count as 0.
   Tilemap(int width = 0, int height = 0, TilesetPtr tileset = nullptr, bool smoothing = true);
+  ~Tilemap() override;
+  // A tile knows its place in the map: a copy would break that.
+  Tilemap(const Tilemap&) = delete;
+  Tilemap& operator=(const Tilemap&) = delete;
 
   TilesetPtr tileset;
   bool smoothing;
@@ -73,7 +89,7 @@ class Tilemap : public DisplayObject {
   }
 
   // Null tiles are refused (a text error); a tile already in this map moves
-  // to the end.
+  // to the end. A tile no other map holds is added in constant time.
   TilePtr addTile(const TilePtr& tile);
   // Removes tiles begin .. end-1 (clamped to the tiles there are).
   void removeTiles(int begin = 0, int end = std::numeric_limits<int>::max());
@@ -88,6 +104,13 @@ class Tilemap : public DisplayObject {
   Rectangle localBounds() const override { return Rectangle(0, 0, width_, height_); }
 
  private:
+  // The index of `tile` in this map, or -1.
+  ptrdiff_t slotOf(const Tile& tile) const;
+  // `tile` no longer counts this map; the caller takes it out of the list.
+  void release(Tile& tile) const;
+  // Tiles from `from` on take their new places after a removal.
+  void renumberFrom(size_t from);
+
   int width_, height_;
   std::vector<TilePtr> tiles_;
 };

@@ -14,9 +14,8 @@ struct HttpClient::Transfer {
   Id id = 0;
   CURL* easy = nullptr;
   Handler onDone;
+  HttpRequest request;
   HttpReply reply;
-  std::string body;  // kept alive for curl while the transfer runs
-  size_t maxReplyBytes = 0;
   bool tooLarge = false;
 };
 
@@ -25,7 +24,7 @@ namespace {
 size_t collect(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<HttpClient::Transfer*>(user);
   const size_t bytes = size * count;
-  if (transfer->reply.body.size() + bytes > transfer->maxReplyBytes) {
+  if (transfer->reply.body.size() + bytes > transfer->request.maxReplyBytes) {
     transfer->tooLarge = true;
     return 0;  // curl ends the transfer with a write error
   }
@@ -69,61 +68,146 @@ HttpClient::Id HttpClient::start(const HttpRequest& request, Handler onDone) {
   if (request.method != "GET" && request.method != "POST")
     runtime::throwText("Unsupported HTTP method: " + request.method);
   if (!multi_) runtime::throwText("The HTTP client could not start");
-  if (transfers_.size() >= maxInFlight_) return 0;
+  const bool room = transfers_.size() < maxInFlight_;
+  if (!room && waiting_.size() >= maxWaiting_) return 0;
 
   auto transfer = std::make_unique<Transfer>();
-  transfer->easy = curl_easy_init();
-  if (!transfer->easy) runtime::throwText("The HTTP client could not start a transfer");
   transfer->id = nextId_++;
   transfer->onDone = std::move(onDone);
+  transfer->request = request;
   transfer->reply.url = request.url;
-  transfer->maxReplyBytes = request.maxReplyBytes;
-  CURL* easy = transfer->easy;
+  const Id id = transfer->id;
+  // Only a request that could run now and cannot is an error of the call;
+  // one that waits learns of it through its reply.
+  if (room && waiting_.empty()) {
+    if (!launch(*transfer)) runtime::throwText("The HTTP client could not start a transfer");
+    transfers_.push_back(std::move(transfer));
+  } else {
+    waiting_.push_back(std::move(transfer));
+    startWaiting();
+  }
+  return id;
+}
+
+bool HttpClient::launch(Transfer& transfer) {
+  CURL* easy = curl_easy_init();
+  if (!easy) return false;
+  const HttpRequest& request = transfer.request;
   curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, request.timeoutMs));
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
   if (request.method == "POST") {
-    transfer->body = request.body.value_or(std::string());
+    // The request keeps the body alive for curl while the transfer runs.
+    if (!transfer.request.body) transfer.request.body.emplace();
+    const std::string& body = *transfer.request.body;
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->body.size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->body.c_str());
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
   } else {
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
   }
   if (curl_multi_add_handle(asMulti(multi_), easy) != CURLM_OK) {
     curl_easy_cleanup(easy);
-    runtime::throwText("The HTTP client could not start a transfer");
+    return false;
   }
-  const Id id = transfer->id;
-  transfers_.push_back(std::move(transfer));
-  return id;
+  transfer.easy = easy;
+  return true;
+}
+
+void HttpClient::startWaiting() {
+  while (!waiting_.empty() && transfers_.size() < maxInFlight_) {
+    auto transfer = std::move(waiting_.front());
+    waiting_.pop_front();
+    if (launch(*transfer)) {
+      transfers_.push_back(std::move(transfer));
+      continue;
+    }
+    // Curl refused it: the handler hears of it at the next delivery.
+    transfer->reply.error = "the HTTP client could not start the transfer";
+    delivering_.push_back(std::move(transfer));
+  }
+}
+
+HttpClient::Transfer* HttpClient::find(Id id) const {
+  for (const auto* list : {&transfers_, &delivering_})
+    for (const auto& t : *list)
+      if (t->id == id) return t.get();
+  for (const auto& t : waiting_)
+    if (t->id == id) return t.get();
+  return nullptr;
 }
 
 void HttpClient::close(Id id) {
-  auto at = std::find_if(transfers_.begin(), transfers_.end(), [id](const auto& t) { return t->id == id; });
-  if (at == transfers_.end()) return;
-  curl_multi_remove_handle(asMulti(multi_), (*at)->easy);
-  curl_easy_cleanup((*at)->easy);
-  transfers_.erase(at);
+  auto running = std::find_if(transfers_.begin(), transfers_.end(), [id](const auto& t) { return t->id == id; });
+  if (running != transfers_.end()) {
+    curl_multi_remove_handle(asMulti(multi_), (*running)->easy);
+    curl_easy_cleanup((*running)->easy);
+    transfers_.erase(running);
+    startWaiting();
+    return;
+  }
+  auto waiting = std::find_if(waiting_.begin(), waiting_.end(), [id](const auto& t) { return t->id == id; });
+  if (waiting != waiting_.end()) {
+    waiting_.erase(waiting);
+    return;
+  }
+  // Finished, its handler not called yet: it never will be.
+  for (auto& t : delivering_)
+    if (t->id == id) t->onDone = nullptr;
 }
 
 void HttpClient::closeAll() {
+  waiting_.clear();
+  for (auto& t : delivering_) t->onDone = nullptr;
   while (!transfers_.empty()) close(transfers_.back()->id);
+}
+
+bool HttpClient::setHandler(Id id, Handler onDone) {
+  Transfer* transfer = find(id);
+  if (!transfer) return false;
+  transfer->onDone = std::move(onDone);
+  return true;
+}
+
+bool HttpClient::isPending(Id id) const {
+  auto holds = [id](const auto& list) {
+    return std::any_of(list.begin(), list.end(), [id](const auto& t) { return t->id == id; });
+  };
+  if (holds(transfers_) || holds(waiting_)) return true;
+  // A finished one, until its handler is taken to be called.
+  return std::any_of(delivering_.begin(), delivering_.end(), [id](const auto& t) { return t->id == id && t->onDone; });
 }
 
 size_t HttpClient::inFlight() const { return transfers_.size(); }
 
+size_t HttpClient::waiting() const { return waiting_.size(); }
+
 void HttpClient::pump() {
-  if (!multi_ || transfers_.empty()) return;
-  int running = 0;
-  curl_multi_perform(asMulti(multi_), &running);
+  // A handler that pumps again would free the replies being delivered.
+  if (!multi_ || pumping_) return;
+  pumping_ = true;
+  // However the pump ends, the replies delivered leave and the next pump
+  // may run; an error that leaves it keeps the others for the next.
+  size_t delivered = 0;
+  struct EndOfDelivery {
+    HttpClient& client;
+    const size_t& delivered;
+    ~EndOfDelivery() {
+      client.delivering_.erase(client.delivering_.begin(), client.delivering_.begin() + static_cast<long>(delivered));
+      client.pumping_ = false;
+    }
+  } endOfDelivery{*this, delivered};
+  startWaiting();
+  if (!transfers_.empty()) {
+    int running = 0;
+    curl_multi_perform(asMulti(multi_), &running);
+  }
   // Finished transfers leave the table before any handler runs, so that a
   // handler may start or close requests freely.
-  std::vector<std::unique_ptr<Transfer>> done;
   int queued = 0;
   while (CURLMsg* message = curl_multi_info_read(asMulti(multi_), &queued)) {
     if (message->msg != CURLMSG_DONE) continue;
@@ -135,19 +219,26 @@ void HttpClient::pump() {
     transfers_.erase(at);
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &transfer->reply.status);
     if (transfer->tooLarge)
-      transfer->reply.error = "reply larger than " + std::to_string(transfer->maxReplyBytes) + " bytes";
+      transfer->reply.error = "reply larger than " + std::to_string(transfer->request.maxReplyBytes) + " bytes";
     else if (result != CURLE_OK)
       transfer->reply.error = curl_easy_strerror(result);
     curl_multi_remove_handle(asMulti(multi_), easy);
     curl_easy_cleanup(easy);
     transfer->easy = nullptr;
-    done.push_back(std::move(transfer));
+    delivering_.push_back(std::move(transfer));
   }
-  // A failing handler ends its own delivery only.
-  for (auto& transfer : done) {
-    if (!transfer->onDone) continue;
+  // The places freed go to the waiting requests before any handler runs.
+  startWaiting();
+  // Each handler is taken out of its transfer before it runs: one that
+  // closes or re-handles requests (its own among them) changes only what
+  // has not run yet. A failing handler ends its own delivery only.
+  while (delivered < delivering_.size()) {
+    Transfer& transfer = *delivering_[delivered++];
+    Handler onDone = std::move(transfer.onDone);
+    transfer.onDone = nullptr;
+    if (!onDone) continue;
     try {
-      transfer->onDone(transfer->reply);
+      onDone(transfer.reply);
     } catch (const runtime::Error& e) {
       runtime::trace(runtime::Dynamic("Error in a web request's listener: " + e.value().toString()));
     }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "support/ErrorText.h"
 
 namespace {
@@ -38,6 +41,44 @@ TEST(TilemapTest, ATileAddedAgainMovesToTheEnd) {
   ASSERT_EQ(map.numTiles(), 2);
   EXPECT_EQ(map.getTileAt(1), first);
   EXPECT_EQ(map.width(), 4);
+}
+
+std::vector<int> ids(const kit::Tilemap& map) {
+  std::vector<int> out;
+  for (const auto& t : map.tiles()) out.push_back(t->id);
+  return out;
+}
+
+// A tile knows its place in the map that took it last; removals ahead of it
+// and other maps taking it must never leave a map holding it twice or
+// moving the wrong tile.
+TEST(TilemapTest, ATileIsHeldOnceByEachMapWhateverHappensAroundIt) {
+  kit::Tilemap a(4, 4), b(4, 4);
+  std::vector<kit::TilePtr> tiles;
+  for (int i = 0; i < 5; ++i) tiles.push_back(a.addTile(std::make_shared<kit::Tile>(i)));
+  a.removeTiles(1, 3);  // 0 3 4
+  a.addTile(tiles[3]);
+  EXPECT_EQ(ids(a), (std::vector<int>{0, 4, 3})) << "moved from its new place";
+  b.addTile(tiles[4]);
+  b.addTile(tiles[0]);
+  a.addTile(tiles[4]);  // b took it last; a still holds it
+  EXPECT_EQ(ids(a), (std::vector<int>{0, 3, 4}));
+  EXPECT_EQ(ids(b), (std::vector<int>{4, 0}));
+  b.addTile(tiles[4]);
+  EXPECT_EQ(ids(b), (std::vector<int>{0, 4}));
+  a.addTile(tiles[0]);
+  EXPECT_EQ(ids(a), (std::vector<int>{3, 4, 0}));
+  b.removeTiles();
+  a.addTile(tiles[4]);
+  b.addTile(tiles[4]);
+  EXPECT_EQ(ids(a), (std::vector<int>{3, 0, 4}));
+  EXPECT_EQ(ids(b), (std::vector<int>{4}));
+  {
+    kit::Tilemap gone(4, 4);
+    gone.addTile(tiles[3]);
+  }
+  a.addTile(tiles[3]);
+  EXPECT_EQ(ids(a), (std::vector<int>{0, 4, 3})) << "a map that is gone no longer counts";
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "runtime/Error.h"
 #include "support/LoopbackHttpServer.h"
@@ -134,15 +138,88 @@ TEST(HttpClient, RefusesAddressesThatAreNotHttp) {
   EXPECT_EQ(client.inFlight(), 0u);
 }
 
-TEST(HttpClient, StartsNoMoreThanItsBound) {
-  LoopbackHttpServer server({200, "", {}, true});
+TEST(HttpClient, RequestsBeyondItsBoundWaitInOrderAndPastTheWaitingPlacesAreRefused) {
+  LoopbackHttpServer server({200, "", {}, false, true});
   HttpClient client;
   client.setMaxInFlight(2);
-  EXPECT_NE(client.start(request("GET", server.url()), nullptr), 0u);
-  EXPECT_NE(client.start(request("GET", server.url()), nullptr), 0u);
-  EXPECT_EQ(client.start(request("GET", server.url()), nullptr), 0u);
+  client.setMaxWaiting(2);
+  std::vector<std::string> replied;
+  auto note = [&replied](const HttpReply& r) { replied.push_back(r.url.substr(r.url.rfind('/'))); };
+  for (const char* path : {"/1", "/2", "/3", "/4"}) EXPECT_NE(client.start(request("GET", server.url() + path), note), 0u);
   EXPECT_EQ(client.inFlight(), 2u);
-  client.closeAll();
+  EXPECT_EQ(client.waiting(), 2u);
+  EXPECT_EQ(client.start(request("GET", server.url() + "/5"), note), 0u) << "every waiting place is taken";
+  // Only the running two reach the server while it holds its replies.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (server.requests().size() < 2 && std::chrono::steady_clock::now() < end) client.pump();
+  for (int i = 0; i < 20; ++i) client.pump();
+  EXPECT_EQ(server.requests().size(), 2u);
+  server.release();
+  pumpUntilIdle(client);
+  ASSERT_EQ(server.requests().size(), 4u);
+  EXPECT_EQ(LoopbackHttpServer::requestLine(server.requests()[2]), "GET /3 HTTP/1.1");
+  EXPECT_EQ(LoopbackHttpServer::requestLine(server.requests()[3]), "GET /4 HTTP/1.1");
+  std::sort(replied.begin(), replied.end());
+  EXPECT_EQ(replied, (std::vector<std::string>{"/1", "/2", "/3", "/4"}));
+}
+
+TEST(HttpClient, AWaitingRequestThatIsClosedNeverGoesOut) {
+  LoopbackHttpServer server({200, "", {}, false, true});
+  HttpClient client;
+  client.setMaxInFlight(1);
+  int replies = 0;
+  client.start(request("GET", server.url() + "/running"), [&](const HttpReply&) { ++replies; });
+  const auto waiting = client.start(request("GET", server.url() + "/waiting"), [&](const HttpReply&) { ++replies; });
+  EXPECT_TRUE(client.isPending(waiting));
+  client.close(waiting);
+  EXPECT_FALSE(client.isPending(waiting));
+  EXPECT_EQ(client.waiting(), 0u);
+  server.release();
+  pumpUntilIdle(client);
+  EXPECT_EQ(replies, 1);
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(LoopbackHttpServer::requestLine(server.requests()[0]), "GET /running HTTP/1.1");
+}
+
+TEST(HttpClient, ANewHandlerTakesTheReplyAndTheOldOneIsLetGoAtOnce) {
+  LoopbackHttpServer server({200, "", {}, false, true});
+  HttpClient client;
+  client.setMaxInFlight(1);
+  auto held = std::make_shared<int>(0);
+  std::weak_ptr<int> watch = held;
+  int oldCalls = 0, newCalls = 0;
+  const auto running = client.start(request("GET", server.url() + "/a"), [held, &oldCalls](const HttpReply&) { ++oldCalls; });
+  const auto waiting = client.start(request("GET", server.url() + "/b"), [held, &oldCalls](const HttpReply&) { ++oldCalls; });
+  held.reset();
+  for (auto id : {running, waiting}) EXPECT_TRUE(client.setHandler(id, [&newCalls](const HttpReply&) { ++newCalls; }));
+  EXPECT_TRUE(watch.expired()) << "what the old handlers held is freed before any reply";
+  server.release();
+  pumpUntilIdle(client);
+  EXPECT_EQ(oldCalls, 0);
+  EXPECT_EQ(newCalls, 2);
+  EXPECT_FALSE(client.setHandler(running, nullptr)) << "an ended request takes no handler";
+}
+
+TEST(HttpClient, AHandlerThatClosesAFinishedRequestStopsItsDelivery) {
+  LoopbackHttpServer server({200, "", {}, false, true});
+  HttpClient client;
+  int replies = 0;
+  HttpClient::Id ids[2] = {0, 0};
+  for (int i = 0; i < 2; ++i)
+    ids[i] = client.start(request("GET", server.url()), [&, other = 1 - i](const HttpReply&) {
+      ++replies;
+      client.close(ids[other]);
+    });
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (server.requests().size() < 2 && std::chrono::steady_clock::now() < end) client.pump();
+  // Both replies are in before the next pump, which finishes both: the
+  // first handler closes the other one, whose reply is already in.
+  server.release();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  client.pump();
+  EXPECT_EQ(client.inFlight(), 0u) << "both finished in the one pump";
+  pumpUntilIdle(client);
+  EXPECT_EQ(replies, 1);
 }
 
 TEST(HttpClient, AHandlerMayStartAnotherRequest) {

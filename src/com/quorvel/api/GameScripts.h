@@ -65,11 +65,16 @@ struct ScriptOperations : ScriptTiming,
 };
 
 // The base of the scene's own event script and the scene's behaviours.
+// runLater and runPeriodically are the script's own (behavior/Script.h),
+// whose tasks test the behaviour's enabled flag; ScriptTiming::runLater
+// is the plain operation.
 class GameSceneScript : public behavior::SceneScript, public ScriptOperations {
  public:
   using ScriptOperations::ActorArg;
   using ScriptOperations::GroupPtr;
   using ScriptOperations::RegionArg;
+  using behavior::Script::runLater;
+  using behavior::Script::runPeriodically;
 };
 
 // The base of an actor type's event script and the actors' behaviours.
@@ -78,6 +83,8 @@ class GameActorScript : public behavior::ActorScript, public ScriptOperations {
   using ScriptOperations::ActorArg;
   using ScriptOperations::GroupPtr;
   using ScriptOperations::RegionArg;
+  using behavior::Script::runLater;
+  using behavior::Script::runPeriodically;
 
  protected:
   GameActorScript() = default;

@@ -247,13 +247,12 @@ void ScriptActors::describe(runtime::ClassBuilder<Script>& c) {
       .staticMethod("getActorsOfType", &ScriptActors::getActorsOfType)
       .staticMethod("getActorGroup", &ScriptActors::getActorGroup)
       .staticMethod("getGroupByName", &ScriptActors::getGroupByName)
-      // A fixture is no script value: by name the shape always arrives as
-      // none, so the group comes from the record or the actor.
-      // TODO(fixture values): pass the shape once collision records hand
-      // scripts a fixture value (Collision.thisShape reads as null by name).
+      // The shape is a fixture (a collision record's thisShape or
+      // otherShape) or null.
       .rawMethod("internalGetGroup",
                  [](Script& self, runtime::Args a) {
-                   return self.internalGetGroup(runtime::argAt<Dynamic>(a, 0), nullptr,
+                   const auto shape = runtime::argAt<Dynamic>(a, 1).as<physics::B2Fixture>();
+                   return self.internalGetGroup(runtime::argAt<Dynamic>(a, 0), shape.get(),
                                                 runtime::argAt<Dynamic>(a, 2));
                  })
       .staticMethod("createBoxRegion", &ScriptActors::createBoxRegion)

@@ -60,9 +60,8 @@ struct ScriptImages {
   static void filterImage(const ImageArg& img, const std::shared_ptr<kit::ColorMatrixFilter>& filter);
   static void flipImageHorizontal(const ImageArg& img);
   static void flipImageVertical(const ImageArg& img);
-  // A scaled copy (scales 1 and smoothing on when a call by name leaves
-  // them out).
-  static ImageArg resizeImage(const ImageArg& img, double xScale, double yScale, bool smoothing);
+  // A scaled copy (scales 1 and smoothing on when a call leaves them out).
+  static ImageArg resizeImage(const ImageArg& img, double xScale = 1, double yScale = 1, bool smoothing = true);
   // blendMode: null, a kit blend mode code or its lower-case name.
   static void drawImageOnImage(const ImageArg& source, const ImageArg& dest, int32_t x, int32_t y,
                                const runtime::Dynamic& blendMode);

@@ -1,7 +1,9 @@
-// The listener adders: each appends a listener to one list of the engine, an
-// actor or a region, creating the list first where the engine keeps lists by
-// key, and records (list, listener) with an actor script's own actor so that
-// the actor takes the listener out again when it dies or is recycled.
+// The listener adders: each makes a listener one of the script's bodies
+// (Script::ownBody: registered by `init`, it does nothing while the
+// behaviour is disabled), appends it to one list of the engine, an actor or
+// a region, creating the list first where the engine keeps lists by key,
+// and records (list, listener) with an actor script's own actor so that the
+// actor takes the listener out again when it dies or is recycled.
 //
 // Between a scene's clean-up and the next load the engine holds no tables:
 // an adder of an engine list then traces and registers nothing (scripts
@@ -36,11 +38,13 @@ engine::Engine* sceneTables(const Script& script) {
   return e.get();
 }
 
-void append(const Dynamic& list, const Dynamic& f) { list.asArray().items.push_back(f); }
+// Appends the listener as one of the script's bodies, which do nothing
+// while its behaviour is disabled when `init` registered them.
+void append(Script& script, const Dynamic& list, const Dynamic& f) { list.asArray().items.push_back(script.ownBody(f)); }
 
 // Appends to `list` and records the pair with the script's own actor.
 void addTo(Script& script, const Dynamic& list, const Dynamic& f) {
-  append(list, f);
+  append(script, list, f);
   if (auto* own = script.ownActor()) own->registerListener(list, f);
 }
 
@@ -78,7 +82,7 @@ void addToActor(Script& script, const Script::ActorArg& actor, ActorList list, i
                 const Dynamic& f) {
   if (!actor) return nullTarget(script, "actor");
   const Dynamic target = actorList((*actor).*list);
-  append(target, f);
+  append(script, target, f);
   if (counter) ++((*actor).*counter);
   if (auto* own = script.ownActor()) own->registerListener(target, f);
 }
@@ -169,7 +173,7 @@ void Script::addSceneCollisionListener(const Dynamic& first, const Dynamic& seco
   // Read again: making the second key's map may have moved the first's.
   Dynamic inner = byFirst[a];
   const Dynamic list = listUnder(inner, b);
-  append(list, f);
+  append(*this, list, f);
   if (auto* own = ownActor()) {
     ++own->collisionListenerCount;
     own->registerListener(list, f);

@@ -119,6 +119,7 @@ void ScriptTiles::addTileLayer(const std::string& layerName, int32_t order) {
   const int32_t numRows = scene->tileHeight > 0 ? scene->sceneHeight / scene->tileHeight : 0;
   const int32_t id = e->layerStack.getNextLayerID();
   auto tiles = std::make_shared<TileLayer>(id, scene->tileWidth, scene->tileHeight, numCols, numRows);
+  tiles->scene = scene;
   tiles->name = layerName;
   auto layer = std::make_shared<Layer>(id, layerName, order, 1, 1, 1, kit::BlendMode::Normal, tiles);
   e->layerStack.insertLayer(layer, order);

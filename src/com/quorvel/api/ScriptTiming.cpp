@@ -1,5 +1,6 @@
 // The script API's timing operations: timed tasks on the engine's step
-// clock, the step length, and tweening a script's own attribute.
+// clock (also as a script's own tasks, which test its behaviour's enabled
+// flag), the step length, and tweening a script's own attribute.
 #include <string>
 
 #include "com/quorvel/api/ScriptTiming.h"
@@ -50,6 +51,16 @@ int32_t ScriptTiming::getStepSize() { return engine::EngineLoop::loop.STEP_SIZE;
 namespace quorvel::behavior {
 
 using runtime::Dynamic;
+
+std::shared_ptr<TimedTask> Script::runLater(double delay, const Dynamic& toExecute, const ActorArg& actor,
+                                            WhenDisabled whenDisabled) {
+  return api::ScriptTiming::runLater(delay, ownBody(toExecute, whenDisabled), actor);
+}
+
+std::shared_ptr<TimedTask> Script::runPeriodically(double interval, const Dynamic& toExecute, const ActorArg& actor,
+                                                   WhenDisabled whenDisabled) {
+  return api::ScriptTiming::runPeriodically(interval, ownBody(toExecute, whenDisabled), actor);
+}
 
 void Script::tweenNumber(const std::string& attributeName, double value, double duration, const Dynamic& easing) {
   const std::string field = toInternalName(attributeName);

@@ -12,6 +12,7 @@
 #include "kit/display/BitmapData.h"
 #include "kit/net/HttpClient.h"
 #include "kit/net/HttpEvent.h"
+#include "kit/net/HttpRequestGroup.h"
 #include "kit/net/UrlOpener.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
@@ -23,6 +24,7 @@ using behavior::Script;
 
 using runtime::Dynamic;
 using Clock = std::chrono::steady_clock;
+using AtSceneEnd = kit::net::HttpRequestGroup::AtEnd;
 
 namespace {
 
@@ -81,10 +83,13 @@ bool arrived(const kit::net::HttpReply& reply) {
   return true;
 }
 
-// Starts a transfer; a text error when the address is not http(s). A full
-// client drops the request with a trace: nothing waits for room.
+// Starts a transfer for the loaded scene, which ends it with its clean-up
+// (see HttpRequestGroup); a text error when the address is not http(s).
+// A request beyond the client's places waits for one; beyond its waiting
+// places it is dropped with a trace.
 void startRequest(const std::string& method, const std::string& url, std::optional<std::string> body,
-                  size_t replyLimit, kit::net::HttpClient::Handler onDone) {
+                  size_t replyLimit, AtSceneEnd atSceneEnd,
+                  kit::net::HttpClient::Handler onDone) {
   kit::net::HttpRequest request;
   request.method = method;
   request.url = url;
@@ -92,9 +97,13 @@ void startRequest(const std::string& method, const std::string& url, std::option
   request.timeoutMs = REQUEST_TIMEOUT_MS;
   request.maxReplyBytes = replyLimit;
   auto& client = kit::net::HttpClient::shared();
-  if (client.start(request, std::move(onDone)) == 0)
-    runtime::trace(Dynamic("URL request dropped: " + std::to_string(client.inFlight()) +
-                           " requests already in flight: " + url));
+  const auto id = client.start(request, std::move(onDone));
+  if (id == 0) {
+    runtime::trace(Dynamic("URL request dropped: " + std::to_string(client.waiting()) +
+                           " requests already waiting: " + url));
+    return;
+  }
+  Script::s.sceneRequests.add(client, id, url, atSceneEnd);
 }
 
 Dynamic defaultListener() {
@@ -126,17 +135,20 @@ void ScriptWeb::postToURL(const std::string& url, const Dynamic& data, const Dyn
     std::optional<std::string> body;
     if (!data.isNull()) body = formBody(data.toString());
     const auto deadline = Clock::now() + LISTENER_WINDOW;
-    startRequest("POST", url, std::move(body), REPLY_LIMIT, [listener, deadline](const kit::net::HttpReply& reply) {
-      if (Clock::now() > deadline) return;
-      if (arrived(reply)) callListener(listener, reply);
-    });
+    // What is posted still goes out after the scene ends (analytics hits
+    // are sent right before a switch); only the reply is not delivered.
+    startRequest("POST", url, std::move(body), REPLY_LIMIT, AtSceneEnd::keepSending,
+                 [listener, deadline](const kit::net::HttpReply& reply) {
+                   if (Clock::now() > deadline) return;
+                   if (arrived(reply)) callListener(listener, reply);
+                 });
   });
 }
 
 void ScriptWeb::visitURL(const std::string& url, const Dynamic& fn) {
   const Dynamic listener = fn.isNull() ? defaultListener() : fn;
   guardedStart([&] {
-    startRequest("GET", url, std::nullopt, REPLY_LIMIT, [listener](const kit::net::HttpReply& reply) {
+    startRequest("GET", url, std::nullopt, REPLY_LIMIT, AtSceneEnd::close, [listener](const kit::net::HttpReply& reply) {
       if (arrived(reply)) callListener(listener, reply);
     });
   });
@@ -169,7 +181,7 @@ std::string ScriptWeb::gameURL() { return ""; }
 
 void ScriptWeb::loadImageFromURL(const std::string& url, const Dynamic& fn) {
   guardedStart([&] {
-    startRequest("GET", url, std::nullopt, IMAGE_LIMIT, [fn](const kit::net::HttpReply& reply) {
+    startRequest("GET", url, std::nullopt, IMAGE_LIMIT, AtSceneEnd::close, [fn](const kit::net::HttpReply& reply) {
       if (!arrived(reply)) return;
       const auto* bytes = reinterpret_cast<const uint8_t*>(reply.body.data());
       kit::BitmapDataPtr image;

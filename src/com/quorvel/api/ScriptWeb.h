@@ -31,7 +31,12 @@ struct ScriptWeb {
   // traces "Cannot open URL.". A null data text posts no body; a null
   // listener is defaultURLHandler. A posted request's reply reaches the
   // listener only within 500 ms of the call; the transfer itself runs to its
-  // own timeout, whatever the scene or the pause does.
+  // own timeout, whatever the pause does.
+  // Every request belongs to the loaded scene, whose clean-up ends it: a
+  // visit or an image load is closed; a post still goes out (running or
+  // waiting), but its listener is let go and a later reply is dropped with
+  // a trace. A request beyond the HTTP client's places in flight waits for
+  // one in order; beyond its waiting places it is dropped with a trace.
   static void postToURL(const std::string& url, const runtime::Dynamic& data, const runtime::Dynamic& fn);
   static void visitURL(const std::string& url, const runtime::Dynamic& fn);
   // Traces "Visited URL: " with the address and the status.

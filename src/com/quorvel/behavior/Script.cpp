@@ -30,6 +30,37 @@ void Script::forwardMessage(const std::string&) {}
 
 void Script::init() {}
 
+bool Script::behaviorEnabled() const {
+  const auto owner = wrapper.lock();
+  return !owner || owner->enabled;
+}
+
+const Dynamic& Script::ownBody(const Dynamic& f, WhenDisabled whenDisabled) {
+  if (!f.isFunction()) return f;
+  runtime::DynFunction& fn = f.asFunction();
+  // Once: wrapping again could replace the callable while it runs (a body
+  // that hands itself over again).
+  if (fn.wrappedFor == this) return f;
+  const std::weak_ptr<runtime::Object> self = weak_from_this();
+  // A script nobody holds cannot be reached from its bodies.
+  if (self.expired()) return f;
+  const bool tested = whenDisabled == WhenDisabled::skip && bodiesRunning_ == 0;
+  fn.call = [self, tested, body = fn.call](runtime::Args args) -> Dynamic {
+    // Held for the call: a body may drop its own script (its actor dies).
+    const auto held = std::static_pointer_cast<Script>(self.lock());
+    if (!held) return tested ? Dynamic() : body(args);
+    if (tested && !held->behaviorEnabled()) return Dynamic();
+    struct Running {
+      int& count;
+      explicit Running(int& c) : count(c) { ++count; }
+      ~Running() { --count; }
+    } running(held->bodiesRunning_);
+    return body(args);
+  };
+  fn.wrappedFor = this;
+  return f;
+}
+
 std::string Script::toInternalName(const std::string& displayName) const {
   if (!nameMap.isStringMap()) return displayName;
   const auto& items = nameMap.asStringMap().items;
@@ -75,6 +106,7 @@ Dynamic Script::equalityPairOf(const Dynamic& listener) const {
 }
 
 void Script::addPropertyChangeListener(const std::string& key, const Dynamic& key2, const Dynamic& listener) {
+  ownBody(listener);
   const Dynamic first = listUnder(propertyChangeListeners, key);
   Dynamic second;
   if (!key2.isNull()) second = listUnder(propertyChangeListeners, key2.isString() ? key2.asString() : key2.toString());
@@ -214,6 +246,7 @@ HELIX_DEFINE_CLASS(ActorScript, "com.quorvel.behavior.ActorScript", Script) {
      return std::make_shared<ActorScript>(a.isObject() ? std::dynamic_pointer_cast<models::Actor>(a.asObject())
                                                       : nullptr);
    })
+      .ownFieldsFirst()
       .field("actor", &ActorScript::actor)
       .method("getValue", &ActorScript::getValue)
       .method("setValue", &ActorScript::setValue)

@@ -11,14 +11,15 @@
 // class; the bases the game's scripts derive from (api/GameScripts.h) are
 // composed from SceneScript or ActorScript and those groups.
 //
-// Depends on: runtime, the engine and actors by forward declaration. Does
-// not: include the engine or the operation groups, or make scripts (a
+// Depends on: runtime, the kit's request group, the engine and actors by
+// forward declaration. Does not: include the engine or the operation groups, or make scripts (a
 // behaviour does, by class name).
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "kit/net/HttpRequestGroup.h"
 #include "runtime/Object.h"
 
 namespace kit {
@@ -42,10 +43,18 @@ class Behavior;
 }
 namespace quorvel::physics {
 class B2Joint;
-struct B2Fixture;
+class B2Fixture;
 }  // namespace quorvel::physics
 
 namespace quorvel::behavior {
+
+class TimedTask;
+
+// What a task that init schedules does while the script's behaviour is
+// disabled: nothing (every listener's and nearly every task's rule), or
+// run all the same (tasks that test something else, such as their actor's
+// life).
+enum class WhenDisabled { skip, run };
 
 // The script API's class-wide values (Script::s).
 struct ScriptStatics {
@@ -58,6 +67,9 @@ struct ScriptStatics {
   std::shared_ptr<models::Terrain> lastCreatedTerrainRegion;
   double mpx = 0, mpy = 0, mrx = 0, mry = 0;
   bool imageApiAutoscale = true;
+  // The web requests the script API started in the loaded scene; its
+  // clean-up ends them, so that no reply reaches the scene's scripts.
+  kit::net::HttpRequestGroup sceneRequests{"scene"};
 };
 
 class Script : public runtime::Object {
@@ -101,12 +113,30 @@ class Script : public runtime::Object {
   // an actor script, null for a scene script.
   virtual models::Actor* ownActor() const { return nullptr; }
 
+  // ---- the script's own listeners and tasks
+  // False only while the owning behaviour is disabled; a script without a
+  // behaviour is never disabled.
+  bool behaviorEnabled() const;
+  // Makes the function value one of this script's bodies, in place (it
+  // keeps its identity in the lists that hold it) and once: while a body
+  // runs, what it registers or schedules is the body's own doing, and runs
+  // whether or not the behaviour is enabled (the one-shot tasks a listener
+  // schedules); a function made a body outside the script's bodies (by
+  // `init`) first tests that the behaviour is enabled and does nothing
+  // otherwise, unless it is to run anyway. The listener adders and the
+  // script's runLater and runPeriodically do this, so no script writes the
+  // test itself. A body whose script is gone does nothing when it would
+  // test the flag, so a function value serves the one script that made it.
+  // Anything but a function is returned as it is.
+  const runtime::Dynamic& ownBody(const runtime::Dynamic& f, WhenDisabled whenDisabled = WhenDisabled::skip);
+
   // ---- listener adders (api/ScriptListeners.cpp)
-  // Each appends the listener (the last argument) to one list of the
-  // engine, an actor or a region and, for an actor script, records the
-  // pair with the script's own actor, which takes the listener out of that
-  // list when it dies or is recycled. Trouble (no scene loaded, a null
-  // actor or region) is traced and registers nothing.
+  // Each makes the listener (the last argument) one of the script's bodies
+  // (ownBody), appends it to one list of the engine, an actor or a region
+  // and, for an actor script, records the pair with the script's own
+  // actor, which takes the listener out of that list when it dies or is
+  // recycled. Trouble (no scene loaded, a null actor or region) is traced
+  // and registers nothing.
   using ActorArg = std::shared_ptr<models::Actor>;
   using RegionArg = std::shared_ptr<models::Region>;
   using Listener = runtime::Dynamic;
@@ -150,6 +180,18 @@ class Script : public runtime::Object {
   // class name when it has no behaviour.
   std::string ownerClassName() const;
 
+  // ---- the script's own tasks (api/ScriptTiming.cpp)
+  // The script API's runLater and runPeriodically (api/ScriptTiming.h)
+  // with the task made one of the script's bodies (ownBody): scheduled by
+  // `init`, it does nothing while the behaviour is disabled unless
+  // whenDisabled says run; scheduled by a listener or another task, it
+  // always runs.
+  std::shared_ptr<TimedTask> runLater(double delay, const runtime::Dynamic& toExecute, const ActorArg& actor = nullptr,
+                                      WhenDisabled whenDisabled = WhenDisabled::skip);
+  std::shared_ptr<TimedTask> runPeriodically(double interval, const runtime::Dynamic& toExecute,
+                                             const ActorArg& actor = nullptr,
+                                             WhenDisabled whenDisabled = WhenDisabled::skip);
+
   // ---- the script's own attributes and collisions (api/ScriptTiming.cpp,
   // api/ScriptActors.cpp)
   // Tweens this script's attribute of that display name (its field, as a
@@ -184,6 +226,9 @@ class Script : public runtime::Object {
   // The operation groups of com/quorvel/api/ register their names here
   // (api/ScriptApi.cpp): this folder never includes theirs.
   static void describeApi(runtime::ClassBuilder<Script>& c);
+
+  // How many of this script's bodies are running (nested calls count).
+  int bodiesRunning_ = 0;
 };
 using ScriptPtr = std::shared_ptr<Script>;
 

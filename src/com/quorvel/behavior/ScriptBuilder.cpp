@@ -24,13 +24,30 @@ std::shared_ptr<models::Actor> actorArgument(runtime::Args args) {
   return std::dynamic_pointer_cast<models::Actor>(args[1].asObject());
 }
 
-void declareAttributes(Script& script, const AttributeNames& names) {
+bool isBehaviorClassName(std::string_view shortName) { return shortName.starts_with("Design_"); }
+
+void fillNameMap(Script& script, const AttributeNames& names) {
   if (!script.nameMap.isStringMap()) script.nameMap = Dynamic::stringMap();
   auto& map = script.nameMap.asStringMap().items;
-  for (const auto& attribute : names) {
-    map[attribute.displayName] = Dynamic(attribute.fieldName);
-    script.setField(attribute.fieldName, attribute.defaultValue);
-  }
+  for (const auto& attribute : names) map[attribute.displayName] = Dynamic(attribute.fieldName);
+}
+
+void emptyScript(Script& script, const AttributeNames& names) {
+  script.wrapper.reset();
+  script.propertyChangeListeners = Dynamic();
+  script.equalityPairs = Dynamic();
+  script.nameMap = Dynamic();
+  script.checkProperties = false;
+  script.scriptInit = false;
+  for (const auto& attribute : names)
+    if (!attribute.baseField) script.setField(attribute.fieldName, attribute.emptyValue);
+}
+
+bool AttributeValue<bool>::from(const Dynamic& v) {
+  if (v.isBool()) return v.toBool();
+  // A number's whole part: 0.5 is false, as is NaN.
+  if (v.isNumber()) return v.toInt() != 0;
+  return false;
 }
 
 }  // namespace quorvel::behavior

@@ -105,8 +105,8 @@ void EngineWorld::handleCollision(Actor& actor, const std::shared_ptr<Collision>
     groupA = self ? self->groupID : actor.groupID;
     groupB = other->groupID;
   } else {
-    groupA = groupOf(actor, event->thisShape);
-    groupB = groupOf(*other, event->otherShape);
+    groupA = groupOf(actor, event->thisShape.get());
+    groupB = groupOf(*other, event->otherShape.get());
   }
   // Group IDs from data are small; the keys stay clear of overflow.
   const int64_t keyA64 = int64_t(groupA) + GROUP_KEY, keyB64 = int64_t(groupB) + GROUP_KEY;

@@ -478,6 +478,7 @@ void EngineLayers::initLayers() {
   if (layers->empty() && loaded) {
     auto tiles = std::make_shared<models::scene::TileLayer>(0, loaded->tileWidth, loaded->tileHeight,
                                                             loaded->numColumns(), loaded->numRows());
+    tiles->scene = loaded;
     tiles->name = "default";
     (*layers)[0] = std::make_shared<Layer>(0, "default", 0, 1.0, 1.0, 1.0, kit::BlendMode::Normal, tiles);
   }

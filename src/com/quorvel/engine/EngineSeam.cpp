@@ -53,23 +53,40 @@ std::vector<std::shared_ptr<models::Actor>> EngineSeam::allActors() {
 double EngineSeam::gravityX() const { return engine_.scenes.gravityX; }
 double EngineSeam::gravityY() const { return engine_.scenes.gravityY; }
 
-Dynamic EngineSeam::typeGroupListeners(const std::string& table, const Dynamic& key) {
-  const Dynamic* lists = nullptr;
-  if (table == "collisionListeners") lists = &engine_.listeners.collisionListeners;
-  if (table == "typeGroupPositionListeners") lists = &engine_.listeners.typeGroupPositionListeners;
-  if (table == "whenTypeGroupDiesListeners") lists = &engine_.listeners.whenTypeGroupDiesListeners;
-  if (!lists) return {};
-  if (lists->isIntMap() && key.isInt()) {
-    const auto& items = lists->asIntMap().items;
+const Dynamic& EngineSeam::table(TypeGroupTable table) const {
+  switch (table) {
+    case TypeGroupTable::Collisions: return engine_.listeners.collisionListeners;
+    case TypeGroupTable::Positions: return engine_.listeners.typeGroupPositionListeners;
+    case TypeGroupTable::Deaths: return engine_.listeners.whenTypeGroupDiesListeners;
+  }
+  static const Dynamic none;
+  return none;
+}
+
+Dynamic EngineSeam::typeGroupListeners(TypeGroupTable which, const Dynamic& key) {
+  const Dynamic& lists = table(which);
+  if (lists.isIntMap() && key.isInt()) {
+    const auto& items = lists.asIntMap().items;
     auto found = items.find(key.toInt());
     return found == items.end() ? Dynamic() : found->second;
   }
-  if (lists->isObjectMap() && key.isObject()) {
-    const auto& items = lists->asObjectMap().items;
+  if (lists.isObjectMap() && key.isObject()) {
+    const auto& items = lists.asObjectMap().items;
     auto found = items.find(key.asObject());
     return found == items.end() ? Dynamic() : found->second;
   }
   return {};
+}
+
+bool EngineSeam::hasTypeGroupListeners(TypeGroupTable which, int32_t a, int32_t b) {
+  const Dynamic& lists = table(which);
+  if (!lists.isIntMap()) return false;
+  const auto& items = lists.asIntMap().items;
+  auto held = [&](int32_t key) {
+    auto found = items.find(key);
+    return found != items.end() && !found->second.isNull();
+  };
+  return !items.empty() && (held(a) || held(b));
 }
 
 void EngineSeam::handleCollision(models::Actor& actor, const std::shared_ptr<models::actor::Collision>& collision) {

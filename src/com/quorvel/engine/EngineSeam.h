@@ -34,7 +34,8 @@ class EngineSeam final : public models::ActorEngine {
   std::vector<std::shared_ptr<models::Actor>> allActors() override;
   double gravityX() const override;
   double gravityY() const override;
-  runtime::Dynamic typeGroupListeners(const std::string& table, const runtime::Dynamic& key) override;
+  runtime::Dynamic typeGroupListeners(TypeGroupTable table, const runtime::Dynamic& key) override;
+  bool hasTypeGroupListeners(TypeGroupTable table, int32_t a, int32_t b) override;
   void handleCollision(models::Actor& actor, const std::shared_ptr<models::actor::Collision>& collision) override;
   bool isHUDZoomable() const override;
   double zoomMultiplier() const override;
@@ -47,6 +48,7 @@ class EngineSeam final : public models::ActorEngine {
   int stepSize() const override;
 
  private:
+  const runtime::Dynamic& table(TypeGroupTable table) const;
   Engine& engine_;
 };
 

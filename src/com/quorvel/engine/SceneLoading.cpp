@@ -386,7 +386,9 @@ void SceneSwitch::cleanup() {
   // is dropped with the next load, not a null reference.
   engine_.mainLoop.tasks = Dynamic::array();
   engine_.listeners.clearListenerTables();
-  // The script API's last created objects belong to this scene.
+  // The script API's last created objects and web requests belong to this
+  // scene (those of the running engine: one going away has none).
+  if (Engine::s.engine.get() == &engine_) behavior::Script::s.sceneRequests.end();
   behavior::Script::s.lastCreatedActor = nullptr;
   behavior::Script::s.lastCreatedJoint = nullptr;
   behavior::Script::s.lastCreatedRegion = nullptr;

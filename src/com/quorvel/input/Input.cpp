@@ -15,6 +15,7 @@
 #include "kit/geom/Point.h"
 #include "kit/input/Devices.h"
 #include "kit/input/Joystick.h"
+#include "kit/input/KeyCodes.h"
 #include "kit/input/Swipe.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
@@ -112,6 +113,14 @@ int codeOf(const Dynamic& v) { return v.isNumber() ? v.toInt() : 0; }
 
 bool keyDown(int code) { return code >= 0 && code < static_cast<int>(Input::s._key.size()) && Input::s._key[code]; }
 
+// Code 0 names no key: it is what a key without a code of its own reports
+// (the "é" of a French layout), what a key name the table lacks becomes, and
+// what a list entry that is not a number counts as. Pressing such a key is
+// still pressing a key, so it is recorded and counts for "any key"; but no
+// control and no query of code 0 matches it, or a misspelt binding would
+// fire on every key the table does not know.
+bool namesKey(int code) { return code != kit::input::NO_KEY_CODE; }
+
 bool inFirst(const std::vector<int>& list, int count, int code) {
   for (int i = 0; i < count && i < static_cast<int>(list.size()); ++i)
     if (list[i] == code) return true;
@@ -127,7 +136,7 @@ bool stepAnswer(const std::string& control, const std::vector<int>& records, int
   const auto& codes = list.asArray().items;
   for (int i = static_cast<int>(codes.size()) - 1; i >= 0; --i) {
     const int code = codeOf(codes[i]);
-    if (code < 0 ? count != 0 : inFirst(records, count, code)) return true;
+    if (code < 0 ? count != 0 : namesKey(code) && inFirst(records, count, code)) return true;
   }
   if (Input::s._joyControlMap.isStringMap())
     for (const auto& [id, bound] : Input::s._joyControlMap.asStringMap().items)
@@ -215,6 +224,14 @@ Dynamic buttonList(const std::string& control) {
   const auto& items = Input::s._controlButtonMap.asStringMap().items;
   auto at = items.find(control);
   return at == items.end() || !at->second.isArray() ? Dynamic() : at->second;
+}
+
+// A mouse button handler called by name; it reads nothing of its event, so
+// a call without one stands in a plain event.
+void onButton(void (*handler)(kit::Event&), const kit::EventPtr& event) {
+  if (event) return handler(*event);
+  kit::Event none{std::string()};
+  handler(none);
 }
 
 void appendButton(const std::string& control, const JoystickButtonPtr& button) {
@@ -319,6 +336,17 @@ HELIX_DEFINE_CLASS(Input, "com.quorvel.Input", runtime::Object) {
       .staticMethod("resetStatics", &Input::resetStatics)
       .staticMethod("enableSwipeDetection", &Input::enableSwipeDetection)
       .staticMethod("disableSwipeDetection", &Input::disableSwipeDetection)
+      // The button handlers read nothing of their event: any event, or none.
+      .staticMethod("onMouseDown", +[](const kit::EventPtr& e) { onButton(&Input::onMouseDown, e); })
+      .staticMethod("onMouseUp", +[](const kit::EventPtr& e) { onButton(&Input::onMouseUp, e); })
+      .staticMethod("onRightMouseDown", +[](const kit::EventPtr& e) { onButton(&Input::onRightMouseDown, e); })
+      .staticMethod("onRightMouseUp", +[](const kit::EventPtr& e) { onButton(&Input::onRightMouseUp, e); })
+      .staticMethod("onMiddleMouseDown", +[](const kit::EventPtr& e) { onButton(&Input::onMiddleMouseDown, e); })
+      .staticMethod("onMiddleMouseUp", +[](const kit::EventPtr& e) { onButton(&Input::onMiddleMouseUp, e); })
+      .staticMethod("onMouseWheel",
+                    +[](const std::shared_ptr<kit::MouseEvent>& e) {
+                      if (e) Input::onMouseWheel(*e);
+                    })
       .staticMethod("onTouchBegin", &Input::onTouchBegin)
       .staticMethod("onTouchMove", &Input::onTouchMove)
       .staticMethod("onTouchEnd", &Input::onTouchEnd)
@@ -361,7 +389,7 @@ bool Input::check(const std::string& control) {
   const auto& codes = list.asArray().items;
   for (int i = static_cast<int>(codes.size()) - 1; i >= 0; --i) {
     const int code = codeOf(codes[i]);
-    if (code < 0 ? s._keyNum > 0 : keyDown(code)) return true;
+    if (code < 0 ? s._keyNum > 0 : namesKey(code) && keyDown(code)) return true;
   }
   if (s._joyControlMap.isStringMap())
     for (const auto& [id, bound] : s._joyControlMap.asStringMap().items)
@@ -377,16 +405,16 @@ bool Input::released(const std::string& control) {
   return stepAnswer(control, s._release, s._releaseNum, kept._releaseJoy);
 }
 
-bool Input::checkKey(int code) { return code < 0 ? s._keyNum > 0 : keyDown(code); }
+bool Input::checkKey(int code) { return code < 0 ? s._keyNum > 0 : namesKey(code) && keyDown(code); }
 
 bool Input::pressedKey(int code) {
   if (code < 0) return s._pressNum != 0;
-  return std::find(s._press.begin(), s._press.end(), code) != s._press.end();
+  return namesKey(code) && std::find(s._press.begin(), s._press.end(), code) != s._press.end();
 }
 
 bool Input::releasedKey(int code) {
   if (code < 0) return s._releaseNum != 0;
-  return std::find(s._release.begin(), s._release.end(), code) != s._release.end();
+  return namesKey(code) && std::find(s._release.begin(), s._release.end(), code) != s._release.end();
 }
 
 int Input::indexOf(const Dynamic& list, int value) {

@@ -12,6 +12,10 @@
 // scene clean-up, clears them. A press and a release before one step are
 // both reported in that step.
 //
+// Code 0 names no key (a key without a code of its own, an unknown key
+// name): such a press counts for "any key", but a control or query of code
+// 0 never matches.
+//
 // Every static is readable and writable by name and every operation
 // callable by name ("com.quorvel.Input").
 //

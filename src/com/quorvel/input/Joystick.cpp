@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "com/quorvel/input/InputHost.h"
 #include "com/quorvel/settings/EngineSettings.h"
@@ -54,6 +55,12 @@ HELIX_DEFINE_CLASS(Joystick, "com.quorvel.models.Joystick", kit::Sprite) {
       .method("onBegin", &Joystick::onBegin)
       .method("onMove", &Joystick::onMove)
       .method("onEnd", &Joystick::onEnd)
+      .method("onTouchBegin", &Joystick::onTouchBegin)
+      .method("onTouchMove", &Joystick::onTouchMove)
+      .method("onTouchEnd", &Joystick::onTouchEnd)
+      .method("onMouseDown", &Joystick::onMouseDown)
+      .method("onMouseMove", &Joystick::onMouseMove)
+      .method("onMouseUp", &Joystick::onMouseUp)
       .staticField("joystickMap", &Joystick::s.joystickMap)
       .staticField("fixedCenter", &Joystick::s.fixedCenter)
       .staticField("showWherePressed", &Joystick::s.showWherePressed)
@@ -145,25 +152,28 @@ void Joystick::start() {
   listened_ = stage;
   std::weak_ptr<Joystick> weak = self<Joystick>();
   listensToTouch_ = kit::input::Multitouch::supportsTouchEvents;
-  const auto handler = [weak](void (Joystick::*fn)(double, double, int)) {
+  // Each listener hands its event to the matching handler of this joystick.
+  const auto handler = [weak](auto fn, auto* kind) {
+    using Kind = std::remove_pointer_t<decltype(kind)>;
     return kit::EventDispatcher::listener([weak, fn](kit::Event& e) {
       auto j = weak.lock();
-      if (!j) return;
-      if (auto* t = dynamic_cast<kit::TouchEvent*>(&e))
-        ((*j).*fn)(t->stageX, t->stageY, t->touchPointID);
-      else if (auto* m = dynamic_cast<kit::MouseEvent*>(&e))
-        ((*j).*fn)(m->stageX, m->stageY, 0);
+      if (!j || !dynamic_cast<Kind*>(&e)) return;
+      auto held = std::dynamic_pointer_cast<Kind>(e.weak_from_this().lock());
+      if (held) ((*j).*fn)(held);
     });
   };
-  begin_ = handler(&Joystick::onBegin);
-  move_ = handler(&Joystick::onMove);
-  end_ = handler(&Joystick::onEnd);
   if (listensToTouch_) {
+    begin_ = handler(&Joystick::onTouchBegin, static_cast<kit::TouchEvent*>(nullptr));
+    move_ = handler(&Joystick::onTouchMove, static_cast<kit::TouchEvent*>(nullptr));
+    end_ = handler(&Joystick::onTouchEnd, static_cast<kit::TouchEvent*>(nullptr));
     stage->addEventListener(kit::TouchEvent::TOUCH_BEGIN, begin_);
     stage->addEventListener(kit::TouchEvent::TOUCH_MOVE, move_);
     stage->addEventListener(kit::TouchEvent::TOUCH_END, end_);
     kit::input::Multitouch::inputMode = kit::input::Multitouch::TOUCH_POINT;
   } else {
+    begin_ = handler(&Joystick::onMouseDown, static_cast<kit::MouseEvent*>(nullptr));
+    move_ = handler(&Joystick::onMouseMove, static_cast<kit::MouseEvent*>(nullptr));
+    end_ = handler(&Joystick::onMouseUp, static_cast<kit::MouseEvent*>(nullptr));
     stage->addEventListener(kit::MouseEvent::MOUSE_DOWN, begin_);
     stage->addEventListener(kit::MouseEvent::MOUSE_MOVE, move_);
     stage->addEventListener(kit::MouseEvent::MOUSE_UP, end_);
@@ -259,6 +269,25 @@ void Joystick::onEnd(double, double, int id) {
   if (hideWhenReleased) setImagesVisible(false);
   joystickDirection = joystickDefaultDirection;
   joystickDistance = 0;
+}
+
+void Joystick::onTouchBegin(const std::shared_ptr<kit::TouchEvent>& e) {
+  if (e) onBegin(e->stageX, e->stageY, e->touchPointID);
+}
+void Joystick::onTouchMove(const std::shared_ptr<kit::TouchEvent>& e) {
+  if (e) onMove(e->stageX, e->stageY, e->touchPointID);
+}
+void Joystick::onTouchEnd(const std::shared_ptr<kit::TouchEvent>& e) {
+  if (e) onEnd(e->stageX, e->stageY, e->touchPointID);
+}
+void Joystick::onMouseDown(const std::shared_ptr<kit::MouseEvent>& e) {
+  if (e) onBegin(e->stageX, e->stageY, 0);
+}
+void Joystick::onMouseMove(const std::shared_ptr<kit::MouseEvent>& e) {
+  if (e) onMove(e->stageX, e->stageY, 0);
+}
+void Joystick::onMouseUp(const std::shared_ptr<kit::MouseEvent>& e) {
+  if (e) onEnd(e->stageX, e->stageY, 0);
 }
 
 void Joystick::addJoystick(int id, double x, double y, int type, double regionX, double regionY, double regionWidth,

@@ -23,6 +23,11 @@
 #include "kit/geom/Point.h"
 #include "runtime/Dynamic.h"
 
+namespace kit {
+class MouseEvent;
+class TouchEvent;
+}  // namespace kit
+
 namespace quorvel::input {
 
 // Where joysticks listen and draw; held weakly, the engine owns both.
@@ -69,6 +74,14 @@ class Joystick : public kit::Sprite {
   void onBegin(double x, double y, int id);
   void onMove(double x, double y, int id);
   void onEnd(double x, double y, int id);
+  // The stage's handlers: a touch passes its stage position and touch
+  // point, a mouse event its stage position and touch 0. Null does nothing.
+  void onTouchBegin(const std::shared_ptr<kit::TouchEvent>& event);
+  void onTouchMove(const std::shared_ptr<kit::TouchEvent>& event);
+  void onTouchEnd(const std::shared_ptr<kit::TouchEvent>& event);
+  void onMouseDown(const std::shared_ptr<kit::MouseEvent>& event);
+  void onMouseMove(const std::shared_ptr<kit::MouseEvent>& event);
+  void onMouseUp(const std::shared_ptr<kit::MouseEvent>& event);
 
   // ---- by id
   static void addJoystick(int id, double x, double y, int type = 0, double regionX = 0, double regionY = 0,

@@ -38,8 +38,9 @@ Actor::Actor(Kind kind) : physics::ContactActor(kind) {
 }
 
 Actor::~Actor() {
-  // A mask kept by someone else must not point at a gone actor.
+  // A mask, body or fixture kept by someone else must not point at a gone actor.
   if (_mask && _mask->parent == this) _mask->assignTo(nullptr);
+  if (body && body->actor() == static_cast<physics::ContactActor*>(this)) body->forgetActor();
 }
 
 ActorPtr Actor::create(const ActorSetup& setup) {

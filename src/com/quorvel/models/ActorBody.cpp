@@ -221,18 +221,6 @@ std::vector<b2Vec2> verticesFrom(const Dynamic& value) {
   return out;
 }
 
-// One shape value (a polygon's points, an edge's two ends, a circle's map)
-// or an array of them.
-ShapeList shapesFrom(const Dynamic& value) {
-  if (value.isNull()) return {};
-  if (value.isArray()) {
-    const auto& items = value.asArray().items;
-    if (!items.empty() && items.front().as<kit::Point>()) return {scene::shapeFromValue(value)};
-    return scene::shapesFromValues(value);
-  }
-  return {scene::shapeFromValue(value)};
-}
-
 // Writes the shape back into the value it was read from, which the caller
 // shares.
 void writeBack(const b2Shape& shape, Dynamic& value) {
@@ -722,14 +710,15 @@ void describeActorBody(runtime::ClassBuilder<Actor>& c) {
               [](A& a, runtime::Args args) {
                 auto flag = [&](size_t i) { return runtime::argOr<bool>(args, i, false); };
                 a.initBody(runtime::truncToInt(runtime::argOr<double>(args, 0, 0)), flag(1), flag(2), flag(3), flag(4),
-                           shapesFrom(args.size() > 5 ? args[5] : Dynamic()));
+                           scene::shapesFromValue(args.size() > 5 ? args[5] : Dynamic()));
                 return Dynamic();
               })
-      // Fixtures do not travel by name: the answer is whether one was made.
+      // One shape value in, the fixture out (null when the shape is left out).
       .rawMethod("createFixture",
                  [](A& a, runtime::Args args) {
-                   ShapeList shapes = shapesFrom(args.empty() ? Dynamic() : args[0]);
-                   return shapes.size() == 1 && a.createFixture(shapes.front()) ? Dynamic(true) : Dynamic();
+                   ShapeList shapes = scene::shapesFromValue(args.empty() ? Dynamic() : args[0]);
+                   if (shapes.size() != 1) return Dynamic();
+                   return Dynamic(physics::B2Fixture::shared(a.createFixture(shapes.front())));
                  })
       .method("scaleBody", &A::scaleBody)
       .method("addRectangularShape", &A::addRectangularShape)

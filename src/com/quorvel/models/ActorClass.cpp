@@ -14,6 +14,7 @@
 #include "com/quorvel/models/actor/Sprite.h"
 #include "com/quorvel/models/behaviors/AttachedBehaviors.h"
 #include "com/quorvel/models/scene/Layer.h"
+#include "com/quorvel/models/scene/ShapeValues.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2BodyDef.h"
 #include "com/quorvel/physics/collision/Mask.h"
@@ -83,12 +84,21 @@ void mapInto(const Dynamic& v, tsl::ordered_map<std::string, std::shared_ptr<T>>
   for (const auto& [key, value] : v.asStringMap().items) map[key] = value.template as<T>();
 }
 
+// The engine behind an engine object scripts hold: the seam of the engine
+// that object is, or null for anything else.
+ActorEngine* engineOf(const Dynamic& value) {
+  if (!value.isObject()) return nullptr;
+  if (auto* seam = dynamic_cast<ActorEngine*>(value.asObject().get())) return seam;
+  ActorEngine* current = ActorEngine::current();
+  return current && current->engineObject() == value.asObject() ? current : nullptr;
+}
+
 // The constructor's arguments from an argument array, in order; a missing
 // element is absent.
 ActorSetup setupFrom(runtime::Args args) {
   ActorSetup s;
   auto at = [&](size_t i) -> Dynamic { return i < args.size() ? args[i] : Dynamic(); };
-  if (auto e = at(0); e.isObject()) s.engine = dynamic_cast<ActorEngine*>(e.asObject().get());
+  s.engine = engineOf(at(0));
   s.ID = runtime::argOr<int32_t>(args, 1, 0);
   s.groupID = runtime::argOr<int32_t>(args, 2, 0);
   s.x = runtime::argOr<double>(args, 3, 0);
@@ -104,8 +114,13 @@ ActorSetup setupFrom(runtime::Args args) {
   s.isStationary = runtime::argOr<bool>(args, 13, false);
   s.isKinematic = runtime::argOr<bool>(args, 14, false);
   s.canRotate = runtime::argOr<bool>(args, 15, false);
-  // Box2D shapes do not travel through dynamic values; a mask does.
-  s.shape.mask = at(16).as<physics::collision::Mask>();
+  // A mask, or Box2D shapes as shape values (one, or an array of them); a
+  // number, like null, asks for the default box.
+  const Dynamic shape = at(16);
+  if (shape.isObject() && std::dynamic_pointer_cast<physics::collision::Mask>(shape.asObject()))
+    s.shape.mask = shape.as<physics::collision::Mask>();
+  else if (!shape.isNumber())
+    s.shape.shapes = scene::shapesFromValue(shape);
   s.autoScale = runtime::argOr<bool>(args, 17, true);
   s.ignoreGravity = runtime::argOr<bool>(args, 18, false);
   s.physicsMode = runtime::argOr<int32_t>(args, 19, 0);
@@ -125,7 +140,7 @@ HELIX_DEFINE_CLASS(Actor, "com.quorvel.models.Actor", kit::Sprite) {
   });
   c.property(
        "engine", [](A& a) { return a.engine ? a.engine->engineObject() : runtime::ObjectPtr(); },
-       [](A& a, const Dynamic& v) { a.engine = v.isObject() ? dynamic_cast<ActorEngine*>(v.asObject().get()) : nullptr; })
+       [](A& a, const Dynamic& v) { a.engine = engineOf(v); })
       .field("createTime", &A::createTime)
       .field("ID", &A::ID)
       .field("groupID", &A::groupID)

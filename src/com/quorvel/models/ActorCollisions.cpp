@@ -15,6 +15,7 @@
 #include <box2d/box2d.h>
 
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "com/quorvel/models/ActorEngine.h"
@@ -37,14 +38,23 @@ constexpr int32_t TILE_GROUP = 1;
 constexpr int32_t REGION_GROUP = -2;
 constexpr int32_t TERRAIN_ACTOR_ID = 100000000;
 
-// Records and contacts do not travel by name.
+// Contacts do not travel by name.
 [[noreturn]] runtime::Dynamic notByName(const char* name) {
   runtime::throwText(std::string("Actor.") + name + " takes a record or contact, which scripts cannot pass");
 }
 
+// dynamic_cast, without the search of the class tree for an object of
+// exactly that class, which records, points and actors nearly always are.
+template <class T, class From>
+T* objectAs(From* o) {
+  if (!o) return nullptr;
+  if (typeid(*o) == typeid(T)) return static_cast<T*>(o);
+  return dynamic_cast<T*>(o);
+}
+
 Actor* actorOf(const b2Fixture* fixture) {
   const physics::B2Fixture* data = physics::B2Body::of(fixture);
-  return data ? dynamic_cast<Actor*>(data->actor) : nullptr;
+  return data ? objectAs<Actor>(data->actor) : nullptr;
 }
 
 ActorPtr shared(Actor* a) { return a ? a->self<Actor>() : nullptr; }
@@ -92,43 +102,122 @@ void setKinds(actor::Collision& record, const Actor* self, const Actor* other, c
 
 // The points of the slots the contact filled; the shared world manifold
 // keeps stale values in the slots past the contact's point count.
-void appendPoints(actor::Collision& record, const b2Contact& contact, bool& anyPoint) {
+template <class Each>
+void eachPoint(const b2Contact& contact, Each&& each) {
   const int32_t count = contact.GetManifold()->pointCount;
-  const b2Vec2 n = Actor::manifold.normal;
-  auto& points = record.points.asArray().items;
   for (int32_t i = 0; i < count && i < b2_maxManifoldPoints; ++i) {
     const b2Vec2 p = Actor::manifold.points[i];
-    if (p.x != 0 && p.y != 0) {
-      points.push_back(runtime::Dynamic(std::make_shared<actor::CollisionPoint>(p.x, p.y, n.x, n.y)));
-      anyPoint = true;
-    }
+    if (p.x != 0 && p.y != 0) each(p);
   }
+}
+
+// A point that only its list holds, which may therefore be written again in
+// place of a new one.
+actor::CollisionPoint* reusablePoint(const runtime::Dynamic& item) {
+  if (!item.isObject() || !item.isSoleReference()) return nullptr;
+  return objectAs<actor::CollisionPoint>(item.asObject().get());
+}
+
+// Gives the record a new list of the contact's current points. A list that
+// only the record holds, and points that only that list holds, are filled
+// again instead of made anew: nothing else can tell the two apart, and a
+// resting contact would otherwise cost four allocations on every step.
+void refreshPoints(actor::Collision& record, const b2Contact& contact) {
+  const b2Vec2 n = Actor::manifold.normal;
+  if (!record.points.isArray() || !record.points.isSoleReference()) {
+    record.points = runtime::Dynamic::array();
+    auto& points = record.points.asArray().items;
+    points.reserve(b2_maxManifoldPoints);
+    eachPoint(contact, [&](const b2Vec2& p) {
+      points.push_back(runtime::Dynamic(std::make_shared<actor::CollisionPoint>(p.x, p.y, n.x, n.y)));
+    });
+    return;
+  }
+  auto& points = record.points.asArray().items;
+  size_t filled = 0;
+  eachPoint(contact, [&](const b2Vec2& p) {
+    if (filled < points.size()) {
+      if (auto* held = reusablePoint(points[filled])) {
+        held->x = p.x;
+        held->y = p.y;
+        held->normalX = n.x;
+        held->normalY = n.y;
+      } else {
+        points[filled] = runtime::Dynamic(std::make_shared<actor::CollisionPoint>(p.x, p.y, n.x, n.y));
+      }
+    } else {
+      points.push_back(runtime::Dynamic(std::make_shared<actor::CollisionPoint>(p.x, p.y, n.x, n.y)));
+    }
+    ++filled;
+  });
+  points.resize(filled);
+}
+
+// The actor a record's reference names: `self` without a cast (its own
+// side of its records), any other by its class.
+Actor* recordActor(const runtime::ObjectPtr& o, Actor& self) {
+  if (o.get() == static_cast<runtime::Object*>(&self)) return &self;
+  return objectAs<Actor>(o.get());
 }
 
 // Whether the record's two actors still take part in collisions: a listener
 // may recycle or kill either of them while the step's records are handed
 // out. Physics records also need both actors to handle collisions.
-bool bothStillCollide(const actor::Collision& record, bool physicsRecord) {
-  auto* t = dynamic_cast<Actor*>(record.thisActor.get());
-  auto* o = dynamic_cast<Actor*>(record.otherActor.get());
+bool bothStillCollide(const actor::Collision& record, bool physicsRecord, Actor& self) {
   // A simple record made by hand may name no actor; that is not a reason to
   // drop it.
   auto alive = [&](const Actor* a) {
     if (!a) return !physicsRecord;
     return !a->recycled && !a->dead && (!physicsRecord || a->handlesCollisions);
   };
-  return alive(t) && alive(o);
+  return alive(recordActor(record.thisActor, self)) && alive(recordActor(record.otherActor, self));
 }
 
 // `current` tells whether the record still stands for a live contact (a
 // listener may end it); a record that no longer does is not handed on.
 template <class Current>
 void deliver(Actor& self, const std::shared_ptr<actor::Collision>& record, bool physicsRecord, Current&& current) {
-  Actor::lastCollided = std::dynamic_pointer_cast<Actor>(record->otherActor);
+  Actor* other = recordActor(record->otherActor, self);
+  Actor::lastCollided = other ? ActorPtr(record->otherActor, other) : nullptr;
   runtime::callListeners(self.collisionListeners, {runtime::Dynamic(record)}, "Actor collision listeners");
-  if (!current() || !bothStillCollide(*record, physicsRecord)) return;
+  if (!current() || !bothStillCollide(*record, physicsRecord, self)) return;
   if (self.engine) self.engine->handleCollision(self, record);
 }
+
+// A record of the contact step waiting for delivery: its key, and its
+// place in the table when the walk began.
+struct PendingRecord {
+  physics::ContactKey key;
+  size_t place;
+  std::shared_ptr<actor::Collision> record;
+};
+
+// The records one delivery hands out, in a list kept for the next one, so
+// that a step allocates nothing for them. A delivery started from inside a
+// listener (a script may run the contact step by name) takes a list of its
+// own.
+template <class Entry>
+class PendingRecords {
+ public:
+  PendingRecords() {
+    if (!spare_.empty()) {
+      list_ = std::move(spare_.back());
+      spare_.pop_back();
+    }
+  }
+  ~PendingRecords() {
+    list_.clear();
+    spare_.push_back(std::move(list_));
+  }
+  PendingRecords(const PendingRecords&) = delete;
+  PendingRecords& operator=(const PendingRecords&) = delete;
+  std::vector<Entry>& operator*() { return list_; }
+  std::vector<Entry>* operator->() { return &list_; }
+
+ private:
+  std::vector<Entry> list_;
+  static inline std::vector<std::vector<Entry>> spare_;
+};
 
 // The mask an actor takes part in simple collisions with.
 std::shared_ptr<physics::collision::Mask> maskOf(const Actor& a) { return a._mask ? a._mask : a.HITBOX; }
@@ -159,8 +248,8 @@ void Actor::handleCollisions() {
         auto record = std::make_shared<actor::Collision>();
         record->thisActor = self<Actor>();
         record->otherActor = shared(other);
-        record->thisShape = physics::B2Body::of(thisFixture);
-        record->otherShape = physics::B2Body::of(otherFixture);
+        record->thisShape = physics::B2Fixture::shared(physics::B2Body::of(thisFixture));
+        record->otherShape = physics::B2Fixture::shared(physics::B2Body::of(otherFixture));
         record->actorA = shared(a);
         record->actorB = shared(b);
         contact->GetWorldManifold(&manifold);
@@ -174,54 +263,58 @@ void Actor::handleCollisions() {
           continue;
         }
         const b2Vec2 n = manifold.normal;
-        const int32_t count = contact->GetManifold()->pointCount;
         auto& points = record->points.asArray().items;
-        for (int32_t i = 0; i < count && i < b2_maxManifoldPoints; ++i) {
-          const b2Vec2 p = manifold.points[i];
-          if (p.x != 0 && p.y != 0) {
-            points.push_back(runtime::Dynamic(std::make_shared<actor::CollisionPoint>(p.x, p.y, n.x, n.y)));
-            setSides(libraryBody(), *contact, n, record->thisFromBottom, record->thisFromTop, record->thisFromLeft,
-                     record->thisFromRight);
-            setSides(other ? other->libraryBody() : nullptr, *contact, n, record->otherFromBottom, record->otherFromTop,
-                     record->otherFromLeft, record->otherFromRight);
-            setKinds(*record, this, other, thisFixture, otherFixture);
-          }
-        }
-      } else if (auto record = std::dynamic_pointer_cast<actor::Collision>(found->second)) {
-        record->points = runtime::Dynamic::array();
+        points.reserve(b2_maxManifoldPoints);
+        eachPoint(*contact, [&](const b2Vec2& p) {
+          points.push_back(runtime::Dynamic(std::make_shared<actor::CollisionPoint>(p.x, p.y, n.x, n.y)));
+          setSides(libraryBody(), *contact, n, record->thisFromBottom, record->thisFromTop, record->thisFromLeft,
+                   record->thisFromRight);
+          setSides(other ? other->libraryBody() : nullptr, *contact, n, record->otherFromBottom, record->otherFromTop,
+                   record->otherFromLeft, record->otherFromRight);
+          setKinds(*record, this, other, thisFixture, otherFixture);
+        });
+      } else if (auto* record = objectAs<actor::Collision>(found->second.get())) {
         contact->GetWorldManifold(&manifold);
-        bool anyPoint = false;
-        appendPoints(*record, *contact, anyPoint);
+        refreshPoints(*record, *contact);
       }
     }
   }
   if (collisionsCount > 0) {
     // A copy: a listener may end contacts or destroy actors while it runs.
-    std::vector<std::pair<physics::ContactKey, std::shared_ptr<actor::Collision>>> records;
-    records.reserve(collisions.size());
-    for (const auto& [key, value] : collisions)
-      if (auto record = std::dynamic_pointer_cast<actor::Collision>(value)) records.emplace_back(key, record);
-    for (const auto& [key, record] : records) {
-      // The contact must still be held under its key by the same record.
-      auto current = [&, key = key, record = record.get()] {
-        auto found = collisions.find(key);
+    PendingRecords<PendingRecord> records;
+    records->reserve(collisions.size());
+    for (size_t i = 0; i < collisions.size(); ++i) {
+      const auto& [key, value] = *collisions.nth(i);
+      if (objectAs<actor::Collision>(value.get()))
+        records->push_back({key, i, std::static_pointer_cast<actor::Collision>(value)});
+    }
+    for (const auto& pending : *records) {
+      // The contact must still be held under its key by the same record:
+      // first asked where the record was when the walk began, where it
+      // stays unless a listener ended a contact.
+      auto current = [&, record = pending.record.get()] {
+        if (pending.place < collisions.size()) {
+          const auto& [key, value] = *collisions.nth(pending.place);
+          if (key == pending.key && value.get() == record) return true;
+        }
+        auto found = collisions.find(pending.key);
         return found != collisions.end() && found->second.get() == record;
       };
-      if (!current() || !bothStillCollide(*record, true)) continue;
-      deliver(*this, record, true, current);
+      if (!current() || !bothStillCollide(*pending.record, true, *this)) continue;
+      deliver(*this, pending.record, true, current);
     }
   }
 }
 
 void Actor::handleCollisionsSimple() {
   if (collisionsCount <= 0) return;
-  std::vector<std::shared_ptr<actor::Collision>> records;
-  records.reserve(simpleCollisions.size());
+  PendingRecords<std::shared_ptr<actor::Collision>> records;
+  records->reserve(simpleCollisions.size());
   for (const auto& [key, value] : simpleCollisions)
     if (auto record = std::dynamic_pointer_cast<actor::Collision>(value); record && !record->remove)
-      records.push_back(record);
-  for (const auto& record : records) {
-    if (record->remove || !bothStillCollide(*record, false)) continue;
+      records->push_back(record);
+  for (const auto& record : *records) {
+    if (record->remove || !bothStillCollide(*record, false, *this)) continue;
     deliver(*this, record, false, [&] { return !record->remove; });
   }
 }
@@ -509,7 +602,7 @@ void describeActorCollisions(runtime::ClassBuilder<Actor>& c) {
   using A = Actor;
   c.method("handleCollisions", &A::handleCollisions)
       .method("handleCollisionsSimple", &A::handleCollisionsSimple)
-      .rawMethod("addCollision", [](A&, runtime::Args) { return notByName("addCollision"); })
+      .method("addCollision", &A::addCollision)
       .rawMethod("addContact", [](A&, runtime::Args) { return notByName("addContact"); })
       .rawMethod("removeContact", [](A&, runtime::Args) { return notByName("removeContact"); })
       .method("alreadyCollided", &A::alreadyCollided)

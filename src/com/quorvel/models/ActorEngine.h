@@ -98,14 +98,33 @@ class ActorEngine {
   virtual double gravityX() const { return 0; }
   virtual double gravityY() const { return 0; }
 
-  // The listener list the engine keeps in one of its type and group tables
-  // ("collisionListeners", "typeGroupPositionListeners" keyed by a type ID or
-  // a group ID + 1000000; "whenTypeGroupDiesListeners" keyed by the type or
-  // Group object) under `key`; null when there is none.
-  virtual runtime::Dynamic typeGroupListeners(const std::string& table, const runtime::Dynamic& key) {
+  // The engine's tables of listener lists by actor type and group:
+  // "collisionListeners" and "typeGroupPositionListeners" keyed by a type ID
+  // or a group ID + 1000000, "whenTypeGroupDiesListeners" keyed by the type
+  // or Group object. Named by value, not by text: two of them are asked of
+  // every actor on every step.
+  enum class TypeGroupTable { Collisions, Positions, Deaths };
+  // The table's name on the engine.
+  static const char* tableName(TypeGroupTable table) {
+    switch (table) {
+      case TypeGroupTable::Collisions: return "collisionListeners";
+      case TypeGroupTable::Positions: return "typeGroupPositionListeners";
+      case TypeGroupTable::Deaths: return "whenTypeGroupDiesListeners";
+    }
+    return "";
+  }
+
+  // The listener list the table keeps under `key`; null when there is none.
+  virtual runtime::Dynamic typeGroupListeners(TypeGroupTable table, const runtime::Dynamic& key) {
     (void)table;
     (void)key;
     return {};
+  }
+  // Whether the table keeps a list (not null) under the integer key `a` or
+  // `b`: the per-step test, which copies no list.
+  virtual bool hasTypeGroupListeners(TypeGroupTable table, int32_t a, int32_t b) {
+    return !typeGroupListeners(table, runtime::Dynamic(a)).isNull() ||
+           !typeGroupListeners(table, runtime::Dynamic(b)).isNull();
   }
 
   // Runs the engine's type and group collision listeners for a record the

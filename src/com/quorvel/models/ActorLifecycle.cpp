@@ -28,7 +28,7 @@ using runtime::Dynamic;
 
 namespace {
 
-constexpr const char* DIES_TABLE = "whenTypeGroupDiesListeners";
+constexpr auto DIES_TABLE = ActorEngine::TypeGroupTable::Deaths;
 
 // Empties a listener list in place: scripts may still hold it.
 void emptyList(const Dynamic& list) {

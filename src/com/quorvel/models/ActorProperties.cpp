@@ -396,11 +396,8 @@ void describeActorProperties(runtime::ClassBuilder<Actor>& c) {
       .method("setLinearDamping", &A::setLinearDamping)
       .method("getAngularDamping", &A::getAngularDamping)
       .method("setAngularDamping", &A::setAngularDamping)
-      // Fixtures do not travel by name: the answer is whether there is one.
       .rawMethod("getLastCreatedFixture",
-                 [](A& a, runtime::Args) {
-                   return a.getLastCreatedFixture() ? runtime::Dynamic(true) : runtime::Dynamic();
-                 })
+                 [](A& a, runtime::Args) { return runtime::Dynamic(physics::B2Fixture::shared(a.getLastCreatedFixture())); })
       .method("ignoresGravity", &A::ignoresGravity)
       .method("initFromBody", &A::initFromBody)
       .method("getAngleInDegrees", &A::getAngleInDegrees)

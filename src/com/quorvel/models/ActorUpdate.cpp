@@ -4,8 +4,6 @@
 // position listeners told. Also whether the actor is on screen, in the
 // scene and under the pointer.
 #include <cmath>
-#include <initializer_list>
-#include <vector>
 
 #include <box2d/box2d.h>
 
@@ -26,24 +24,23 @@ namespace quorvel::models {
 namespace {
 
 constexpr int32_t GROUP_KEY_OFFSET = 1000000;
-
-void callEach(const runtime::Dynamic& listeners, std::initializer_list<runtime::Dynamic> values) {
-  runtime::callListeners(listeners, std::vector<runtime::Dynamic>(values), "Actor listeners");
-}
+constexpr const char* WALKER = "Actor listeners";
+using Table = ActorEngine::TypeGroupTable;
 
 bool hasListeners(const runtime::Dynamic& list) { return !list.isNull() && !list.asArray().items.empty(); }
 
 ActorEngine* engineOf(const Actor& a) { return a.engine ? a.engine : ActorEngine::current(); }
 
-runtime::Dynamic engineList(const Actor& a, const char* table, int32_t key) {
+runtime::Dynamic engineList(const Actor& a, Table table, int32_t key) {
   ActorEngine* e = engineOf(a);
   return e ? e->typeGroupListeners(table, runtime::Dynamic(key)) : runtime::Dynamic();
 }
 
 // Whether the engine keeps listeners of that table for the actor's type or
 // group.
-bool engineListens(const Actor& a, const char* table) {
-  return !engineList(a, table, a.typeID).isNull() || !engineList(a, table, a.groupID + GROUP_KEY_OFFSET).isNull();
+bool engineListens(const Actor& a, Table table) {
+  ActorEngine* e = engineOf(a);
+  return e && e->hasTypeGroupListeners(table, a.typeID, a.groupID + GROUP_KEY_OFFSET);
 }
 
 b2Body* liveBody(const Actor& a) {
@@ -77,7 +74,7 @@ void Actor::updateMouseState() {
   } else if (mouseState == -1 && !over) {
     mouseState = 0;
   }
-  callEach(mouseOverListeners, {runtime::Dynamic(mouseState)});
+  runtime::callListeners(mouseOverListeners, {runtime::Dynamic(mouseState)}, WALKER);
 }
 
 void Actor::innerUpdate(double elapsed, bool hudCheck) {
@@ -86,16 +83,20 @@ void Actor::innerUpdate(double elapsed, bool hudCheck) {
 
   updateMouseState();
 
-  const bool collisionsHeard = collisionListenerCount > 0 || engineListens(*this, "collisionListeners");
+  // Asked once, before anything runs: a collision listener may add or
+  // remove listeners, which count from the next step.
+  const bool collisionsHeard = physicsMode != MINIMAL_PHYSICS &&
+                               (collisionListenerCount > 0 || engineListens(*this, Table::Collisions));
   if (physicsMode == NORMAL_PHYSICS && collisionsHeard) handleCollisions();
 
   internalUpdate(elapsed, true);
 
   if (physicsMode == SIMPLE_PHYSICS && collisionsHeard) handleCollisionsSimple();
 
-  if (physicsMode != MINIMAL_PHYSICS) callEach(whenUpdatedListeners, {runtime::Dynamic(elapsed)});
+  if (physicsMode != MINIMAL_PHYSICS)
+    runtime::callListeners(whenUpdatedListeners, {runtime::Dynamic(elapsed)}, WALKER);
 
-  if (positionListenerCount > 0 || engineListens(*this, "typeGroupPositionListeners")) checkScreenState();
+  if (positionListenerCount > 0 || engineListens(*this, Table::Positions)) checkScreenState();
 
   if (label) label->setAlpha(alpha);
 }
@@ -162,10 +163,10 @@ void Actor::checkScreenState() {
   const bool exitedScene = lastSceneState && !inScene;
 
   const runtime::Dynamic a(enteredScreen), b(exitedScreen), c(enteredScene), d(exitedScene);
-  callEach(positionListeners, {a, b, c, d});
+  runtime::callListeners(positionListeners, {a, b, c, d}, WALKER);
   const runtime::Dynamic me = runtime::Dynamic(self<Actor>());
-  callEach(engineList(*this, "typeGroupPositionListeners", groupID + GROUP_KEY_OFFSET), {me, a, b, c, d});
-  callEach(engineList(*this, "typeGroupPositionListeners", typeID), {me, a, b, c, d});
+  runtime::callListeners(engineList(*this, Table::Positions, groupID + GROUP_KEY_OFFSET), {me, a, b, c, d}, WALKER);
+  runtime::callListeners(engineList(*this, Table::Positions, typeID), {me, a, b, c, d}, WALKER);
 
   lastScreenState = onScreen;
   lastSceneState = inScene;

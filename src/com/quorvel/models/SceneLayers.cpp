@@ -39,6 +39,7 @@ std::shared_ptr<Scene::LayerTable> Scene::readAllLayers(::vrk::io::VrkDynamicLis
       auto tiles = found != tileLayers.end() && found->second
                        ? found->second
                        : std::make_shared<scene::TileLayer>(id, tileWidth, tileHeight, numColumns(), numRows());
+      tiles->scene = std::dynamic_pointer_cast<Scene>(weak_from_this().lock());
       tiles->name = layerName;
       (*out)[id] = std::make_shared<scene::Layer>(id, layerName, order, scrollX, scrollY, opacity, blend, tiles);
     } else if (auto image = std::dynamic_pointer_cast<VrkImageBackground>(object)) {

@@ -41,6 +41,7 @@ std::shared_ptr<Scene::TileLayerTable> Scene::readRawLayers(const uint8_t* bytes
 
 std::shared_ptr<scene::TileLayer> Scene::readRawLayer(const TileLayerRecord& record) {
   auto layer = std::make_shared<scene::TileLayer>(record.layerID, tileWidth, tileHeight, numColumns(), numRows());
+  layer->scene = std::dynamic_pointer_cast<Scene>(weak_from_this().lock());
   if (sceneWidth > 0 && sceneHeight > 0 && tileWidth > 0 && tileHeight > 0)
     layer->grid = std::make_shared<physics::collision::Grid>(sceneWidth, sceneHeight, tileWidth, tileHeight);
   if (!animatedTiles) animatedTiles = std::make_shared<TileList>();

@@ -8,7 +8,10 @@
 namespace quorvel::models {
 
 HELIX_DEFINE_CLASS(Sound, "com.quorvel.models.Sound", Resource) {
-  c.field("streaming", &Sound::streaming)
+  // (ID, name, streaming, looping, panning, volume, ext, atlasID), as the
+  // resource reader passes them.
+  c.constructor<int32_t, std::string, bool, bool, double, double, std::string, int32_t>()
+      .field("streaming", &Sound::streaming)
       .field("looping", &Sound::looping)
       .field("panning", &Sound::panning)
       .field("volume", &Sound::volume)

@@ -12,8 +12,27 @@ namespace quorvel::models {
 
 using runtime::Dynamic;
 
+namespace {
+
+// The engine argument of a channel made by name: the engine, or null for a
+// channel that reports its sounds' ends to nobody. Models do not include
+// the engine, so its class is found by name.
+std::weak_ptr<runtime::Object> engineArgument(const Dynamic& value) {
+  if (value.isNull()) return {};
+  if (!value.isObject()) runtime::throwBadCast();
+  const runtime::Class* engineClass = runtime::findClass("com.quorvel.Engine");
+  if (!engineClass || !value.asObject()->getClass().isSubclassOf(*engineClass)) runtime::throwBadCast();
+  return value.asObject();
+}
+
+}  // namespace
+
 HELIX_DEFINE_CLASS(SoundChannel, "com.quorvel.models.SoundChannel", runtime::Object) {
-  c.field("currentSource", &SoundChannel::currentSource)
+  // (engine, channelNum), as the engine makes its 32 channels.
+  c.factory([](runtime::Args a) -> runtime::ObjectPtr {
+     return std::make_shared<SoundChannel>(engineArgument(runtime::argAt<Dynamic>(a, 0)), runtime::argAt<int32_t>(a, 1));
+   })
+      .field("currentSource", &SoundChannel::currentSource)
       .field("currentSound", &SoundChannel::currentSound)
       .field("currentClip", &SoundChannel::currentClip)
       .field("volume", &SoundChannel::volume)

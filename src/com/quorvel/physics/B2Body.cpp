@@ -6,6 +6,7 @@
 #include <string>
 
 #include "com/quorvel/physics/B2BodyDef.h"
+#include "com/quorvel/physics/B2EdgeShape.h"
 #include "com/quorvel/physics/B2World.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
@@ -21,7 +22,26 @@ void requireFinite(const char* what, std::initializer_list<double> values) {
 
 }  // namespace
 
-B2Body::~B2Body() = default;
+// A fixture kept past its body (by a collision record or a script) points
+// at no body or actor that is gone.
+B2Body::~B2Body() {
+  for (auto& fixture : fixtures_) fixture->detach();
+}
+
+void B2Body::forgetActor() {
+  actor_ = nullptr;
+  for (auto& fixture : fixtures_) fixture->actor = nullptr;
+}
+
+void B2Fixture::detach() {
+  fixture = nullptr;
+  body = nullptr;
+  actor = nullptr;
+}
+
+std::shared_ptr<B2Fixture> B2Fixture::shared(B2Fixture* fixture) {
+  return fixture ? std::static_pointer_cast<B2Fixture>(fixture->weak_from_this().lock()) : nullptr;
+}
 
 B2Body* B2Body::of(const b2Body* body) {
   return body ? reinterpret_cast<B2Body*>(const_cast<b2Body*>(body)->GetUserData().pointer) : nullptr;
@@ -138,6 +158,18 @@ void B2Body::setAngularVelocity(double velocity) {
   if (body_) body_->SetAngularVelocity(float(velocity));
 }
 
+HELIX_DEFINE_CLASS(B2Fixture, "com.quorvel.physics.B2Fixture", runtime::Object) {
+  c.field("groupID", &B2Fixture::groupID)
+      .rawMethod("getBody", [](B2Fixture& f, runtime::Args) {
+        return f.body ? runtime::Dynamic(f.body->weak_from_this().lock()) : runtime::Dynamic();
+      })
+      // The fixture's actor, as the library's user data names it.
+      .rawMethod("getUserData", [](B2Fixture& f, runtime::Args) {
+        auto* object = dynamic_cast<runtime::Object*>(f.actor);
+        return object ? runtime::Dynamic(object->weak_from_this().lock()) : runtime::Dynamic();
+      });
+}
+
 HELIX_DEFINE_CLASS(B2Body, "com.quorvel.physics.B2Body", runtime::Object) {
   c.field("groupID", &B2Body::groupID)
       .method("isPaused", &B2Body::isPaused)
@@ -150,7 +182,14 @@ HELIX_DEFINE_CLASS(B2Body, "com.quorvel.physics.B2Body", runtime::Object) {
       .method("setBounciness", &B2Body::setBounciness)
       .method("setPositionFast", &B2Body::setPositionFast)
       .method("setOrigin", &B2Body::setOrigin)
-      .method("setSize", &B2Body::setSize);
+      .method("setSize", &B2Body::setSize)
+      // Two edge shapes (B2EdgeShape) linked at their shared corner.
+      .rawMethod("connectEdges", [](B2Body&, runtime::Args a) {
+        auto edge1 = runtime::argAt<runtime::Dynamic>(a, 0).as<B2EdgeShape>();
+        auto edge2 = runtime::argAt<runtime::Dynamic>(a, 1).as<B2EdgeShape>();
+        if (!edge1 || !edge2) runtime::throwNullReference();
+        return B2EdgeShape::connect(edge1->edge, edge2->edge, runtime::argAt<double>(a, 2));
+      });
 }
 
 }  // namespace quorvel::physics

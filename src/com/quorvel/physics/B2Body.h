@@ -32,14 +32,29 @@ namespace quorvel::physics {
 class B2World;
 class B2Body;
 
-// The engine's data of one fixture. `fixture` is null until a creation
-// queued during a step has run, and again once the fixture is destroyed.
-struct B2Fixture {
+// The engine's data of one fixture, shared so that a collision record or a
+// script may keep it. `fixture` is null until a creation queued during a
+// step has run; `fixture`, `body` and `actor` are null once the fixture is
+// destroyed (with its body or by hand), so a kept record points at nothing.
+class B2Fixture : public runtime::Object {
+  HELIX_CLASS(B2Fixture)
+ public:
+  // The record a fixture of the library carries as its user data, shared
+  // (null for null).
+  static std::shared_ptr<B2Fixture> shared(B2Fixture* fixture);
+
   int32_t groupID = 3;
   ContactActor* actor = nullptr;
   B2Body* body = nullptr;
   b2Fixture* fixture = nullptr;
+
+ private:
+  friend class B2World;
+  friend class B2Body;
+  // Forgets the library fixture, the body and the actor.
+  void detach();
 };
+using B2FixturePtr = std::shared_ptr<B2Fixture>;
 
 class B2Body : public runtime::Object {
   HELIX_CLASS(B2Body)
@@ -57,7 +72,9 @@ class B2Body : public runtime::Object {
   b2Body* body() const { return body_; }
   B2World* world() const { return world_; }
   ContactActor* actor() const { return actor_; }
-  const std::vector<std::unique_ptr<B2Fixture>>& fixtures() const { return fixtures_; }
+  // The actor is gone: the body and its fixtures carry none from now on.
+  void forgetActor();
+  const std::vector<B2FixturePtr>& fixtures() const { return fixtures_; }
 
   int32_t groupID = 3;
   // From the body's position (its origin) to the corner of the screen-test
@@ -68,8 +85,8 @@ class B2Body : public runtime::Object {
 
   bool isPaused() const { return paused_; }
   // Pausing keeps the body out of island seeding (the next rules pass puts
-  // it to sleep); unpausing gives a body still asleep from that the
-  // velocity it had, and wakes it.
+  // it to sleep unless a moving body's island reaches it); unpausing gives
+  // a body still asleep from that the velocity it had, and wakes it.
   void setPaused(bool paused);
   bool isAlwaysActive() const { return alwaysActive_; }
   // Wakes and enables nothing by itself.
@@ -106,11 +123,12 @@ class B2Body : public runtime::Object {
   B2World* world_;
   ContactActor* actor_;
   b2Body* body_ = nullptr;
-  std::vector<std::unique_ptr<B2Fixture>> fixtures_;
+  std::vector<B2FixturePtr> fixtures_;
   size_t index_ = 0;  // place in the world's record list
   bool paused_ = false;
   bool alwaysActive_ = false;
   bool ignoreGravity_ = false;
+  uint32_t reachedInPass_ = 0;  // the rules pass whose island walk reached it
   bool velocitySaved_ = false;
   b2Vec2 savedVelocity_{0, 0};
   float savedAngularVelocity_ = 0;

@@ -7,6 +7,7 @@
 
 #include "com/quorvel/physics/B2Body.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
 #include "runtime/Trace.h"
 
 namespace quorvel::physics {
@@ -96,7 +97,24 @@ void B2ContactListener::PreSolve(b2Contact* contact, const b2Manifold* oldManifo
   if (s.preSolve && contact && oldManifold) s.preSolve(*contact, *oldManifold);
 }
 
+namespace {
+std::shared_ptr<B2ContactListener>& sharedListener() {
+  static auto listener = std::make_shared<B2ContactListener>();
+  return listener;
+}
+}  // namespace
+
+const std::shared_ptr<B2ContactListener>& B2ContactListener::defaultListener() { return sharedListener(); }
+
+void B2ContactListener::setDefaultListener(std::shared_ptr<B2ContactListener> listener) {
+  if (!listener) runtime::throwText("B2ContactListener.b2_defaultListener cannot be null: every world takes it");
+  sharedListener() = std::move(listener);
+}
+
 HELIX_DEFINE_CLASS(B2ContactListener, "com.quorvel.physics.B2ContactListener", runtime::Object) {
+  c.staticProperty(
+      "b2_defaultListener", [] { return defaultListener(); },
+      [](const runtime::Dynamic& v) { setDefaultListener(v.as<B2ContactListener>()); });
   // The counter reads as a float (exact to 2^53); a write that would move it
   // back, and so repeat keys, is refused.
   c.staticProperty(

@@ -17,6 +17,7 @@
 #include <box2d/b2_world_callbacks.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "com/quorvel/physics/ContactActor.h"
 #include "runtime/Object.h"
@@ -46,10 +47,15 @@ class B2ContactListener : public runtime::Object, public b2ContactListener {
   // The key of a touching contact; false when it has none.
   bool keyOf(const b2Contact* contact, ContactKey& key) const;
   size_t keyedContacts() const { return keys_.size(); }
-  // Forgets every key (the world that made the contacts is gone).
-  void forgetAll() { keys_.clear(); }
+  // Forgets the contact's key without ending it (its world is going).
+  void forgetKey(const b2Contact* contact) { keys_.erase(contact); }
 
   static inline B2ContactListenerStatics s{};
+  // The listener every world takes (`b2_defaultListener`), made on first
+  // use; its side table holds the keys of every world's contacts.
+  static const std::shared_ptr<B2ContactListener>& defaultListener();
+  // Worlds made afterwards take this one; null is a text error.
+  static void setDefaultListener(std::shared_ptr<B2ContactListener> listener);
 
  private:
   tsl::ordered_map<const b2Contact*, ContactKey> keys_;

@@ -61,20 +61,6 @@ void checkShape(const b2Shape* shape) {
   }
 }
 
-// Whether the body touches, through a contact the solver uses, an awake
-// body that will seed or join an island in the coming step.
-bool touchesMovingBody(b2Body* body) {
-  for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
-    const b2Contact* c = e->contact;
-    if (!c->IsTouching() || !c->IsEnabled() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
-    const b2Body* other = e->other;
-    if (other->GetType() == b2_staticBody || !other->IsAwake() || !other->IsEnabled()) continue;
-    const B2Body* record = B2Body::of(other);
-    if (!record || !record->isPaused()) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 // Joints go with their bodies inside the library: the records forget them.
@@ -90,12 +76,10 @@ struct B2World::Goodbye : b2DestructionListener {
 
 B2World::B2World(double gravityX, double gravityY)
     : world_(std::make_unique<b2World>(b2Vec2(toB2Float(gravityX), toB2Float(gravityY)))),
-      filter_(std::make_shared<B2ContactFilter>()),
-      listener_(std::make_shared<B2ContactListener>()),
+      filter_(B2ContactFilter::defaultFilter()),
+      listener_(B2ContactListener::defaultListener()),
       goodbye_(std::make_unique<Goodbye>(*this)),
-      screenBox_(std::make_unique<b2AABB>()) {
-  screenBox_->lowerBound.SetZero();
-  screenBox_->upperBound.SetZero();
+      screenBox_(std::make_shared<B2AABB>()) {
   world_->SetAllowSleeping(false);
   world_->SetContinuousPhysics(false);
   world_->SetWarmStarting(true);
@@ -116,10 +100,11 @@ B2World::~B2World() {
     joint->joint = nullptr;
     joint->world_ = nullptr;
   }
+  // The listener is shared with other worlds: only this world's keys go.
+  for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) listener_->forgetKey(c);
   world_->SetContactListener(nullptr);
   world_->SetDestructionListener(nullptr);
   world_.reset();
-  listener_->forgetAll();
 }
 
 bool B2World::isLocked() const { return world_->IsLocked(); }
@@ -166,6 +151,7 @@ std::shared_ptr<B2Body> B2World::createBody(const B2BodyDef& def, ContactActor* 
 
 void B2World::release(B2Body& body) {
   body.body_ = nullptr;
+  for (auto& fixture : body.fixtures_) fixture->detach();
   body.fixtures_.clear();
   const size_t at = body.index_;
   if (at < bodies_.size() && bodies_[at].get() == &body) {
@@ -195,7 +181,7 @@ B2Fixture* B2World::createFixture(B2Body& body, const B2FixtureDef& def) {
   const b2FixtureDef& d = def.def;
   if (!std::isfinite(d.density) || !std::isfinite(d.friction) || !std::isfinite(d.restitution))
     refuse("createFixture: the density, friction or restitution is not finite");
-  auto data = std::make_unique<B2Fixture>();
+  auto data = std::make_shared<B2Fixture>();
   data->groupID = def.groupID;
   data->actor = body.actor_;
   data->body = &body;
@@ -221,6 +207,7 @@ void B2World::destroyFixture(B2Fixture& fixture) {
     auto held = std::find_if(r->fixtures_.begin(), r->fixtures_.end(), [&](auto& f) { return f.get() == handle; });
     if (held == r->fixtures_.end()) return;
     if (r->body_ && handle->fixture) r->body_->DestroyFixture(handle->fixture);
+    handle->detach();
     r->fixtures_.erase(held);
   });
 }
@@ -282,39 +269,10 @@ void B2World::setScreenBounds(double lowerX, double lowerY, double upperX, doubl
   screenBox_->upperBound.Set(float(upperX), float(upperY));
 }
 
-void B2World::applyBodyRules() {
-  const b2AABB& box = *screenBox_;
-  for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
-    B2Body* r = B2Body::of(b);
-    if (!r) continue;  // a body the engine did not make keeps the library's rules only
-    const bool onScreen = r->isOnScreen(box);
-    if (!b->IsEnabled() && !r->alwaysActive_ && onScreen) {
-      b->SetEnabled(true);
-      b->SetAwake(true);
-    }
-    if (!b->IsAwake() || !b->IsEnabled()) continue;
-    if (r->paused_) {
-      // Awake, its velocity is the live one. Touching a moving body it
-      // joins that body's island in this step whether it seeds one or not,
-      // so it may stay awake; otherwise sleep keeps it from seeding.
-      r->velocitySaved_ = false;
-      if (b->GetType() != b2_staticBody && !touchesMovingBody(b)) {
-        r->savedVelocity_ = b->GetLinearVelocity();
-        r->savedAngularVelocity_ = b->GetAngularVelocity();
-        r->velocitySaved_ = true;
-        b->SetAwake(false);
-      }
-      continue;
-    }
-    if (b->GetType() == b2_staticBody) continue;
-    if (!r->alwaysActive_ && !onScreen) {
-      // Disabling ends its contacts through the listener, and the library
-      // wakes the bodies of touching contacts it destroys: sleep comes last,
-      // and stops it, so it comes back at rest.
-      b->SetEnabled(false);
-      b->SetAwake(false);
-    }
-  }
+void B2World::setScreenBounds(B2AABBPtr box) {
+  if (!box) refuse("setScreenBounds: no box");
+  if (!finite(box->lowerBound) || !finite(box->upperBound)) refuse("setScreenBounds: the box is not finite");
+  screenBox_ = std::move(box);
 }
 
 void B2World::setDebugDraw(std::shared_ptr<B2DebugDraw> drawer) {
@@ -352,7 +310,18 @@ HELIX_DEFINE_CLASS(B2Joint, "com.quorvel.physics.B2Joint", runtime::Object) {
 HELIX_DEFINE_CLASS(B2World, "com.quorvel.physics.B2World", runtime::Object) {
   c.constructor<double, double>()
       .method("isLocked", &B2World::isLocked)
-      .method("setScreenBounds", &B2World::setScreenBounds)
+      .method("getScreenBounds", &B2World::screenBounds)
+      // A box object, which the world then holds, or its four corners' numbers.
+      .rawMethod("setScreenBounds",
+                 [](B2World& w, runtime::Args a) {
+                   if (a.size() == 1) {
+                     w.setScreenBounds(a[0].as<B2AABB>());
+                   } else {
+                     auto at = [&](size_t i) { return runtime::argAt<double>(a, i); };
+                     w.setScreenBounds(at(0), at(1), at(2), at(3));
+                   }
+                   return runtime::Dynamic();
+                 })
       .method("step", &B2World::step)
       .method("setDebugDraw", &B2World::setDebugDraw)
       .method("drawDebugData", &B2World::drawDebugData);

@@ -2,6 +2,9 @@
 // filter and contact listener, the screen box, the records of the bodies,
 // fixtures and joints it made, and the body rules that run before each step.
 //
+// Every world takes the shared filter and listener (`b2_defaultFilter`,
+// `b2_defaultListener`); a world that goes forgets its contacts' keys.
+//
 // Every change the library refuses while it is locked (creating or
 // destroying bodies, fixtures and joints, moving, enabling or retyping a
 // body, setting its mass) is applied at once when the world is free and
@@ -9,14 +12,17 @@
 // positions, angles, velocities and sizes are refused with a text error
 // before they reach the library.
 //
-// The body rules, one pass over the bodies before each step, in the order
-// the library would meet them as island seeds: a disabled body (not always
-// active) whose screen-test box touches the screen box is enabled and woken;
-// asleep or disabled bodies are left; a paused body is put to sleep, its
-// velocity kept for its unpausing, so it never starts an island (a moving
-// body that touches it still takes it along); static bodies are left; a body
-// (not always active) wholly outside the screen box is put to sleep, which
-// stops it, and disabled, which ends its contacts.
+// The body rules run before each step (B2BodyRules.cpp). First one pass over
+// the bodies in the order the library would meet them as island seeds: a
+// disabled body (not always active) whose screen-test box touches the screen
+// box is enabled and woken; asleep, disabled, paused and static bodies are
+// left; a body (not always active) wholly outside the screen box is put to
+// sleep, which stops it, and disabled, which ends its contacts. Then the
+// islands the step will build are walked as the library walks them, from
+// every body that can seed one, through touching contacts and joints: a
+// paused body they reach joins its island with the velocity it has, and
+// any other paused body is put to sleep, its velocity kept, so that it
+// starts no island of its own.
 //
 // Depends on: Box2D, the definitions, the records, the filter and listener.
 // Does not: follow the camera itself (the engine step moves the screen box),
@@ -28,13 +34,13 @@
 #include <memory>
 #include <vector>
 
+#include "com/quorvel/physics/B2AABB.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "runtime/Object.h"
 
 class b2World;
 class b2Joint;
 struct b2JointDef;
-struct b2AABB;
 
 namespace quorvel::physics {
 
@@ -109,7 +115,11 @@ class B2World : public runtime::Object {
 
   // The screen box, in physics units; the engine moves it in place each step.
   b2AABB& getScreenBounds() { return *screenBox_; }
+  const B2AABBPtr& screenBounds() const { return screenBox_; }
   void setScreenBounds(double lowerX, double lowerY, double upperX, double upperY);
+  // The world holds this box from now on (a text error for null or a box
+  // that is not finite).
+  void setScreenBounds(B2AABBPtr box);
 
   // The body rules (see above); `step` runs them first.
   void applyBodyRules();
@@ -133,17 +143,29 @@ class B2World : public runtime::Object {
   struct Goodbye;
   void runQueued();
   void release(B2Body& body);
+  // Whether an enabled, non-static paused body waits for the island walk.
+  bool applyScreenBox();
+  void markIslandReach();
+  bool markReached(b2Body* body);
+  void holdPausedBodies();
 
   std::unique_ptr<b2World> world_;
   std::shared_ptr<B2ContactFilter> filter_;
   std::shared_ptr<B2ContactListener> listener_;
   std::unique_ptr<Goodbye> goodbye_;
-  std::unique_ptr<b2AABB> screenBox_;
+  B2AABBPtr screenBox_;
   std::vector<std::shared_ptr<B2Body>> bodies_;
   std::vector<B2JointPtr> joints_;
   std::shared_ptr<B2Body> ground_;
   std::vector<std::function<void()>> queued_;
   std::shared_ptr<B2DebugDraw> debugDraw_;
+  // The island walk's scratch, kept between steps so the rules allocate
+  // nothing once the world has grown: the pass number that marks a body
+  // reached, the bodies still to visit, and the reached bodies that have no
+  // record to carry the mark.
+  uint32_t rulesPass_ = 0;
+  std::vector<b2Body*> walkStack_;
+  std::vector<const b2Body*> reachedWithoutRecord_;
 };
 
 }  // namespace quorvel::physics

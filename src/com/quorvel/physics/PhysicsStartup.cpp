@@ -1,10 +1,12 @@
 #include "com/quorvel/physics/PhysicsStartup.h"
 
+#include "com/quorvel/physics/B2AABB.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2BodyDef.h"
 #include "com/quorvel/physics/B2ContactFilter.h"
 #include "com/quorvel/physics/B2ContactListener.h"
 #include "com/quorvel/physics/B2DebugDraw.h"
+#include "com/quorvel/physics/B2EdgeShape.h"
 #include "com/quorvel/physics/B2FixtureDef.h"
 #include "com/quorvel/physics/B2JointDef.h"
 #include "com/quorvel/physics/B2JointDefs.h"
@@ -24,7 +26,8 @@ void startup() {
   namespace mc = collision;
   runtime::registerClasses<mc::Mask, mc::Hitbox, mc::Grid, mc::Pixelmask, mc::Masklist, mc::CollisionInfo, B2BodyDef,
                            B2FixtureDef, B2JointDef, B2AnchoredJointDef, B2DistanceJointDef, B2RevoluteJointDef,
-                           B2LineJointDef, B2Body, B2Joint, B2World, B2ContactFilter, B2ContactListener, B2DebugDraw>();
+                           B2LineJointDef, B2Body, B2Fixture, B2Joint, B2World, B2AABB, B2EdgeShape, B2ContactFilter,
+                           B2ContactListener, B2DebugDraw>();
   // The contact key counter is not reset: keys never repeat within a run.
   runtime::registerRestart("com.quorvel.models.collision.CollisionInfo", &mc::CollisionInfo::resetStatics);
 }

@@ -324,20 +324,24 @@ TEST_F(ScriptActorsTest, TheGroupOfACollisionSideWithPhysicsComesFromTheFixture)
   EXPECT_EQ(script->internalGetGroup(Dynamic(a), nullptr, Dynamic()), a->getGroup());
   EXPECT_TRUE(traces.contains("internalGetGroup - Warning - null shape passed in"));
 
-  quorvel::physics::B2Fixture own;
-  own.groupID = 7;
-  EXPECT_EQ(script->internalGetGroup(Dynamic(a), &own, Dynamic()), ScriptActors::getActorGroup(7));
+  auto own = std::make_shared<quorvel::physics::B2Fixture>();
+  own->groupID = 7;
+  EXPECT_EQ(script->internalGetGroup(Dynamic(a), own.get(), Dynamic()), ScriptActors::getActorGroup(7));
 
   // -1000: the group of the actor the fixture's body carries.
-  quorvel::physics::B2Fixture inherits;
-  inherits.groupID = -1000;
-  inherits.body = a->body.get();
+  auto inherits = std::make_shared<quorvel::physics::B2Fixture>();
+  inherits->groupID = -1000;
+  inherits->body = a->body.get();
   a->groupID = 7;
-  EXPECT_EQ(script->internalGetGroup(Dynamic(), &inherits, Dynamic()), ScriptActors::getActorGroup(7));
+  EXPECT_EQ(script->internalGetGroup(Dynamic(), inherits.get(), Dynamic()), ScriptActors::getActorGroup(7));
+  // By name the fixture is the second argument, as a collision record hands it over.
+  const Dynamic byName[] = {Dynamic(), Dynamic(inherits), Dynamic()};
+  EXPECT_EQ(script->callMethod("internalGetGroup", byName).as<quorvel::models::actor::Group>(),
+            ScriptActors::getActorGroup(7));
 
   traces.clear();
-  inherits.body = nullptr;
-  EXPECT_FALSE(script->internalGetGroup(Dynamic(a), &inherits, Dynamic()));
+  inherits->body = nullptr;
+  EXPECT_FALSE(script->internalGetGroup(Dynamic(a), inherits.get(), Dynamic()));
   EXPECT_EQ(traces.lines(), std::vector<std::string>{
                                 "internalGetGroup - Warning - shape inherits groupID from actor but is not attached to a body"});
 }

@@ -1,7 +1,7 @@
 // The script API's web requests against a loopback server started by each
 // test: the analytics hit byte for byte, a posted request without a body,
 // the 500 ms window of a posted request's listener, a silent collector that
-// never holds a frame, the bound on requests in flight, refused addresses,
+// never holds a frame, hits waiting behind slow requests, refused addresses,
 // image replies decoded, refused as too large or as no image, and the
 // browser links through a recorder.
 #include <gtest/gtest.h>
@@ -52,6 +52,7 @@ class ScriptWeb : public ::testing::Test {
   void TearDown() override {
     client().closeAll();
     client().setMaxInFlight(8);
+    client().setMaxWaiting(64);
     kit::net::UrlOpener::setCurrent(nullptr);
     Config::s = saved_;
   }
@@ -60,7 +61,7 @@ class ScriptWeb : public ::testing::Test {
   // (bounded, so that a fault fails instead of hanging).
   static void runFramesUntilIdle() {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (client().inFlight() > 0 && std::chrono::steady_clock::now() < end) {
+    while (client().inFlight() + client().waiting() > 0 && std::chrono::steady_clock::now() < end) {
       client().pump();
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -178,14 +179,29 @@ TEST_F(ScriptWeb, ASilentCollectorCostsNoFrame) {
   EXPECT_EQ(client().inFlight(), 1u);
 }
 
-TEST_F(ScriptWeb, HitsBeyondTheBoundInFlightAreDroppedAndTraced) {
-  LoopbackHttpServer collector({200, "", {}, true});
+TEST_F(ScriptWeb, HitsBehindSlowRequestsWaitAndAreSentAndPastTheWaitingPlacesAreDroppedAndTraced) {
+  LoopbackHttpServer slow({200, "", {}, false, true});
+  LoopbackHttpServer collector;
   Config::s.analyticsCollector = Dynamic(collector.url());
-  client().setMaxInFlight(2);
   TraceCapture traces;
-  for (int i = 0; i < 3; ++i) quorvel::api::ScriptWeb::sendAnalyticsHit("game%20won", "Game%20won");
-  EXPECT_EQ(client().inFlight(), 2u);
-  EXPECT_TRUE(traces.contains("URL request dropped"));
+  // Slow requests take every place in flight, then the hits come.
+  for (size_t i = 0; i < client().maxInFlight(); ++i) quorvel::api::ScriptWeb::visitURL(slow.url() + "/slow", countingListener());
+  const size_t waitingPlaces = client().maxWaiting();
+  EXPECT_EQ(waitingPlaces, 64u) << "the stated limit";
+  for (size_t i = 0; i < waitingPlaces; ++i) quorvel::api::ScriptWeb::sendAnalyticsHit("game%20won", "Game%20won");
+  EXPECT_EQ(client().waiting(), waitingPlaces);
+  EXPECT_FALSE(traces.contains("URL request dropped"));
+  quorvel::api::ScriptWeb::sendAnalyticsHit("level%20start", "Level%20101%20start");
+  EXPECT_TRUE(traces.contains("URL request dropped: 64 requests already waiting: " + collector.url() + "/collect"));
+
+  for (int frame = 0; frame < 30; ++frame) client().pump();
+  EXPECT_TRUE(collector.requests().empty()) << "nothing gets past the slow requests' places";
+  slow.release();
+  runFramesUntilIdle();
+  ASSERT_EQ(collector.requests().size(), waitingPlaces);
+  for (const auto& raw : collector.requests())
+    EXPECT_EQ(LoopbackHttpServer::body(raw), quorvel::api::ScriptWeb::analyticsHit("game%20won", "Game%20won"));
+  EXPECT_EQ(calls, static_cast<int>(client().maxInFlight()));
 }
 
 TEST_F(ScriptWeb, WithoutAListenerTheDefaultHandlerTracesTheVisit) {

@@ -17,8 +17,11 @@
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/ActorEngine.h"
 #include "com/quorvel/models/SceneFiles.h"
+#include "com/quorvel/models/behaviors/Attribute.h"
+#include "com/quorvel/models/behaviors/Behavior.h"
 #include "com/quorvel/models/behaviors/BehaviorInstance.h"
 #include "runtime/Class.h"
+#include "support/TraceCapture.h"
 
 namespace {
 
@@ -84,11 +87,54 @@ HELIX_DEFINE_SCRIPT(ActorEvents_5, quorvel::api::GameActorScript) {
   c.attribute("lives", &ActorEvents_5::_lives).attribute("names", &ActorEvents_5::_names);
 }
 
+// The game data's actor behaviour 2, "FaceMouse": the data stores four of
+// its attributes under the fields' own names.
+class Design_2_2_FaceMouse : public quorvel::api::GameActorScript {
+  HELIX_SCRIPT(Design_2_2_FaceMouse)
+ public:
+  double x = 0, y = 0, angle = 0;
+  double initAngle = 90;
+  RegionArg _CurrentRegion;
+};
+
+HELIX_DEFINE_SCRIPT(Design_2_2_FaceMouse, quorvel::api::GameActorScript) {
+  c.attribute("x", "x", &Design_2_2_FaceMouse::x)
+      .attribute("y", "y", &Design_2_2_FaceMouse::y)
+      .attribute("angle", "angle", &Design_2_2_FaceMouse::angle)
+      .attribute("Initial Angle", "initAngle", &Design_2_2_FaceMouse::initAngle)
+      .attribute("Current Region", &Design_2_2_FaceMouse::_CurrentRegion);
+}
+
+// An actor behaviour whose init registers listeners and schedules tasks
+// that count their runs; its step listener schedules a one-shot once.
+class Design_8_8_Watcher : public quorvel::api::GameActorScript {
+  HELIX_SCRIPT(Design_8_8_Watcher)
+ public:
+  double _Count = 0;
+  static inline int steps = 0, ticks = 0, anyway = 0, heard = 0, oneShots = 0;
+
+  void init() override {
+    addWhenUpdatedListener(nullptr, fn([this](runtime::Args) {
+      if (++steps == 1) runLater(30, fn([](runtime::Args) { ++oneShots; }), actor);
+    }));
+    runPeriodically(10, fn([](runtime::Args) { ++ticks; }), actor);
+    // Tests its actor's life only, as the tasks of random movement do.
+    runPeriodically(10, fn([](runtime::Args) { ++anyway; }), actor, quorvel::behavior::WhenDisabled::run);
+    addPropertyChangeListener("_Count", Dynamic(), fn([](runtime::Args) { ++heard; }));
+  }
+};
+
+HELIX_DEFINE_SCRIPT(Design_8_8_Watcher, quorvel::api::GameActorScript) {
+  c.attribute("Count", &Design_8_8_Watcher::_Count);
+}
+
 class ScriptsInASceneTest : public engine_testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    runtime::registerClasses<Design_4_4_EveryType, ActorEvents_5>();
+    runtime::registerClasses<Design_4_4_EveryType, ActorEvents_5, Design_2_2_FaceMouse, Design_8_8_Watcher>();
+    Design_8_8_Watcher::steps = Design_8_8_Watcher::ticks = Design_8_8_Watcher::anyway = 0;
+    Design_8_8_Watcher::heard = Design_8_8_Watcher::oneShots = 0;
     Design_4_4_EveryType::inits = Design_4_4_EveryType::steps = Design_4_4_EveryType::firedLaterAt = 0;
     Design_4_4_EveryType::periodicSteps.clear();
     ActorEvents_5::inits = ActorEvents_5::updates = ActorEvents_5::ticks = 0;
@@ -112,6 +158,30 @@ class ScriptsInASceneTest : public engine_testing::EngineTest {
     ActorEvents_5::pressed = Dynamic();
     EngineTest::TearDown();
   }
+  // An actor of the scene carrying one behaviour of the class, whose
+  // number attributes the data stores under these field names.
+  quorvel::models::ActorPtr actorWith(const quorvel::engine::EnginePtr& engine, const std::string& name,
+                                      const std::string& classname,
+                                      const std::vector<std::pair<std::string, Dynamic>>& stored) {
+    using quorvel::models::behaviors::Attribute;
+    quorvel::models::ActorSetup setup;
+    setup.engine = quorvel::models::ActorEngine::current();
+    setup.ID = nextActorID++;
+    auto actor = quorvel::models::Actor::create(setup);
+    engine->actors.allActors.asIntMap().items[setup.ID] = Dynamic(actor);
+    Dynamic attributes = Dynamic::stringMap();
+    int32_t id = 0;
+    for (const auto& [field, value] : stored) {
+      attributes.set(std::to_string(id),
+                     Dynamic(std::make_shared<Attribute>(id, field, field, value, "number", Dynamic(actor), false)));
+      ++id;
+    }
+    actor->addBehavior(std::make_shared<quorvel::models::behaviors::Behavior>(
+        Dynamic(actor), engine, 2, name, classname, true, false, attributes, "actor", false));
+    actor->initScripts();
+    return actor;
+  }
+  int32_t nextActorID = 7;
   // One step per frame after the first.
   void steps(int n) {
     for (int i = 0; i < n; ++i) frame(stepsRun++ == 0 ? 11 : 10);
@@ -194,6 +264,56 @@ TEST_F(ScriptsInASceneTest, AnActorsScriptListensWhileItsActorLivesAndLeavesEver
       << "the engine's list loses what the actor's script put there";
   steps(5);
   EXPECT_EQ(ActorEvents_5::ticks, 5) << "the dead actor's task is removed unrun";
+}
+
+TEST_F(ScriptsInASceneTest, StoredValuesReachTheFieldsThatNameThemselvesAndAreReadByDisplayName) {
+  auto engine = start();
+  testing_support::TraceCapture traces;
+  auto actor = actorWith(engine, "FaceMouse", "scripts.Design_2_2_FaceMouse", {{"initAngle", 45}, {"x", 3}});
+  auto script = std::dynamic_pointer_cast<Design_2_2_FaceMouse>(actor->behaviors->behaviors[0]->script);
+  ASSERT_TRUE(script);
+  EXPECT_EQ(script->initAngle, 45);
+  EXPECT_EQ(script->x, 3);
+  EXPECT_EQ(script->y, 0);
+  EXPECT_TRUE(traces.lines().empty()) << "every stored value found its field";
+  EXPECT_EQ(actor->getValue("FaceMouse", "Initial Angle"), Dynamic(45.0));
+  EXPECT_EQ(actor->getValue("FaceMouse", "angle"), Dynamic(0.0));
+  EXPECT_EQ(actor->getValue("FaceMouse", "Actor").as<quorvel::models::Actor>(), actor);
+
+  auto unset = actorWith(engine, "FaceMouse", "scripts.Design_2_2_FaceMouse", {});
+  EXPECT_EQ(unset->getValue("FaceMouse", "Initial Angle"), Dynamic(90.0)) << "the default when the data sets none";
+}
+
+TEST_F(ScriptsInASceneTest, WhileItsBehaviourIsDisabledAScriptsListenersAndTasksDoNothing) {
+  using W = Design_8_8_Watcher;
+  auto engine = start();
+  auto actor = actorWith(engine, "Watcher", "scripts.Design_8_8_Watcher", {});
+  auto script = std::dynamic_pointer_cast<W>(actor->behaviors->behaviors[0]->script);
+  ASSERT_TRUE(script);
+  steps(1);
+  script->propertyChanged("_Count", Dynamic(1));
+  EXPECT_EQ(W::steps, 1);
+  EXPECT_EQ(W::ticks, 1);
+  EXPECT_EQ(W::anyway, 1);
+  EXPECT_EQ(W::heard, 1);
+
+  actor->disableBehavior("Watcher");
+  steps(5);
+  script->propertyChanged("_Count", Dynamic(2));
+  EXPECT_EQ(W::steps, 1);
+  EXPECT_EQ(W::ticks, 1);
+  EXPECT_EQ(W::heard, 1);
+  EXPECT_EQ(W::anyway, 6) << "a task told to run while disabled runs";
+  EXPECT_EQ(W::oneShots, 1) << "what a listener scheduled runs whatever the behaviour's flag";
+  EXPECT_EQ(actor->whenUpdatedListeners.asArray().items.size(), 1u) << "the listener stays registered";
+
+  actor->enableBehavior("Watcher");
+  steps(2);
+  script->propertyChanged("_Count", Dynamic(3));
+  EXPECT_EQ(W::steps, 3);
+  EXPECT_EQ(W::ticks, 3);
+  EXPECT_EQ(W::heard, 2);
+  EXPECT_EQ(W::oneShots, 1);
 }
 
 }  // namespace

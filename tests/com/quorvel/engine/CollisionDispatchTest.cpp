@@ -147,7 +147,7 @@ TEST_F(CollisionDispatch, AFixtureOfTheOwnersGroupCountsWithItsActor) {
   listen(1000001, 1000003);
   listen(1000002, 1000003);
   ASSERT_TRUE(a->body && !a->body->fixtures().empty());
-  quorvel::physics::B2Fixture* own = a->body->fixtures().front().get();
+  const auto own = a->body->fixtures().front();
 
   struct Case {
     int32_t fixtureGroup;

@@ -137,12 +137,71 @@ TEST_F(InputKeyboardTest, KeysOfAFrenchDigitRowMoveNoArrowControl) {
   EXPECT_EQ(answers, std::vector<bool>(8, false));
 }
 
+TEST_F(InputKeyboardTest, AKeyWithoutACodeOfItsOwnIsAnyKeyButFiresNoControlBoundToNoKey) {
+  // "NOPE" is a name the key table lacks: code 0, like "é" and "ß".
+  quorvel::settings::Config::loadFromString(R"({"keys": {"misspelt": ["NOPE"], "misspelt or A": ["NOPE", "A"]}})");
+  Input::loadInputConfig();
+  Input::define("zero", std::vector<int>{0});
+  Input::define("any", std::vector<int>{-1});
+  Input::define("A", std::vector<int>{65});
+  struct Case {
+    const char* control;
+    bool onAccentedKey, onA;
+  };
+  const std::vector<Case> cases = {
+      {"misspelt", false, false}, {"misspelt or A", false, true}, {"zero", false, false},
+      {"any", true, true},        {"A", false, true},
+  };
+  // Held, pressed and released, each time in the step the key goes down
+  // and up: the accented keys together, then A.
+  const auto answers = [&](std::vector<SDL_Keycode> syms) {
+    std::vector<std::vector<bool>> seen(cases.size());
+    for (bool down : {true, false}) {
+      for (SDL_Keycode sym : syms) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = sym;
+        sdl->push(e);
+      }
+      step([&] {
+        for (size_t i = 0; i < cases.size(); ++i) {
+          if (down) seen[i].push_back(Input::check(cases[i].control));
+          seen[i].push_back(down ? Input::pressed(cases[i].control) : Input::released(cases[i].control));
+        }
+      });
+    }
+    return seen;
+  };
+  const auto accented = answers({0xE9 /* é */, 0xDF /* ß */});
+  const auto a = answers({SDLK_a});
+  for (size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(accented[i], std::vector<bool>(3, cases[i].onAccentedKey)) << cases[i].control << " on é and ß";
+    EXPECT_EQ(a[i], std::vector<bool>(3, cases[i].onA)) << cases[i].control << " on A";
+  }
+
+  // The key-code queries: code 0 is no key, -1 any key.
+  sdl->push([] {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = 0xE9;
+    return e;
+  }());
+  EXPECT_EQ(Input::s.lastKey, 0);
+  EXPECT_FALSE(Input::checkKey(0));
+  EXPECT_FALSE(Input::pressedKey(0));
+  EXPECT_TRUE(Input::checkKey(-1));
+  EXPECT_TRUE(Input::pressedKey(-1));
+}
+
 TEST_F(InputKeyboardTest, SimulatedKeysUseTheFirstCodeOrZeroAndCallKeyListenersOnlyAfterThePoll) {
   Input::define("empty", std::vector<int>{});
   Input::simulateKeyPress("empty");
-  EXPECT_TRUE(Input::checkKey(0)) << "an empty list simulates key code 0";
+  EXPECT_EQ(Input::s._keyNum, 1) << "an empty list simulates key code 0";
+  EXPECT_TRUE(Input::checkKey(-1)) << "a key went down";
+  EXPECT_FALSE(Input::checkKey(0)) << "code 0 names no key";
   Input::simulateKeyRelease("empty");
-  EXPECT_FALSE(Input::checkKey(0));
+  EXPECT_FALSE(Input::checkKey(-1));
   Input::simulateKeyPress("never defined");  // ignored
   EXPECT_EQ(Input::s._keyNum, 0);
 

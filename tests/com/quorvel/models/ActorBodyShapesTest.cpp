@@ -19,6 +19,7 @@
 #include "com/quorvel/models/actor/Sprite.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2BodyDef.h"
+#include "com/quorvel/physics/B2EdgeShape.h"
 #include "com/quorvel/physics/B2FixtureDef.h"
 #include "com/quorvel/physics/B2World.h"
 #include "com/quorvel/physics/collision/Hitbox.h"
@@ -516,6 +517,28 @@ TEST_F(ActorBodyShapes, ACircleIsAddedInBodyUnitsAtTheBodyOriginWhateverTheActor
   EXPECT_FLOAT_EQ(c->m_p.y, 0);
   EXPECT_NEAR(fixtures[0]->GetDensity(), 0.4, 1e-6) << "a tenth of the type's mass";
   EXPECT_EQ(quorvel::physics::B2Body::of(fixtures[0])->actor, a.get());
+}
+
+TEST_F(ActorBodyShapes, EdgesLinkedByNameReachTheBodyWithTheirGhostCorners) {
+  using quorvel::physics::B2EdgeShape;
+  auto a = typed();
+  auto first = std::make_shared<B2EdgeShape>(b2Vec2(0, 0), b2Vec2(2, 0));
+  auto second = std::make_shared<B2EdgeShape>(b2Vec2(2, 0), b2Vec2(3, -1));
+  const runtime::Dynamic link[] = {runtime::Dynamic(first), runtime::Dynamic(second), runtime::Dynamic(0.0)};
+  a->body->callMethod("connectEdges", link);
+  const runtime::Dynamic shape[] = {runtime::Dynamic(first)};
+  const runtime::Dynamic made = a->callMethod("createFixture", shape);
+  ASSERT_TRUE(made.isObject());
+  auto fixtures = fixturesOf(*a);
+  ASSERT_EQ(fixtures.size(), 2u);
+  EXPECT_EQ(quorvel::physics::B2Body::of(fixtures[0]), made.as<quorvel::physics::B2Fixture>().get());
+  auto* edge = dynamic_cast<b2EdgeShape*>(fixtures[0]->GetShape());
+  ASSERT_TRUE(edge);
+  EXPECT_TRUE(edge->m_oneSided);
+  EXPECT_FLOAT_EQ(edge->m_vertex3.x, 3);
+  EXPECT_FLOAT_EQ(edge->m_vertex3.y, -1) << "the next edge's far end";
+  EXPECT_FLOAT_EQ(edge->m_vertex0.x, -2) << "no edge before: the line goes on";
+  EXPECT_FLOAT_EQ(second->edge.m_vertex0.x, 0) << "the edge before's near end";
 }
 
 TEST_F(ActorBodyShapes, RectanglesAndVerticesAreTakenFromTheFrameCornerPastTheOrigin) {

@@ -248,6 +248,98 @@ TEST_F(ActorCollisionContact, ARecordIsNotHandedOnOnceAListenerRecycledKilledOrE
   }
 }
 
+// A listener may keep a record's points, or their list, from one step to
+// the next: what it kept stays as it was, while the record gets the points
+// of each new step.
+TEST_F(ActorCollisionContact, PointsAListenerKeptStayAsTheyWereWhileTheRecordMovesOn) {
+  struct Case {
+    const char* what;
+    bool keepList;
+  };
+  for (const Case& c : {Case{"the list", true}, Case{"one point", false}}) {
+    SCOPED_TRACE(c.what);
+    for (const auto& a : engine.actors) a->destroy();
+    engine.actors.clear();
+    resting();
+    engine.world()->step();
+    runtime::Dynamic keptList;
+    std::shared_ptr<CollisionPoint> keptPoint;
+    double keptX = 0;
+    box->collisionListeners.asArray().items.push_back(runtime::Dynamic::function([&](runtime::Args args) {
+      if (!keptPoint) {
+        const auto record = args[0].as<Collision>();
+        if (c.keepList) keptList = record->points;
+        keptPoint = record->points.at(0).as<CollisionPoint>();
+        keptX = keptPoint->x;
+      }
+      return runtime::Dynamic();
+    }));
+    box->handleCollisions();
+    ASSERT_TRUE(keptPoint);
+    // The box slides along the floor, so every step has other points.
+    for (int i = 0; i < 3; ++i) {
+      box->libraryBody()->SetLinearVelocity(b2Vec2(20, 0));
+      engine.world()->step();
+      box->handleCollisions();
+    }
+    const auto record = only(*box);
+    ASSERT_TRUE(record);
+    ASSERT_FALSE(record->points.asArray().items.empty());
+    const auto now = record->points.at(0).as<CollisionPoint>();
+    EXPECT_NE(now, keptPoint) << "a point kept elsewhere is not written again";
+    EXPECT_NE(now->x, keptX) << "the record has the current step's points";
+    EXPECT_EQ(keptPoint->x, keptX) << "the kept point is as it was";
+    if (c.keepList) {
+      EXPECT_NE(record->points.identity(), keptList.identity()) << "a list kept elsewhere is not refilled";
+      ASSERT_GE(keptList.length(), 1u);
+      EXPECT_EQ(keptList.at(0).as<CollisionPoint>(), keptPoint);
+    }
+  }
+}
+
+// A listener may run its actor's contact step again (scripts reach it by
+// name): the inner walk delivers what the table holds by then (here a
+// record more, put in by hand), and the outer one then goes on with the
+// records it had left.
+TEST_F(ActorCollisionContact, AContactStepRunFromAListenerLeavesTheOuterWalkWhole) {
+  resting();
+  make(3, 0, 60, 20, 20, false);  // a second box on top of the first
+  for (int i = 0; i < 5 && box->contactCount < 2; ++i) engine.world()->step();
+  ASSERT_EQ(box->contactCount, 2);
+  auto added = std::make_shared<Collision>();
+  added->thisActor = box;
+  added->otherActor = floor;
+  struct Heard {
+    int depth;
+    const Collision* record;
+  };
+  std::vector<Heard> heard;
+  int depth = 0;
+  box->collisionListeners.asArray().items.push_back(runtime::Dynamic::function([&](runtime::Args args) {
+    heard.push_back({depth, args[0].as<Collision>().get()});
+    if (heard.size() == 1) {
+      box->collisions.insert_or_assign(99, added);
+      ++box->collisionsCount;
+      ++depth;
+      box->handleCollisions();
+      --depth;
+    }
+    return runtime::Dynamic();
+  }));
+  box->handleCollisions();
+  ASSERT_EQ(heard.size(), 5u);
+  std::vector<int> depths;
+  for (const auto& h : heard) depths.push_back(h.depth);
+  EXPECT_EQ(depths, std::vector<int>({0, 1, 1, 1, 0}));
+  const Collision* first = heard[0].record;
+  const Collision* second = heard[2].record;
+  EXPECT_NE(first, second);
+  EXPECT_EQ(heard[1].record, first) << "the inner walk starts from the first record";
+  EXPECT_EQ(heard[3].record, added.get()) << "and reaches the one added";
+  EXPECT_EQ(heard[4].record, second) << "the outer walk goes on with its own second record";
+  EXPECT_EQ(engine.handled.size(), 5u);
+}
+
 TEST_F(ActorCollisionContact, CollisionListenersFollowTheOneWalkAndAFailingOneStopsNoOther) {
   resting();
   engine.world()->step();

@@ -78,6 +78,36 @@ TEST_F(B2ContactListenerTest, KeysNeverRepeatAcrossWorlds) {
   EXPECT_EQ(seen.size(), 6u);
 }
 
+TEST_F(B2ContactListenerTest, WorldsShareTheListenerAndAWorldThatGoesTakesOnlyItsOwnKeys) {
+  ContactActor a, b;
+  auto bodyA = box(&a, 0, 0);
+  auto bodyB = box(&b, 0.5f, 0);
+  world->step();
+  ASSERT_EQ(a.contactCount, 1);
+  const size_t ours = world->listener().keyedContacts();
+  {
+    std::shared_ptr<B2World> previous = world;
+    world = std::make_shared<B2World>(0.0, 0.0);  // box() builds in it
+    world->setScreenBounds(-100, -100, 100, 100);
+    EXPECT_EQ(&world->listener(), &previous->listener());
+    EXPECT_EQ(&world->listener(), B2ContactListener::defaultListener().get());
+    ContactActor c, d;
+    auto bodyC = box(&c, 0, 0);
+    auto bodyD = box(&d, 0.5f, 0);
+    world->step();
+    ASSERT_EQ(c.contactCount, 1);
+    EXPECT_EQ(previous->listener().keyedContacts(), ours + 1);
+    world = previous;  // the other world goes, its bodies left behind
+  }
+  EXPECT_EQ(world->listener().keyedContacts(), ours);
+  // This world's contact still has its key, and ends as usual.
+  bodyB->setTransform(20, 0, 0);
+  world->step();
+  EXPECT_EQ(a.contactCount, 0);
+  EXPECT_EQ(b.contactCount, 0);
+  EXPECT_EQ(world->listener().keyedContacts(), ours - 1);
+}
+
 TEST_F(B2ContactListenerTest, EndingTwiceChangesNothingTheSecondTime) {
   ContactActor a, b;
   auto bodyA = box(&a, 0, 0);

@@ -1,6 +1,8 @@
 #include "com/quorvel/physics/B2World.h"
 
+#include <cfloat>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "com/quorvel/physics/PhysicsFixture.h"
@@ -100,6 +102,144 @@ TEST_F(B2WorldTest, PausedBodyStaysUntilAMovingBodyPushesIt) {
   world->step();
   EXPECT_FLOAT_EQ(other->body()->GetLinearVelocity().x, 2);
   EXPECT_GT(other->body()->GetPosition().x, 0);
+}
+
+// Joints for the island tests: a pin at a point, and a joint that holds
+// nothing back (a rope with no length limits) but still joins the islands.
+void pin(B2World& world, B2Body& a, B2Body& b, b2Vec2 anchor) {
+  world.createJoint(
+      [anchor](b2Body& bodyA, b2Body& bodyB) {
+        auto def = std::make_shared<b2RevoluteJointDef>();
+        def->Initialize(&bodyA, &bodyB, anchor);
+        return std::shared_ptr<b2JointDef>(def);
+      },
+      a, b);
+}
+void slack(B2World& world, B2Body& a, B2Body& b) {
+  auto def = std::make_shared<b2DistanceJointDef>();
+  def->length = 1;
+  def->minLength = 0;
+  def->maxLength = FLT_MAX;
+  world.createJoint(def, a, b);
+}
+
+TEST_F(B2WorldTest, APausedTailSwingsWithItsPendulumAsAnUnpausedOne) {
+  // A bob on a rod from the origin and a tail pinned to the bob; after a
+  // second of swinging, where are the two?
+  const auto swing = [this](bool pauseTail) {
+    world = std::make_shared<B2World>(0.0, 10.0);
+    world->setScreenBounds(-100, -100, 100, 100);
+    ContactActor bobActor, tailActor;
+    auto tail = box(&tailActor, 4.5f, 0);  // made first, so the bob seeds the island either way
+    auto bob = box(&bobActor, 3, 0);
+    pin(*world, world->groundBody(), *bob, b2Vec2(0, 0));
+    pin(*world, *bob, *tail, b2Vec2(3.75f, 0));
+    tail->setPaused(pauseTail);
+    steps(100);
+    return std::pair(bob->body()->GetPosition(), tail->body()->GetPosition());
+  };
+  const auto [bob, tail] = swing(true);
+  const auto [freeBob, freeTail] = swing(false);
+  EXPECT_GT(freeBob.y, 2.0f) << "the pendulum swings down";
+  EXPECT_NEAR(bob.x, freeBob.x, 1e-4f);
+  EXPECT_NEAR(bob.y, freeBob.y, 1e-4f);
+  EXPECT_NEAR(tail.x, freeTail.x, 1e-4f);
+  EXPECT_NEAR(tail.y, freeTail.y, 1e-4f);
+}
+
+TEST_F(B2WorldTest, APausedBodyMovesOnlyWhenAMovingBodysIslandReachesIt) {
+  struct Case {
+    const char* name;
+    // Builds the scene; returns the paused body to watch.
+    std::function<std::shared_ptr<B2Body>(std::vector<std::shared_ptr<B2Body>>&)> build;
+    bool moves;
+  };
+  ContactActor actor;
+  const auto paused = [&](float x, float y) {
+    auto body = box(&actor, x, y);
+    body->setPaused(true);
+    return body;
+  };
+  const std::vector<Case> cases = {
+      {"joined to a falling body",
+       [&](auto& keep) {
+         auto p = paused(5, 5);
+         keep.push_back(box(&actor, 6.5f, 5));
+         pin(*world, *p, *keep.back(), b2Vec2(5.75f, 5));
+         return p;
+       },
+       true},
+      {"joined to a falling body through another paused body",
+       [&](auto& keep) {
+         auto p = paused(3.5f, 5);
+         keep.push_back(paused(5, 5));
+         keep.push_back(box(&actor, 6.5f, 5));
+         pin(*world, *p, *keep[0], b2Vec2(4.25f, 5));
+         pin(*world, *keep[0], *keep[1], b2Vec2(5.75f, 5));
+         return p;
+       },
+       true},
+      {"pinned to the ground only",
+       [&](auto&) {
+         auto p = paused(5, 5);
+         pin(*world, world->groundBody(), *p, b2Vec2(5, 4));
+         return p;
+       },
+       false},
+      {"joined to a paused body only",
+       [&](auto& keep) {
+         auto p = paused(5, 5);
+         keep.push_back(paused(6.5f, 5));
+         pin(*world, *p, *keep.back(), b2Vec2(5.75f, 5));
+         return p;
+       },
+       false},
+      {"joined to a body outside the screen box",
+       [&](auto& keep) {
+         auto p = paused(9, 5);
+         keep.push_back(box(&actor, 50, 5));
+         slack(*world, *p, *keep.back());
+         return p;
+       },
+       false},
+      {"pinned to a static body a falling body lands on",
+       [&](auto& keep) {
+         keep.push_back(box(&actor, 5, 8, 0));
+         keep.push_back(box(&actor, 5, 6.9f));
+         auto p = paused(3, 8);
+         pin(*world, *keep[0], *p, b2Vec2(3, 8));
+         return p;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    world = std::make_shared<B2World>(0.0, 10.0);
+    world->setScreenBounds(0, 0, 10, 10);
+    std::vector<std::shared_ptr<B2Body>> keep;
+    auto watched = c.build(keep);
+    const b2Vec2 start = watched->body()->GetPosition();
+    steps(30);
+    const b2Vec2 end = watched->body()->GetPosition();
+    EXPECT_EQ(end != start, c.moves) << c.name << ": from (" << start.x << ", " << start.y << ") to (" << end.x
+                                     << ", " << end.y << ")";
+  }
+}
+
+TEST_F(B2WorldTest, APausedBodyHeldAsleepGoesOnFromItsOwnVelocityWhenAMovingBodyTakesItAlong) {
+  ContactActor a, b;
+  auto held = box(&a, 2, 5);
+  held->setLinearVelocity(2, 0);
+  held->setPaused(true);
+  steps(3);
+  ASSERT_FALSE(held->body()->IsAwake());
+  EXPECT_EQ(held->body()->GetPosition(), b2Vec2(2, 5));
+  // Joined by a joint that holds nothing back: only the islands change.
+  auto falling = box(&b, 7, 5);
+  slack(*world, *held, *falling);
+  world->step();
+  EXPECT_TRUE(held->body()->IsAwake());
+  EXPECT_FLOAT_EQ(held->body()->GetLinearVelocity().x, 2);
+  EXPECT_GT(held->body()->GetPosition().x, 2);
 }
 
 TEST_F(B2WorldTest, IgnoringGravityKeepsVerticalSpeedAtZero) {

@@ -218,11 +218,15 @@ int32_t BitmapFont::toARGB(int32_t rgb, int32_t alpha) {
   return static_cast<int32_t>(static_cast<uint32_t>(rgb) + (static_cast<uint32_t>(alpha) << 24));
 }
 
-void BitmapFont::store(const std::string& name, const BitmapFontPtr& font) { _storedFonts[name] = font; }
+void BitmapFont::store(const std::string& name, const BitmapFontPtr& font) {
+  _storedFonts.asStringMap().items[name] = Dynamic(font);
+}
 
 BitmapFontPtr BitmapFont::fetch(const std::string& name) {
-  auto at = _storedFonts.find(name);
-  return at == _storedFonts.end() ? nullptr : at->second;
+  const auto& items = _storedFonts.asStringMap().items;
+  auto at = items.find(name);
+  if (at == items.end() || !at->second.isObject()) return nullptr;
+  return std::dynamic_pointer_cast<BitmapFont>(at->second.asObject());
 }
 
 HELIX_DEFINE_CLASS(FontSymbol, "com.quorvel.graphics.fonts.FontSymbol", runtime::Object) {
@@ -319,7 +323,14 @@ HELIX_DEFINE_CLASS(BitmapFont, "com.quorvel.graphics.fonts.BitmapFont", runtime:
       .method("get_numLetters", &BitmapFont::get_numLetters)
       .staticMethod("toARGB", &BitmapFont::toARGB)
       .staticMethod("store", &BitmapFont::store)
-      .staticMethod("fetch", &BitmapFont::fetch);
+      .staticMethod("fetch", &BitmapFont::fetch)
+      // Always a map: a written value of another kind is a "Bad Cast".
+      .staticProperty(
+          "_storedFonts", [] { return _storedFonts; },
+          [](const Dynamic& v) {
+            if (!v.isStringMap()) runtime::throwBadCast();
+            _storedFonts = v;
+          });
 }
 
 }  // namespace quorvel::graphics::fonts

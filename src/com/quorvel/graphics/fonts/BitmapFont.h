@@ -104,7 +104,10 @@ class BitmapFont : public runtime::Object {
   bool isDefault = false;
   int32_t lineSpacing = 0;
 
-  static inline std::map<std::string, BitmapFontPtr> _storedFonts{};
+  // Name to BitmapFont, the same map by name: a script that reads it sees
+  // later stores, and what it puts in is fetched (anything but a bitmap
+  // font fetches as null).
+  static inline runtime::Dynamic _storedFonts = runtime::Dynamic::stringMap();
 };
 
 namespace detail {

@@ -145,13 +145,6 @@ void Collision::resetStatics() {
 
 HELIX_DEFINE_CLASS(Collision, "com.quorvel.models.actor.Collision", runtime::Object) {
   using runtime::Dynamic;
-  // The physics fixtures are the engine's records beside the library's,
-  // not script objects: by name they read as null and any write stores null.
-  // Waits for a script-visible fixture wrapper, should the scripts need one.
-  auto fixtureProperty = [](physics::B2Fixture* Collision::*member) {
-    return std::make_pair([](Collision&) { return Dynamic(); },
-                          [member](Collision& self, const Dynamic&) { self.*member = nullptr; });
-  };
   c.constructor<>()
       .field("thisFromTop", &Collision::thisFromTop)
       .field("thisFromLeft", &Collision::thisFromLeft)
@@ -182,10 +175,12 @@ HELIX_DEFINE_CLASS(Collision, "com.quorvel.models.actor.Collision", runtime::Obj
       .property(
           "otherActor", [](Collision& self) { return Dynamic(self.otherActor); },
           [](Collision& self, const Dynamic& v) { self.otherActor = actorOf(v); })
-      .property("thisShape", fixtureProperty(&Collision::thisShape).first,
-                fixtureProperty(&Collision::thisShape).second)
-      .property("otherShape", fixtureProperty(&Collision::otherShape).first,
-                fixtureProperty(&Collision::otherShape).second)
+      .property(
+          "thisShape", [](Collision& self) { return Dynamic(self.thisShape); },
+          [](Collision& self, const Dynamic& v) { self.thisShape = objectOf<physics::B2Fixture>(v); })
+      .property(
+          "otherShape", [](Collision& self) { return Dynamic(self.otherShape); },
+          [](Collision& self, const Dynamic& v) { self.otherShape = objectOf<physics::B2Fixture>(v); })
       .property(
           "actorA", [](Collision& self) { return Dynamic(self.actorA); },
           [](Collision& self, const Dynamic& v) { self.actorA = actorOf(v); })

@@ -9,8 +9,8 @@
 // contact between bodies of such groups, so they pass through each other.
 //
 // Actors are held as runtime objects (the actor classes sit above this
-// header); a fixture is the engine's non-owning record beside a library
-// fixture, owned by its body.
+// header); a fixture is the engine's record beside a library fixture,
+// shared with its body, which empties it when the fixture goes.
 //
 // Depends on: runtime, the kit's rectangle, the physics layer's records,
 // the simple masks. Does not: fill records from contacts or overlaps, or
@@ -31,7 +31,7 @@ class b2Contact;
 struct b2Manifold;
 
 namespace quorvel::physics {
-struct B2Fixture;
+class B2Fixture;
 }
 namespace quorvel::physics::collision {
 class Mask;
@@ -71,8 +71,8 @@ class Collision : public runtime::Object {
   runtime::Dynamic points;
   runtime::ObjectPtr thisActor;
   runtime::ObjectPtr otherActor;
-  physics::B2Fixture* thisShape = nullptr;
-  physics::B2Fixture* otherShape = nullptr;
+  std::shared_ptr<physics::B2Fixture> thisShape;
+  std::shared_ptr<physics::B2Fixture> otherShape;
   runtime::ObjectPtr actorA;
   runtime::ObjectPtr actorB;
   std::shared_ptr<physics::collision::Mask> maskA;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "com/quorvel/io/PolygonFit.h"
+#include "com/quorvel/physics/B2EdgeShape.h"
 #include "kit/geom/Point.h"
 #include "runtime/Error.h"
 
@@ -62,6 +63,11 @@ runtime::Dynamic shapeValues(const ShapeList& shapes) {
 
 std::shared_ptr<b2Shape> shapeFromValue(const runtime::Dynamic& value) {
   if (value.isNull()) return nullptr;
+  if (value.isObject()) {
+    auto edge = std::dynamic_pointer_cast<physics::B2EdgeShape>(value.asObject());
+    if (!edge) runtime::throwText("Invalid Cast");
+    return std::make_shared<b2EdgeShape>(edge->edge);
+  }
   if (value.isStringMap()) {
     auto circle = std::make_shared<b2CircleShape>();
     const double radius = value.get("radius").toFloat();
@@ -92,6 +98,18 @@ ShapeList shapesFromValues(const runtime::Dynamic& values) {
   for (const auto& v : values.asArray().items)
     if (auto s = shapeFromValue(v)) out.push_back(std::move(s));
   return out;
+}
+
+ShapeList shapesFromValue(const runtime::Dynamic& value) {
+  if (value.isNull()) return {};
+  if (value.isArray()) {
+    const auto& items = value.asArray().items;
+    const bool ofPoints = !items.empty() && items.front().isObject() &&
+                          std::dynamic_pointer_cast<kit::Point>(items.front().asObject());
+    if (ofPoints) return {shapeFromValue(value)};
+    return shapesFromValues(value);
+  }
+  return {shapeFromValue(value)};
 }
 
 }  // namespace quorvel::models::scene

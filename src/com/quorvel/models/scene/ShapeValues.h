@@ -2,7 +2,9 @@
 // reflection see: a polygon is an array of its vertices (points in physics
 // units), an edge an array of its two ends, a circle its radius with its
 // centre ("radius", "x", "y" in a string map). The same values make the
-// shapes back, so a definition can be created by name.
+// shapes back, so a definition can be created by name; an edge object
+// (B2EdgeShape, which may be linked to its neighbours) makes a copy of its
+// edge.
 //
 // Depends on: Box2D's shapes, the kit's points. Does not: check that a
 // polygon suits the physics library (the callers do, before they keep one).
@@ -26,5 +28,8 @@ runtime::Dynamic shapeValues(const ShapeList& shapes);
 std::shared_ptr<b2Shape> shapeFromValue(const runtime::Dynamic& value);
 // Null or an empty array gives an empty list.
 ShapeList shapesFromValues(const runtime::Dynamic& values);
+// One shape value or an array of them (an array of points is one polygon or
+// edge); null gives an empty list.
+ShapeList shapesFromValue(const runtime::Dynamic& value);
 
 }  // namespace quorvel::models::scene

@@ -5,6 +5,7 @@
 
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/ActorEngine.h"
+#include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/models/scene/Autotile.h"
 #include "com/quorvel/models/scene/LayerScreen.h"
@@ -101,53 +102,78 @@ void TileLayer::draw(int32_t viewX, int32_t viewY) {
   const int64_t endCol = std::min<int64_t>(numCols, firstCol + screen.screenWidth / tw + 2);
   const int64_t endRow = std::min<int64_t>(numRows, firstRow + screen.screenHeight / th + 2);
   size_t placed = 0;
+  // Where the last static or animated tile went. Cells of one tile come in
+  // runs, and nothing changes between two cells, so a tile's source, sheet
+  // and id are worked out once per run. An autotile's picture depends on
+  // the cell, so those are worked out every time.
+  const Tile* resolvedTile = nullptr;
+  kit::Tilemap* resolvedMap = nullptr;
+  int resolvedId = 0;
   // Cells before the grid's first row or column are skipped: start there.
   for (int64_t row = std::max<int64_t>(firstRow, 0); row < endRow; ++row) {
+    const auto& cells = rows[size_t(row)];
     for (int64_t col = std::max<int64_t>(firstCol, 0); col < endCol; ++col) {
-      const auto& t = rows[size_t(row)][size_t(col)];
+      Tile* t = cells[size_t(col)].get();
       if (!t) continue;
-      const auto owner = t->parent.lock();
-      if (!owner) continue;  // its tileset is gone: nothing to draw from
-      const int64_t key = tileKey(owner->ID, t->tileID);
-      auto cached = cacheSource.find(key);
-      if (cached == cacheSource.end() || t->updateSource) {
-        t->updateSource = false;
-        const kit::Rectangle source = !t->pixels && !t->autotileFormat ? owner->imageSourceForTile(t->tileID, tw, th)
-                                                                       : t->sourceFor(tw, th);
-        cacheSource.insert_or_assign(key, source);
+      if (t != resolvedTile || t->autotileFormat) {
+        resolvedTile = t;
+        resolvedMap = nullptr;
+        if (!resolve(*t, row, col, resolvedMap, resolvedId)) continue;
+      } else if (!resolvedMap) {
+        continue;
       }
-      const Tile* picture = t.get();
-      if (t->autotileFormat) {
-        const int32_t variant = autotileData[size_t(row)][size_t(col)];
-        if (variant < 0 || size_t(variant) >= t->autotiles.size()) continue;
-        picture = t->autotiles[size_t(variant)].get();
-      }
-      kit::TilesetPtr sheet;
-      int id = 0;
-      if (!picture->data) {
-        // Drawn from the tileset's sheet; an absent sheet draws nothing.
-        sheet = owner->flTileset;
-        if (auto at = owner->sheetMap.find(picture->tileID); at != owner->sheetMap.end()) id = at->second;
-      } else {
-        // The cell's own tile keeps the clock: an animated autotile shows
-        // its owner's frame.
-        sheet = picture->data;
-        id = t->currFrame;
-      }
-      const auto map = getTilemap(sheet);
-      if (!map) continue;
       // Reused from earlier draws: a redraw allocates only when more cells
       // are visible than ever before.
       if (placed == tilePool_.size()) tilePool_.push_back(std::make_shared<kit::Tile>());
       kit::Tile& shown = *tilePool_[placed];
-      shown.id = id;
+      shown.id = resolvedId;
       shown.x = double(col * tw) * scale;
       shown.y = double(row * th) * scale;
       shown.scaleX = shown.scaleY = shown.alpha = 1;
       shown.visible = true;
-      map->addTile(tilePool_[placed++]);
+      resolvedMap->addTile(tilePool_[placed++]);
     }
   }
+}
+
+bool TileLayer::resolve(Tile& t, int64_t row, int64_t col, kit::Tilemap*& map, int& id) {
+  const auto owner = t.parent.lock();
+  if (!owner) return false;  // its tileset is gone: nothing to draw from
+  const int32_t tw = tileWidth, th = tileHeight;
+  const int64_t key = tileKey(owner->ID, t.tileID);
+  auto cached = cacheSource.find(key);
+  if (cached == cacheSource.end() || t.updateSource) {
+    t.updateSource = false;
+    const kit::Rectangle source =
+        !t.pixels && !t.autotileFormat ? owner->imageSourceForTile(t.tileID, tw, th) : t.sourceFor(tw, th);
+    cacheSource.insert_or_assign(key, source);
+  }
+  const Tile* picture = &t;
+  if (t.autotileFormat) {
+    const int32_t variant = autotileData[size_t(row)][size_t(col)];
+    if (variant < 0 || size_t(variant) >= t.autotiles.size()) return false;
+    picture = t.autotiles[size_t(variant)].get();
+  }
+  const kit::TilesetPtr* sheet = nullptr;
+  id = 0;
+  if (!picture->data) {
+    // Drawn from the tileset's sheet; an absent sheet draws nothing.
+    sheet = &owner->flTileset;
+    if (auto at = owner->sheetMap.find(picture->tileID); at != owner->sheetMap.end()) id = at->second;
+  } else {
+    // The cell's own tile keeps the clock: an animated autotile shows
+    // its owner's frame.
+    sheet = &picture->data;
+    id = t.currFrame;
+  }
+  map = tilemapFor(*sheet);
+  return map != nullptr;
+}
+
+kit::Tilemap* TileLayer::tilemapFor(const kit::TilesetPtr& sheet) {
+  if (!sheet) return nullptr;
+  if (auto at = tilemaps.find(sheet.get()); at != tilemaps.end()) return at->second.get();
+  return getTilemap(sheet).get();
 }
 
 kit::TilemapPtr TileLayer::getTilemap(const kit::TilesetPtr& sheet) {
@@ -217,7 +243,16 @@ runtime::Dynamic nested(const std::vector<std::vector<T>>& grid, Convert convert
 }  // namespace
 
 HELIX_DEFINE_CLASS(TileLayer, "com.quorvel.models.scene.TileLayer", kit::Sprite) {
-  c.constructor<int32_t, int32_t, int32_t, int32_t, int32_t>()
+  // (layerID, scene, numCols, numRows): the scene's tile size sizes the
+  // cells; without a scene the layer has none.
+  c.factory([](runtime::Args a) -> runtime::ObjectPtr {
+     auto owner = runtime::argAt<runtime::Dynamic>(a, 1).as<Scene>();
+     auto layer = std::make_shared<TileLayer>(runtime::argAt<int32_t>(a, 0), owner ? owner->tileWidth : 0,
+                                              owner ? owner->tileHeight : 0, runtime::argAt<int32_t>(a, 2),
+                                              runtime::argAt<int32_t>(a, 3));
+     layer->scene = owner;
+     return layer;
+   })
       .readOnly("layerID", &TileLayer::layerID)
       // Copies: cells change only through setTileAt, so that the sizes the
       // bounds checks read stay true.
@@ -229,6 +264,17 @@ HELIX_DEFINE_CLASS(TileLayer, "com.quorvel.models.scene.TileLayer", kit::Sprite)
           [](TileLayer& l) { return nested(l.autotileData, [](int32_t v) { return runtime::Dynamic(v); }); },
           [](TileLayer&, const runtime::Dynamic&) { readOnly("autotileData"); })
       .field("grid", &TileLayer::grid)
+      // Another scene's tile size (when it has one) sizes the cells from now on.
+      .property(
+          "scene", [](TileLayer& l) { return runtime::Dynamic(l.scene.lock()); },
+          [](TileLayer& l, const runtime::Dynamic& v) {
+            auto owner = v.as<Scene>();
+            l.scene = owner;
+            if (owner && owner->tileWidth > 0 && owner->tileHeight > 0) {
+              l.tileWidth = owner->tileWidth;
+              l.tileHeight = owner->tileHeight;
+            }
+          })
       .readOnly("tileWidth", &TileLayer::tileWidth)
       .readOnly("tileHeight", &TileLayer::tileHeight)
       .readOnly("numRows", &TileLayer::numRows)

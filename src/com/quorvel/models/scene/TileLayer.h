@@ -3,9 +3,10 @@
 // collision grid for simple collisions, and the drawing of the cells the
 // camera can see as display tiles, one kit tilemap per tile sheet.
 //
-// The layer takes the scene's tile size when it is made rather than the
-// scene itself: the tile size is all it reads of the scene, and a scene's
-// tile size does not change while its layers live.
+// The layer keeps the scene's tile size when it is made: the tile size is
+// all it reads of the scene, and a scene's tile size does not change while
+// its layers live. It also names its scene (`scene`), held weakly since the
+// scene holds its layers; by name a layer is made from its scene.
 //
 // Cells are addressed row first, column second (the collision grid takes
 // the column first). Positions outside the grid read as empty and ignore
@@ -33,6 +34,9 @@
 
 namespace quorvel::physics::collision {
 class Grid;
+}
+namespace quorvel::models {
+class Scene;
 }
 
 namespace quorvel::models::scene {
@@ -86,6 +90,8 @@ class TileLayer : public kit::Sprite, public settings::EngineScaleUpdateListener
   std::vector<std::vector<int32_t>> autotileData;
   // Set by the scene loader; null on layers made elsewhere.
   std::shared_ptr<physics::collision::Grid> grid;
+  // The owning scene; null for a layer made without one, or once it is gone.
+  std::weak_ptr<Scene> scene;
   int32_t tileWidth;
   int32_t tileHeight;
   int32_t numRows;
@@ -103,6 +109,12 @@ class TileLayer : public kit::Sprite, public settings::EngineScaleUpdateListener
 
  private:
   bool inGrid(int32_t row, int32_t col) const { return row >= 0 && col >= 0 && row < numRows && col < numCols; }
+  // Refreshes the cached source of the cell's tile `t`, then finds the
+  // tilemap and rectangle id its picture is drawn with; false when the cell
+  // draws nothing.
+  bool resolve(Tile& t, int64_t row, int64_t col, kit::Tilemap*& map, int& id);
+  // getTilemap without a copy of the pointer for a sheet already in use.
+  kit::Tilemap* tilemapFor(const kit::TilesetPtr& sheet);
   // The display tiles `draw` places, reused from one draw to the next.
   std::vector<kit::TilePtr> tilePool_;
 };

@@ -24,6 +24,15 @@ Grid::Grid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight,
   groupID = 1;
 }
 
+kit::RectanglePtr Grid::tileRect() const { return std::make_shared<kit::Rectangle>(0, 0, tileWidth_, tileHeight_); }
+
+void Grid::setTileRect(const kit::Rectangle& tile) {
+  const int32_t width = runtime::truncToInt(tile.width), height = runtime::truncToInt(tile.height);
+  if (width == 0 || height == 0) runtime::throwText(ILLEGAL);
+  tileWidth_ = width;
+  tileHeight_ = height;
+}
+
 MaskTest Grid::checkFor(const runtime::Class& other) const {
   if (&other == &Pixelmask::staticClass()) return MaskTest::Pixelmask;
   return Hitbox::checkFor(other);
@@ -102,6 +111,7 @@ void Grid::squareProjection(const kit::Point& axis, kit::Point& out) {
 }
 
 HELIX_DEFINE_CLASS(Grid, "com.quorvel.models.collision.Grid", Hitbox) {
+  MaskScratch::describe(c);
   c.constructor<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t>()
       .field("usePositions", &Grid::usePositions)
       .field("columns", &Grid::columns)
@@ -110,6 +120,12 @@ HELIX_DEFINE_CLASS(Grid, "com.quorvel.models.collision.Grid", Hitbox) {
                 [](Grid&, const runtime::Dynamic&) { runtime::throwText("Grid.tileWidth cannot be written"); })
       .property("tileHeight", [](Grid& g) { return g.tileHeight(); },
                 [](Grid&, const runtime::Dynamic&) { runtime::throwText("Grid.tileHeight cannot be written"); })
+      .property("_tile", [](Grid& g) { return g.tileRect(); },
+                [](Grid& g, const runtime::Dynamic& v) {
+                  auto rect = v.as<kit::Rectangle>();
+                  if (!rect) runtime::throwText(ILLEGAL);
+                  g.setTileRect(*rect);
+                })
       .property("data",
                 [](Grid& g) {
                   std::vector<runtime::Dynamic> rows;

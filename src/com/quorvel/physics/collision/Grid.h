@@ -14,10 +14,11 @@
 #include <vector>
 
 #include "com/quorvel/physics/collision/Hitbox.h"
+#include "com/quorvel/physics/collision/MaskScratch.h"
 
 namespace quorvel::physics::collision {
 
-class Grid : public Hitbox {
+class Grid : public Hitbox, public MaskScratch {
   HELIX_CLASS(Grid)
  public:
   // A text error when any size is 0.
@@ -37,6 +38,11 @@ class Grid : public Hitbox {
   }
   int32_t tileWidth() const { return tileWidth_; }
   int32_t tileHeight() const { return tileHeight_; }
+  // `_tile` by name: (0, 0, tile width, tile height), a copy. A written
+  // rectangle gives its truncated width and height; either 0 is the text
+  // error of an illegal grid and changes nothing.
+  kit::RectanglePtr tileRect() const;
+  void setTileRect(const kit::Rectangle& tile);
 
   bool collideMask(Mask& other) override;
   bool collideHitbox(Hitbox& other) override;

@@ -10,6 +10,7 @@ Hitbox::Hitbox(int32_t width, int32_t height, int32_t x, int32_t y, bool solid, 
     : _width(width), _height(height), _x(x), _y(y) {
   this->solid = solid;
   this->groupID = groupID;
+  lastBounds->setTo(0, 0, width, height);
 }
 
 std::shared_ptr<Hitbox> Hitbox::clone() const {

@@ -14,6 +14,7 @@ namespace quorvel::physics::collision {
 class Hitbox : public Mask {
   HELIX_CLASS(Hitbox)
  public:
+  // `lastBounds` starts as the box's size at (0, 0).
   explicit Hitbox(int32_t width = 1, int32_t height = 1, int32_t x = 0, int32_t y = 0, bool solid = true,
                   int32_t groupID = 0);
 

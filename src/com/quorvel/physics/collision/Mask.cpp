@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "com/quorvel/physics/collision/CollisionInfo.h"
+#include "com/quorvel/physics/collision/Grid.h"
 #include "com/quorvel/physics/collision/Hitbox.h"
 #include "com/quorvel/physics/collision/Masklist.h"
 #include "com/quorvel/physics/collision/Pixelmask.h"
@@ -50,11 +51,54 @@ bool Mask::run(MaskTest test, Mask& self, Mask& other) {
   return false;
 }
 
+bool Mask::answers(Mask& other, bool& hit) {
+  if (check_.isNull()) {
+    const MaskTest test = checkFor(other.getClass());
+    if (test == MaskTest::None) return false;
+    hit = run(test, *this, other);
+    return true;
+  }
+  if (!check_.isStringMap()) return false;
+  const auto& entries = check_.asStringMap().items;
+  auto entry = entries.find(other.className());
+  if (entry == entries.end() || entry->second.isNull()) return false;
+  // Anything but a true boolean counts as no hit.
+  const runtime::Dynamic result = entry->second(runtime::Dynamic(other.weak_from_this().lock()));
+  hit = result.isBool() && result.toBool();
+  return true;
+}
+
 bool Mask::collide(Mask& other) {
   parentOf(*this);
-  if (MaskTest test = checkFor(other.getClass()); test != MaskTest::None) return run(test, *this, other);
-  if (MaskTest test = other.checkFor(getClass()); test != MaskTest::None) return run(test, other, *this);
+  bool hit = false;
+  if (answers(other, hit)) return hit;
+  if (other.answers(*this, hit)) return hit;
   return false;
+}
+
+const runtime::Dynamic& Mask::checkTable() {
+  if (!check_.isNull()) return check_;
+  check_ = runtime::Dynamic::stringMap();
+  // Every mask class a test may meet; the entries hold this mask weakly, as
+  // the table is its own.
+  const runtime::Class* classes[] = {&Mask::staticClass(), &Masklist::staticClass(), &Hitbox::staticClass(),
+                                     &Grid::staticClass(), &Pixelmask::staticClass()};
+  std::weak_ptr<Mask> weak = std::static_pointer_cast<Mask>(weak_from_this().lock());
+  for (const runtime::Class* cls : classes) {
+    const MaskTest test = checkFor(*cls);
+    if (test == MaskTest::None) continue;
+    check_.asStringMap().items[cls->name()] = runtime::Dynamic::function([weak, test](runtime::Args a) {
+      auto self = weak.lock();
+      if (!self) runtime::throwNullReference();
+      return runtime::Dynamic(run(test, *self, maskArgument(runtime::argAt<runtime::Dynamic>(a, 0))));
+    });
+  }
+  return check_;
+}
+
+void Mask::setCheckTable(const runtime::Dynamic& table) {
+  if (!table.isNull() && !table.isStringMap()) runtime::throwBadCast();
+  check_ = table;
 }
 
 bool Mask::collideMask(Mask& other) {
@@ -104,14 +148,14 @@ runtime::Dynamic parentObject(MaskParent* parent) {
   return object ? runtime::Dynamic(object->weak_from_this().lock()) : runtime::Dynamic();
 }
 
-MaskParent* parentArgument(const runtime::Dynamic& value) {
+}  // namespace
+
+MaskParent* maskParentArgument(const runtime::Dynamic& value) {
   if (value.isNull()) return nullptr;
   auto* parent = dynamic_cast<MaskParent*>(value.asObject().get());
   if (!parent) runtime::throwBadCast();
   return parent;
 }
-
-}  // namespace
 
 HELIX_DEFINE_CLASS(Mask, "com.quorvel.models.collision.Mask", runtime::Object) {
   c.constructor<>()
@@ -119,7 +163,7 @@ HELIX_DEFINE_CLASS(Mask, "com.quorvel.models.collision.Mask", runtime::Object) {
       .field("solid", &Mask::solid)
       .field("lastColID", &Mask::lastColID)
       .property("parent", [](Mask& m) { return parentObject(m.parent); },
-                [](Mask& m, const runtime::Dynamic& v) { m.parent = parentArgument(v); })
+                [](Mask& m, const runtime::Dynamic& v) { m.parent = maskParentArgument(v); })
       .property("list", [](Mask& m) { return m.list ? runtime::Dynamic(m.list->weak_from_this().lock()) : runtime::Dynamic(); },
                 [](Mask&, const runtime::Dynamic&) { runtime::throwText("Mask.list is set by its mask list"); })
       .property("lastBounds", [](Mask& m) { return m.lastBounds; },
@@ -141,6 +185,8 @@ HELIX_DEFINE_CLASS(Mask, "com.quorvel.models.collision.Mask", runtime::Object) {
                 })
       .property("_class", [](Mask& m) { return m.className(); },
                 [](Mask&, const runtime::Dynamic&) { runtime::throwText("Mask._class cannot be written"); })
+      .property("_check", [](Mask& m) { return m.checkTable(); },
+                [](Mask& m, const runtime::Dynamic& v) { m.setCheckTable(v); })
       .rawMethod("collide", [](Mask& m, runtime::Args a) { return m.collide(maskArgument(runtime::argAt<runtime::Dynamic>(a, 0))); })
       .rawMethod("collideMask",
                  [](Mask& m, runtime::Args a) { return m.collideMask(maskArgument(runtime::argAt<runtime::Dynamic>(a, 0))); })
@@ -152,7 +198,7 @@ HELIX_DEFINE_CLASS(Mask, "com.quorvel.models.collision.Mask", runtime::Object) {
                  })
       .rawMethod("assignTo",
                  [](Mask& m, runtime::Args a) {
-                   m.assignTo(parentArgument(runtime::argAt<runtime::Dynamic>(a, 0)));
+                   m.assignTo(maskParentArgument(runtime::argAt<runtime::Dynamic>(a, 0)));
                    return runtime::Dynamic();
                  })
       .method("update", &Mask::update)

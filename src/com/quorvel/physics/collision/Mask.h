@@ -9,6 +9,11 @@
 // pair that neither knows does not collide. The tests are virtual, so a
 // subclass's override is what runs.
 //
+// By name the answers are the mask's `_check` table: the other mask's class
+// name to a function running the test on this mask. The table is made when
+// a script first reads or writes it, and from then on `collide` consults it
+// for this mask, so that an entry a script changes is what runs.
+//
 // Depends on: runtime, the kit's rectangle and point, MaskParent. Does not:
 // own its parent (the actor owns its masks) or allocate in a test.
 #pragma once
@@ -52,6 +57,11 @@ class Mask : public runtime::Object {
   virtual void update() {}
   // The test this mask runs against a mask of that class.
   virtual MaskTest checkFor(const runtime::Class& other) const;
+  // The `_check` table, made from checkFor's answers on first use.
+  const runtime::Dynamic& checkTable();
+  // A string map of functions taking the other mask; null goes back to the
+  // class's own answers.
+  void setCheckTable(const runtime::Dynamic& table);
 
   // The parent's box, relative to its position, projected onto the axis:
   // the smallest and largest projection go into the record.
@@ -76,7 +86,16 @@ class Mask : public runtime::Object {
   void recordHit(double x, double y, double width, double height);
   // Runs the test on `self` against `other`.
   static bool run(MaskTest test, Mask& self, Mask& other);
+
+ private:
+  // Whether this mask answers for the other mask's class; sets `hit`.
+  bool answers(Mask& other, bool& hit);
+  runtime::Dynamic check_;  // null while the class's answers hold
 };
+
+// The static conversion of a parent argument: null, or an object that can
+// parent a mask (an actor); anything else is a "Bad Cast" error.
+MaskParent* maskParentArgument(const runtime::Dynamic& value);
 
 // The static conversion used by the by-name members: a mask argument that
 // is null is a "Null Object Reference" error.

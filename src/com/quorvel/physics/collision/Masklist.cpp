@@ -166,15 +166,32 @@ std::vector<std::shared_ptr<Mask>> masksOf(const runtime::Dynamic& value) {
   for (const auto& item : value.asArray().items) out.push_back(item.as<Mask>());
   return out;
 }
+
+
+// The children by name, as a copy; a written list replaces the children as
+// removeAll and then add would, so that every child's list and parent stay true.
+runtime::Dynamic masksValue(const std::vector<std::shared_ptr<Mask>>& masks) {
+  std::vector<runtime::Dynamic> items(masks.begin(), masks.end());
+  return runtime::Dynamic::array(std::move(items));
+}
 }  // namespace
 
 HELIX_DEFINE_CLASS(Masklist, "com.quorvel.models.collision.Masklist", Hitbox) {
+  // The parent is set before the masks are added, so that their -1000
+  // groups become the parent's.
   c.factory([](runtime::Args a) -> runtime::ObjectPtr {
-     auto list = std::make_shared<Masklist>(masksOf(runtime::argAt<runtime::Dynamic>(a, 0)));
-     // The parent comes through assignTo's by-name conversion.
-     if (a.size() > 1 && !a[1].isNull()) list->callMethod("assignTo", runtime::Args(&a[1], 1));
-     return list;
+     MaskParent* parent = maskParentArgument(runtime::argAt<runtime::Dynamic>(a, 1));
+     return std::make_shared<Masklist>(masksOf(runtime::argAt<runtime::Dynamic>(a, 0)), parent);
    })
+      .property("_masks", [](Masklist& l) { return masksValue(l._masks); },
+                [](Masklist& l, const runtime::Dynamic& v) {
+                  auto masks = masksOf(v);
+                  l.removeAll();
+                  for (auto& mask : masks) l.add(mask);
+                })
+      // Scratch for removals, empty between them; a written list is kept as it is.
+      .property("_temp", [](Masklist& l) { return masksValue(l._temp); },
+                [](Masklist& l, const runtime::Dynamic& v) { l._temp = masksOf(v); })
       .field("_count", &Masklist::_count)
       .property("count", [](Masklist& l) { return l.count(); },
                 [](Masklist&, const runtime::Dynamic&) { runtime::throwText("Masklist.count cannot be written"); })

@@ -38,10 +38,15 @@ std::shared_ptr<kit::BitmapData> Pixelmask::setData(std::shared_ptr<kit::BitmapD
 }
 
 HELIX_DEFINE_CLASS(Pixelmask, "com.quorvel.models.collision.Pixelmask", Hitbox) {
+  MaskScratch::describe(c);
+  const auto dataSetter = [](Pixelmask& p, const runtime::Dynamic& v) {
+    p.setData(std::dynamic_pointer_cast<kit::BitmapData>(v.isObject() ? v.asObject() : nullptr));
+  };
   c.constructor<runtime::Dynamic, int32_t, int32_t>()
       .field("threshold", &Pixelmask::threshold)
-      .property("data", [](Pixelmask& p) { return p.data(); },
-                [](Pixelmask& p, const runtime::Dynamic& v) { p.setData(std::dynamic_pointer_cast<kit::BitmapData>(v.isObject() ? v.asObject() : nullptr)); })
+      .property("data", [](Pixelmask& p) { return p.data(); }, dataSetter)
+      // The image behind `data`; written, it is checked and sized as `data` is.
+      .property("_data", [](Pixelmask& p) { return p.data(); }, dataSetter)
       .rawMethod("collidePixelmask", [](Pixelmask&, runtime::Args) { return false; });
 }
 

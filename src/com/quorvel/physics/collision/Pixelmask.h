@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "com/quorvel/physics/collision/Hitbox.h"
+#include "com/quorvel/physics/collision/MaskScratch.h"
 
 namespace kit {
 class BitmapData;
@@ -15,7 +16,7 @@ class BitmapData;
 
 namespace quorvel::physics::collision {
 
-class Pixelmask : public Hitbox {
+class Pixelmask : public Hitbox, public MaskScratch {
   HELIX_CLASS(Pixelmask)
  public:
   // A text error when the source is not bitmap data.

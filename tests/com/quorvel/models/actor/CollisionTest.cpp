@@ -123,9 +123,9 @@ TEST_F(CollisionTest, SwitchDataSwapsThisAndOtherButCopiesThePair) {
   auto a = filled();
   a->otherActor = std::make_shared<Group>(3, "other");
   a->actorB = std::make_shared<Group>(4, "b");
-  quorvel::physics::B2Fixture mine, theirs;
-  a->thisShape = &mine;
-  a->otherShape = &theirs;
+  auto mine = std::make_shared<quorvel::physics::B2Fixture>(), theirs = std::make_shared<quorvel::physics::B2Fixture>();
+  a->thisShape = mine;
+  a->otherShape = theirs;
   a->maskB = std::make_shared<quorvel::physics::collision::Mask>();
   a->groupB = 7;
   auto b = std::make_shared<Collision>();
@@ -136,8 +136,8 @@ TEST_F(CollisionTest, SwitchDataSwapsThisAndOtherButCopiesThePair) {
   EXPECT_EQ(a->switchData(b), b);
   EXPECT_EQ(b->thisActor, a->otherActor);
   EXPECT_EQ(b->otherActor, a->thisActor);
-  EXPECT_EQ(b->thisShape, &theirs);
-  EXPECT_EQ(b->otherShape, &mine);
+  EXPECT_EQ(b->thisShape, theirs);
+  EXPECT_EQ(b->otherShape, mine);
   EXPECT_EQ(b->actorA, a->actorA);
   EXPECT_EQ(b->actorB, a->actorB);
   EXPECT_EQ(b->maskA, a->maskA);

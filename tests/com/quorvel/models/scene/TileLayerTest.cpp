@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "TilesetFixture.h"
 #include "com/quorvel/engine/EngineStartup.h"
+#include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/scene/Autotile.h"
 #include "com/quorvel/physics/collision/Grid.h"
 #include "runtime/Class.h"
@@ -98,10 +101,17 @@ TEST(TileLayerTest, FlagsAndOperationsAreReachableByName) {
   }
   EXPECT_EQ(quorvel::models::scene::Autotile::staticClass().getStatic("SIDE_B"), runtime::Dynamic(128));
 
-  auto made = runtime::createInstance("com.quorvel.models.scene.TileLayer", std::vector<runtime::Dynamic>{1, 16, 16, 4, 3});
+  // (layerID, scene, numCols, numRows): the scene's tiles size the cells.
+  auto scene = std::make_shared<quorvel::models::Scene>(9, "tiles");
+  scene->tileWidth = 16;
+  scene->tileHeight = 8;
+  auto made = runtime::createInstance("com.quorvel.models.scene.TileLayer",
+                                      std::vector<runtime::Dynamic>{1, runtime::Dynamic(scene), 4, 3});
   ASSERT_TRUE(made);
   runtime::Dynamic layer(made);
   EXPECT_EQ(layer.get("numRows"), runtime::Dynamic(3));
+  EXPECT_EQ(layer.get("tileHeight"), runtime::Dynamic(8));
+  EXPECT_EQ(layer.get("scene").as<quorvel::models::Scene>(), scene);
   const auto tile = looseTile();
   layer.callMethod("setTileAt", std::vector<runtime::Dynamic>{2, 3, runtime::Dynamic(tile)});
   EXPECT_EQ(layer.callMethod("getTileAt", std::vector<runtime::Dynamic>{2, 3}).as<Tile>(), tile);
@@ -274,6 +284,39 @@ TEST_F(TileLayerDrawTest, LayersShareTheSourceCacheButNotTheirTilemaps) {
   }
   TileLayer::resetStatics();
   EXPECT_TRUE(TileLayer::cacheSource.empty());
+}
+
+// A redraw reuses the display tiles of the draws before it; what it shows
+// must be what a layer drawn for the first time at that view shows. The
+// grid holds runs of one tile, gaps, an animated tile and autotiles.
+TEST_F(TileLayerDrawTest, ARedrawShowsWhatAFirstDrawAtTheSameViewShows) {
+  serveImages();
+  const auto tileset = readTileset();
+  const int32_t cols = 70, rows = 45;
+  auto fill = [&](TileLayer& layer) {
+    for (int32_t r = 0; r < rows; ++r)
+      for (int32_t c = 0; c < cols; ++c) {
+        const size_t pick = size_t(r * 3 + c / 4) % 6;
+        if (pick < tileset->tiles.size()) layer.setTileAt(r, c, tileset->tiles[pick]);
+      }
+  };
+  auto bySheet = [](const TileLayer& layer) {
+    std::map<const kit::Tileset*, std::vector<Placed>> out;
+    for (const auto& [sheet, placed] : contents(layer)) out[sheet.get()] = placed;
+    return out;
+  };
+  TileLayer redrawn(0, TILE, TILE, cols, rows);
+  fill(redrawn);
+  const std::vector<std::pair<int32_t, int32_t>> views = {{0, 0}, {200, 96}, {8, 8}, {-40, 0}, {200, 96}};
+  for (const auto& [x, y] : views) {
+    redrawn.draw(x, y);
+    TileLayer fresh(0, TILE, TILE, cols, rows);
+    fill(fresh);
+    fresh.draw(x, y);
+    const auto shown = bySheet(redrawn);
+    EXPECT_EQ(shown, bySheet(fresh)) << "view " << x << "," << y;
+    EXPECT_GE(shown.size(), 3u) << "the sheet, the animated strip and autotile variants";
+  }
 }
 
 TEST_F(TileLayerDrawTest, ClearingRemovesEveryTileButKeepsTheGridAndTheTilemaps) {

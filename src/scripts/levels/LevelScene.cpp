@@ -1,0 +1,302 @@
+#include "scripts/levels/LevelScene.h"
+
+#include <memory>
+
+#include "com/quorvel/engine/Engine.h"
+#include "com/quorvel/graphics/G.h"
+#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/Font.h"
+#include "com/quorvel/models/GameModel.h"
+#include "com/quorvel/models/Region.h"
+#include "com/quorvel/models/Scene.h"
+#include "com/quorvel/models/actor/Collision.h"
+#include "com/quorvel/settings/EngineSettings.h"
+#include "kit/tween/Easing.h"
+#include "runtime/Trace.h"
+
+namespace scripts::levels {
+
+namespace {
+
+using quorvel::graphics::G;
+using quorvel::models::Actor;
+using runtime::Args;
+using runtime::Dynamic;
+
+constexpr int32_t WHITE = 0xFFFFFF;
+constexpr int32_t BLACK = 0;
+
+std::shared_ptr<Actor> actorOf(const runtime::ObjectPtr& object) { return std::dynamic_pointer_cast<Actor>(object); }
+
+Dynamic first(Args args) { return args.empty() ? Dynamic() : args[0]; }
+
+std::shared_ptr<Actor> actorArg(Args args) {
+  return !args.empty() && args[0].isObject() ? actorOf(args[0].asObject()) : nullptr;
+}
+
+// Game attributes read as numbers: a missing one counts as 0.
+double numberAttribute(const std::string& name) {
+  return quorvel::api::ScriptText::asNumber(quorvel::api::ScriptScenes::getGameAttribute(name));
+}
+
+// A missing attribute (or one that holds no number) fails every comparison.
+bool attributeAbove(const std::string& name, double floor) {
+  const Dynamic value = quorvel::api::ScriptScenes::getGameAttribute(name);
+  return value.isNumber() && value.toFloat() > floor;
+}
+
+// The switch names a scene through the game's scene table; a number missing
+// from it asks for no switch.
+void switchTo(int32_t scene, const quorvel::api::ScriptScenes::TransitionPtr& leave,
+              const quorvel::api::ScriptScenes::TransitionPtr& enter) {
+  const auto& scenes = quorvel::models::GameModel::get()->scenes;
+  const auto found = scenes.find(scene);
+  if (found == scenes.end() || !found->second) return;
+  quorvel::api::ScriptScenes::switchScene(found->second->getID(), leave, enter);
+}
+
+std::string numberText(double value) { return Dynamic(value).toString(); }
+
+}  // namespace
+
+template <class Body>
+Dynamic LevelScene::bound(Body body) {
+  const std::weak_ptr<LevelScene> self = std::static_pointer_cast<LevelScene>(shared_from_this());
+  return Dynamic::function([self, body](Args args) {
+    if (auto script = self.lock()) body(*script, args);
+    return Dynamic();
+  });
+}
+
+void LevelScene::init() {
+  _Region0 = getRegion(REGION);
+  propertyChanged("_Region0", Dynamic(_Region0));
+  _Win = false;
+  propertyChanged("_Win", Dynamic(_Win));
+  _ViralGenomeCount = 0;
+  propertyChanged("_ViralGenomeCount", Dynamic(_ViralGenomeCount));
+  for (const auto& [name, value] : level_.startAttributes) setGameAttribute(name, value);
+  sendAnalyticsHit("level%20start", level_.startLabel);
+  for (const FrameListener which : level_.listeners) registerListener(which);
+  runPeriodically(level_.spawnIntervalMs, bound([](LevelScene& s, Args) { s.spawnTick(); }));
+}
+
+void LevelScene::registerListener(FrameListener which) {
+  switch (which) {
+    case FrameListener::goalCheck:
+      addWhenUpdatedListener(nullptr, bound([](LevelScene& s, Args) { s.checkGoal(); }));
+      break;
+    case FrameListener::genomeCatch:
+      addCollisionListener(getActor(level_.playerActor),
+                           bound([](LevelScene& s, Args a) { s.onPlayerCollision(first(a)); }));
+      break;
+    case FrameListener::outcomeWatcher:
+      addWhenUpdatedListener(nullptr, bound([](LevelScene& s, Args) { s.watchOutcome(); }));
+      break;
+    case FrameListener::pauseShade:
+      addWhenDrawingListener(nullptr, bound([](LevelScene& s, Args a) { s.drawPauseShade(first(a)); }));
+      break;
+    case FrameListener::pauseKey:
+      addWhenUpdatedListener(nullptr, bound([](LevelScene& s, Args) { s.checkPauseKey(); }));
+      break;
+    case FrameListener::headsUpDisplay:
+      addWhenDrawingListener(nullptr, bound([](LevelScene& s, Args a) { s.drawHeadsUpDisplay(first(a)); }));
+      break;
+    case FrameListener::regionHoverEnter:
+      addMouseOverActorListener(_Region0, mouseInRegionWhen(1, true));
+      break;
+    case FrameListener::regionHoverLeave:
+      addMouseOverActorListener(_Region0, mouseInRegionWhen(-1, false));
+      break;
+    case FrameListener::dragStop:
+      if (level_.dragStop)
+        addSceneCollisionListener(Dynamic(level_.dragStop->first), Dynamic(level_.dragStop->second),
+                                  bound([](LevelScene& s, Args a) { s.onDragStop(first(a)); }));
+      break;
+    case FrameListener::heroEntersRegion:
+      addActorEntersRegionListener(_Region0, playerInRegion(true));
+      break;
+    case FrameListener::heroLeavesRegion:
+      addActorExitsRegionListener(_Region0, playerInRegion(false));
+      break;
+    case FrameListener::escape:
+      addActorExitsRegionListener(_Region0, bound([](LevelScene& s, Args a) { s.onLeavingRegion(first(a)); }));
+      break;
+    case FrameListener::winFlow:
+      addPropertyChangeListener("_Win", Dynamic(), bound([](LevelScene& s, Args a) { s.onWinAnnounced(first(a)); }));
+      break;
+  }
+}
+
+// A mouse-over listener on region 0: the mouse state `state` (1 entered,
+// -1 left) tells the behaviours whether the mouse is over the region.
+Dynamic LevelScene::mouseInRegionWhen(int32_t state, bool over) {
+  return bound([state, over](LevelScene&, Args a) {
+    if (!a.empty() && a[0].isNumber() && a[0].toInt() == state) setGameAttribute("Mouse in Region", Dynamic(over));
+  });
+}
+
+// An enter or leave listener on region 0 that tells whether the player's
+// actor is inside.
+Dynamic LevelScene::playerInRegion(bool inside) {
+  return bound([inside](LevelScene& s, Args a) {
+    auto actor = actorArg(a);
+    if (actor && actor == getActor(s.level_.playerActor)) setGameAttribute("Velko in Region", Dynamic(inside));
+  });
+}
+
+// Runs on every step once the goal is reached, and so announces the win on
+// every step: the win flow counts the announcements and acts on the first.
+void LevelScene::checkGoal() {
+  if (_ViralGenomeCount < level_.goal) return;
+  _Win = true;
+  propertyChanged("_Win", Dynamic(_Win));
+  setGameAttribute("Win", Dynamic(_Win));
+}
+
+void LevelScene::onPlayerCollision(const Dynamic& collision) {
+  auto record = collision.isObject()
+                    ? std::dynamic_pointer_cast<quorvel::models::actor::Collision>(collision.asObject())
+                    : nullptr;
+  auto other = record ? actorOf(record->otherActor) : nullptr;
+  if (!other || other->typeID != level_.genomeType) return;
+  if (!_Win) {
+    _ViralGenomeCount += 1;
+    propertyChanged("_ViralGenomeCount", Dynamic(_ViralGenomeCount));
+    if (auto light = getActor(level_.catchLight)) {
+      light->enableActorDrawing();
+      light->setAnimation("Light");
+      light->setCurrentFrame(0);
+    }
+    const int32_t lightId = level_.catchLight;
+    runLater(700, Dynamic::function([lightId](Args) {
+               if (auto light = getActor(lightId)) {
+                 light->disableActorDrawing();
+                 light->setAnimation("Default");
+               }
+               return Dynamic();
+             }));
+  }
+  playSound(getSound(CATCH_SOUND));
+}
+
+// Lives run out before a win counts: a level won and lost in one step is lost.
+// Both switches are asked for on every step; the engine takes the first.
+void LevelScene::watchOutcome() {
+  if (!attributeAbove("Lives", 0)) {
+    switchTo(RESULT_SCENE, createFadeOut(0.1, WHITE), createFadeIn(1.0, WHITE));
+    return;
+  }
+  if (!_Win) return;
+  const int32_t next = level_.nextScene;
+  const EnterTransition enter = level_.nextEnter;
+  const double enterSeconds = level_.nextEnterSeconds;
+  runLater(2000, Dynamic::function([next, enter, enterSeconds](Args) {
+             switchTo(next, createFadeOut(1.0, BLACK),
+                      enter == EnterTransition::circleIn ? createCircleIn(enterSeconds, BLACK)
+                                                         : createFadeIn(enterSeconds, BLACK));
+             return Dynamic();
+           }));
+}
+
+void LevelScene::drawPauseShade(const Dynamic& g) {
+  if (!quorvel::engine::Engine::isPaused()) return;
+  auto context = g.isObject() ? std::dynamic_pointer_cast<G>(g.asObject()) : nullptr;
+  if (!context) return;
+  context->fillColor = BLACK;
+  context->alpha = 0.5;
+  context->fillRect(0, 0, getScreenWidth(), getScreenHeight());
+}
+
+// Runs while the engine is paused too, which is what lets it resume.
+void LevelScene::checkPauseKey() {
+  if (!isKeyPressed("Next/Start")) return;
+  if (quorvel::engine::Engine::isPaused())
+    unpause();
+  else
+    pause();
+}
+
+void LevelScene::drawHeadsUpDisplay(const Dynamic& g) {
+  auto context = g.isObject() ? std::dynamic_pointer_cast<G>(g.asObject()) : nullptr;
+  if (!context) return;
+  context->setFont(getFont(HUD_FONT));
+  const auto width = [&context](const std::string& text) -> double {
+    const auto& font = context->font;
+    if (!font || !font->font) return 0;
+    return font->font->getTextWidth(text, font->letterSpacing) / quorvel::settings::EngineSettings::s.SCALE;
+  };
+  const double screenWidth = getScreenWidth();
+  const std::string count = numberText(_ViralGenomeCount);
+  context->drawString(numberText(numberAttribute("Lives")), 45, 10);
+  context->drawString(count, screenWidth - (width(count) + width(level_.goalText) + level_.countGap), 10);
+  context->drawString(level_.phaseLabel, screenWidth * 0.5 - width(level_.phaseLabel) * 0.5, 10);
+  context->drawString(level_.goalText, screenWidth - (width(level_.goalText) + level_.goalMargin), 10);
+  if (!_Win)
+    if (auto player = getActor(level_.playerActor)) player->bringToFront();
+}
+
+// The touch holds the first actor of the pair where it is for a tenth of a
+// second and takes the player's control away meanwhile.
+void LevelScene::onDragStop(const Dynamic& collision) {
+  auto record = collision.isObject()
+                    ? std::dynamic_pointer_cast<quorvel::models::actor::Collision>(collision.asObject())
+                    : nullptr;
+  auto held = record ? actorOf(record->thisActor) : nullptr;
+  if (!held) return;
+  setGameAttribute("Drag Check", Dynamic(false));
+  setGameAttribute("Move Check", Dynamic(false));
+  held->moveTo(held->getX(), held->getY(), 0.1, Dynamic(kit::Quad::easeOut()));
+  const std::weak_ptr<Actor> weakHeld = held;
+  runLater(100, Dynamic::function([weakHeld](Args) {
+             setGameAttribute("Move Check", Dynamic(true));
+             auto actor = weakHeld.lock();
+             if (actor && actor->isMouseOver() && actor->alpha * 100 == 100)
+               setGameAttribute("Drag Check", Dynamic(true));
+             return Dynamic();
+           }));
+}
+
+void LevelScene::onLeavingRegion(const Dynamic& leaving) {
+  auto actor = leaving.isObject() ? actorOf(leaving.asObject()) : nullptr;
+  if (!actor || actor->typeID != ESCAPING_TYPE) return;
+  playSound(getSound(ESCAPE_SOUND));
+  startShakingScreen(0.005, 0.2);
+  actor->setAnimation("Escape");
+  actor->growTo(0.6, 0.6, 1.0, Dynamic(kit::Quad::easeInOut()));
+  const std::weak_ptr<Actor> escaped = actor;
+  runLater(4000, Dynamic::function([escaped](Args) {
+             setGameAttribute("Actors on Stage", Dynamic(numberAttribute("Actors on Stage") - 1));
+             if (auto gone = escaped.lock()) recycleActor(gone);
+             return Dynamic();
+           }));
+  if (!_Win && attributeAbove("Lives", 0)) setGameAttribute("Lives", Dynamic(numberAttribute("Lives") - 1));
+}
+
+void LevelScene::onWinAnnounced(const Dynamic& value) {
+  if (!asBoolean(value)) return;
+  _WinCount += 1;
+  propertyChanged("_WinCount", Dynamic(_WinCount));
+  if (_WinCount != 1) return;
+  createRecycledActor(getActorType(BANNER_TYPE), 0, 0, FRONT);
+  if (auto banner = getLastCreatedActor()) {
+    banner->setX(getScreenWidth() * 0.5 - banner->getWidth() * 0.5);
+    banner->setY(getScreenHeight() * 0.5 - banner->getHeight() * 0.5);
+    banner->growTo(level_.bannerScale, level_.bannerScale, 3, Dynamic(kit::Linear::easeNone()));
+  }
+  sendAnalyticsHit("level%20complete", level_.successLabel);
+}
+
+void LevelScene::spawnTick() {
+  if (_Win) return;
+  const Dynamic onStage = getGameAttribute("Actors on Stage");
+  if (onStage.isNumber() && onStage.toFloat() >= level_.spawnCap) return;
+  _16 = randomInt(1, 4);
+  propertyChanged("_16", Dynamic(_16));
+  const SpawnCorner& corner = SPAWN_CORNERS[static_cast<size_t>(_16) - 1];
+  if (level_.traceCorners) runtime::trace(Dynamic(corner.name));
+  createRecycledActor(getActorType(CORNER_MARKER_TYPE), corner.markerX, corner.markerY, FRONT);
+  createRecycledActor(getActorType(level_.genomeType), corner.genomeX, corner.genomeY, BACK);
+}
+
+}  // namespace scripts::levels

@@ -1,0 +1,86 @@
+// LevelValues: what one level scene sets apart from the others. Every level
+// runs the one frame of LevelScene; its row in the table of levels
+// (Levels.cpp) gives the lives and phase it starts with, its goal and
+// labels, the spawn interval and spots, the actors and actor types its
+// listeners name, which of the frame's listeners it registers and in which
+// order, and where it goes once won.
+//
+// Depends on: runtime (Dynamic). Does not: run anything.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/Dynamic.h"
+
+namespace scripts::levels {
+
+// The frame's listeners, in the order a level registers them. A level that
+// lacks one leaves it out; one that replaces a listener of the frame, or
+// adds its own, names it here once the frame knows it.
+enum class FrameListener {
+  goalCheck,
+  genomeCatch,
+  outcomeWatcher,
+  pauseShade,
+  pauseKey,
+  headsUpDisplay,
+  regionHoverEnter,
+  regionHoverLeave,
+  dragStop,
+  heroEntersRegion,
+  heroLeavesRegion,
+  escape,
+  winFlow,
+};
+
+// Where a spawn tick lets a corner marker and a viral genome in.
+struct SpawnCorner {
+  const char* name;  // traced by the levels that trace their corners
+  double markerX, markerY;
+  double genomeX, genomeY;
+};
+
+enum class EnterTransition { fadeIn, circleIn };
+
+struct LevelValues {
+  int32_t scene = 0;
+  std::string phaseLabel;  // centred at the top of the heads-up display
+  int32_t goal = 0;        // catches that win the level
+  std::string goalText;    // drawn right of the count, as "/ 6"
+  // Game attributes `init` sets, in this order.
+  std::vector<std::pair<std::string, runtime::Dynamic>> startAttributes;
+  std::string startLabel;    // event label of the "level%20start" hit
+  std::string successLabel;  // event label of the "level%20complete" hit
+  int32_t spawnIntervalMs = 0;
+  bool traceCorners = false;
+  // Spawning stops while "Actors on Stage" is at this many or more.
+  double spawnCap = 16;
+  int32_t genomeType = 0;   // spawned on the back layer and caught by the player
+  int32_t playerActor = 1;  // catches, enters region 0, kept on top
+  int32_t catchLight = 0;   // flashes on a catch
+  // The pair of actor types whose touch holds the first one still briefly.
+  std::optional<std::pair<int32_t, int32_t>> dragStop;
+  // The count stands this far left of the screen's right edge, beyond the
+  // widths of the count and goal texts; the goal text this far beyond its own.
+  double countGap = 25;
+  double goalMargin = 20;
+  double bannerScale = 1.1;  // the win banner grows to it over 3 s
+  int32_t nextScene = 0;
+  EnterTransition nextEnter = EnterTransition::fadeIn;
+  double nextEnterSeconds = 0.5;
+  std::vector<FrameListener> listeners;
+};
+
+// The corners of the playfield, the same in every level.
+extern const std::array<SpawnCorner, 4> SPAWN_CORNERS;
+
+// The row of the level played in that scene; a scene that is no level is a
+// logic error (only the level classes ask, each for its own scene).
+const LevelValues& levelValues(int32_t scene);
+
+}  // namespace scripts::levels

@@ -1,0 +1,26 @@
+// The four levels of phase 2, "Phase 2-1" to "Phase 2-4" (scenes 9, 10, 11
+// and 51): the level frame with their rows of the table of levels.
+//
+// Depends on: LevelScene. Does not: register the classes (the game's
+// start-up list does).
+#pragma once
+
+#include "scripts/levels/LevelScene.h"
+
+namespace scripts {
+
+#define HELIX_LEVEL_SCENE(Self, scene)     \
+  class Self : public levels::LevelScene { \
+    HELIX_SCRIPT(Self)                     \
+   public:                                 \
+    Self() : levels::LevelScene(scene) {}  \
+  };
+
+HELIX_LEVEL_SCENE(SceneEvents_9, 9)
+HELIX_LEVEL_SCENE(SceneEvents_10, 10)
+HELIX_LEVEL_SCENE(SceneEvents_11, 11)
+HELIX_LEVEL_SCENE(SceneEvents_51, 51)
+
+#undef HELIX_LEVEL_SCENE
+
+}  // namespace scripts

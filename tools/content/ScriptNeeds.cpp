@@ -1,0 +1,303 @@
+// What the game's scripts need of the content and the configuration; see
+// Check.h and tools/script-needs.json.
+#include "Check.h"
+
+#include <set>
+
+namespace content {
+namespace {
+
+class NeedsChecker {
+public:
+    NeedsChecker(const Content& c, const Json& needs, const Json& config) : c_(c), needs_(needs), config_(config) {}
+
+    std::vector<std::string> run() {
+        checkResources();
+        checkClasses();
+        if (needs_.contains("animations"))
+            for (auto it = needs_["animations"].begin(); it != needs_["animations"].end(); ++it)
+                checkAnimations(std::stoi(it.key()), it.value(), "a script");
+        checkTypeBehaviors();
+        checkGameAttributes();
+        checkControls();
+        checkSounds();
+        checkLayerOrders();
+        checkCollisions();
+        checkScenes();
+        return problems_;
+    }
+
+private:
+    std::vector<int> ints(const char* key) const {
+        std::vector<int> out;
+        if (needs_.contains(key))
+            for (const auto& v : needs_[key]) out.push_back(v.get<int>());
+        return out;
+    }
+    void fail(const std::string& problem) { problems_.push_back(problem); }
+
+    // An event behaviour names the generated class that holds the owner's script.
+    std::string eventClass(int snippetId) const {
+        const SnippetDef* d = snippetId >= 0 ? c_.behavior(snippetId) : nullptr;
+        return d ? d->classname : "";
+    }
+
+    void checkResources() {
+        for (int id : ints("actorTypes")) {
+            const ActorType* t = c_.actorType(id);
+            if (!t) {
+                fail("actortypes.json: id: the scripts use actor type " + std::to_string(id) + ", which is not defined");
+                continue;
+            }
+            std::string wanted = "scripts.ActorEvents_" + std::to_string(id);
+            if (eventClass(t->eventSnippetID) != wanted)
+                fail("actortypes.json: actor type " + std::to_string(id) + ".eventSnippetID: must name the event behaviour of " + wanted);
+        }
+        // Types the scripts create without events of their own (the projectile).
+        for (int id : ints("typesWithoutEvents"))
+            if (!c_.actorType(id))
+                fail("actortypes.json: id: the scripts create actor type " + std::to_string(id) + ", which is not defined");
+        for (int id : ints("scenes")) {
+            auto it = c_.scenes.find(id);
+            std::string wanted = "scripts.SceneEvents_" + std::to_string(id);
+            if (it == c_.scenes.end())
+                fail("scenes.json: id: the game needs scene " + std::to_string(id) + ", which is not defined");
+            else if (eventClass(it->second.eventSnippetID) != wanted)
+                fail(it->second.file + ": eventSnippetID: must name the event behaviour of " + wanted);
+        }
+        for (int id : ints("fonts"))
+            if (!c_.font(id)) fail("fonts.json: fonts: the scripts use font " + std::to_string(id) + ", which is not defined");
+        for (int id : ints("sounds"))
+            if (!c_.sound(id)) fail("sounds.json: id: the scripts use sound " + std::to_string(id) + ", which is not defined");
+    }
+
+    void checkClasses() {
+        for (const std::string& cls : needs_.value("classes", std::vector<std::string>())) {
+            bool found = false;
+            for (const auto& b : c_.behaviors) found = found || b.classname == cls;
+            if (!found) fail("behaviors.json: classname: no behaviour names the script class " + cls);
+        }
+    }
+
+    // The animations of an actor type's sprite.
+    void checkAnimations(int typeId, const Json& names, const std::string& who) {
+        const ActorType* t = c_.actorType(typeId);
+        const Sprite* s = t ? c_.sprite(t->sprite) : nullptr;
+        if (!s) return;
+        for (const auto& n : names) {
+            std::string name = n.get<std::string>();
+            if (!s->animation(name))
+                fail("sprites.json: sprite " + std::to_string(s->id) + ".animations: " + who + " needs the animation \"" + name +
+                     "\" (actor type " + std::to_string(typeId) + ")");
+        }
+    }
+
+    static bool carries(const std::vector<Snippet>& snippets, int behaviourId) {
+        for (const auto& s : snippets)
+            if (s.id == behaviourId && s.enabled) return true;
+        return false;
+    }
+
+    // Behaviours an actor type must carry (the player's types follow the mouse).
+    void checkTypeBehaviors() {
+        if (!needs_.contains("typeBehaviors")) return;
+        for (auto it = needs_["typeBehaviors"].begin(); it != needs_["typeBehaviors"].end(); ++it) {
+            const int typeId = std::stoi(it.key());
+            const ActorType* t = c_.actorType(typeId);
+            if (!t) continue;  // reported with the actor types
+            for (const auto& b : it.value()["behaviors"])
+                if (!carries(t->snippets, b.get<int>()))
+                    fail("actortypes.json: actor type " + std::to_string(typeId) + ".snippets: " +
+                         it.value().value("role", std::string("a script")) + " needs behaviour " +
+                         std::to_string(b.get<int>()) + " attached and enabled");
+        }
+    }
+
+    static std::string kindOf(const Json& v) {
+        if (v.is_boolean()) return "a boolean";
+        if (v.is_number_integer()) return "an integer";
+        if (v.is_number_float()) return "a float";
+        if (v.is_string()) return "a text";
+        return "a " + std::string(v.type_name());
+    }
+
+    // The game attributes the scripts read from the start: each present, of
+    // its kind, with its starting value.
+    void checkGameAttributes() {
+        if (!needs_.contains("gameAttributes")) return;
+        const Json& have = c_.game.gameAttributes;
+        for (auto it = needs_["gameAttributes"].begin(); it != needs_["gameAttributes"].end(); ++it) {
+            const std::string field = "game.json: gameAttributes." + it.key() + ": ";
+            if (!have.contains(it.key())) {
+                fail(field + "the scripts need the game attribute \"" + it.key() + "\"");
+                continue;
+            }
+            const Json& value = have[it.key()];
+            if (kindOf(value) != kindOf(it.value()))
+                fail(field + "must be " + kindOf(it.value()) + ", not " + kindOf(value));
+            else if (value != it.value())
+                fail(field + "the scripts start from " + it.value().dump() + ", not " + value.dump());
+        }
+    }
+
+    // The controls the scripts name, each bound to a key by the configuration.
+    void checkControls() {
+        const Json keys = config_.is_object() ? config_.value("keys", Json::object()) : Json::object();
+        for (const std::string& control : needs_.value("controls", std::vector<std::string>())) {
+            const bool bound = keys.contains(control) && keys[control].is_array() && !keys[control].empty();
+            if (!bound) fail("game-config.json: keys: the scripts need the control \"" + control + "\" bound to a key");
+        }
+    }
+
+    void checkSounds() {
+        if (!needs_.contains("soundKinds")) return;
+        for (auto it = needs_["soundKinds"].begin(); it != needs_["soundKinds"].end(); ++it) {
+            const Sound* s = c_.sound(std::stoi(it.key()));
+            if (!s) continue;  // reported with the sounds
+            const std::string field = "sounds.json: sound " + it.key();
+            const std::string role = it.value().value("role", std::string("the scripts"));
+            if (it.value().contains("stream") && it.value()["stream"].get<bool>() != s->stream)
+                fail(field + ".stream: " + role + (s->stream ? " must not be streamed" : " must be streamed"));
+            if (it.value().contains("loop") && it.value()["loop"].get<bool>() != s->loop)
+                fail(field + ".loop: " + role + (s->loop ? " must not loop" : " must loop"));
+        }
+    }
+
+    // The scenes whose scripts create actors by layer order (0 front, 1
+    // middle, 2 back) hold an interactive layer at each of those orders.
+    void checkLayerOrders() {
+        if (!needs_.contains("layerOrders")) return;
+        const Json& need = needs_["layerOrders"];
+        for (const auto& sceneId : need["scenes"]) {
+            auto sc = c_.scenes.find(sceneId.get<int>());
+            if (sc == c_.scenes.end()) continue;  // reported with the scenes
+            for (const auto& order : need["orders"]) {
+                bool found = false;
+                for (const auto& l : sc->second.layers) found = found || (l.isInteractive() && l.order == order.get<int>());
+                if (!found)
+                    fail(sc->second.file + ": layers: the scripts create actors on layer order " + order.dump() +
+                         ", which needs an interactive layer there");
+            }
+        }
+    }
+
+    // The groups an actor type's collision shapes take (a shape of group
+    // -1000 takes the type's own).
+    std::set<int> shapeGroups(const ActorType& t) const {
+        std::set<int> groups;
+        if (const Sprite* s = c_.sprite(t.sprite))
+            for (const auto& a : s->animations)
+                for (const auto& shape : a.shapes) groups.insert(shape.groupID == -1000 ? t.groupID : shape.groupID);
+        return groups;
+    }
+    bool groupsCollide(int a, int b) const {
+        for (const auto& pair : c_.game.cgroups)
+            if ((pair.group1 == a && pair.group2 == b) || (pair.group1 == b && pair.group2 == a)) return true;
+        return false;
+    }
+
+    // The touches the scripts react to, the regions that must see a type,
+    // and the types that must touch nothing.
+    void checkCollisions() {
+        for (const auto& need : needs_.value("collisions", Json::array())) {
+            const int a = need["types"][0].get<int>(), b = need["types"][1].get<int>();
+            const ActorType *ta = c_.actorType(a), *tb = c_.actorType(b);
+            if (!ta || !tb) continue;  // reported with the actor types
+            bool meet = false;
+            for (int ga : shapeGroups(*ta))
+                for (int gb : shapeGroups(*tb)) meet = meet || groupsCollide(ga, gb);
+            if (!meet)
+                fail("game.json: cgroups: " + need.value("role", std::string("the scripts")) + " need actor types " +
+                     std::to_string(a) + " and " + std::to_string(b) + " to collide");
+        }
+        for (const auto& need : needs_.value("regionsSee", Json::array())) {
+            const int id = need["type"].get<int>();
+            const ActorType* t = c_.actorType(id);
+            if (!t) continue;
+            // Regions sense every group but the terrain's (1) and none (-1).
+            bool seen = false;
+            for (int g : shapeGroups(*t)) seen = seen || (g != 1 && g != -1);
+            if (!seen)
+                fail("actortypes.json: actor type " + std::to_string(id) + ": " + need.value("role", std::string("a region")) +
+                     " needs its shapes in a group that regions sense");
+        }
+        for (const auto& id : needs_.value("touchNothing", Json::array())) {
+            const ActorType* t = c_.actorType(id.get<int>());
+            if (!t) continue;
+            const CollisionPair* touching = nullptr;
+            int group = 0;
+            for (int g : shapeGroups(*t))
+                for (const auto& pair : c_.game.cgroups)
+                    if (!touching && (pair.group1 == g || pair.group2 == g)) touching = &pair, group = g;
+            if (touching)
+                fail("actortypes.json: actor type " + id.dump() + ".groupID: it must collide with nothing, but group " +
+                     std::to_string(group) + " collides with group " +
+                     std::to_string(touching->group1 == group ? touching->group2 : touching->group1));
+        }
+    }
+
+    void checkScenes() {
+        if (!needs_.contains("scenes-detail")) return;
+        for (auto it = needs_["scenes-detail"].begin(); it != needs_["scenes-detail"].end(); ++it) {
+            auto sc = c_.scenes.find(std::stoi(it.key()));
+            const std::string file = "scenes/scene-" + it.key() + ".json";
+            if (sc == c_.scenes.end()) {
+                fail(file + ": (root): the scripts need scene " + it.key());
+                continue;
+            }
+            const Scene& s = sc->second;
+            const Json& d = it.value();
+            for (const auto& r : d.value("regions", Json::array())) {
+                bool found = false;
+                for (const auto& g : s.regions) found = found || g.id == r.get<int>();
+                if (!found) fail(file + ": regions: the scene script needs region " + std::to_string(r.get<int>()));
+            }
+            for (const auto& b : d.value("behaviors", Json::array()))
+                if (!carries(s.snippets, b.get<int>()))
+                    fail(file + ": snippets: the scene needs behaviour " + std::to_string(b.get<int>()) + " attached");
+            for (const auto& need : d.value("places", Json::array())) {
+                bool found = false;
+                for (const auto& a : s.actorInstances) found = found || a.id == need["type"].get<int>();
+                if (!found)
+                    fail(file + ": actorInstances: " + need.value("role", std::string("the scene script")) +
+                         " needs an actor of type " + need["type"].dump());
+            }
+            for (const auto& need : d.value("actors", Json::array())) checkActor(file, it.key(), s, need);
+        }
+    }
+
+    void checkActor(const std::string& file, const std::string& sceneKey, const Scene& s, const Json& need) {
+        const int aid = need["aid"].get<int>();
+        const std::string role = need.value("role", "the scene script");
+        const ActorInstance* a = s.actor(aid);
+        if (!a) {
+            fail(file + ": actorInstances: " + role + " needs actor " + std::to_string(aid));
+            return;
+        }
+        if (need.contains("types")) {
+            bool ok = false;
+            for (const auto& t : need["types"]) ok = ok || t.get<int>() == a->id;
+            if (!ok) fail(file + ": actorInstances: actor " + std::to_string(aid) + " (" + role + ") must be of actor type " + need["types"].dump());
+        }
+        if (need.contains("animations")) checkAnimations(a->id, need["animations"], role + " of scene " + sceneKey);
+        for (const auto& b : need.value("carries", Json::array())) {
+            const ActorType* t = c_.actorType(a->id);
+            if (!carries(a->snippets, b.get<int>()) && !(t && carries(t->snippets, b.get<int>())))
+                fail(file + ": actorInstances: actor " + std::to_string(aid) + " (" + role + ") needs behaviour " + b.dump() +
+                     " attached");
+        }
+    }
+
+    const Content& c_;
+    const Json& needs_;
+    const Json& config_;
+    std::vector<std::string> problems_;
+};
+
+}  // namespace
+
+std::vector<std::string> checkScriptNeeds(const Content& c, const Json& needs, const Json& config) {
+    return NeedsChecker(c, needs, config).run();
+}
+
+}  // namespace content
