@@ -180,6 +180,16 @@ void run(Scene& s, const Kind& kind, std::vector<double>* frameTimes, std::vecto
   t->cleanup();
 }
 
+void BM_PixelizeAt(benchmark::State& state) {
+  Scene& s = scene();
+  auto t = std::make_shared<tr::PixelizeTransition>(100.0, int32_t(state.range(0)), int32_t(state.range(0)));
+  s.seconds = 0;
+  t->start();
+  for (auto _ : state) s.frame(t.get());
+  t->cleanup();
+}
+BENCHMARK(BM_PixelizeAt)->Arg(2)->Arg(5)->Arg(7)->Arg(10)->Arg(15)->Unit(benchmark::kMillisecond);
+
 void BM_PlainFrame(benchmark::State& state) {
   Scene& s = scene();
   for (auto _ : state) s.frame(nullptr);

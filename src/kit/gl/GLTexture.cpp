@@ -2,6 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace kit {
@@ -9,6 +12,20 @@ namespace kit {
 namespace {
 uint64_t generation = 0;
 bool alive = false;
+
+// Dropped textures of the current context, newest last.
+struct Pooled {
+  unsigned id, framebuffer;
+  int width, height;
+};
+std::vector<Pooled>& pool() {
+  static std::vector<Pooled> textures;
+  return textures;
+}
+// A few screens' worth (a transition makes up to three images of the
+// screen), at most 32 MB.
+constexpr size_t POOL_TEXTURES = 6;
+constexpr int64_t POOL_PIXELS = int64_t(1) << 23;
 // The limit read in the context of `limitGeneration`.
 int limit = 0;
 uint64_t limitGeneration = 0;
@@ -24,11 +41,14 @@ void setSampling() {
 void GLTexture::contextCreated() {
   ++generation;
   alive = true;
+  pool().clear();
 }
 
 void GLTexture::contextDestroyed() {
   ++generation;
   alive = false;
+  // Gone with the context.
+  pool().clear();
 }
 
 bool GLTexture::contextAlive() { return alive; }
@@ -54,13 +74,37 @@ bool GLTexture::fits(int width, int height) {
 GLTexture::~GLTexture() { drop(); }
 
 void GLTexture::drop() {
-  if (alive && generation_ == generation) {
-    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-    if (id_) glDeleteTextures(1, &id_);
+  if (alive && generation_ == generation && id_) {
+    auto& textures = pool();
+    if (width_ > 0 && int64_t(width_) * height_ <= POOL_PIXELS) {
+      textures.push_back({id_, framebuffer_, width_, height_});
+    } else {
+      if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+      glDeleteTextures(1, &id_);
+    }
+    // The oldest go when the pool holds too many, or too many pixels.
+    auto held = [&] {
+      int64_t pixels = 0;
+      for (const auto& t : textures) pixels += int64_t(t.width) * t.height;
+      return pixels;
+    };
+    while (!textures.empty() && (textures.size() > POOL_TEXTURES || held() > POOL_PIXELS)) {
+      if (textures.front().framebuffer) glDeleteFramebuffers(1, &textures.front().framebuffer);
+      glDeleteTextures(1, &textures.front().id);
+      textures.erase(textures.begin());
+    }
   }
   id_ = 0;
   framebuffer_ = 0;
+  width_ = height_ = 0;
   version_ = 0;
+}
+
+void GLTexture::allocate(int width, int height) {
+  if (width_ == width && height_ == height) return;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+  width_ = width;
+  height_ = height;
 }
 
 unsigned GLTexture::framebuffer() {
@@ -88,10 +132,24 @@ bool GLTexture::prepare(int width, int height) {
     // Made in a context that is gone: its names mean nothing here.
     id_ = 0;
     framebuffer_ = 0;
+    width_ = height_ = 0;
     version_ = 0;
     generation_ = generation;
   }
-  if (!id_) glGenTextures(1, &id_);
+  if (!id_) {
+    auto& textures = pool();
+    const auto same = std::find_if(textures.rbegin(), textures.rend(),
+                                   [&](const Pooled& t) { return t.width == width && t.height == height; });
+    if (same != textures.rend()) {
+      id_ = same->id;
+      framebuffer_ = same->framebuffer;
+      width_ = width;
+      height_ = height;
+      textures.erase(std::next(same).base());
+    } else {
+      glGenTextures(1, &id_);
+    }
+  }
   glBindTexture(GL_TEXTURE_2D, id_);
   return true;
 }
@@ -110,14 +168,15 @@ bool GLTexture::upload(const uint32_t* argb, int width, int height, bool premult
       p = a << 24 | ((r * a + 127) / 255) << 16 | ((g * a + 127) / 255) << 8 | ((b * a + 127) / 255);
     }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, words.data());
+  allocate(width, height);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, words.data());
   setSampling();
   return true;
 }
 
 bool GLTexture::fill(int width, int height, uint64_t version, uint32_t premultipliedArgb) {
   if (!prepare(width, height)) return false;
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+  allocate(width, height);
   setSampling();
   version_ = version;
   const unsigned target = framebuffer();
@@ -153,7 +212,8 @@ bool GLTexture::clear(int width, int height, uint64_t version) {
   if (!prepare(width, height)) return false;
   const std::vector<uint8_t> empty(static_cast<size_t>(width) * height * 4, 0);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, empty.data());
+  allocate(width, height);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, empty.data());
   setSampling();
   version_ = version;
   return true;

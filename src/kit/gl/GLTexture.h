@@ -1,7 +1,10 @@
 // GLTexture: the GL texture of a CPU image, uploaded when the image's
 // version changes or when a new GL context has been made since the last
 // upload. A texture outliving its context is forgotten, never deleted in a
-// context it does not belong to. Also the GL texture-size limit, which every
+// context it does not belong to. A dropped texture (with its framebuffer)
+// waits in a small pool for a new one of its size, which then takes its
+// storage instead of having the driver make (and the system fault in) new
+// memory: images made per transition reuse the last one's. Also the GL texture-size limit, which every
 // upload is checked against.
 //
 // Depends on: libepoxy GL (in the source file only). Does not: own pixels.
@@ -66,8 +69,12 @@ class GLTexture {
 
  private:
   bool prepare(int width, int height);
+  // Gives the texture storage of this size (kept when it has it already).
+  void allocate(int width, int height);
   unsigned id_ = 0;
   unsigned framebuffer_ = 0;
+  // The size of the storage the texture has (0 by 0: none yet).
+  int width_ = 0, height_ = 0;
   uint64_t generation_ = 0;
   uint64_t version_ = 0;
 };
