@@ -173,7 +173,7 @@ Renderer::~Renderer() {
   if (!GLTexture::contextAlive()) return;
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
-  for (const Program* p : {&plain_, &fast_, &blended_, &shapes_, &cells_})
+  for (const Program* p : {&plain_, &fast_, &blended_, &shapes_, &cells_[0], &cells_[1], &cells_[2], &cells_[3]})
     if (p->id) glDeleteProgram(p->id);
   if (destinationTexture_) glDeleteTextures(1, &destinationTexture_);
 }
@@ -211,7 +211,6 @@ void Renderer::makeProgram(Program& program, const char* vertexSource, const cha
   program.stride = glGetUniformLocation(program.id, "uStride");
   program.imageSize = glGetUniformLocation(program.id, "uImageSize");
   program.color = glGetUniformLocation(program.id, "uColor");
-  program.neighbour = glGetUniformLocation(program.id, "uNeighbour");
 }
 
 void Renderer::setUp() {
@@ -314,7 +313,7 @@ void Renderer::startPass() {
   glEnable(GL_BLEND);
   setBlend(BlendMode::Normal);
   const float flip = imageRows_ ? -1.0f : 1.0f;
-  for (const Program* p : {&shapes_, &cells_, &plain_, &fast_}) {
+  for (const Program* p : {&shapes_, &cells_[0], &cells_[1], &cells_[2], &cells_[3], &plain_, &fast_}) {
     glUseProgram(p->id);
     glUniform2f(p->viewport, static_cast<float>(width_), static_cast<float>(height_));
     glUniform1f(p->flipY, flip);

@@ -27,6 +27,7 @@
 // object's subtree with the scissor test.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -112,7 +113,7 @@ class Renderer {
     int viewport = -1, flipY = -1, texture = -1, colorMatrix = -1, colorOffset = -1;
     int destination = -1, destinationSize = -1, mode = -1;
     // The cell grid's.
-    int grid = -1, count = -1, sample = -1, stride = -1, imageSize = -1, color = -1, neighbour = -1;
+    int grid = -1, count = -1, sample = -1, stride = -1, imageSize = -1, color = -1;
   };
   void setUp();
   // The colour chain `o` adds to its parent's: its colour transform and
@@ -190,7 +191,10 @@ class Renderer {
   static inline std::shared_ptr<RenderTarget> requested_;
   int backBuffer_ = 0;
 
-  Program fast_, plain_, blended_, shapes_, cells_;
+  Program fast_, plain_, blended_, shapes_;
+  // The cells' programs, by whether cells meet inside pixels across (1)
+  // and down (2).
+  std::array<Program, 4> cells_;
   // What solid fills' insides are drawn from with the quads' program.
   std::unique_ptr<BitmapData> white_;
   // Whether the pass used a mode that lowers alpha (erase, alpha).

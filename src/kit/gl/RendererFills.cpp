@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "kit/display/BitmapData.h"
@@ -112,11 +113,12 @@ void main() {
 // uGrid: the first cell's corner and a cell's size in device pixels;
 // uSample: the image pixel the first cell takes, uStride the step to the
 // next cell's (an image size of 0 makes every cell black). A pixel takes
-// the cell `uNeighbour` after the first one it overlaps, by the part of the
-// pixel that cell covers: four passes, (0, 0), (1, 0), (0, 1) and (1, 1),
-// paint the cells over a pixel in cairo's order (the later three only
-// where cells meet inside pixels).
-const char* CELLS_FRAGMENT_SHADER = R"(#version 120
+// the first cell it overlaps by the part of the pixel that cell covers;
+// where cells meet inside pixels (MEET_ACROSS, MEET_DOWN) the cells after
+// it are laid over it in cairo's order, across, down, both, so that the one
+// result blended over what lies beneath is what painting them one after
+// the other gives. (The version line and the two defines go before this.)
+const char* CELLS_FRAGMENT_SHADER = R"(
 uniform sampler2D uTexture;
 uniform vec4 uGrid;
 uniform vec2 uCount;
@@ -124,14 +126,10 @@ uniform vec2 uSample;
 uniform float uStride;
 uniform vec2 uImageSize;
 uniform vec4 uColor;
-uniform vec2 uNeighbour;
 varying vec2 vDevice;
-void main() {
-  vec2 lo = vDevice - 0.5;
-  // A cell that reaches less than a thousandth into the pixel counts as not
-  // over it: the interpolated centre is not exact, and a pixel whose left
-  // edge is a cell's must not be taken for the cell before.
-  vec2 index = floor((lo + 0.001 - uGrid.xy) / uGrid.zw) + uNeighbour;
+// The cell `index` over the pixel whose top left corner is `lo`, by the
+// part of the pixel it covers, premultiplied.
+vec4 cell(vec2 lo, vec2 index) {
   vec2 corner = uGrid.xy + index * uGrid.zw;
   vec2 span = clamp(min(lo + 1.0, corner + uGrid.zw) - max(lo, corner), 0.0, 1.0);
   float coverage = span.x * span.y;
@@ -141,7 +139,26 @@ void main() {
   vec4 c = texture2D(uTexture, (s + 0.5) / max(uImageSize, vec2(1.0)));
   vec3 rgb = c.a > 0.0 ? c.rgb / c.a : c.rgb;
   if (s.x < 0.0 || s.y < 0.0 || s.x >= uImageSize.x || s.y >= uImageSize.y) rgb = vec3(0.0);
-  gl_FragColor = vec4(rgb, 1.0) * coverage * uColor;
+  return vec4(rgb, 1.0) * coverage * uColor;
+}
+vec4 over(vec4 top, vec4 beneath) { return top + (1.0 - top.a) * beneath; }
+void main() {
+  vec2 lo = vDevice - 0.5;
+  // A cell that reaches less than a thousandth into the pixel counts as not
+  // over it: the interpolated centre is not exact, and a pixel whose left
+  // edge is a cell's must not be taken for the cell before.
+  vec2 first = floor((lo + 0.001 - uGrid.xy) / uGrid.zw);
+  vec4 c = cell(lo, first);
+#if MEET_ACROSS
+  c = over(cell(lo, first + vec2(1.0, 0.0)), c);
+#endif
+#if MEET_DOWN
+  c = over(cell(lo, first + vec2(0.0, 1.0)), c);
+#if MEET_ACROSS
+  c = over(cell(lo, first + vec2(1.0, 1.0)), c);
+#endif
+#endif
+  gl_FragColor = c;
 }
 )";
 
@@ -160,7 +177,7 @@ int floorInt(double v) { return static_cast<int>(std::floor(v)); }
 int ceilInt(double v) { return static_cast<int>(std::ceil(v)); }
 
 // The clip's rows in bands of this many: what hides, hides whole bands.
-constexpr int BAND = 8;
+constexpr int BAND = 16;
 
 // Spans merged into a sorted list of disjoint ones.
 void addSpan(std::vector<Span>& spans, Span s) {
@@ -322,7 +339,13 @@ bool paintAlike(const GraphicsFill& a, const GraphicsFill& b) {
 
 void Renderer::setUpFills() {
   makeProgram(shapes_, FILL_VERTEX_SHADER, FILL_FRAGMENT_SHADER);
-  makeProgram(cells_, CELLS_VERTEX_SHADER, CELLS_FRAGMENT_SHADER);
+  // One program for each way cells meet: a pixel pays only for the cells
+  // that can lie over it.
+  for (size_t i = 0; i < cells_.size(); ++i) {
+    const std::string source = std::string("#version 120\n#define MEET_ACROSS ") + ((i & 1) ? "1" : "0") +
+                               "\n#define MEET_DOWN " + ((i & 2) ? "1" : "0") + "\n" + CELLS_FRAGMENT_SHADER;
+    makeProgram(cells_[i], CELLS_VERTEX_SHADER, source.c_str());
+  }
   shapeVertices_.reserve(QUADS_PER_DRAW * 4);
   white_ = std::make_unique<BitmapData>(1, 1, false, 0xFFFFFFFF);
 }
@@ -567,50 +590,32 @@ void Renderer::drawCells(const GraphicsFill& cells, const Matrix& m, const Color
   const int left = std::max(floorInt(gx), clip.x0), right = std::min(ceilInt(gx + cells.columns * cw), clip.x1);
   const int top = std::max(floorInt(gy), clip.y0), bottom = std::min(ceilInt(gy + cells.rows * ch), clip.y1);
   if (left >= right || top >= bottom) return;
-  // The pixels where cells (or the grid and what lies beneath) meet, along
-  // one axis.
-  auto borders = [](double start, double step, int count, int lo, int hi) {
-    std::vector<int> out;
+  // Whether cells (or the grid and what lies beneath) meet inside pixels,
+  // along one axis.
+  auto meetInside = [](double start, double step, int count, int lo, int hi) {
     for (int i = 0; i <= count; ++i) {
       const double edge = start + i * step;
       const int pixel = floorInt(edge);
       if (pixel >= hi) break;
-      if (edge != pixel && pixel >= lo) out.push_back(pixel);
+      if (edge != pixel && pixel >= lo) return true;
     }
-    return out;
+    return false;
   };
-  const std::vector<int> columns = borders(gx, cw, cells.columns, left, right);
-  const std::vector<int> rows = borders(gy, ch, cells.rows, top, bottom);
-  glUseProgram(cells_.id);
-  glUniform4f(cells_.grid, float(gx), float(gy), float(cw), float(ch));
-  glUniform2f(cells_.count, float(cells.columns), float(cells.rows));
-  glUniform2f(cells_.sample, float(cells.sampleX), float(cells.sampleY));
-  glUniform1f(cells_.stride, float(cells.size));
-  glUniform2f(cells_.imageSize, bound ? float(image.width()) : 0.0f, bound ? float(image.height()) : 0.0f);
-  glUniform4fv(cells_.color, 1, multiplier);
+  const bool across = meetInside(gx, cw, cells.columns, left, right);
+  const bool down = meetInside(gy, ch, cells.rows, top, bottom);
+  const Program& program = cells_[(across ? 1 : 0) + (down ? 2 : 0)];
+  glUseProgram(program.id);
+  glUniform4f(program.grid, float(gx), float(gy), float(cw), float(ch));
+  glUniform2f(program.count, float(cells.columns), float(cells.rows));
+  glUniform2f(program.sample, float(cells.sampleX), float(cells.sampleY));
+  glUniform1f(program.stride, float(cells.size));
+  glUniform2f(program.imageSize, bound ? float(image.width()) : 0.0f, bound ? float(image.height()) : 0.0f);
+  glUniform4fv(program.color, 1, multiplier);
   const uint16_t none[4] = {};
   const float zero[4] = {}, kind[2] = {};
   const Matrix identity;
-  // Every pixel takes the first cell over it; where cells meet inside a
-  // pixel, the next ones follow in cairo's order: across, down, both.
-  glUniform2f(cells_.neighbour, 0, 0);
   shapeQuad(left, top, right, bottom, none, zero, kind, identity);
   flushShapes();
-  if (!columns.empty()) {
-    glUniform2f(cells_.neighbour, 1, 0);
-    for (int x : columns) shapeQuad(x, top, x + 1, bottom, none, zero, kind, identity);
-    flushShapes();
-  }
-  if (!rows.empty()) {
-    glUniform2f(cells_.neighbour, 0, 1);
-    for (int y : rows) shapeQuad(left, y, right, y + 1, none, zero, kind, identity);
-    flushShapes();
-  }
-  if (!columns.empty() && !rows.empty()) {
-    glUniform2f(cells_.neighbour, 1, 1);
-    for (int x : columns) shapeQuad(x, top, x + 1, bottom, none, zero, kind, identity);
-    flushShapes();
-  }
   glUseProgram(fastProgram_ ? fast_.id : plain_.id);
   bound_ = nullptr;
 }

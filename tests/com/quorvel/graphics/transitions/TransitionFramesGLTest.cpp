@@ -124,11 +124,15 @@ TEST_F(TransitionFramesGLTest, EachKindShowsWhatTheCompositedFramesShowed) {
     const char* name;
     std::function<tr::TransitionPtr()> make;
     double at;  // seconds into a transition of one second
+    // The reference, when another kind's frame shows the same picture.
+    const char* sameAs = nullptr;
   };
   const Case cases[] = {
       {"slide-left", [&] { return std::make_shared<tr::SlideTransition>(master, color, 1.0, "left"); }, 0.5},
       {"slide-up", [&] { return std::make_shared<tr::SlideTransition>(master, color, 1.0, "up"); }, 0.3},
       {"fade-out", [] { return std::make_shared<tr::FadeOutTransition>(1.0, PURPLE); }, 0.5},
+      // Halfway, fading the colour away shows what fading it in shows.
+      {"fade-in", [] { return std::make_shared<tr::FadeInTransition>(1.0, PURPLE); }, 0.5, "fade-out"},
       {"crossfade", [&] { return std::make_shared<tr::CrossfadeTransition>(root, 1.0); }, 0.4},
       {"rectangle-in", [] { return std::make_shared<tr::RectangleTransition>("in", 1.0, BLACK); }, 0.35},
       {"rectangle-out", [] { return std::make_shared<tr::RectangleTransition>("out", 1.0, PURPLE); }, 0.45},
@@ -156,7 +160,7 @@ TEST_F(TransitionFramesGLTest, EachKindShowsWhatTheCompositedFramesShowed) {
     t->start();
     paintScene(0x305020, 40);  // the scene the transition now draws over
     EXPECT_TRUE(testing_support::matchesGolden(
-        *frameAt(*t, c.at), HELIX_SOURCE_DIR "/tests/fixtures/golden/transition-frame-" + std::string(c.name) + ".png",
+        *frameAt(*t, c.at), HELIX_SOURCE_DIR "/tests/fixtures/golden/transition-frame-" + std::string(c.sameAs ? c.sameAs : c.name) + ".png",
         tolerance));
     t->deactivate();
     t->cleanup();
