@@ -18,9 +18,11 @@ struct Pooled {
   unsigned id, framebuffer;
   int width, height;
 };
+// Never destroyed: textures are dropped by objects that static
+// destructors release at exit, after a static pool would be gone.
 std::vector<Pooled>& pool() {
-  static std::vector<Pooled> textures;
-  return textures;
+  static auto* textures = new std::vector<Pooled>;
+  return *textures;
 }
 // A few screens' worth (a transition makes up to three images of the
 // screen), at most 32 MB.
