@@ -80,6 +80,8 @@ Window::Window(const WindowAttributesPtr& attributes) : attributes_(attributes) 
   stage_->color = context.background.isNull() ? 0 : context.background.toInt();
   stage_->addChild(Lib::current());
   renderer_ = std::make_unique<Renderer>();
+  // Its context stays current: images are drawn into with it.
+  Renderer::setForImages(renderer_.get());
 }
 
 Window::~Window() {

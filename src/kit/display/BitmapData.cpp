@@ -76,21 +76,40 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
     : width_(std::max(width, 0)), height_(std::max(height, 0)), transparent_(transparent) {
   refuseOversizedImage(width_, height_);
   if (!transparent_) fillColor |= 0xFF000000u;
-  pixels_.assign(static_cast<size_t>(width_) * height_, fillColor);
+  // The pixels are made when the CPU first needs them: an image drawn on
+  // the GPU never does.
+  opacity_ = fillColor >> 24 == 0xFF ? Opacity::Opaque : Opacity::NotOpaque;
+  uniform_ = true;
+  uniformColor_ = fillColor;
+}
+
+bool BitmapData::opaque() const {
+  if (!transparent_) return true;
+  if (opacity_ == Opacity::Unknown) {
+    // Pixels that are only on the GPU are not looked at.
+    if (gpuNewer_ || !readable_) return false;
+    const bool all = std::all_of(pixels_.begin(), pixels_.end(), [](uint32_t p) { return p >> 24 == 0xFF; });
+    opacity_ = all ? Opacity::Opaque : Opacity::NotOpaque;
+  }
+  return opacity_ == Opacity::Opaque;
 }
 
 BitmapData::~BitmapData() = default;
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
+  takeUpGPUPixels();
   if (x < 0 || y < 0 || x >= width_ || y >= height_ || !readable_) return 0;
   return pixels_[static_cast<size_t>(y) * width_ + x];
 }
 
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
+  takeUpGPUPixels();
   if (x < 0 || y < 0 || x >= width_ || y >= height_ || !readable_) return;
   if (!transparent_) argb |= 0xFF000000u;
   pixels_[static_cast<size_t>(y) * width_ + x] = argb;
   ++version_;
+  opacity_ = Opacity::Unknown;
+  uniform_ = false;
 }
 
 void BitmapData::setPixel(int x, int y, int32_t rgb) {
@@ -100,6 +119,7 @@ void BitmapData::setPixel(int x, int y, int32_t rgb) {
 
 void BitmapData::fillRect(const Rectangle& area, uint32_t argb) {
   if (!readable_) return;
+  takeUpGPUPixels();
   if (!transparent_) argb |= 0xFF000000u;
   auto clampTo = [](double v, int hi) {
     if (std::isnan(v)) return 0;
@@ -111,31 +131,43 @@ void BitmapData::fillRect(const Rectangle& area, uint32_t argb) {
     std::fill(pixels_.begin() + static_cast<size_t>(y) * width_ + x0,
               pixels_.begin() + static_cast<size_t>(y) * width_ + x1, argb);
   ++version_;
+  opacity_ = Opacity::Unknown;
+  uniform_ = false;
 }
 
 void BitmapData::applyFilter(const ColorMatrixFilter& filter) {
   if (!readable_) return;
+  takeUpGPUPixels();
   filter.apply(pixels_);
   if (!transparent_)
     for (auto& p : pixels_) p |= 0xFF000000u;
   ++version_;
+  opacity_ = Opacity::Unknown;
+  uniform_ = false;
 }
 
 std::shared_ptr<BitmapData> BitmapData::clone() const {
+  takeUpGPUPixels();
   auto copy = std::make_shared<BitmapData>(width_, height_, transparent_, 0);
   copy->pixels_ = pixels_;
   if (!readable_) copy->pixels_.assign(copy->pixels_.size(), 0);
+  copy->opacity_ = readable_ ? opacity_ : copy->opacity_;
+  copy->uniform_ = uniform_ && readable_;
+  copy->uniformColor_ = uniformColor_;
   return copy;
 }
 
 void BitmapData::dispose() {
   width_ = height_ = 0;
+  gpuNewer_ = false;
   pixels_.clear();
   pixels_.shrink_to_fit();
   texture_.reset();
   readable_ = false;
   softwareDropped_ = false;
   ++version_;
+  opacity_ = Opacity::Unknown;
+  uniform_ = false;
 }
 
 GLTexture& BitmapData::texture() {
@@ -209,9 +241,43 @@ int channelShift(BitmapChannel channel) {
 
 }  // namespace
 
+void BitmapData::takeUpGPUPixels() const {
+  if (pixels_.empty() && readable_ && width_ > 0 && height_ > 0)
+    pixels_.assign(static_cast<size_t>(width_) * height_, uniformColor_);
+  if (!gpuNewer_) return;
+  gpuNewer_ = false;
+  // A GL context that went away took the newer pixels with it: the CPU
+  // copy is all there is then.
+  if (!texture_ || !texture_->readBack(pixels_.data(), width_, height_)) return;
+  for (auto& p : pixels_) p = transparent_ ? unpremultiply(p) : (unpremultiply(p) | 0xFF000000u);
+}
+
+GLTexture* BitmapData::textureForDrawing() {
+  if (!readable_ || !GLTexture::fits(width_, height_)) return nullptr;
+  // A draw paints over what the image holds: the texture takes it up first
+  // (a fresh image's fill is painted, not uploaded).
+  if (!gpuNewer_ && !texture().holds(version_)) {
+    const bool taken = uniform_ ? texture().fill(width_, height_, version_, premultiply(uniformColor_))
+                                : texture().upload(pixels_.data(), width_, height_, false, version_);
+    if (!taken) return nullptr;
+  }
+  return texture_ && texture_->framebuffer() ? texture_.get() : nullptr;
+}
+
+void BitmapData::drewOnGPU(bool keptOpacity) {
+  ++version_;
+  uniform_ = false;
+  if (!keptOpacity || opacity_ != Opacity::Opaque) opacity_ = Opacity::Unknown;
+  texture().holdVersion(version_);
+  gpuNewer_ = true;
+}
+
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                             const BitmapData* alphaBitmap, const Point& alphaPoint, bool mergeAlpha) {
   if (!readable_ || !source.readable_) return;
+  takeUpGPUPixels();
+  source.takeUpGPUPixels();
+  if (alphaBitmap) alphaBitmap->takeUpGPUPixels();
   const CopyArea area = copyArea(sourceRect, destPoint, source.width_, source.height_, width_, height_);
   if (area.w == 0) return;
   // Read first: the source may be this image.
@@ -250,11 +316,15 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
       }
     }
   ++version_;
+  opacity_ = Opacity::Unknown;
+  uniform_ = false;
 }
 
 void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                              BitmapChannel sourceChannel, BitmapChannel destChannel) {
   if (!readable_ || !source.readable_) return;
+  takeUpGPUPixels();
+  source.takeUpGPUPixels();
   const int from = channelShift(sourceChannel), to = channelShift(destChannel);
   if (from < 0 || to < 0) return;
   if (to == 24 && !transparent_) return;
@@ -271,6 +341,8 @@ void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRe
       d = (d & ~(0xFFu << to)) | (values[static_cast<size_t>(y) * area.w + x] << to);
     }
   ++version_;
+  opacity_ = Opacity::Unknown;
+  uniform_ = false;
 }
 
 namespace {
@@ -286,6 +358,7 @@ void BitmapData::draw(const DisplayObject& source, const Matrix* matrix, const C
                       BlendMode blendMode, const Rectangle* clipRect, bool smoothing) {
   (void)smoothing;  // display objects sample as their own smoothing says
   if (!readable_ || width_ == 0 || height_ == 0) return;
+  takeUpGPUPixels();
   const PixelRect clip = drawClip(clipRect, width_, height_);
   if (clip.x1 <= clip.x0 || clip.y1 <= clip.y0) return;
   std::vector<uint32_t> target(pixels_.size());
@@ -296,12 +369,16 @@ void BitmapData::draw(const DisplayObject& source, const Matrix* matrix, const C
   std::transform(target.begin(), target.end(), pixels_.begin(),
                  [this](uint32_t p) { return transparent_ ? unpremultiply(p) : (unpremultiply(p) | 0xFF000000u); });
   ++version_;
+  opacity_ = Opacity::Unknown;
+  uniform_ = false;
 }
 
 void BitmapData::draw(const BitmapData& source, const Matrix* matrix, const ColorTransform* colorTransform,
                       BlendMode blendMode, const Rectangle* clipRect, bool smoothing) {
   if (!readable_ || !source.readable_ || width_ == 0 || height_ == 0 || source.width_ == 0 || source.height_ == 0)
     return;
+  takeUpGPUPixels();
+  source.takeUpGPUPixels();
   const PixelRect clip = drawClip(clipRect, width_, height_);
   if (clip.x1 <= clip.x0 || clip.y1 <= clip.y0) return;
   // A copy of the source, which may be this image.
@@ -315,6 +392,8 @@ void BitmapData::draw(const BitmapData& source, const Matrix* matrix, const Colo
   std::transform(target.begin(), target.end(), pixels_.begin(),
                  [this](uint32_t p) { return transparent_ ? unpremultiply(p) : (unpremultiply(p) | 0xFF000000u); });
   ++version_;
+  opacity_ = Opacity::Unknown;
+  uniform_ = false;
 }
 
 int BitmapData::threshold(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
@@ -329,6 +408,8 @@ int BitmapData::threshold(const BitmapData& source, const Rectangle& sourceRect,
   else if (operation == "!=") test = [](uint32_t a, uint32_t b) { return a != b; };
   else runtime::throwText("Unknown threshold operation \"" + operation + "\"");
   if (!readable_ || !source.readable_) return 0;
+  takeUpGPUPixels();
+  source.takeUpGPUPixels();
   const CopyArea area = copyArea(sourceRect, destPoint, source.width_, source.height_, width_, height_);
   if (area.w == 0) return 0;
   std::vector<uint32_t> read(static_cast<size_t>(area.w) * area.h);
@@ -349,12 +430,15 @@ int BitmapData::threshold(const BitmapData& source, const Rectangle& sourceRect,
       }
     }
   ++version_;
+  opacity_ = Opacity::Unknown;
+  uniform_ = false;
   return passed;
 }
 
 std::vector<uint8_t> BitmapData::getPixels(const Rectangle& rect) const {
   std::vector<uint8_t> out;
   if (!readable_) return out;
+  takeUpGPUPixels();
   const PixelRect r{floorClamped(rect.x, 0, width_), floorClamped(rect.y, 0, height_),
                     floorClamped(rect.right(), 0, width_), floorClamped(rect.bottom(), 0, height_)};
   if (r.x1 <= r.x0 || r.y1 <= r.y0) return out;
@@ -369,6 +453,7 @@ std::vector<uint8_t> BitmapData::getPixels(const Rectangle& rect) const {
 
 void BitmapData::setPixels(const Rectangle& rect, std::span<const uint8_t> bytes) {
   if (!readable_) return;
+  takeUpGPUPixels();
   const PixelRect r{floorClamped(rect.x, 0, width_), floorClamped(rect.y, 0, height_),
                     floorClamped(rect.right(), 0, width_), floorClamped(rect.bottom(), 0, height_)};
   if (r.x1 <= r.x0 || r.y1 <= r.y0) return;
@@ -385,6 +470,8 @@ void BitmapData::setPixels(const Rectangle& rect, std::span<const uint8_t> bytes
       pixels_[static_cast<size_t>(y) * width_ + x] = p;
     }
   ++version_;
+  opacity_ = Opacity::Unknown;
+  uniform_ = false;
 }
 
 void BitmapData::uploadTexture(bool dropSoftwareBuffer) {
@@ -394,12 +481,15 @@ void BitmapData::uploadTexture(bool dropSoftwareBuffer) {
     runtime::throwText("The image of " + std::to_string(width_) + " by " + std::to_string(height_) +
                        " pixels is larger than the GL texture limit of " +
                        std::to_string(GLTexture::maxTextureSize()));
-  if (readable_) texture().upload(pixels_.data(), width_, height_, false, version_);
+  // Pixels drawn on the GPU are in the texture already.
+  if (readable_ && !gpuNewer_) texture().upload(uploadPixels(), width_, height_, false, version_);
   if (dropSoftwareBuffer) disposeSoftwareBuffer();
 }
 
 void BitmapData::disposeSoftwareBuffer() {
   if (!readable_) return;
+  // The texture keeps the pixels, also those drawn on the GPU.
+  gpuNewer_ = false;
   pixels_.clear();
   pixels_.shrink_to_fit();
   readable_ = false;
@@ -409,6 +499,9 @@ void BitmapData::disposeSoftwareBuffer() {
 void BitmapData::clearTexture() {
   if (width_ == 0 || height_ == 0 || !GLTexture::contextAlive()) return;
   ++version_;
+  opacity_ = Opacity::Unknown;
+  uniform_ = false;
+  gpuNewer_ = false;
   texture().clear(width_, height_, version_);
 }
 
@@ -421,6 +514,7 @@ std::shared_ptr<BitmapData> BitmapData::createGPUTexture(int size) {
   image->width_ = image->height_ = size;
   image->readable_ = false;
   image->softwareDropped_ = true;
+  image->uniform_ = false;
   image->texture().clear(size, size, image->version_);
   return image;
 }
@@ -437,6 +531,9 @@ std::shared_ptr<BitmapData> BitmapData::fromBytes(std::span<const uint8_t> bytes
   StbPixels data(stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4));
   if (!data) return nullptr;
   auto image = std::make_shared<BitmapData>(w, h, true, 0);
+  image->opacity_ = Opacity::Unknown;
+  image->uniform_ = false;
+  image->pixels_.resize(static_cast<size_t>(w) * h);
   for (size_t i = 0; i < image->pixels_.size(); ++i) {
     const unsigned char* p = data.get() + i * 4;
     image->pixels_[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
@@ -452,6 +549,7 @@ std::shared_ptr<BitmapData> BitmapData::fromFile(const std::string& path) {
 std::vector<uint8_t> BitmapData::encodePNG() const {
   std::vector<uint8_t> out;
   if (width_ == 0 || height_ == 0) return out;
+  takeUpGPUPixels();
   std::vector<unsigned char> rgba(pixels_.size() * 4);
   for (size_t i = 0; i < pixels_.size(); ++i) {
     const uint32_t p = pixels_[i];

@@ -6,7 +6,10 @@
 // colour transform, blend mode and clip, all run on the CPU.
 //
 // An image can drop its CPU copy once its texture is on the GPU (it is then
-// drawn from the texture but not readable), or live on the GPU only.
+// drawn from the texture but not readable), or live on the GPU only. The
+// renderer can also draw into an image's texture; the CPU copy then takes
+// the texture's pixels up (read back) the next time it is read or written,
+// so every operation sees the newest pixels wherever they were drawn.
 //
 // Depends on: runtime, geometry, stb. Does not: need a GL context (the
 // texture is only made when the renderer draws it or when asked to upload).
@@ -105,6 +108,11 @@ class BitmapData : public runtime::Object {
   // Bytes too few for the rectangle are a text error and change nothing.
   void setPixels(const Rectangle& rect, std::span<const uint8_t> bytes);
 
+  // Whether every pixel is opaque: an opaque image, one made with an opaque
+  // fill and only painted over since, or one whose pixels were all found
+  // opaque (looked at once per change, on the CPU).
+  bool opaque() const;
+
   // GPU side. Uploads the pixels to the texture now (a GL context must be
   // current); a text error when the image is larger than the GL texture
   // limit. With `dropSoftwareBuffer` the CPU copy is then dropped.
@@ -120,10 +128,30 @@ class BitmapData : public runtime::Object {
   // readable. Sizes below 1 or above the GL texture limit are a text error.
   static std::shared_ptr<BitmapData> createGPUTexture(int size);
 
-  const std::vector<uint32_t>& pixels() const { return pixels_; }
+  const std::vector<uint32_t>& pixels() const {
+    takeUpGPUPixels();
+    return pixels_;
+  }
   // Changes each time the pixels change (the renderer re-uploads then).
   uint64_t version() const { return version_; }
   GLTexture& texture();
+
+  // Drawing on the GPU (the renderer's side). The texture, holding this
+  // image's pixels, ready to be drawn into; null when it cannot be (no GL
+  // context, an empty, unreadable or too large image).
+  GLTexture* textureForDrawing();
+  // After a draw into that texture: it holds the newest pixels; whether
+  // the draw left every pixel as opaque as it found it (no erasing).
+  void drewOnGPU(bool keptOpacity);
+  // Whether the texture holds newer pixels than the CPU copy.
+  bool newerOnGPU() const { return gpuNewer_; }
+  // What to upload when the texture is behind the CPU copy: the pixels, or
+  // null when the texture holds the newest ones (or the image is unreadable).
+  const uint32_t* uploadPixels() const {
+    if (gpuNewer_ || !readable_) return nullptr;
+    takeUpGPUPixels();
+    return pixels_.data();
+  }
 
   // A decoded PNG (or any format stb reads), or null when the bytes are not
   // an image. An image whose header claims a size above the limits is a
@@ -136,9 +164,22 @@ class BitmapData : public runtime::Object {
   std::vector<uint8_t> encodePNG() const;
 
  private:
+  // Makes the CPU copy current: the fill of a fresh image, or the
+  // texture's pixels read back when they are newer.
+  void takeUpGPUPixels() const;
+
   int width_, height_;
   bool transparent_;
-  std::vector<uint32_t> pixels_;
+  // Made and filled in from the texture by takeUpGPUPixels, also on reads.
+  mutable std::vector<uint32_t> pixels_;
+  mutable bool gpuNewer_ = false;
+  enum class Opacity : uint8_t { Unknown, Opaque, NotOpaque };
+  // Unknown after a change on the CPU, until opaque() looks.
+  mutable Opacity opacity_ = Opacity::Unknown;
+  // Whether every pixel still holds the fill it was made with: the texture
+  // is then painted with it instead of uploaded.
+  bool uniform_ = false;
+  uint32_t uniformColor_ = 0;
   uint64_t version_ = 1;
   bool readable_ = true;
   bool softwareDropped_ = false;

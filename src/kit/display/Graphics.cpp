@@ -47,6 +47,33 @@ void setColor(cairo_t* cr, uint32_t color, double alpha) {
   cairo_set_source_rgba(cr, ((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, (color & 0xFF) / 255.0,
                         std::clamp(alpha, 0.0, 1.0));
 }
+
+// The RGB of a cell: the image's pixel at (x, y), truncated toward zero.
+uint32_t cellColorAt(const BitmapData& image, double x, double y) {
+  constexpr double LIMIT = 1 << 30;
+  if (!(std::abs(x) < LIMIT) || !(std::abs(y) < LIMIT)) return 0;
+  return static_cast<uint32_t>(image.getPixel(static_cast<int>(std::trunc(x)), static_cast<int>(std::trunc(y))));
+}
+
+// Pieces of one fill and their limits for drawing them as geometry: beyond
+// these the cached raster serves better.
+constexpr size_t MAX_PIECES_IN_ONE_FILL = 64;
+constexpr size_t MAX_PIECES = 4096;
+
+// Whether two pieces of a fill share any area (circles by their boxes).
+bool piecesOverlap(const GraphicsPiece& a, const GraphicsPiece& b) {
+  auto box = [](const GraphicsPiece& p, double out[4]) {
+    if (p.kind == GraphicsPiece::Rect) {
+      for (int i = 0; i < 4; ++i) out[i] = p.v[i];
+    } else {
+      out[0] = p.v[0] - p.v[2], out[1] = p.v[1] - p.v[2], out[2] = p.v[0] + p.v[2], out[3] = p.v[1] + p.v[2];
+    }
+  };
+  double ba[4], bb[4];
+  box(a, ba);
+  box(b, bb);
+  return std::min(ba[2], bb[2]) > std::max(ba[0], bb[0]) && std::min(ba[3], bb[3]) > std::max(ba[1], bb[1]);
+}
 }  // namespace
 
 Graphics::Graphics() = default;
@@ -111,6 +138,17 @@ void Graphics::drawRoundRect(double x, double y, double w, double h, double ew, 
 void Graphics::drawCircle(double x, double y, double r) { add({Op::Circle, {x, y, r}, 0, 0}); }
 void Graphics::drawEllipse(double x, double y, double w, double h) { add({Op::Ellipse, {x, y, w, h}, 0, 0}); }
 
+void Graphics::drawCells(const std::shared_ptr<BitmapData>& image, double x, double y, double size, int columns,
+                         int rows, double sampleX, double sampleY) {
+  if (!image || columns <= 0 || rows <= 0 || !(size > 0)) return;
+  fillBitmaps_.push_back(image);
+  // The grid's counts ride in the last value and in the alpha.
+  add({Op::Cells,
+       {x, y, size, sampleX, sampleY, static_cast<double>(columns)},
+       static_cast<uint32_t>(fillBitmaps_.size() - 1),
+       static_cast<double>(rows)});
+}
+
 Rectangle Graphics::bounds() const {
   bool any = false;
   double minX = 0, minY = 0, maxX = 0, maxY = 0;
@@ -146,6 +184,9 @@ Rectangle Graphics::bounds() const {
       case Op::Circle:
         extend(c.v[0] - std::abs(c.v[2]), c.v[1] - std::abs(c.v[2]), c.v[0] + std::abs(c.v[2]),
                c.v[1] + std::abs(c.v[2]), half);
+        break;
+      case Op::Cells:
+        extend(c.v[0], c.v[1], c.v[0] + c.v[5] * c.v[2], c.v[1] + c.alpha * c.v[2], 0);
         break;
       default:
         break;
@@ -306,6 +347,21 @@ const GraphicsRaster& Graphics::raster() {
         cairo_arc(cr, c.v[0], c.v[1], std::abs(c.v[2]), 0, 2 * M_PI);
         cairo_close_path(cr);
         break;
+      case Op::Cells: {
+        flush();
+        setFillPattern(nullptr);
+        filling = false;
+        const BitmapData& image = *fillBitmaps_[c.color];
+        const int columns = static_cast<int>(c.v[5]), rows = static_cast<int>(c.alpha);
+        const double size = c.v[2];
+        for (int row = 0; row < rows; ++row)
+          for (int column = 0; column < columns; ++column) {
+            setColor(cr, cellColorAt(image, c.v[3] + column * size, c.v[4] + row * size), 1);
+            cairo_rectangle(cr, c.v[0] + column * size, c.v[1] + row * size, size, size);
+            cairo_fill(cr);
+          }
+        break;
+      }
       case Op::Ellipse:
         if (c.v[2] == 0 || c.v[3] == 0) break;
         cairo_new_sub_path(cr);
@@ -336,6 +392,137 @@ const GraphicsRaster& Graphics::raster() {
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
   return raster_;
+}
+
+const std::vector<GraphicsFill>* Graphics::fills() {
+  if (fillsVersion_ != version_) {
+    fillsVersion_ = version_;
+    fills_.clear();
+    fillsDrawable_ = makeFills();
+    if (!fillsDrawable_) fills_.clear();
+  }
+  return fillsDrawable_ ? &fills_ : nullptr;
+}
+
+bool Graphics::makeFills() {
+  // What the raster would leave empty stays empty.
+  const Rectangle b = bounds();
+  if (b.isEmpty() || !std::isfinite(b.x) || !std::isfinite(b.y) || !std::isfinite(b.width) ||
+      !std::isfinite(b.height) || std::ceil(b.right()) - std::floor(b.x) > MAX_RASTER_SIDE ||
+      std::ceil(b.bottom()) - std::floor(b.y) > MAX_RASTER_SIDE)
+    return true;
+  // The raster's walk of the commands: what it fills, piece by piece.
+  bool filling = false, stroking = false;
+  GraphicsFill fill;
+  std::vector<GraphicsPiece> path;
+  size_t pieces = 0;
+  auto flush = [&] {
+    if (stroking && !path.empty()) return false;
+    if (filling && !path.empty()) {
+      fill.pieces.clear();
+      for (const auto& piece : path) {
+        // Rectangles side by side in a row or column are one: painted apart,
+        // their shared edge would show where it falls inside a pixel.
+        auto& last = fill.pieces;
+        if (piece.kind == GraphicsPiece::Rect && !last.empty() && last.back().kind == GraphicsPiece::Rect) {
+          double* l = last.back().v;
+          if (l[1] == piece.v[1] && l[3] == piece.v[3] && l[2] == piece.v[0]) {
+            l[2] = piece.v[2];
+            continue;
+          }
+          if (l[0] == piece.v[0] && l[2] == piece.v[2] && l[3] == piece.v[1]) {
+            l[3] = piece.v[3];
+            continue;
+          }
+        }
+        last.push_back(piece);
+      }
+      if (fill.pieces.size() > MAX_PIECES_IN_ONE_FILL) return false;
+      for (size_t i = 0; i < fill.pieces.size(); ++i)
+        for (size_t j = i + 1; j < fill.pieces.size(); ++j)
+          if (piecesOverlap(fill.pieces[i], fill.pieces[j])) return false;
+      pieces += fill.pieces.size();
+      if (pieces > MAX_PIECES) return false;
+      if (fill.kind == GraphicsFill::Image || fill.alpha > 0) fills_.push_back(fill);
+    }
+    path.clear();
+    return true;
+  };
+  for (const auto& c : commands_) {
+    switch (c.op) {
+      case Op::BeginFill:
+        if (!flush()) return false;
+        fill = GraphicsFill();
+        fill.color = c.color;
+        fill.alpha = std::clamp(c.alpha, 0.0, 1.0);
+        filling = true;
+        break;
+      case Op::BitmapFill: {
+        if (!flush()) return false;
+        filling = false;
+        const auto& bitmap = fillBitmaps_[c.color];
+        // An image the raster cannot read, or a matrix it cannot invert,
+        // fills nothing.
+        if (!bitmap->readable() || bitmap->width() <= 0 || bitmap->height() <= 0) break;
+        const double det = c.v[0] * c.v[3] - c.v[1] * c.v[2];
+        if (det == 0 || !std::isfinite(det)) break;
+        fill = GraphicsFill();
+        fill.kind = GraphicsFill::Image;
+        fill.bitmap = bitmap;
+        std::copy(c.v, c.v + 6, fill.matrix);
+        const int flags = static_cast<int>(c.alpha);
+        fill.repeat = flags & 1;
+        fill.smooth = flags & 2;
+        filling = true;
+        break;
+      }
+      case Op::EndFill:
+        if (!flush()) return false;
+        filling = false;
+        break;
+      case Op::LineStyle:
+        if (!flush()) return false;
+        stroking = !std::isnan(c.v[0]);
+        break;
+      case Op::MoveTo:
+        break;  // a pen position alone outlines nothing
+      case Op::Rect: {
+        const double x0 = std::min(c.v[0], c.v[0] + c.v[2]), x1 = std::max(c.v[0], c.v[0] + c.v[2]);
+        const double y0 = std::min(c.v[1], c.v[1] + c.v[3]), y1 = std::max(c.v[1], c.v[1] + c.v[3]);
+        if (x1 > x0 && y1 > y0) path.push_back({GraphicsPiece::Rect, {x0, y0, x1, y1}});
+        break;
+      }
+      case Op::RoundRect:
+        if (std::isnan(c.v[4]) || std::isnan(c.v[5])) return false;
+        // Without rounding it is a rectangle.
+        if (std::abs(c.v[4]) > 0 && std::abs(c.v[5]) > 0 && c.v[2] != 0 && c.v[3] != 0) return false;
+        if (c.v[2] != 0 && c.v[3] != 0)
+          path.push_back({GraphicsPiece::Rect,
+                          {std::min(c.v[0], c.v[0] + c.v[2]), std::min(c.v[1], c.v[1] + c.v[3]),
+                           std::max(c.v[0], c.v[0] + c.v[2]), std::max(c.v[1], c.v[1] + c.v[3])}});
+        break;
+      case Op::Circle:
+        if (std::abs(c.v[2]) > 0) path.push_back({GraphicsPiece::Circle, {c.v[0], c.v[1], std::abs(c.v[2]), 0}});
+        break;
+      case Op::Cells: {
+        if (!flush()) return false;
+        filling = false;
+        GraphicsFill cells;
+        cells.kind = GraphicsFill::Cells;
+        cells.bitmap = fillBitmaps_[c.color];
+        cells.x = c.v[0], cells.y = c.v[1], cells.size = c.v[2], cells.sampleX = c.v[3], cells.sampleY = c.v[4];
+        cells.columns = static_cast<int>(c.v[5]);
+        cells.rows = static_cast<int>(c.alpha);
+        fills_.push_back(cells);
+        break;
+      }
+      case Op::LineTo:
+      case Op::Ellipse:
+      case Op::GradientFill:
+        return false;
+    }
+  }
+  return flush();
 }
 
 GLTexture& Graphics::texture() {

@@ -1,8 +1,11 @@
 // Graphics: vector drawing commands (solid, bitmap and vertical gradient
 // fills, line styles, rectangles, rounded rectangles, circles, ellipses,
-// lines) kept as a list and rasterised with cairo into a cached
-// premultiplied ARGB image, redrawn only when the commands (or the pixels of
-// a bitmap they fill with) change.
+// lines, grids of cells coloured from an image) kept as a list and
+// rasterised with cairo into a cached premultiplied ARGB image, redrawn only
+// when the commands (or the pixels of a bitmap they fill with) change.
+// Commands that are only filled rectangles, circles and cell grids are also
+// given as fills, which the renderer draws as GL geometry instead of the
+// raster.
 //
 // Depends on: runtime, geometry, cairo. Does not: upload textures (the
 // renderer does, from `raster()`), or need a GL context.
@@ -27,6 +30,36 @@ class Matrix;
 struct GraphicsRaster {
   int x = 0, y = 0, width = 0, height = 0;
   std::vector<uint32_t> pixels;
+};
+
+// A filled rectangle (x0 < x1, y0 < y1) or circle (centre and radius > 0)
+// of a fill, in the owner's space.
+struct GraphicsPiece {
+  enum Kind : uint8_t { Rect, Circle };
+  Kind kind;
+  double v[4];
+};
+
+// One fill of the commands, as cairo paints it: a solid colour or an image
+// over non-overlapping pieces, or a grid of cells.
+struct GraphicsFill {
+  enum Kind : uint8_t { Solid, Image, Cells };
+  Kind kind = Solid;
+  uint32_t color = 0;  // Solid: RGB
+  double alpha = 1;    // Solid: 0..1
+  // Image: the image, the matrix from its space into the owner's (a, b, c,
+  // d, tx, ty), whether it tiles the plane and samples bilinearly. Cells:
+  // the image the colours come from.
+  std::shared_ptr<BitmapData> bitmap;
+  double matrix[6] = {1, 0, 0, 1, 0, 0};
+  bool repeat = false, smooth = false;
+  std::vector<GraphicsPiece> pieces;  // Solid, Image
+  // Cells: `columns` by `rows` squares of `size` from (x, y); cell (i, j)
+  // is the opaque colour of the image's pixel at (sampleX + i * size,
+  // sampleY + j * size), each coordinate truncated toward zero (black
+  // outside the image); the cells are painted row by row, each on its own.
+  double x = 0, y = 0, size = 0, sampleX = 0, sampleY = 0;
+  int columns = 0, rows = 0;
 };
 
 class Graphics : public runtime::Object {
@@ -58,6 +91,14 @@ class Graphics : public runtime::Object {
                      double ellipseHeight = NAN_THICKNESS);
   void drawCircle(double x, double y, double radius);
   void drawEllipse(double x, double y, double width, double height);
+  // Ends the current fill, then paints `columns` by `rows` square cells of
+  // `size` from (x, y), row by row, each filled on its own with the opaque
+  // colour of one pixel of `image` (which lies at the origin, unscaled):
+  // cell (i, j) takes the pixel at (sampleX + i * size, sampleY + j * size),
+  // each coordinate truncated toward zero, black outside the image. Nothing
+  // without an image, cells or a positive size.
+  void drawCells(const std::shared_ptr<BitmapData>& image, double x, double y, double size, int columns, int rows,
+                 double sampleX, double sampleY);
 
   // Bounds of what the commands draw, line widths included.
   Rectangle bounds() const;
@@ -70,6 +111,12 @@ class Graphics : public runtime::Object {
   uint64_t rasterSerial() const { return rasterSerial_; }
   // The renderer's texture of the raster.
   GLTexture& texture();
+  // The commands as fills in drawing order (cached until they change), or
+  // null when they hold more than filled rectangles, circles and cell grids
+  // (lines, paths, gradients, rounded corners, ellipses), pieces of one fill
+  // that overlap (the even-odd rule makes holes there), or very many pieces.
+  // Empty when the raster would be (nothing to draw, or out of its limits).
+  const std::vector<GraphicsFill>* fills();
 
   static constexpr double NAN_THICKNESS = __builtin_nan("");
 
@@ -85,7 +132,8 @@ class Graphics : public runtime::Object {
     Circle,
     Ellipse,
     BitmapFill,
-    GradientFill
+    GradientFill,
+    Cells
   };
   struct Command {
     Op op;
@@ -100,6 +148,9 @@ class Graphics : public runtime::Object {
   // versions of the images filled with.
   uint64_t contentKey() const;
 
+  // Works the commands out as fills; false when they need the raster.
+  bool makeFills();
+
   std::vector<Command> commands_;
   // The images of the bitmap fills (a command holds its index here).
   std::vector<std::shared_ptr<BitmapData>> fillBitmaps_;
@@ -108,6 +159,9 @@ class Graphics : public runtime::Object {
   uint64_t rasterKey_ = 0;
   uint64_t rasterSerial_ = 0;
   GraphicsRaster raster_;
+  uint64_t fillsVersion_ = 0;
+  bool fillsDrawable_ = false;
+  std::vector<GraphicsFill> fills_;
   std::unique_ptr<GLTexture> texture_;
 };
 using GraphicsPtr = std::shared_ptr<Graphics>;

@@ -25,8 +25,16 @@ class RenderTarget;
 
 class GLDrawable : public DisplayObject {
  public:
+  GLDrawable() { ++live_; }
+  ~GLDrawable() override { --live_; }
   // Draws with GL; called by the renderer's walk while the stage is drawn.
   virtual void renderGL(Renderer& renderer) = 0;
+  // How many there are: while there are any, the renderer draws every
+  // object (one of them may be reading what lies beneath it).
+  static int live() { return live_; }
+
+ private:
+  static inline int live_ = 0;
 };
 
 struct FullScreenPass {

@@ -1,7 +1,10 @@
 // GLTexture: the GL texture of a CPU image, uploaded when the image's
 // version changes or when a new GL context has been made since the last
 // upload. A texture outliving its context is forgotten, never deleted in a
-// context it does not belong to. Also the GL texture-size limit, which every
+// context it does not belong to. A dropped texture (with its framebuffer)
+// waits in a small pool for a new one of its size, which then takes its
+// storage instead of having the driver make (and the system fault in) new
+// memory: images made per transition reuse the last one's. Also the GL texture-size limit, which every
 // upload is checked against.
 //
 // Depends on: libepoxy GL (in the source file only). Does not: own pixels.
@@ -28,11 +31,28 @@ class GLTexture {
   // Makes (or remakes) the texture width by height with transparent
   // pixels, marked as holding `version`. False as above.
   bool clear(int width, int height, uint64_t version);
+  // Makes (or remakes) the texture width by height, every pixel the one
+  // premultiplied colour (painted on the GPU), marked as holding `version`.
+  // False as above.
+  bool fill(int width, int height, uint64_t version, uint32_t premultipliedArgb);
   // Whether the texture holds pixels uploaded in the current context.
   bool uploaded() const;
+  // Whether it holds `version`'s pixels.
+  bool holds(uint64_t version) const { return uploaded() && version_ == version; }
   // Deletes the texture (when its context is still current).
   void drop();
   unsigned id() const { return id_; }
+
+  // A framebuffer drawing into this texture, made on first use; 0 when the
+  // texture holds nothing in the current context or the driver cannot draw
+  // into it.
+  unsigned framebuffer();
+  // The texture now holds `version` (something drew into it).
+  void holdVersion(uint64_t version) { version_ = version; }
+  // Reads the texture's width by height pixels back as premultiplied
+  // 0xAARRGGBB words, row by row from the top; false (nothing written) when
+  // it holds nothing in the current context.
+  bool readBack(uint32_t* argb, int width, int height);
 
   // The current GL context: made (textures must be uploaded again) or gone.
   static void contextCreated();
@@ -49,7 +69,12 @@ class GLTexture {
 
  private:
   bool prepare(int width, int height);
+  // Gives the texture storage of this size (kept when it has it already).
+  void allocate(int width, int height);
   unsigned id_ = 0;
+  unsigned framebuffer_ = 0;
+  // The size of the storage the texture has (0 by 0: none yet).
+  int width_ = 0, height_ = 0;
   uint64_t generation_ = 0;
   uint64_t version_ = 0;
 };

@@ -27,6 +27,7 @@ attribute vec2 aTexCoord;
 attribute vec4 aMultiplier;
 attribute vec4 aOffset;
 uniform vec2 uViewport;
+uniform float uFlipY;
 varying vec2 vTexCoord;
 varying vec4 vMultiplier;
 varying vec4 vOffset;
@@ -35,7 +36,7 @@ void main() {
   vMultiplier = aMultiplier;
   vOffset = aOffset;
   vec2 p = aPosition / uViewport * 2.0 - 1.0;
-  gl_Position = vec4(p.x, -p.y, 0.0, 1.0);
+  gl_Position = vec4(p.x, -p.y * uFlipY, 0.0, 1.0);
 }
 )";
 
@@ -46,13 +47,14 @@ attribute vec2 aPosition;
 attribute vec2 aTexCoord;
 attribute vec4 aColor;
 uniform vec2 uViewport;
+uniform float uFlipY;
 varying vec2 vTexCoord;
 varying vec4 vColor;
 void main() {
   vTexCoord = aTexCoord;
   vColor = aColor;
   vec2 p = aPosition / uViewport * 2.0 - 1.0;
-  gl_Position = vec4(p.x, -p.y, 0.0, 1.0);
+  gl_Position = vec4(p.x, -p.y * uFlipY, 0.0, 1.0);
 }
 )";
 // Textures hold premultiplied colour; the colour transform (per vertex) and
@@ -120,11 +122,6 @@ void main() {
 }
 )";
 
-enum Attribute : GLuint { POSITION = 0, TEXCOORD = 1, MULTIPLIER = 2, OFFSET = 3 };
-// The colour attribute of the fast program shares the multiplier's slot.
-constexpr GLuint COLOR = MULTIPLIER;
-// Quads per draw call: their vertices stay within 16-bit indices.
-constexpr size_t QUADS_PER_DRAW = 1024;
 
 bool needsDestination(BlendMode mode) {
   switch (mode) {
@@ -155,7 +152,13 @@ GLuint compile(GLenum kind, const char* source) {
   return shader;
 }
 
-ColorAffine chainOf(const DisplayObject& o, const ColorAffine& parent) {
+bool sameAffine(const ColorAffine& a, const ColorAffine& b) {
+  return std::memcmp(a.m, b.m, sizeof a.m) == 0 && std::memcmp(a.offset, b.offset, sizeof a.offset) == 0;
+}
+
+}  // namespace
+
+ColorAffine Renderer::chainOf(const DisplayObject& o, const ColorAffine& parent) {
   ColorAffine own = ColorAffine::from(o.colorTransform);
   own.scaleAlpha(static_cast<float>(o.alpha));
   for (const auto& filter : o.filters)
@@ -163,21 +166,15 @@ ColorAffine chainOf(const DisplayObject& o, const ColorAffine& parent) {
   return parent.after(own);
 }
 
-bool sameAffine(const ColorAffine& a, const ColorAffine& b) {
-  return std::memcmp(a.m, b.m, sizeof a.m) == 0 && std::memcmp(a.offset, b.offset, sizeof a.offset) == 0;
-}
-
-}  // namespace
-
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
+  if (forImages_ == this) forImages_ = nullptr;
   if (!GLTexture::contextAlive()) return;
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
-  if (plain_.id) glDeleteProgram(plain_.id);
-  if (fast_.id) glDeleteProgram(fast_.id);
-  if (blended_.id) glDeleteProgram(blended_.id);
+  for (const Program* p : {&plain_, &fast_, &blended_, &shapes_, &cells_[0], &cells_[1], &cells_[2], &cells_[3]})
+    if (p->id) glDeleteProgram(p->id);
   if (destinationTexture_) glDeleteTextures(1, &destinationTexture_);
 }
 
@@ -192,6 +189,8 @@ void Renderer::makeProgram(Program& program, const char* vertexSource, const cha
   glBindAttribLocation(program.id, MULTIPLIER, "aMultiplier");
   glBindAttribLocation(program.id, OFFSET, "aOffset");
   glBindAttribLocation(program.id, COLOR, "aColor");
+  glBindAttribLocation(program.id, PIECE, "aPiece");
+  glBindAttribLocation(program.id, KIND, "aKind");
   glLinkProgram(program.id);
   glDeleteShader(vs);
   glDeleteShader(fs);
@@ -199,12 +198,19 @@ void Renderer::makeProgram(Program& program, const char* vertexSource, const cha
   glGetProgramiv(program.id, GL_LINK_STATUS, &ok);
   if (!ok) runtime::throwText("Could not link the display shader");
   program.viewport = glGetUniformLocation(program.id, "uViewport");
+  program.flipY = glGetUniformLocation(program.id, "uFlipY");
   program.texture = glGetUniformLocation(program.id, "uTexture");
   program.colorMatrix = glGetUniformLocation(program.id, "uColorMatrix");
   program.colorOffset = glGetUniformLocation(program.id, "uColorOffset");
   program.destination = glGetUniformLocation(program.id, "uDestination");
   program.destinationSize = glGetUniformLocation(program.id, "uDestinationSize");
   program.mode = glGetUniformLocation(program.id, "uMode");
+  program.grid = glGetUniformLocation(program.id, "uGrid");
+  program.count = glGetUniformLocation(program.id, "uCount");
+  program.sample = glGetUniformLocation(program.id, "uSample");
+  program.stride = glGetUniformLocation(program.id, "uStride");
+  program.imageSize = glGetUniformLocation(program.id, "uImageSize");
+  program.color = glGetUniformLocation(program.id, "uColor");
 }
 
 void Renderer::setUp() {
@@ -212,6 +218,7 @@ void Renderer::setUp() {
   makeProgram(plain_, VERTEX_SHADER, PLAIN_FRAGMENT_SHADER);
   makeProgram(fast_, FAST_VERTEX_SHADER, FAST_FRAGMENT_SHADER);
   makeProgram(blended_, VERTEX_SHADER, BLEND_FRAGMENT_SHADER);
+  setUpFills();
   glGenBuffers(1, &vbo_);
   // Every quad is corners 0, 1, 2, 3 (top left, top right, bottom left,
   // bottom right) drawn as two triangles; one index list serves all draws.
@@ -240,6 +247,7 @@ void Renderer::useColorMatrix(const ColorAffine& color) {
 
 void Renderer::setBlend(BlendMode mode) {
   blend_ = mode;
+  if (mode == BlendMode::Erase || mode == BlendMode::Alpha) loweredAlpha_ = true;
   glBlendEquation(GL_FUNC_ADD);
   switch (mode) {
     case BlendMode::Add:
@@ -300,10 +308,28 @@ void Renderer::resume() {
   bound_ = nullptr;
 }
 
+void Renderer::startPass() {
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  setBlend(BlendMode::Normal);
+  const float flip = imageRows_ ? -1.0f : 1.0f;
+  for (const Program* p : {&shapes_, &cells_[0], &cells_[1], &cells_[2], &cells_[3], &plain_, &fast_}) {
+    glUseProgram(p->id);
+    glUniform2f(p->viewport, static_cast<float>(width_), static_cast<float>(height_));
+    glUniform1f(p->flipY, flip);
+    glUniform1i(p->texture, 0);
+    if (p == &plain_) useColorMatrix(ColorAffine());
+  }
+  fastProgram_ = true;
+  glActiveTexture(GL_TEXTURE0);
+  bound_ = nullptr;
+}
+
 void Renderer::render(DisplayObject& root, int width, int height, uint32_t background) {
   setUp();
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
+  imageRows_ = false;
   GLint backBuffer = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &backBuffer);
   backBuffer_ = backBuffer;
@@ -315,6 +341,7 @@ void Renderer::render(DisplayObject& root, int width, int height, uint32_t backg
       glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(r.backBuffer_));
       glViewport(0, 0, r.width_, r.height_);
       glDisable(GL_SCISSOR_TEST);
+      r.cover_.clear();
       if (active_ == &r) active_ = nullptr;
     }
   } finish{*this};
@@ -331,20 +358,8 @@ void Renderer::render(DisplayObject& root, int width, int height, uint32_t backg
     glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer());
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
-  glDisable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
-  setBlend(BlendMode::Normal);
-  glUseProgram(fast_.id);
-  glUniform2f(fast_.viewport, static_cast<float>(width_), static_cast<float>(height_));
-  glUniform1i(fast_.texture, 0);
-  glUseProgram(plain_.id);
-  glUniform2f(plain_.viewport, static_cast<float>(width_), static_cast<float>(height_));
-  glUniform1i(plain_.texture, 0);
-  useColorMatrix(ColorAffine());
-  glUseProgram(fast_.id);
-  fastProgram_ = true;
-  glActiveTexture(GL_TEXTURE0);
-  bound_ = nullptr;
+  startPass();
+  findCover(root, Matrix(), false);
   draw(root, Matrix(), ColorAffine(), BlendMode::Normal);
   flush();
   setBlend(BlendMode::Normal);
@@ -431,15 +446,29 @@ void Renderer::applyClip() {
     return;
   }
   glEnable(GL_SCISSOR_TEST);
-  // Framebuffer rows run bottom-up.
-  glScissor(clip_.x0, height_ - clip_.y1, std::max(clip_.x1 - clip_.x0, 0), std::max(clip_.y1 - clip_.y0, 0));
+  // Framebuffer rows run bottom-up, an image's from the top.
+  glScissor(clip_.x0, imageRows_ ? clip_.y0 : height_ - clip_.y1, std::max(clip_.x1 - clip_.x0, 0),
+            std::max(clip_.y1 - clip_.y0, 0));
 }
 
 void Renderer::drawContent(DisplayObject& object, const Matrix& m, const ColorAffine& color, BlendMode mode) {
+  // What a cover drawn later hides of a container is not drawn.
+  size_t firstChild = 0;
+  bool ownHidden = false;
+  if (coverNext_ < cover_.size() && cover_[coverNext_].container == &object) {
+    firstChild = cover_[coverNext_].index;
+    ownHidden = true;
+    ++coverNext_;
+  }
   if (auto* bitmap = dynamic_cast<Bitmap*>(&object)) {
     BitmapData* data = bitmap->bitmapData.get();
-    if (data && data->width() > 0 && data->height() > 0)
-      quad(data->texture(), data->readable() ? data->pixels().data() : nullptr, data->width(), data->height(), false,
+    if (!data || data->width() <= 0 || data->height() <= 0) return;
+    // Into an image, an opaque image drawn whole pixels apart is copied.
+    if (targetTexture_ && data != target_ && copiesTexels(*data, m, color, mode, bitmap->smoothing)) {
+      flush();
+      if (copyTexels(*data, *targetTexture_, width_, height_, m, clip_)) return;
+    }
+    quad(data->texture(), data->uploadPixels(), data->width(), data->height(), false,
            data->version(), bitmap->smoothing, 0, 0, data->width(), data->height(), 0, 0, 1, 1, m, color, mode);
     return;
   }
@@ -470,7 +499,7 @@ void Renderer::drawContent(DisplayObject& object, const Matrix& m, const ColorAf
   Graphics* graphics = nullptr;
   if (auto* shape = dynamic_cast<Shape*>(&object)) graphics = shape->graphics.get();
   if (auto* sprite = dynamic_cast<Sprite*>(&object)) graphics = sprite->graphics.get();
-  if (graphics && !graphics->empty()) {
+  if (graphics && !ownHidden && !graphics->empty() && !drawFills(*graphics, m, color, mode)) {
     const GraphicsRaster& r = graphics->raster();
     if (r.width > 0 && r.height > 0)
       quad(graphics->texture(), r.pixels.data(), r.width, r.height, true, graphics->rasterSerial(), true, r.x, r.y,
@@ -480,7 +509,7 @@ void Renderer::drawContent(DisplayObject& object, const Matrix& m, const ColorAf
     // Drawing runs no listeners, so the children cannot change under the
     // walk; by index, so nothing is copied per container.
     const auto& children = container->children();
-    for (size_t i = 0; i < children.size(); ++i) draw(*children[i], m, color, mode);
+    for (size_t i = firstChild; i < children.size(); ++i) draw(*children[i], m, color, mode);
   }
 }
 
@@ -583,12 +612,14 @@ void Renderer::drawThroughDestination(BlendMode mode, const Matrix& m, double x,
     destinationWidth_ = width_;
     destinationHeight_ = height_;
   }
-  // Framebuffer rows run bottom-up.
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x0, height_ - y1, x0, height_ - y1, x1 - x0, y1 - y0);
+  // Framebuffer rows run bottom-up, an image's from the top.
+  const int row = imageRows_ ? y0 : height_ - y1;
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x0, row, x0, row, x1 - x0, y1 - y0);
   glActiveTexture(GL_TEXTURE0);
 
   glUseProgram(blended_.id);
   glUniform2f(blended_.viewport, static_cast<float>(width_), static_cast<float>(height_));
+  glUniform1f(blended_.flipY, imageRows_ ? -1.0f : 1.0f);
   glUniform1i(blended_.texture, 0);
   glUniform1i(blended_.destination, 1);
   glUniform2f(blended_.destinationSize, static_cast<float>(width_), static_cast<float>(height_));
@@ -625,6 +656,7 @@ void Renderer::flush() {
     attribute(TEXCOORD, 2, GL_FLOAT, false, sizeof(FastVertex), offsetof(FastVertex, u));
     attribute(COLOR, 4, GL_UNSIGNED_SHORT, true, sizeof(FastVertex), offsetof(FastVertex, color));
     glDisableVertexAttribArray(OFFSET);
+    glDisableVertexAttribArray(KIND);
   } else {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(FullVertex)), fullVertices_.data(),
                  GL_STREAM_DRAW);
@@ -632,6 +664,7 @@ void Renderer::flush() {
     attribute(TEXCOORD, 2, GL_FLOAT, false, sizeof(FullVertex), offsetof(FullVertex, u));
     attribute(MULTIPLIER, 4, GL_FLOAT, false, sizeof(FullVertex), offsetof(FullVertex, multiplier));
     attribute(OFFSET, 4, GL_FLOAT, false, sizeof(FullVertex), offsetof(FullVertex, offset));
+    glDisableVertexAttribArray(KIND);
   }
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
   fastVertices_.clear();

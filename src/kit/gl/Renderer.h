@@ -1,6 +1,8 @@
 // Renderer: draws a display tree with OpenGL, GLSL 1.20 shaders and
 // batched textured quads. Bitmaps draw their BitmapData; shapes and sprites
-// draw their Graphics raster; tilemaps draw their tiles from one sheet;
+// draw their Graphics as geometry when it is filled rectangles, circles and
+// cell grids (each pixel's coverage worked out as cairo's anti-aliasing
+// gives it), else its raster; tilemaps draw their tiles from one sheet;
 // alpha, colour transforms and colour-matrix filters combine down the tree.
 // Blend modes use GL blend functions where those express the mode and a
 // shader pass that reads the pixels beneath where they do not. It draws into
@@ -15,14 +17,21 @@
 // with the back buffer bound. GLDrawables draw themselves with GL when the
 // walk reaches them.
 //
+// Images: outside a render the renderer also draws a display object or an
+// image into a BitmapData's texture, over what it holds, as BitmapData::draw
+// does on the CPU; the image reads its pixels back only when the CPU asks.
+//
 // Depends on: libepoxy GL, the display list, GLTexture. Does not: make a GL
 // context (a Window does). A Layer group is drawn as Normal here (its
 // children blend with the stage directly). A scroll rectangle clips its
 // object's subtree with the scissor test.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "kit/display/BitmapData.h"
@@ -34,7 +43,9 @@
 namespace kit {
 
 class GLTexture;
+class Graphics;
 class RenderTarget;
+struct GraphicsFill;
 
 class Renderer {
  public:
@@ -63,13 +74,71 @@ class Renderer {
   int width() const { return width_; }
   int height() const { return height_; }
 
+  // Outside a render: draws `source` (its subtree; its own transform, alpha,
+  // colour transform, blend mode, visibility and scroll rectangle are not
+  // used, as BitmapData::draw does) through `matrix` into `image`, over what
+  // it holds. False, with nothing drawn, when the GPU cannot: no context,
+  // during a render, or an image that is empty, unreadable or larger than
+  // the texture limit.
+  bool drawIntoImage(BitmapData& image, DisplayObject& source, const Matrix& matrix);
+  // The same for several sources, one after the other, in one pass (what
+  // a later one hides of an earlier one is not drawn).
+  bool drawIntoImage(BitmapData& image, std::span<DisplayObject* const> sources, const Matrix& matrix);
+  // The same for an image, through `color` (a source that is not readable
+  // draws nothing, as on the CPU; the image itself cannot be the source).
+  bool drawIntoImage(BitmapData& image, BitmapData& source, const Matrix& matrix, const ColorAffine& color,
+                     bool smoothing);
+  // The renderer that draws into images: the last window's (each window
+  // makes its GL context current for good); null without one.
+  static Renderer* forImages() { return forImages_; }
+  static void setForImages(Renderer* renderer) { forImages_ = renderer; }
+
  private:
+  // Vertex attribute slots, shared by the programs: the fast and fill
+  // programs' colour takes the multiplier's, the fills' piece the offset's.
+  enum Attribute : unsigned {
+    POSITION = 0,
+    TEXCOORD = 1,
+    MULTIPLIER = 2,
+    OFFSET = 3,
+    KIND = 4,
+    COLOR = MULTIPLIER,
+    PIECE = OFFSET
+  };
+  // Quads per draw call: their vertices stay within 16-bit indices.
+  static constexpr size_t QUADS_PER_DRAW = 1024;
+
   struct Program {
     unsigned id = 0;
-    int viewport = -1, texture = -1, colorMatrix = -1, colorOffset = -1;
+    int viewport = -1, flipY = -1, texture = -1, colorMatrix = -1, colorOffset = -1;
     int destination = -1, destinationSize = -1, mode = -1;
+    // The cell grid's.
+    int grid = -1, count = -1, sample = -1, stride = -1, imageSize = -1, color = -1;
   };
   void setUp();
+  // The colour chain `o` adds to its parent's: its colour transform and
+  // alpha, then its filters.
+  static ColorAffine chainOf(const DisplayObject& o, const ColorAffine& parent);
+  // The fills' programs (in the fills' source).
+  void setUpFills();
+  // The state every pass starts from: blending, the programs' viewport and
+  // row order, nothing bound.
+  void startPass();
+  // Draws into `image` with `draw`, outside a render.
+  template <class Draw>
+  bool intoImage(BitmapData& image, Draw&& draw);
+  // Draws an opaque image into another as a copy of texels where the draw
+  // is one (a whole-pixel shift, nothing blended, no colour); false when it
+  // is not or GL cannot copy.
+  bool copyIntoImage(BitmapData& image, BitmapData& source, const Matrix& matrix, const ColorAffine& color,
+                     bool smoothing);
+  // Whether drawing `source` so is a copy of its texels.
+  static bool copiesTexels(const BitmapData& source, const Matrix& m, const ColorAffine& color, BlendMode mode,
+                           bool smoothing);
+  // Copies the texels `m` shifts `source`'s onto, within `within` of the
+  // width by height `target`; false when the source has no texture.
+  bool copyTexels(BitmapData& source, GLTexture& target, int width, int height, const Matrix& m,
+                  const PixelBox& within);
   void makeProgram(Program& program, const char* vertexSource, const char* fragmentSource);
   void draw(DisplayObject& object, const Matrix& parent, const ColorAffine& parentColor, BlendMode mode);
   // What the object itself draws and its children, its matrix, colour and
@@ -82,6 +151,33 @@ class Renderer {
   void quad(GLTexture& texture, const uint32_t* pixels, int pw, int ph, bool premultiplied, uint64_t version,
             bool smoothing, double x, double y, double w, double h, float u0, float v0, float u1, float v1,
             const Matrix& m, const ColorAffine& color, BlendMode mode);
+  // Culling. The path to the last object drawn that hides the whole clip
+  // under opaque pixels: in each container on it, its own drawing and the
+  // children before `index` are hidden and not drawn.
+  struct CoverStep {
+    const DisplayObjectContainer* container;
+    size_t index;
+  };
+  // Looks for that object under `object` (drawn as the walk draws it);
+  // fills `cover_` and says whether it found one (the object itself, with
+  // an empty path, or one under it).
+  bool findCover(DisplayObject& object, const Matrix& m, bool asRoot);
+  bool searchCover(DisplayObject& object, const Matrix& parent, const ColorAffine& parentColor, BlendMode mode,
+                   bool asRoot, int& budget);
+  // Whether `object`'s own drawing leaves no pixel of the clip showing
+  // what lies beneath.
+  bool hidesClip(DisplayObject& object, const Matrix& m, const ColorAffine& color);
+  std::vector<CoverStep> cover_;
+  size_t coverNext_ = 0;
+
+  // The fills of `graphics` as geometry; false (nothing drawn) when they
+  // cannot be, or not exactly under this transform, colour or mode.
+  bool drawFills(Graphics& graphics, const Matrix& m, const ColorAffine& color, BlendMode mode);
+  void drawCells(const GraphicsFill& cells, const Matrix& m, const ColorAffine& color);
+  // One quad of the fills' program over device pixels [x0, x1) x [y0, y1).
+  void shapeQuad(int x0, int y0, int x1, int y1, const uint16_t color[4], const float piece[4], const float kind[2],
+                 const Matrix& toTexture);
+  void flushShapes();
   void useColorMatrix(const ColorAffine& color);
   void setBlend(BlendMode mode);
   void drawThroughDestination(BlendMode mode, const Matrix& m, double x, double y, double w, double h);
@@ -91,10 +187,23 @@ class Renderer {
   void resume();
 
   static inline Renderer* active_ = nullptr;
+  static inline Renderer* forImages_ = nullptr;
   static inline std::shared_ptr<RenderTarget> requested_;
   int backBuffer_ = 0;
 
-  Program fast_, plain_, blended_;
+  Program fast_, plain_, blended_, shapes_;
+  // The cells' programs, by whether cells meet inside pixels across (1)
+  // and down (2).
+  std::array<Program, 4> cells_;
+  // What solid fills' insides are drawn from with the quads' program.
+  std::unique_ptr<BitmapData> white_;
+  // Whether the pass used a mode that lowers alpha (erase, alpha).
+  bool loweredAlpha_ = false;
+  // Drawing into an image: rows from the top, as textures hold images;
+  // the image and its texture.
+  bool imageRows_ = false;
+  BitmapData* target_ = nullptr;
+  GLTexture* targetTexture_ = nullptr;
   bool fastProgram_ = false;
   unsigned vbo_ = 0, indexBuffer_ = 0, destinationTexture_ = 0;
   int destinationWidth_ = 0, destinationHeight_ = 0;
@@ -114,6 +223,17 @@ class Renderer {
   };
   std::vector<FastVertex> fastVertices_;
   std::vector<FullVertex> fullVertices_;
+  // The fills' corners: position, texture point, premultiplied colour, the
+  // piece (a rectangle's corners, or a circle's centre and radius, in
+  // device pixels) and its kind (rectangle or circle; no image, an image
+  // with nothing outside it, a tiled image).
+  struct ShapeVertex {
+    float x, y, u, v;
+    uint16_t color[4];
+    float piece[4];
+    float kind[2];
+  };
+  std::vector<ShapeVertex> shapeVertices_;
   GLTexture* bound_ = nullptr;
   bool boundSmoothing_ = false;
   BlendMode blend_ = BlendMode::Normal;

@@ -1,5 +1,6 @@
 #include "com/quorvel/graphics/transitions/CrossfadeTransition.h"
 
+#include "kit/gl/ImageDrawing.h"
 #include "runtime/ClassBuilder.h"
 
 namespace quorvel::graphics::transitions {
@@ -13,7 +14,7 @@ void CrossfadeTransition::start() {
   active = true;
   const ScreenPixels screen = ScreenPixels::current();
   bitmap = screenImage(screen);
-  if (oldImg) bitmap->draw(*oldImg);
+  if (oldImg) kit::drawIntoImage(*bitmap, *oldImg);
   rect = std::make_shared<kit::Shape>();
   rect->graphics->beginBitmapFill(bitmap);
   rect->graphics->drawRect(0, 0, screen.width, screen.height);

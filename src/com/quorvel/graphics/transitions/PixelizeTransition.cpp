@@ -33,21 +33,14 @@ void PixelizeTransition::draw(const Dynamic&) {
   r = runtime::truncToInt(std::ceil(screen.height / p));
   xOverflow = runtime::truncToInt(double(c) * p - screen.width);
   yOverflow = runtime::truncToInt(double(r) * p - screen.height);
-  const double left = -xOverflow * 0.5;
-  pixelRect->setTo(left, -yOverflow * 0.5, p, p);
+  const double left = -xOverflow * 0.5, top = -yOverflow * 0.5;
   halfSize = runtime::truncToInt(p * 0.5);
-  for (int32_t row = 0; row < r; ++row) {
-    for (int32_t column = 0; column < c; ++column) {
-      const int32_t sampleX = runtime::truncToInt(halfSize + pixelRect->x);
-      const int32_t sampleY = runtime::truncToInt(halfSize + pixelRect->y);
-      graphics->beginFill(srcImg->getPixel(sampleX, sampleY), 1);
-      graphics->drawRect(pixelRect->x, pixelRect->y, pixelRect->width, pixelRect->height);
-      graphics->endFill();
-      pixelRect->x += p;
-    }
-    pixelRect->x = left;
-    pixelRect->y += p;
-  }
+  // Each cell is filled on its own with the colour of the scene image's
+  // pixel at halfSize past its corner; one grid command says so for all of
+  // them, so that the renderer samples the image where it lies, the texture.
+  graphics->drawCells(srcImg, left, top, p, c, r, halfSize + left, halfSize + top);
+  // Where the walk over the cells leaves the cell rectangle.
+  pixelRect->setTo(left, top + double(r) * p, p, p);
 }
 
 void PixelizeTransition::cleanup() { removeFromLayer(rect); }

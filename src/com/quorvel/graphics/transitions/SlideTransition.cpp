@@ -1,5 +1,6 @@
 #include "com/quorvel/graphics/transitions/SlideTransition.h"
 
+#include "kit/gl/ImageDrawing.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
 
@@ -34,8 +35,7 @@ SlideTransition::SlideTransition(kit::SpritePtr sceneSpr, kit::ShapePtr sceneCol
 }
 
 void SlideTransition::photograph(kit::BitmapData& image) const {
-  if (sceneCol) image.draw(*sceneCol);
-  if (sceneSpr) image.draw(*sceneSpr);
+  kit::drawIntoImage(image, {sceneCol.get(), sceneSpr.get()});
 }
 
 void SlideTransition::start() {
@@ -61,8 +61,8 @@ void SlideTransition::draw(const Dynamic&) {
   const ScreenPixels screen = ScreenPixels::current();
   graphics->clear();
   photograph(*newBitmap);
-  drawBitmap->draw(*newBitmap, newSceneMatrix.get());
-  drawBitmap->draw(*oldBitmap, oldSceneMatrix.get());
+  kit::drawIntoImage(*drawBitmap, *newBitmap, newSceneMatrix.get());
+  kit::drawIntoImage(*drawBitmap, *oldBitmap, oldSceneMatrix.get());
   graphics->beginBitmapFill(drawBitmap);
   graphics->drawRect(0, 0, screen.width, screen.height);
   graphics->endFill();

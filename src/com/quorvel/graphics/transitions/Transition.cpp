@@ -2,6 +2,7 @@
 
 #include "com/quorvel/settings/EngineSettings.h"
 #include "kit/display/Graphics.h"
+#include "kit/gl/ImageDrawing.h"
 #include "kit/tween/Actuate.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
@@ -45,8 +46,9 @@ void Transition::tweenToEnd(const Dynamic& target,
 }
 
 void Transition::renderScene(kit::BitmapData& image) {
-  if (auto color = stage.sceneColor.lock()) image.draw(*color);
-  if (auto scene = stage.scene.lock()) image.draw(*scene);
+  const auto color = stage.sceneColor.lock();
+  const auto scene = stage.scene.lock();
+  kit::drawIntoImage(image, {color.get(), scene.get()});
 }
 
 void Transition::fillScreen(kit::Graphics& graphics, int32_t color, double width, double height) {

@@ -81,7 +81,8 @@ class Transition : public runtime::Object {
   void tweenToEnd(const runtime::Dynamic& target,
                   std::initializer_list<std::pair<const char*, runtime::Dynamic>> properties);
   // Draws the scene's colour and then its layers into `image`, over what
-  // it holds.
+  // it holds (on the GPU when the window's renderer can: the images of a
+  // transition stay in their textures, where the screen draws them from).
   static void renderScene(kit::BitmapData& image);
   // Covers (0, 0, width, height) with the opaque colour.
   static void fillScreen(kit::Graphics& graphics, int32_t color, double width, double height);
