@@ -142,6 +142,9 @@ TEST(PhaseTwoOne, EveryTwoPointTwoSecondsAMarkerAndAGenomeComeInAtACorner) {
     ASSERT_NE(newest, nullptr) << spot.name;
     EXPECT_NEAR(newest->getX(), spot.genomeX, 2) << spot.name;
     EXPECT_NEAR(newest->getY(), spot.genomeY, 2) << spot.name;
+    // A genome still near the corner would shove the next one set down
+    // there when the corners repeat: the tick's genome leaves.
+    quorvel::api::ScriptActors::recycleActor(newest);
   }
 }
 
