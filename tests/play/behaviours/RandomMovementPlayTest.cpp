@@ -31,7 +31,8 @@ TEST(RandomMovementPlay, EachActorDrawsADirectionAtItsOwnPeriodOfSixToThirteenSe
 
   // A draw writes 1 to 4; 0 shows that none has happened since.
   std::vector<int> drawnAt;
-  for (int i = 0; i < 3000 && drawnAt.size() < 3; ++i) {
+  // Three draws of the longest period (13 s) fit in 40 s.
+  for (int i = 0; i < 4000 && drawnAt.size() < 3; ++i) {
     game.steps(1);
     if (script->_RandomNumber != 0) {
       drawnAt.push_back(game.stepsRun());
