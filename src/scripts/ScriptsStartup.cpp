@@ -27,6 +27,7 @@
 #include "scripts/phage/ViralGenomes.h"
 #include "scripts/screens/CardScreens.h"
 #include "scripts/screens/DialogueScenes.h"
+#include "scripts/screens/GameWonScenes.h"
 #include "scripts/screens/ResultScene.h"
 #include "scripts/screens/TitleScenes.h"
 
@@ -67,6 +68,8 @@ void startup() {
   runtime::registerClasses<SceneEvents_60, SceneEvents_61, SceneEvents_62, SceneEvents_63, SceneEvents_64>();
   runtime::registerClasses<SceneEvents_65, SceneEvents_66, SceneEvents_67, SceneEvents_68>();
   runtime::registerClasses<SceneEvents_1>();
+  // The end of the main game: the win-count scene and the game-won screen.
+  runtime::registerClasses<SceneEvents_42, SceneEvents_43>();
 }
 
 }  // namespace scripts

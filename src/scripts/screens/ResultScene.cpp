@@ -19,7 +19,7 @@ using screens::TextLine;
 
 constexpr int32_t LOSS_PICTURE = 2, OUTCOME_PICTURE = 5;
 constexpr int32_t HEADLINE_FONT = 197, LOSS_FONT = 165, LABEL_FONT = 166, NUMBER_FONT = 223, SCORE_FONT = 247;
-constexpr int32_t TITLE_SCENE = 57;
+constexpr int32_t TITLE_AND_CREDITS_SCENE = 57;
 
 // A game attribute compared exactly: a missing one (or one that holds no
 // number) equals nothing.
@@ -50,7 +50,7 @@ struct PhaseReturn {
   double phase;
   int32_t scene;
 };
-constexpr PhaseReturn PHASE_RETURNS[] = {{1, 0}, {2, 9}, {3, 14}, {4, 52}, {5, TITLE_SCENE}};
+constexpr PhaseReturn PHASE_RETURNS[] = {{1, 0}, {2, 9}, {3, 14}, {4, 52}, {5, TITLE_AND_CREDITS_SCENE}};
 
 }  // namespace
 
@@ -122,7 +122,7 @@ void SceneEvents_1::leave() {
     // press during the screen's own fade-in would otherwise clear it and
     // let the next press go back to the level after a game over.
     if (isTransitioning()) return;
-    switchToScene(TITLE_SCENE, {TransitionKind::fadeOut, 0.1}, {TransitionKind::fadeIn, 0.5});
+    switchToScene(TITLE_AND_CREDITS_SCENE, {TransitionKind::fadeOut, 0.1}, {TransitionKind::fadeIn, 0.5});
     setGameAttribute("PTries", runtime::Dynamic(0));
     return;
   }

@@ -163,12 +163,14 @@ TEST(TitleScreen, ZOnTheGameWonScreenReachesTheTitle) {
     quorvel::api::ScriptScenes::switchScene(START_UP, quorvel::api::ScriptScenes::createFadeOut(2.0, 0),
                                             quorvel::api::ScriptScenes::createFadeIn(0.5, 0));
   }
+  const int askedAt = game.stepsRun();
   ASSERT_TRUE(game.stepUntil([&] { return game.sceneId() == START_UP; }, 400)) << "the start-up scene loads";
   EXPECT_TRUE(game.transitioning()) << "entered behind its fade-in";
   EXPECT_TRUE(musicOnChannelZero(game));
   arrive(game, TITLE);
-  // Half a second of fade-in on the start-up scene, then the title's own.
-  EXPECT_LE(game.stepsRun(), 200 + 50 + 50 + 10);
+  // Two seconds of fade-out, half a second of fade-in on the start-up
+  // scene, then the title's own.
+  EXPECT_LE(game.stepsRun() - askedAt, 200 + 50 + 50 + 10);
 }
 
 }  // namespace
