@@ -19,11 +19,15 @@ ScriptScenes::TransitionPtr makeTransition(const TransitionValues& values) {
   return nullptr;
 }
 
-void switchToScene(int32_t scene, const TransitionValues& leave, const TransitionValues& enter) {
+void switchToScene(int32_t scene, const ScriptScenes::TransitionPtr& leave, const ScriptScenes::TransitionPtr& enter) {
   const auto& scenes = quorvel::models::GameModel::get()->scenes;
   const auto found = scenes.find(scene);
   if (found == scenes.end() || !found->second) return;
-  ScriptScenes::switchScene(found->second->getID(), makeTransition(leave), makeTransition(enter));
+  ScriptScenes::switchScene(found->second->getID(), leave, enter);
+}
+
+void switchToScene(int32_t scene, const TransitionValues& leave, const TransitionValues& enter) {
+  switchToScene(scene, makeTransition(leave), makeTransition(enter));
 }
 
 }  // namespace scripts

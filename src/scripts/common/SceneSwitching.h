@@ -24,6 +24,8 @@ struct TransitionValues {
 quorvel::api::ScriptScenes::TransitionPtr makeTransition(const TransitionValues& values);
 
 // Asks for the switch; a number the scene table lacks asks for none.
+void switchToScene(int32_t scene, const quorvel::api::ScriptScenes::TransitionPtr& leave,
+                   const quorvel::api::ScriptScenes::TransitionPtr& enter);
 void switchToScene(int32_t scene, const TransitionValues& leave, const TransitionValues& enter);
 
 }  // namespace scripts

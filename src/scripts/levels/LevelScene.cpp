@@ -13,6 +13,7 @@
 #include "com/quorvel/settings/EngineSettings.h"
 #include "kit/tween/Easing.h"
 #include "runtime/Trace.h"
+#include "scripts/common/SceneSwitching.h"
 
 namespace scripts::levels {
 
@@ -43,16 +44,6 @@ double numberAttribute(const std::string& name) {
 bool attributeAbove(const std::string& name, double floor) {
   const Dynamic value = quorvel::api::ScriptScenes::getGameAttribute(name);
   return value.isNumber() && value.toFloat() > floor;
-}
-
-// The switch names a scene through the game's scene table; a number missing
-// from it asks for no switch.
-void switchTo(int32_t scene, const quorvel::api::ScriptScenes::TransitionPtr& leave,
-              const quorvel::api::ScriptScenes::TransitionPtr& enter) {
-  const auto& scenes = quorvel::models::GameModel::get()->scenes;
-  const auto found = scenes.find(scene);
-  if (found == scenes.end() || !found->second) return;
-  quorvel::api::ScriptScenes::switchScene(found->second->getID(), leave, enter);
 }
 
 std::string numberText(double value) { return Dynamic(value).toString(); }
@@ -184,7 +175,7 @@ void LevelScene::onPlayerCollision(const Dynamic& collision) {
 // Both switches are asked for on every step; the engine takes the first.
 void LevelScene::watchOutcome() {
   if (!attributeAbove("Lives", 0)) {
-    switchTo(RESULT_SCENE, createFadeOut(0.1, WHITE), createFadeIn(1.0, WHITE));
+    switchToScene(RESULT_SCENE, createFadeOut(0.1, WHITE), createFadeIn(1.0, WHITE));
     return;
   }
   if (!_Win) return;
@@ -192,9 +183,9 @@ void LevelScene::watchOutcome() {
   const EnterTransition enter = level_.nextEnter;
   const double enterSeconds = level_.nextEnterSeconds;
   runLater(2000, Dynamic::function([next, enter, enterSeconds](Args) {
-             switchTo(next, createFadeOut(1.0, BLACK),
-                      enter == EnterTransition::circleIn ? createCircleIn(enterSeconds, BLACK)
-                                                         : createFadeIn(enterSeconds, BLACK));
+             switchToScene(next, createFadeOut(1.0, BLACK),
+                           enter == EnterTransition::circleIn ? createCircleIn(enterSeconds, BLACK)
+                                                              : createFadeIn(enterSeconds, BLACK));
              return Dynamic();
            }));
 }
