@@ -8,9 +8,11 @@
 #include "scripts/actors/CounterReset.h"
 #include "scripts/actors/InterfaceActors.h"
 #include "scripts/actors/OrbitingActors.h"
+#include "scripts/actors/ShareButtons.h"
 #include "scripts/actors/SteeredActors.h"
 #include "scripts/behaviours/AnchorToScreen.h"
 #include "scripts/behaviours/CannotExitScreen.h"
+#include "scripts/behaviours/Counters.h"
 #include "scripts/behaviours/EightWayMovement.h"
 #include "scripts/behaviours/FaceMouse.h"
 #include "scripts/behaviours/FireBullet.h"
@@ -18,8 +20,10 @@
 #include "scripts/behaviours/MoveToCentre.h"
 #include "scripts/behaviours/OnScreenButton.h"
 #include "scripts/behaviours/RandomMovement.h"
+#include "scripts/behaviours/ResetGame.h"
 #include "scripts/behaviours/StayInBounds.h"
 #include "scripts/behaviours/StayInCircleRegion.h"
+#include "scripts/behaviours/TextInput.h"
 #include "scripts/behaviours/UrlLists.h"
 #include "scripts/levels/PhaseOneLevels.h"
 #include "scripts/levels/PhaseTwoLevels.h"
@@ -28,6 +32,7 @@
 #include "scripts/screens/CardScreens.h"
 #include "scripts/screens/DialogueScenes.h"
 #include "scripts/screens/GameWonScenes.h"
+#include "scripts/screens/NameEntryScene.h"
 #include "scripts/screens/ResultScene.h"
 #include "scripts/screens/TitleScenes.h"
 
@@ -70,6 +75,12 @@ void startup() {
   runtime::registerClasses<SceneEvents_1>();
   // The end of the main game: the win-count scene and the game-won screen.
   runtime::registerClasses<SceneEvents_42, SceneEvents_43>();
+  // The bonus round's surroundings: its counter, sharing the score, the
+  // name-entry screen with its text field and its return after idling.
+  runtime::registerClasses<behaviours::Design_12_12_Countdown, behaviours::Design_154_154_Countup,
+                           behaviours::Design_132_132_ResetGame, behaviours::Design_174_174_TextInput>();
+  actors::registerShareButtons();
+  runtime::registerClasses<SceneEvents_69>();
 }
 
 }  // namespace scripts

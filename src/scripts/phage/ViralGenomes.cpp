@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/Region.h"
 #include "kit/tween/Easing.h"
 #include "scripts/common/ActorEventsFamily.h"
 #include "scripts/common/Collisions.h"
