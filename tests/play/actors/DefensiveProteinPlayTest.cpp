@@ -66,11 +66,14 @@ TEST(DefensiveProteinPlay, ATouchFreezesThePlayerForTwoSeconds) {
   EXPECT_TRUE(play::levels::soundPlaying(game, FREEZE_SOUND));
 
   game.steps(50);
-  EXPECT_NEAR(player->alpha, 0.5, 0.01) << "half opacity";
+  // Each step's report of the touch starts the fade again: the player's
+  // actor nears half opacity over the lock.
+  EXPECT_LT(player->alpha, 0.7) << "dimming";
   game.keyDown(SDLK_RIGHT);
   const double frozen = heldRight(game, player, 200 - (game.stepsRun() - lockedAt) - 2);
-  EXPECT_LT(std::abs(frozen), 3) << "held right, it stays put while locked";
+  EXPECT_LT(std::abs(frozen), 1) << "held right, it stays put while locked";
   EXPECT_EQ(game.attribute("Move Check"), Dynamic(false));
+  EXPECT_NEAR(player->alpha, 0.5, 0.02) << "half opacity";
 
   game.steps(3);
   EXPECT_FALSE(protein->isAlive()) << "gone 2 s after the lock";

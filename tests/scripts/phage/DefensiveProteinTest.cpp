@@ -172,6 +172,7 @@ TEST_F(DefensiveProteinTest, ALockDimsAndFreezesThePlayerAndTheReleaseHandsTheSt
   EXPECT_EQ(attribute("Move Check"), Dynamic(false));
   EXPECT_EQ(attribute("Drag Check"), Dynamic(false));
   EXPECT_EQ(protein->getXCenter(), player->getXCenter()) << "it sits on the player";
+  const double x = player->getX(), y = player->getY();
   // Each step's report of the touch starts the fade to half again, so the
   // player's actor nears half opacity over the lock rather than in 0.5 s.
   step(50);
@@ -179,6 +180,8 @@ TEST_F(DefensiveProteinTest, ALockDimsAndFreezesThePlayerAndTheReleaseHandsTheSt
   step(146);
   EXPECT_NEAR(player->alpha, 0.5, 0.02) << "dimmed to half";
   EXPECT_TRUE(protein->isAlive());
+  EXPECT_EQ(player->getX(), x) << "held still, not shoved by the protein on it";
+  EXPECT_EQ(player->getY(), y);
   step(4);
   EXPECT_FALSE(protein->isAlive()) << "gone 2 s after the lock";
   EXPECT_EQ(attribute("Move Check"), Dynamic(true));
@@ -242,15 +245,17 @@ TEST_F(DefensiveProteinTest, ASecondProteinLocksDuringALockAndEachLeavesTheCount
   step(2);
   EXPECT_TRUE(secondRules->_Engaged);
   EXPECT_EQ(attribute("Move Check"), Dynamic(false));
-  // The first release: steering back while the second still holds on.
+  // The first release: the second, still sitting on the player, locks it
+  // again at its next touch.
   step(100);
   EXPECT_FALSE(first->isAlive());
   EXPECT_TRUE(second->isAlive());
   EXPECT_TRUE(secondRules->_Engaged);
-  EXPECT_EQ(attribute("Move Check"), Dynamic(true));
+  EXPECT_EQ(attribute("Move Check"), Dynamic(false));
   EXPECT_EQ(count(), 1);
   step(100);
   EXPECT_FALSE(second->isAlive());
+  EXPECT_EQ(attribute("Move Check"), Dynamic(true));
   EXPECT_EQ(count(), 0);
 }
 
