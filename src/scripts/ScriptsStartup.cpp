@@ -7,6 +7,7 @@
 #include "scripts/actors/CornerMarker.h"
 #include "scripts/actors/CounterReset.h"
 #include "scripts/actors/InterfaceActors.h"
+#include "scripts/actors/LateLevelPlayer.h"
 #include "scripts/actors/OrbitingActors.h"
 #include "scripts/actors/SteeredActors.h"
 #include "scripts/behaviours/AnchorToScreen.h"
@@ -23,6 +24,7 @@
 #include "scripts/behaviours/UrlLists.h"
 #include "scripts/levels/PhaseOneLevels.h"
 #include "scripts/levels/PhaseTwoLevels.h"
+#include "scripts/phage/DefensiveProtein.h"
 #include "scripts/phage/PhageParts.h"
 #include "scripts/phage/ViralGenomes.h"
 #include "scripts/screens/CardScreens.h"
@@ -70,6 +72,8 @@ void startup() {
   runtime::registerClasses<SceneEvents_1>();
   // The end of the main game: the win-count scene and the game-won screen.
   runtime::registerClasses<SceneEvents_42, SceneEvents_43>();
+  // The late levels' player actor and the genomes' defensive protein.
+  runtime::registerClasses<actors::ActorEvents_81, phage::ActorEvents_198>();
 }
 
 }  // namespace scripts

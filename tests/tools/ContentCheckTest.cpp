@@ -294,6 +294,23 @@ TEST(ContentCheck, RefusesContentThatLacksWhatTheScriptsNeed) {
          "the drag stop (player and orbiter) need actor types 44 and 130 to collide"},
         {"parts that cannot join", [](Content& c) { removeGroupPair(c, 3, 3); }, none,
          "the parts joining (part and part) need actor types 19 and 15 to collide"},
+        {"a player colour the protein cannot touch",
+         [](Content& c) {
+             for (auto& a : spriteOfType(c, 81).animations)
+                 if (a.name == "Blue")
+                     for (auto& shape : a.shapes) shape.groupID = 7;
+         },
+         none,
+         "game.json: cgroups: the protein's freeze (protein and player) need actor types 198 and 81 to collide in the "
+         "animation \"Blue\" of actor type 81"},
+        {"a solid protein",
+         [](Content& c) {
+             for (auto& a : spriteOfType(c, 198).animations)
+                 if (a.name == "3") a.shapes.at(0).sensor = false;
+         },
+         none,
+         "sprites.json: sprite 1198.animations.3.shapes.0.sensor: the protein's lock (it sits on the player's actor it "
+         "holds) needs every shape of actor type 198 to be a sensor"},
         {"an escaping phage no region sees", [](Content& c) { actorType(c, 3).groupID = 1; }, none,
          "actortypes.json: actor type 3: the escape (an assembled phage leaving region 0) needs its shapes in a group "
          "that regions sense"},

@@ -224,6 +224,12 @@ private:
                 for (const auto& shape : a.shapes) groups.insert(shape.groupID == -1000 ? t.groupID : shape.groupID);
         return groups;
     }
+    // The groups one animation's shapes take.
+    static std::set<int> animationGroups(const ActorType& t, const Animation& a) {
+        std::set<int> groups;
+        for (const auto& shape : a.shapes) groups.insert(shape.groupID == -1000 ? t.groupID : shape.groupID);
+        return groups;
+    }
     bool groupsCollide(int a, int b) const {
         for (const auto& pair : c_.game.cgroups)
             if ((pair.group1 == a && pair.group2 == b) || (pair.group1 == b && pair.group2 == a)) return true;
@@ -243,6 +249,34 @@ private:
             if (!meet)
                 fail("game.json: cgroups: " + need.value("role", std::string("the scripts")) + " need actor types " +
                      std::to_string(a) + " and " + std::to_string(b) + " to collide");
+            // A touch that must come whatever look the second type wears
+            // (the player's actor in each of its colours).
+            const Sprite* sb = need.value("inEveryAnimation", false) ? c_.sprite(tb->sprite) : nullptr;
+            if (meet && sb)
+                for (const auto& anim : sb->animations) {
+                    bool touches = false;
+                    for (int ga : shapeGroups(*ta))
+                        for (int gb : animationGroups(*tb, anim)) touches = touches || groupsCollide(ga, gb);
+                    if (!touches)
+                        fail("game.json: cgroups: " + need.value("role", std::string("the scripts")) + " need actor types " +
+                             std::to_string(a) + " and " + std::to_string(b) + " to collide in the animation \"" + anim.name +
+                             "\" of actor type " + std::to_string(b));
+                }
+        }
+        // Types that overlap what they touch on purpose: a solid shape would
+        // shove it away.
+        for (const auto& need : needs_.value("sensors", Json::array())) {
+            const ActorType* t = c_.actorType(need["type"].get<int>());
+            const Sprite* s = t ? c_.sprite(t->sprite) : nullptr;
+            if (!s) continue;  // reported with the actor types
+            for (const auto& anim : s->animations)
+                for (const auto& shape : anim.shapes)
+                    if (!shape.sensor) {
+                        fail("sprites.json: sprite " + std::to_string(s->id) + ".animations." + anim.name + ".shapes." +
+                             std::to_string(shape.id) + ".sensor: " + need.value("role", std::string("a script")) +
+                             " needs every shape of actor type " + need["type"].dump() + " to be a sensor");
+                        break;
+                    }
         }
         for (const auto& need : needs_.value("regionsSee", Json::array())) {
             const int id = need["type"].get<int>();
