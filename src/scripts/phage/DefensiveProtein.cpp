@@ -100,14 +100,19 @@ void ActorEvents_198::expire() {
 
 // Every report of the touch locks again and schedules one more release;
 // the first release to run takes the protein away, and with it the rest.
+// The sound and the dimming start a lock and are not started again while it
+// holds: the touch is reported on every step, and replaying the sound each
+// time would take every sound channel (the catch sounds would go unheard)
+// and restarting the fade would keep the player from ever reaching half.
 void ActorEvents_198::onCollision(const Dynamic& collision) {
   const auto player = otherActorOf(collision);
   if (!player || !isOfType(*player, PLAYER_TYPE)) return;
   if (attributeHolds("Win")) return;
-  playSound(getSound(LOCK_SOUND));
+  const bool lockStarts = !_Engaged;
+  if (lockStarts) playSound(getSound(LOCK_SOUND));
   _Engaged = true;
   actor->bringToFront();
-  player->fadeTo(DIMMED, DIM_SECONDS, Dynamic(kit::Linear::easeNone()));
+  if (lockStarts) player->fadeTo(DIMMED, DIM_SECONDS, Dynamic(kit::Linear::easeNone()));
   actor->setXCenter(player->getXCenter());
   actor->setYCenter(player->getYCenter());
   setGameAttribute("Drag Check", Dynamic(false));

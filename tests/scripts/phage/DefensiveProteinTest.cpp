@@ -50,14 +50,16 @@ class DefensiveProteinTest : public scripts_testing::ScriptedGameTest {
     player->setYCenter(y);
     return player;
   }
-  bool soundPlaying(int soundId) {
+  int channelsPlaying(int soundId) {
+    int playing = 0;
     for (const auto& channel : engine->channels) {
       if (!channel || channel->isFree() || !channel->currentClip.isObject()) continue;
       auto sound = std::dynamic_pointer_cast<quorvel::models::Sound>(channel->currentClip.asObject());
-      if (sound && sound->ID == soundId) return true;
+      if (sound && sound->ID == soundId) ++playing;
     }
-    return false;
+    return playing;
   }
+  bool soundPlaying(int soundId) { return channelsPlaying(soundId) > 0; }
   double count() { return attribute("Actors on Stage").toFloat(); }
 };
 
@@ -173,12 +175,14 @@ TEST_F(DefensiveProteinTest, ALockDimsAndFreezesThePlayerAndTheReleaseHandsTheSt
   EXPECT_EQ(attribute("Drag Check"), Dynamic(false));
   EXPECT_EQ(protein->getXCenter(), player->getXCenter()) << "it sits on the player";
   const double x = player->getX(), y = player->getY();
-  // Each step's report of the touch starts the fade to half again, so the
-  // player's actor nears half opacity over the lock rather than in 0.5 s.
-  step(50);
-  EXPECT_LT(player->alpha, 0.7);
+  // The touch is reported on every step of the lock; the sound and the fade
+  // belong to its start.
+  step(10);
+  EXPECT_EQ(channelsPlaying(200), 1) << "the freeze sound once, not once per report";
+  step(40);
+  EXPECT_NEAR(player->alpha, 0.5, 1e-6) << "dimmed to half over 0.5 s";
   step(146);
-  EXPECT_NEAR(player->alpha, 0.5, 0.02) << "dimmed to half";
+  EXPECT_NEAR(player->alpha, 0.5, 1e-6);
   EXPECT_TRUE(protein->isAlive());
   EXPECT_EQ(player->getX(), x) << "held still, not shoved by the protein on it";
   EXPECT_EQ(player->getY(), y);
