@@ -21,7 +21,9 @@
 #include "scripts/behaviours/StayInBounds.h"
 #include "scripts/behaviours/StayInCircleRegion.h"
 #include "scripts/behaviours/UrlLists.h"
+#include "scripts/levels/PhaseFourLevels.h"
 #include "scripts/levels/PhaseOneLevels.h"
+#include "scripts/levels/PhaseThreeLevels.h"
 #include "scripts/levels/PhaseTwoLevels.h"
 #include "scripts/phage/PhageParts.h"
 #include "scripts/phage/ViralGenomes.h"
@@ -70,6 +72,9 @@ void startup() {
   runtime::registerClasses<SceneEvents_1>();
   // The end of the main game: the win-count scene and the game-won screen.
   runtime::registerClasses<SceneEvents_42, SceneEvents_43>();
+  // The colour levels: phases 3 and 4.
+  runtime::registerClasses<SceneEvents_14, SceneEvents_13, SceneEvents_15, SceneEvents_50>();
+  runtime::registerClasses<SceneEvents_52, SceneEvents_53, SceneEvents_54, SceneEvents_55>();
 }
 
 }  // namespace scripts
