@@ -22,7 +22,9 @@
 #include "scripts/behaviours/StayInBounds.h"
 #include "scripts/behaviours/StayInCircleRegion.h"
 #include "scripts/behaviours/UrlLists.h"
+#include "scripts/levels/PhaseFourLevels.h"
 #include "scripts/levels/PhaseOneLevels.h"
+#include "scripts/levels/PhaseThreeLevels.h"
 #include "scripts/levels/PhaseTwoLevels.h"
 #include "scripts/phage/DefensiveProtein.h"
 #include "scripts/phage/PhageParts.h"
@@ -74,6 +76,9 @@ void startup() {
   runtime::registerClasses<SceneEvents_42, SceneEvents_43>();
   // The late levels' player actor and the genomes' defensive protein.
   runtime::registerClasses<actors::ActorEvents_81, phage::ActorEvents_198>();
+  // The colour levels: phases 3 and 4.
+  runtime::registerClasses<SceneEvents_14, SceneEvents_13, SceneEvents_15, SceneEvents_50>();
+  runtime::registerClasses<SceneEvents_52, SceneEvents_53, SceneEvents_54, SceneEvents_55>();
 }
 
 }  // namespace scripts

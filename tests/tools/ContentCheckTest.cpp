@@ -316,6 +316,34 @@ TEST(ContentCheck, RefusesContentThatLacksWhatTheScriptsNeed) {
          "that regions sense"},
         {"a solid corner marker", [](Content& c) { actorType(c, 96).groupID = 3; }, none,
          "actortypes.json: actor type 96.groupID: it must collide with nothing"},
+        {"a red guide RNA that touches blue DNA", [](Content& c) { c.game.cgroups.push_back({4, 9}); }, none,
+         "sprites.json: sprite 1136.animations.Red.shapes: the colour selection (a guide RNA cuts only viral DNA of "
+         "its own colour) must not let the player's actor (type 136) in \"Red\" touch a genome (type 142) in \"Blue\""},
+        {"a colour shape left in its owner's group",
+         [](Content& c) {
+             for (auto& a : spriteOfType(c, 81).animations)
+                 if (a.name == "Green")
+                     for (auto& shape : a.shapes) shape.groupID = -1000;
+         },
+         none,
+         "sprites.json: sprite 1081.animations.Green.shapes: the colour selection (a guide RNA cuts only viral DNA of "
+         "its own colour) needs the player's actor (type 81) in \"Green\" to touch a genome (type 79) in \"Green\""},
+        {"a genome colour without its cut",
+         [](Content& c) {
+             for (auto& a : spriteOfType(c, 144).animations)
+                 if (a.name == "CutG") a.name = "Default";
+         },
+         none, "sprite 1144.animations: the colour selection (a guide RNA cuts only viral DNA of its own colour) needs "
+               "the cut \"CutG\" beside the colour \"Green\" (actor type 144)"},
+        {"a colour player starting colourless", [](Content& c) { spriteOfType(c, 138).defaultAnimation = 0; }, none,
+         "sprites.json: sprite 1138.defaultAnimation: the player's actor of scene 13 must start in the animation "
+         "\"Orange\""},
+        {"the colour marker away from the first selector",
+         [](Content& c) {
+             for (auto& a : c.scenes.at(52).actorInstances)
+                 if (a.aid == 4) a.x = 78;
+         },
+         none, "scenes/scene-52.json: actorInstances: actor 4 (the colour marker) must start at x 20, under actor 5"},
         {"genome frames too large to get in from the lower corners", [](Content& c) { genomeFrames(c, 33, 56); }, none,
          "sprites.json: sprite 1033.animations.Default.frameWidth: a viral genome drifting in from the level's spawn "
          "spots (it wanders and builds parts only once inside) needs a frame that gets within 205 pixels of the centre "

@@ -179,6 +179,8 @@ TEST_F(ViralGenomesTest, ColouredKindsShowTheirDrawnColourAndItsCut) {
       EXPECT_EQ(genome->getAnimation(), c.looks[size_t(colour) - 1]);
       if (outOfRange) script->_Colorr = 7;
       auto player = create(c.player, 0, 0);
+      // Only a player of the genome's colour touches it.
+      player->setAnimation(c.looks[size_t(colour) - 1]);
       player->setXCenter(genome->getXCenter());
       player->setYCenter(genome->getYCenter());
       step(2);
@@ -226,6 +228,8 @@ TEST_F(ViralGenomesTest, WhereTheCutTakesAGenomeOffTheCount) {
     auto genome = genomeCentredAt(c.type, 300, 260);
     setAttribute("Actors on Stage", Dynamic(10));
     auto player = create(c.player, 0, 0);
+    // A coloured genome touches only a player of its colour.
+    if (player->animationMap.contains(genome->getAnimation())) player->setAnimation(genome->getAnimation());
     player->setXCenter(genome->getXCenter());
     player->setYCenter(genome->getYCenter());
     step(80);
