@@ -7,6 +7,7 @@
 #include "scripts/actors/CornerMarker.h"
 #include "scripts/actors/CounterReset.h"
 #include "scripts/actors/InterfaceActors.h"
+#include "scripts/actors/LateLevelPlayer.h"
 #include "scripts/actors/OrbitingActors.h"
 #include "scripts/actors/ShareButtons.h"
 #include "scripts/actors/SteeredActors.h"
@@ -25,8 +26,11 @@
 #include "scripts/behaviours/StayInCircleRegion.h"
 #include "scripts/behaviours/TextInput.h"
 #include "scripts/behaviours/UrlLists.h"
+#include "scripts/levels/PhaseFourLevels.h"
 #include "scripts/levels/PhaseOneLevels.h"
+#include "scripts/levels/PhaseThreeLevels.h"
 #include "scripts/levels/PhaseTwoLevels.h"
+#include "scripts/phage/DefensiveProtein.h"
 #include "scripts/phage/PhageParts.h"
 #include "scripts/phage/ViralGenomes.h"
 #include "scripts/screens/CardScreens.h"
@@ -75,6 +79,11 @@ void startup() {
   runtime::registerClasses<SceneEvents_1>();
   // The end of the main game: the win-count scene and the game-won screen.
   runtime::registerClasses<SceneEvents_42, SceneEvents_43>();
+  // The late levels' player actor and the genomes' defensive protein.
+  runtime::registerClasses<actors::ActorEvents_81, phage::ActorEvents_198>();
+  // The colour levels: phases 3 and 4.
+  runtime::registerClasses<SceneEvents_14, SceneEvents_13, SceneEvents_15, SceneEvents_50>();
+  runtime::registerClasses<SceneEvents_52, SceneEvents_53, SceneEvents_54, SceneEvents_55>();
   // The bonus round's surroundings: its counter, sharing the score, the
   // name-entry screen with its text field and its return after idling.
   runtime::registerClasses<behaviours::Design_12_12_Countdown, behaviours::Design_154_154_Countup,

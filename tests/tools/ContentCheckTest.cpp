@@ -294,11 +294,56 @@ TEST(ContentCheck, RefusesContentThatLacksWhatTheScriptsNeed) {
          "the drag stop (player and orbiter) need actor types 44 and 130 to collide"},
         {"parts that cannot join", [](Content& c) { removeGroupPair(c, 3, 3); }, none,
          "the parts joining (part and part) need actor types 19 and 15 to collide"},
+        {"a player colour the protein cannot touch",
+         [](Content& c) {
+             for (auto& a : spriteOfType(c, 81).animations)
+                 if (a.name == "Blue")
+                     for (auto& shape : a.shapes) shape.groupID = 7;
+         },
+         none,
+         "game.json: cgroups: the protein's freeze (protein and player) need actor types 198 and 81 to collide in the "
+         "animation \"Blue\" of actor type 81"},
+        {"a solid protein",
+         [](Content& c) {
+             for (auto& a : spriteOfType(c, 198).animations)
+                 if (a.name == "3") a.shapes.at(0).sensor = false;
+         },
+         none,
+         "sprites.json: sprite 1198.animations.3.shapes.0.sensor: the protein's lock (it sits on the player's actor it "
+         "holds) needs every shape of actor type 198 to be a sensor"},
         {"an escaping phage no region sees", [](Content& c) { actorType(c, 3).groupID = 1; }, none,
          "actortypes.json: actor type 3: the escape (an assembled phage leaving region 0) needs its shapes in a group "
          "that regions sense"},
         {"a solid corner marker", [](Content& c) { actorType(c, 96).groupID = 3; }, none,
          "actortypes.json: actor type 96.groupID: it must collide with nothing"},
+        {"a red guide RNA that touches blue DNA", [](Content& c) { c.game.cgroups.push_back({4, 9}); }, none,
+         "sprites.json: sprite 1136.animations.Red.shapes: the colour selection (a guide RNA cuts only viral DNA of "
+         "its own colour) must not let the player's actor (type 136) in \"Red\" touch a genome (type 142) in \"Blue\""},
+        {"a colour shape left in its owner's group",
+         [](Content& c) {
+             for (auto& a : spriteOfType(c, 81).animations)
+                 if (a.name == "Green")
+                     for (auto& shape : a.shapes) shape.groupID = -1000;
+         },
+         none,
+         "sprites.json: sprite 1081.animations.Green.shapes: the colour selection (a guide RNA cuts only viral DNA of "
+         "its own colour) needs the player's actor (type 81) in \"Green\" to touch a genome (type 79) in \"Green\""},
+        {"a genome colour without its cut",
+         [](Content& c) {
+             for (auto& a : spriteOfType(c, 144).animations)
+                 if (a.name == "CutG") a.name = "Default";
+         },
+         none, "sprite 1144.animations: the colour selection (a guide RNA cuts only viral DNA of its own colour) needs "
+               "the cut \"CutG\" beside the colour \"Green\" (actor type 144)"},
+        {"a colour player starting colourless", [](Content& c) { spriteOfType(c, 138).defaultAnimation = 0; }, none,
+         "sprites.json: sprite 1138.defaultAnimation: the player's actor of scene 13 must start in the animation "
+         "\"Orange\""},
+        {"the colour marker away from the first selector",
+         [](Content& c) {
+             for (auto& a : c.scenes.at(52).actorInstances)
+                 if (a.aid == 4) a.x = 78;
+         },
+         none, "scenes/scene-52.json: actorInstances: actor 4 (the colour marker) must start at x 20, under actor 5"},
         {"genome frames too large to get in from the lower corners", [](Content& c) { genomeFrames(c, 33, 56); }, none,
          "sprites.json: sprite 1033.animations.Default.frameWidth: a viral genome drifting in from the level's spawn "
          "spots (it wanders and builds parts only once inside) needs a frame that gets within 205 pixels of the centre "

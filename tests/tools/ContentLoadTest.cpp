@@ -79,7 +79,7 @@ TEST(ContentLoad, NamesTheFileAndFieldOfEachMalformedValue) {
         {"sounds.json", "\"type\": \"ogg\"", "\"type\": \"mp3\"", "sounds.json: [0].type: every sound is an Ogg Vorbis file"},
         {"scenes/scene-9.json", "\"record\": \"VrkInteractiveLayer\"", "\"record\": \"VrkLayr\"", "scenes/scene-9.json: layers[1].record: must be"},
         {"scenes/scene-9.json", "\"id\": 9,", "\"id\": 90,", "scenes/scene-9.json: id: the file of scene 90 must be named scene-90.json"},
-        {"game.json", "\"groups\": [],", "\"groups\": {},", "game.json: groups: expected a list"},
+        {"game.json", "\"shapes\": [],", "\"shapes\": {},", "game.json: shapes: expected a list"},
         {"behaviors.json", "\"type\": \"actor\"", "\"type\": \"sprite\"", "behaviors.json: [0].type: must be \"actor\" or \"scene\""},
         {"actortypes.json", "\"bodyType\": 2", "\"bodyType\": 7", "actortypes.json: [0].bodyType: out of range (0 to 2)"},
         {"scenes.json", "[", "{", "scenes.json: not valid JSON"},

@@ -2,6 +2,7 @@
 // Check.h and tools/script-needs.json.
 #include "Check.h"
 
+#include <map>
 #include <set>
 
 namespace content {
@@ -26,6 +27,7 @@ public:
         checkCollisions();
         checkScenes();
         checkGenomeEntry();
+        checkColours();
         return problems_;
     }
 
@@ -224,6 +226,18 @@ private:
                 for (const auto& shape : a.shapes) groups.insert(shape.groupID == -1000 ? t.groupID : shape.groupID);
         return groups;
     }
+    // The groups one animation's shapes take.
+    static std::set<int> animationGroups(const ActorType& t, const Animation& a) {
+        std::set<int> groups;
+        for (const auto& shape : a.shapes) groups.insert(shape.groupID == -1000 ? t.groupID : shape.groupID);
+        return groups;
+    }
+    bool anyCollide(const std::set<int>& as, const std::set<int>& bs) const {
+        for (int a : as)
+            for (int b : bs)
+                if (groupsCollide(a, b)) return true;
+        return false;
+    }
     bool groupsCollide(int a, int b) const {
         for (const auto& pair : c_.game.cgroups)
             if ((pair.group1 == a && pair.group2 == b) || (pair.group1 == b && pair.group2 == a)) return true;
@@ -243,6 +257,34 @@ private:
             if (!meet)
                 fail("game.json: cgroups: " + need.value("role", std::string("the scripts")) + " need actor types " +
                      std::to_string(a) + " and " + std::to_string(b) + " to collide");
+            // A touch that must come whatever look the second type wears
+            // (the player's actor in each of its colours).
+            const Sprite* sb = need.value("inEveryAnimation", false) ? c_.sprite(tb->sprite) : nullptr;
+            if (meet && sb)
+                for (const auto& anim : sb->animations) {
+                    bool touches = false;
+                    for (int ga : shapeGroups(*ta))
+                        for (int gb : animationGroups(*tb, anim)) touches = touches || groupsCollide(ga, gb);
+                    if (!touches)
+                        fail("game.json: cgroups: " + need.value("role", std::string("the scripts")) + " need actor types " +
+                             std::to_string(a) + " and " + std::to_string(b) + " to collide in the animation \"" + anim.name +
+                             "\" of actor type " + std::to_string(b));
+                }
+        }
+        // Types that overlap what they touch on purpose: a solid shape would
+        // shove it away.
+        for (const auto& need : needs_.value("sensors", Json::array())) {
+            const ActorType* t = c_.actorType(need["type"].get<int>());
+            const Sprite* s = t ? c_.sprite(t->sprite) : nullptr;
+            if (!s) continue;  // reported with the actor types
+            for (const auto& anim : s->animations)
+                for (const auto& shape : anim.shapes)
+                    if (!shape.sensor) {
+                        fail("sprites.json: sprite " + std::to_string(s->id) + ".animations." + anim.name + ".shapes." +
+                             std::to_string(shape.id) + ".sensor: " + need.value("role", std::string("a script")) +
+                             " needs every shape of actor type " + need["type"].dump() + " to be a sensor");
+                        break;
+                    }
         }
         for (const auto& need : needs_.value("regionsSee", Json::array())) {
             const int id = need["type"].get<int>();
@@ -314,6 +356,25 @@ private:
             if (!ok) fail(file + ": actorInstances: actor " + std::to_string(aid) + " (" + role + ") must be of actor type " + need["types"].dump());
         }
         if (need.contains("animations")) checkAnimations(a->id, need["animations"], role + " of scene " + sceneKey);
+        if (need.contains("startsIn")) {
+            const ActorType* t = c_.actorType(a->id);
+            const Sprite* sprite = t ? c_.sprite(t->sprite) : nullptr;
+            const Animation* start = nullptr;
+            if (sprite)
+                for (const auto& anim : sprite->animations)
+                    if (anim.id == sprite->defaultAnimation) start = &anim;
+            const std::string wanted = need["startsIn"].get<std::string>();
+            if (sprite && (!start || start->name != wanted))
+                fail("sprites.json: sprite " + std::to_string(sprite->id) + ".defaultAnimation: " + role + " of scene " +
+                     sceneKey + " must start in the animation \"" + wanted + "\"");
+        }
+        if (need.contains("startsUnder")) {
+            const int under = need["startsUnder"].get<int>();
+            const ActorInstance* other = s.actor(under);
+            if (other && other->x != a->x)
+                fail(file + ": actorInstances: actor " + std::to_string(aid) + " (" + role + ") must start at x " +
+                     std::to_string(other->x) + ", under actor " + std::to_string(under));
+        }
         for (const auto& b : need.value("carries", Json::array())) {
             const ActorType* t = c_.actorType(a->id);
             if (!carries(a->snippets, b.get<int>()) && !(t && carries(t->snippets, b.get<int>())))
@@ -371,6 +432,51 @@ private:
                     break;
                 }
         }
+    }
+
+    // The colour table: a player's actor in one colour and a genome in
+    // another must not touch, the same colours must, and a genome that takes
+    // a colour has that colour's cut.
+    void checkColours() {
+        if (!needs_.contains("colours")) return;
+        const Json& need = needs_["colours"];
+        const std::string role = need.value("role", std::string("the colour selection"));
+        std::map<std::string, std::string> cutOf;
+        for (const auto& row : need.value("table", Json::array()))
+            cutOf[row["colour"].get<std::string>()] = row["cut"].get<std::string>();
+        const auto coloured = [&](const Json& typeIds) {
+            std::vector<std::pair<const ActorType*, const Sprite*>> out;
+            for (const auto& id : typeIds) {
+                const ActorType* t = c_.actorType(id.get<int>());
+                const Sprite* s = t ? c_.sprite(t->sprite) : nullptr;
+                if (s) out.emplace_back(t, s);  // a missing one is reported with the actor types
+            }
+            return out;
+        };
+        const auto players = coloured(need.value("players", Json::array()));
+        const auto genomes = coloured(need.value("genomes", Json::array()));
+        for (const auto& [genomeType, genomeSprite] : genomes)
+            for (const auto& look : genomeSprite->animations)
+                if (cutOf.count(look.name) && !genomeSprite->animation(cutOf[look.name]))
+                    fail("sprites.json: sprite " + std::to_string(genomeSprite->id) + ".animations: " + role + " needs the cut \"" +
+                         cutOf[look.name] + "\" beside the colour \"" + look.name + "\" (actor type " +
+                         std::to_string(genomeType->id) + ")");
+        for (const auto& [playerType, playerSprite] : players)
+            for (const auto& guide : playerSprite->animations) {
+                if (!cutOf.count(guide.name)) continue;
+                const std::set<int> guideGroups = animationGroups(*playerType, guide);
+                for (const auto& [genomeType, genomeSprite] : genomes)
+                    for (const auto& look : genomeSprite->animations) {
+                        if (!cutOf.count(look.name)) continue;
+                        const bool same = guide.name == look.name;
+                        if (anyCollide(guideGroups, animationGroups(*genomeType, look)) == same) continue;
+                        fail("sprites.json: sprite " + std::to_string(playerSprite->id) + ".animations." + guide.name +
+                             ".shapes: " + role + (same ? " needs" : " must not let") + " the player's actor (type " +
+                             std::to_string(playerType->id) + ") in \"" + guide.name + "\" " +
+                             (same ? "to touch" : "touch") + " a genome (type " + std::to_string(genomeType->id) +
+                             ") in \"" + look.name + "\"; see game.json cgroups");
+                    }
+            }
     }
 
     const Content& c_;

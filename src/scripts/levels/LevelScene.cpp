@@ -82,7 +82,10 @@ void LevelScene::registerListener(FrameListener which) {
                            bound([](LevelScene& s, Args a) { s.onPlayerCollision(first(a)); }));
       break;
     case FrameListener::outcomeWatcher:
-      addWhenUpdatedListener(nullptr, bound([](LevelScene& s, Args) { s.watchOutcome(); }));
+      addWhenUpdatedListener(nullptr, bound([](LevelScene& s, Args) { s.watchOutcome(false); }));
+      break;
+    case FrameListener::outcomeWatcherAtOnce:
+      addWhenUpdatedListener(nullptr, bound([](LevelScene& s, Args) { s.watchOutcome(true); }));
       break;
     case FrameListener::pauseShade:
       addWhenDrawingListener(nullptr, bound([](LevelScene& s, Args a) { s.drawPauseShade(first(a)); }));
@@ -103,6 +106,12 @@ void LevelScene::registerListener(FrameListener which) {
       if (level_.dragStop)
         addSceneCollisionListener(Dynamic(level_.dragStop->first), Dynamic(level_.dragStop->second),
                                   bound([](LevelScene& s, Args a) { s.onDragStop(first(a)); }));
+      break;
+    case FrameListener::colourSelectors:
+      addColourSelectorListeners(*this, level_.playerActor, level_.colours);
+      break;
+    case FrameListener::colourKeys:
+      addColourKeyListeners(*this, level_.playerActor, level_.colours);
       break;
     case FrameListener::heroEntersRegion:
       addActorEntersRegionListener(_Region0, playerInRegion(true));
@@ -173,7 +182,7 @@ void LevelScene::onPlayerCollision(const Dynamic& collision) {
 
 // Lives run out before a win counts: a level won and lost in one step is lost.
 // Both switches are asked for on every step; the engine takes the first.
-void LevelScene::watchOutcome() {
+void LevelScene::watchOutcome(bool leaveAtOnce) {
   if (!attributeAbove("Lives", 0)) {
     switchToScene(RESULT_SCENE, createFadeOut(0.1, WHITE), createFadeIn(1.0, WHITE));
     return;
@@ -182,10 +191,17 @@ void LevelScene::watchOutcome() {
   const int32_t next = level_.nextScene;
   const EnterTransition enter = level_.nextEnter;
   const double enterSeconds = level_.nextEnterSeconds;
-  runLater(2000, Dynamic::function([next, enter, enterSeconds](Args) {
-             switchToScene(next, createFadeOut(1.0, BLACK),
-                           enter == EnterTransition::circleIn ? createCircleIn(enterSeconds, BLACK)
-                                                              : createFadeIn(enterSeconds, BLACK));
+  const auto leave = [next, enter, enterSeconds] {
+    switchToScene(next, createFadeOut(1.0, BLACK),
+                  enter == EnterTransition::circleIn ? createCircleIn(enterSeconds, BLACK)
+                                                     : createFadeIn(enterSeconds, BLACK));
+  };
+  if (leaveAtOnce) {
+    leave();
+    return;
+  }
+  runLater(2000, Dynamic::function([leave](Args) {
+             leave();
              return Dynamic();
            }));
 }
@@ -289,7 +305,7 @@ void LevelScene::onWinAnnounced(const Dynamic& value) {
 void LevelScene::spawnTick() {
   if (_Win) return;
   const Dynamic onStage = getGameAttribute("Actors on Stage");
-  if (onStage.isNumber() && onStage.toFloat() >= level_.spawnCap) return;
+  if (level_.spawnCap && onStage.isNumber() && onStage.toFloat() >= *level_.spawnCap) return;
   _16 = randomInt(1, 4);
   propertyChanged("_16", Dynamic(_16));
   const SpawnCorner& corner = SPAWN_CORNERS[static_cast<size_t>(_16) - 1];

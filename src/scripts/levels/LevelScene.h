@@ -9,18 +9,21 @@
 // - an escaping actor leaving region 0 costs a life (not after the win),
 //   with a sound, a shake and a shrink, and is recycled 4 s later;
 // - reaching the goal wins: the banner grows once, the level-complete hit
-//   goes once, the next scene follows 2 s later; no lives left leads to the
-//   result screen instead;
+//   goes once, the next scene follows 2 s later (at once in the levels that
+//   leave at once); no lives left leads to the result screen instead;
 // - "Next/Start" pauses and resumes, with a half-dark shade while paused;
 // - the heads-up display draws the lives, the phase label and the count
 //   against the goal, and keeps the player's actor on the top layer;
-// - the touch of the drag-stop pair holds the first actor still briefly.
+// - the touch of the drag-stop pair holds the first actor still briefly;
+// - in the levels with colours, the number keys and the on-screen selectors
+//   give the player's actor its colour (ColourSelection.h).
 //
 // Every listener and task holds the script and the actors it names weakly
 // or by id: a scene that is gone leaves nothing behind that runs on it.
 //
 // Each level is a class of its own name (SceneEvents_<scene>) over this
-// frame, its row found by its scene (PhaseOneLevels.h, PhaseTwoLevels.h).
+// frame, its row found by its scene (PhaseOneLevels.h, PhaseTwoLevels.h,
+// PhaseThreeLevels.h, PhaseFourLevels.h).
 //
 // Depends on: the game script bases (api/GameScripts.h), the declaration
 // form, the table of levels. Does not: know any one level's values.
@@ -105,7 +108,7 @@ class LevelScene : public quorvel::api::GameSceneScript {
   // The listeners' and tasks' bodies.
   void checkGoal();
   void onPlayerCollision(const runtime::Dynamic& collision);
-  void watchOutcome();
+  void watchOutcome(bool leaveAtOnce);
   void drawPauseShade(const runtime::Dynamic& g);
   void checkPauseKey();
   void drawHeadsUpDisplay(const runtime::Dynamic& g);
@@ -122,3 +125,13 @@ class LevelScene : public quorvel::api::GameSceneScript {
 };
 
 }  // namespace scripts::levels
+
+// A level's class: the frame on the row of its scene, under the name the
+// game data gives the scene's script (in namespace scripts).
+#define HELIX_LEVEL_SCENE(Self, scene)     \
+  class Self : public levels::LevelScene { \
+    HELIX_SCRIPT(Self)                     \
+   public:                                 \
+    Self() : levels::LevelScene(scene) {}  \
+  };
+

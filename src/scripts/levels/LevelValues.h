@@ -5,7 +5,8 @@
 // listeners name, which of the frame's listeners it registers and in which
 // order, and where it goes once won.
 //
-// Depends on: runtime (Dynamic). Does not: run anything.
+// Depends on: runtime (Dynamic), the colour selection's values. Does not:
+// run anything.
 #pragma once
 
 #include <array>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "runtime/Dynamic.h"
+#include "scripts/levels/ColourSelection.h"
 
 namespace scripts::levels {
 
@@ -26,12 +28,19 @@ enum class FrameListener {
   goalCheck,
   genomeCatch,
   outcomeWatcher,
+  // The outcome watcher of a level that leaves in the step of its win
+  // rather than 2 s later.
+  outcomeWatcherAtOnce,
   pauseShade,
   pauseKey,
   headsUpDisplay,
   regionHoverEnter,
   regionHoverLeave,
   dragStop,
+  // The colour selection (ColourSelection.h): the selectors' mouse-over
+  // listeners, then the colour keys' listeners.
+  colourSelectors,
+  colourKeys,
   heroEntersRegion,
   heroLeavesRegion,
   escape,
@@ -63,11 +72,14 @@ struct LevelValues {
   std::string successLabel;  // event label of the "level%20complete" hit
   int32_t spawnIntervalMs = 0;
   bool traceCorners = false;
-  // Spawning stops while "Actors on Stage" is at this many or more.
-  double spawnCap = 16;
+  // Spawning stops while "Actors on Stage" is at this many or more; a level
+  // without a cap spawns on every tick until it is won.
+  std::optional<double> spawnCap = 16;
   int32_t genomeType = 0;   // spawned on the back layer and caught by the player
   int32_t playerActor = 1;  // catches, enters region 0, kept on top
   int32_t catchLight = 0;   // flashes on a catch
+  // The colours the player chooses from; none in the levels without.
+  ColourSelection colours;
   // The pair of actor types whose touch holds the first one still briefly.
   std::optional<std::pair<int32_t, int32_t>> dragStop;
   // The count stands this far left of the screen's right edge, beyond the

@@ -22,17 +22,8 @@ class SceneEvents_0 : public levels::LevelScene {
   SceneEvents_0() : levels::LevelScene(0) {}
 };
 
-#define HELIX_LEVEL_SCENE(Self, scene)     \
-  class Self : public levels::LevelScene { \
-    HELIX_SCRIPT(Self)                     \
-   public:                                 \
-    Self() : levels::LevelScene(scene) {}  \
-  };
-
 HELIX_LEVEL_SCENE(SceneEvents_7, 7)
 HELIX_LEVEL_SCENE(SceneEvents_8, 8)
 HELIX_LEVEL_SCENE(SceneEvents_45, 45)
-
-#undef HELIX_LEVEL_SCENE
 
 }  // namespace scripts

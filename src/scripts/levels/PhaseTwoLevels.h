@@ -9,18 +9,9 @@
 
 namespace scripts {
 
-#define HELIX_LEVEL_SCENE(Self, scene)     \
-  class Self : public levels::LevelScene { \
-    HELIX_SCRIPT(Self)                     \
-   public:                                 \
-    Self() : levels::LevelScene(scene) {}  \
-  };
-
 HELIX_LEVEL_SCENE(SceneEvents_9, 9)
 HELIX_LEVEL_SCENE(SceneEvents_10, 10)
 HELIX_LEVEL_SCENE(SceneEvents_11, 11)
 HELIX_LEVEL_SCENE(SceneEvents_51, 51)
-
-#undef HELIX_LEVEL_SCENE
 
 }  // namespace scripts

@@ -8,6 +8,7 @@
 #include "scripts/common/ActorEventsFamily.h"
 #include "scripts/common/Collisions.h"
 #include "scripts/common/GameAttributes.h"
+#include "scripts/common/ScreenCentre.h"
 #include "scripts/common/ScriptBodies.h"
 
 namespace scripts::phage {
@@ -18,18 +19,9 @@ using runtime::Dynamic;
 
 namespace {
 
-// An eighth of a turn, as the game has always turned its genomes (a hair
-// below pi/4).
-constexpr double EIGHTH_TURN = 0.7853981633974251;
-
 double squared(double v) { return std::pow(v, 2); }
 
-double centreX() { return quorvel::api::ScriptScreen::getScreenWidth() * 0.5; }
-double centreY() { return quorvel::api::ScriptScreen::getScreenHeight() * 0.5; }
-
-bool withinOfCentre(double x, double y, double radius) {
-  return squared(centreY() - y) + squared(centreX() - x) < squared(radius);
-}
+bool withinOfCentre(double x, double y, double radius) { return squaredFromCentre(x, y) < squared(radius); }
 
 bool centreWithin(Actor& actor, double radius) { return withinOfCentre(actor.getXCenter(), actor.getYCenter(), radius); }
 
@@ -68,15 +60,7 @@ void ViralGenome::init() {
   }
 }
 
-// Each quarter reads the centre afresh, so a turn never counts twice; a
-// centre on either middle line keeps its angle.
-void ViralGenome::turnByQuarter() {
-  Actor& a = *actor;
-  if (a.getXCenter() < centreX() && a.getYCenter() < centreY()) a.rotate(EIGHTH_TURN);
-  if (a.getXCenter() > centreX() && a.getYCenter() < centreY()) a.rotate(-EIGHTH_TURN);
-  if (a.getXCenter() > centreX() && a.getYCenter() > centreY()) a.rotate(EIGHTH_TURN);
-  if (a.getXCenter() < centreX() && a.getYCenter() > centreY()) a.rotate(-EIGHTH_TURN);
-}
+void ViralGenome::turnByQuarter() { scripts::turnByQuarter(*actor); }
 
 // Towards the middle column; upwards from below the middle row, downwards
 // otherwise (the middle row included).
@@ -84,11 +68,11 @@ void ViralGenome::approach() {
   Actor& a = *actor;
   const double x = a.getXCenter(), y = a.getYCenter();
   if (withinOfCentre(x, y, APPROACH_RADIUS)) return;
-  const double stepY = y > centreY() ? -2 : 2;
-  if (x > centreX()) {
+  const double stepY = y > screenCentreY() ? -2 : 2;
+  if (x > screenCentreX()) {
     a.setX(a.getX() - 2);
     a.setY(a.getY() + stepY);
-  } else if (a.getXCenter() < centreX()) {
+  } else if (a.getXCenter() < screenCentreX()) {
     a.setX(a.getX() + 2);
     a.setY(a.getY() + stepY);
   }
@@ -98,8 +82,8 @@ void ViralGenome::approach() {
 void ViralGenome::followCentreLine() {
   Actor& a = *actor;
   if (centreWithin(a, APPROACH_RADIUS)) return;
-  if (a.getXCenter() != centreX()) return;
-  a.setY(a.getY() + (a.getYCenter() > centreY() ? -1 : 1));
+  if (a.getXCenter() != screenCentreX()) return;
+  a.setY(a.getY() + (a.getYCenter() > screenCentreY() ? -1 : 1));
 }
 
 // All four corners of the frame, each read afresh; the first outside ends it.

@@ -5,6 +5,7 @@
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/models/Actor.h"
 #include "kit/tween/Easing.h"
+#include "scripts/common/KeyStates.h"
 #include "scripts/common/SceneSwitching.h"
 #include "scripts/common/ScriptBodies.h"
 #include "scripts/screens/TextLines.h"
@@ -27,8 +28,6 @@ constexpr int32_t CENTRED_PICTURE = 4;
 
 const screens::TextLine THANKS{155, 75, "Thanks for playing!"};
 const screens::TextLine CONTINUE_ON{157, 130, "Continue on to Phase 5 at your own risk..."};
-
-bool pressed(Args a) { return !a.empty() && a[0].toBool(); }
 
 std::shared_ptr<quorvel::graphics::G> contextOf(Args a) {
   if (a.empty() || !a[0].isObject()) return nullptr;
@@ -83,12 +82,12 @@ void SceneEvents_43::init() {
   addWhenDrawingListener(nullptr, lineDrawer(THANKS));
   addWhenDrawingListener(nullptr, lineDrawer(CONTINUE_ON));
   addKeyStateListener("Z", Dynamic::function([](Args a) {
-                        if (pressed(a))
+                        if (keyWentDown(a))
                           switchToScene(START_UP_SCENE, {TransitionKind::fadeOut, 2.0}, {TransitionKind::fadeIn, 0.5});
                         return Dynamic();
                       }));
   addKeyStateListener("Next/Start", Dynamic::function([](Args a) {
-                        if (pressed(a))
+                        if (keyWentDown(a))
                           switchToScene(ACT_FIVE_SCENE, {TransitionKind::fadeOut, 1.0}, {TransitionKind::fadeIn, 0.5});
                         return Dynamic();
                       }));

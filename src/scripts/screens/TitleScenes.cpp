@@ -7,6 +7,7 @@
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Font.h"
 #include "com/quorvel/settings/EngineSettings.h"
+#include "scripts/common/KeyStates.h"
 #include "scripts/common/SceneSwitching.h"
 #include "scripts/common/ScriptBodies.h"
 #include "scripts/screens/ScreenValues.h"
@@ -38,8 +39,6 @@ const std::array<screens::TextLine, 14> creditLines{{
     {0, 435, "Made to show how bacteria fight viruses with CRISPR."},
 }};
 const char* const CLOSE_LINE = "Click anywhere to close.";
-
-bool pressed(runtime::Args a) { return !a.empty() && a[0].toBool(); }
 
 // "Muted" counts only as the boolean true.
 bool musicMuted() {
@@ -88,15 +87,15 @@ void SceneEvents_57::init() {
                            self.drawCredits(a.empty() ? runtime::Dynamic() : a[0]);
                          }));
   addKeyStateListener("Next/Start", bound(*this, [](SceneEvents_57& self, runtime::Args a) {
-                        if (pressed(a) && !self._DisplayCredits)
+                        if (keyWentDown(a) && !self._DisplayCredits)
                           switchToScene(WELCOME_SCENE, {TransitionKind::fadeOut, 1.5}, {TransitionKind::fadeIn, 1});
                       }));
   addKeyStateListener("enter", bound(*this, [](SceneEvents_57& self, runtime::Args a) {
-                        if (pressed(a) && !self._DisplayCredits)
+                        if (keyWentDown(a) && !self._DisplayCredits)
                           switchToScene(BONUS_SCENE, {TransitionKind::fadeOut, 1.5}, {TransitionKind::circleIn, 1});
                       }));
   addKeyStateListener("Yes", bound(*this, [](SceneEvents_57& self, runtime::Args a) {
-                        if (pressed(a)) self._DisplayCredits = true;
+                        if (keyWentDown(a)) self._DisplayCredits = true;
                       }));
   addMousePressedListener(bound(*this, [](SceneEvents_57& self, runtime::Args) {
     if (self._DisplayCredits) self._DisplayCredits = false;

@@ -12,7 +12,9 @@
 #include "com/quorvel/models/SoundChannel.h"
 #include "com/quorvel/models/behaviors/Behavior.h"
 #include "kit/display/BitmapData.h"
+#include "play/phage/PhagePlay.h"
 #include "scripts/levels/LevelScene.h"
+#include "scripts/phage/ViralGenomes.h"
 
 namespace play::levels {
 
@@ -29,6 +31,7 @@ int catchGenome(PlayGame& game, int genomeType, int patience) {
   auto player = game.actor(script ? script->level().playerActor : 1);
   if (!script || !player) return -1;
   auto genome = ScriptActors::createRecycledActor(ScriptActors::getActorType(genomeType), 0, 0, ScriptActors::BACK);
+  paintGenome(genome, player->getAnimation());
   genome->setXCenter(player->getXCenter());
   genome->setYCenter(player->getYCenter());
   const double before = script->_ViralGenomeCount;
@@ -44,6 +47,21 @@ int catchGenome(PlayGame& game, int genomeType, int patience) {
   }
   ScriptActors::recycleActor(genome);
   return taken;
+}
+
+bool paintGenome(const ActorPtr& genome, const std::string& colour) {
+  auto script = play::phage::genomeScript(genome);
+  if (!script) return false;
+  for (const auto& kind : scripts::phage::genomeKinds) {
+    if (kind.typeId != genome->typeID) continue;
+    for (int index = 0; index < kind.colours; ++index)
+      if (colour == kind.looks[static_cast<size_t>(index)]) {
+        script->_Colorr = index + 1;
+        genome->setAnimation(colour);
+        return true;
+      }
+  }
+  return false;
 }
 
 bool soundPlaying(const PlayGame& game, int soundId) {

@@ -23,8 +23,13 @@ std::shared_ptr<scripts::levels::LevelScene> levelScript(PlayGame& game, int sce
 
 // Moves a new genome of the type onto the player's actor, steps until the
 // level has seen the touch (at most `patience` steps) and takes the genome
-// off the stage again; returns the steps it took, or -1.
+// off the stage again; returns the steps it took, or -1. A coloured genome
+// takes the colour the player's actor has, so that the two touch.
 int catchGenome(PlayGame& game, int genomeType, int patience = 10);
+
+// Gives a coloured genome the colour (its look and the colour its cut
+// shows), as if it had drawn it; false if its kind has no such colour.
+bool paintGenome(const ActorPtr& genome, const std::string& colour);
 
 // Whether one of the engine's channels plays the sound now.
 bool soundPlaying(const PlayGame& game, int soundId);

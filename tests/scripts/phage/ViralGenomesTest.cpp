@@ -4,7 +4,9 @@
 // cut animations, the count on stage, and a disabled genome.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,12 @@ class ViralGenomesTest : public scripts_testing::ScriptedGameTest {
   }
   static std::shared_ptr<ViralGenome> rules(const ActorPtr& genome) {
     return scriptOf<ViralGenome>(genome, "ActorEvents_" + std::to_string(genome->typeID));
+  }
+  // The scripts of the defensive proteins on stage.
+  static std::vector<std::shared_ptr<quorvel::behavior::Script>> proteinScripts() {
+    std::vector<std::shared_ptr<quorvel::behavior::Script>> found;
+    for (const auto& p : alive(ViralGenome::PROTEIN_TYPE)) found.push_back(scriptOf(p, "ActorEvents_198"));
+    return found;
   }
 };
 
@@ -102,6 +110,10 @@ TEST_F(ViralGenomesTest, EachPartsRunBuildsThePartTheCounterNames) {
     for (int i = 0; i < 3; ++i)
       EXPECT_EQ(countOf(types[i]) - before[i], types[i] == c.builds ? 1u : 0u) << "type " << types[i];
     quorvel::api::ScriptActors::recycleActor(genome);
+    // A part left on stage would join the next case's part where the two
+    // wander into each other.
+    for (int type : types)
+      for (const auto& part : alive(type)) quorvel::api::ScriptActors::recycleActor(part);
   }
 }
 
@@ -122,11 +134,16 @@ TEST_F(ViralGenomesTest, TheLateKindReleasesAProteinExactlyWhenItsDrawIsNoughtFr
     auto script = rules(genome);
     step(1);
     for (int run = 0; run < 12; ++run) {
-      const size_t proteins = countOf(198);
+      // Proteins leave again after 5 s, and the pool hands the same actor
+      // out anew: a release shows as a protein with a script not seen
+      // before (the scripts are held, so none is freed and its place
+      // taken by a new one).
+      const auto before = proteinScripts();
       const double counter = attribute("Counter Variable").toFloat();
       script->_Switcher = 9;
       step(250);
-      const bool released = countOf(198) > proteins;
+      bool released = false;
+      for (const auto& p : proteinScripts()) released = released || std::find(before.begin(), before.end(), p) == before.end();
       if (phase == 3) {
         EXPECT_FALSE(released);
         EXPECT_EQ(script->_Switcher, 9) << "not drawn before phase 4";
@@ -162,6 +179,8 @@ TEST_F(ViralGenomesTest, ColouredKindsShowTheirDrawnColourAndItsCut) {
       EXPECT_EQ(genome->getAnimation(), c.looks[size_t(colour) - 1]);
       if (outOfRange) script->_Colorr = 7;
       auto player = create(c.player, 0, 0);
+      // Only a player of the genome's colour touches it.
+      player->setAnimation(c.looks[size_t(colour) - 1]);
       player->setXCenter(genome->getXCenter());
       player->setYCenter(genome->getYCenter());
       step(2);
@@ -209,6 +228,8 @@ TEST_F(ViralGenomesTest, WhereTheCutTakesAGenomeOffTheCount) {
     auto genome = genomeCentredAt(c.type, 300, 260);
     setAttribute("Actors on Stage", Dynamic(10));
     auto player = create(c.player, 0, 0);
+    // A coloured genome touches only a player of its colour.
+    if (player->animationMap.contains(genome->getAnimation())) player->setAnimation(genome->getAnimation());
     player->setXCenter(genome->getXCenter());
     player->setYCenter(genome->getYCenter());
     step(80);
