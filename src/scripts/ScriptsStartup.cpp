@@ -26,6 +26,7 @@
 #include "scripts/behaviours/StayInCircleRegion.h"
 #include "scripts/behaviours/TextInput.h"
 #include "scripts/behaviours/UrlLists.h"
+#include "scripts/levels/BonusRound.h"
 #include "scripts/levels/PhaseFourLevels.h"
 #include "scripts/levels/PhaseOneLevels.h"
 #include "scripts/levels/PhaseThreeLevels.h"
@@ -90,6 +91,8 @@ void startup() {
                            behaviours::Design_132_132_ResetGame, behaviours::Design_174_174_TextInput>();
   actors::registerShareButtons();
   runtime::registerClasses<SceneEvents_69>();
+  // The bonus round itself.
+  runtime::registerClasses<SceneEvents_56>();
 }
 
 }  // namespace scripts
