@@ -298,7 +298,7 @@ TEST(ContentCheck, RefusesContentThatLacksWhatTheScriptsNeed) {
          [](Content& c) {
              for (auto& a : spriteOfType(c, 81).animations)
                  if (a.name == "Blue")
-                     for (auto& shape : a.shapes) shape.groupID = 7;
+                     for (auto& shape : a.shapes) shape.groupID = 2;  // the pictures' group, which touches nothing
          },
          none,
          "game.json: cgroups: the protein's freeze (protein and player) need actor types 198 and 81 to collide in the "

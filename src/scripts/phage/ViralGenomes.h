@@ -27,6 +27,7 @@
 
 #include "com/quorvel/api/GameScripts.h"
 #include "com/quorvel/behavior/ScriptBuilder.h"
+#include "com/quorvel/models/Region.h"  // its attribute declarations convert regions
 #include "runtime/Dynamic.h"
 
 namespace scripts::phage {
