@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "com/quorvel/models/Actor.h"
-#include "com/quorvel/models/Region.h"
 #include "kit/tween/Easing.h"
 #include "scripts/common/ActorEventsFamily.h"
 #include "scripts/common/Collisions.h"
