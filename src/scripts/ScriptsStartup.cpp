@@ -9,9 +9,11 @@
 #include "scripts/actors/InterfaceActors.h"
 #include "scripts/actors/LateLevelPlayer.h"
 #include "scripts/actors/OrbitingActors.h"
+#include "scripts/actors/ShareButtons.h"
 #include "scripts/actors/SteeredActors.h"
 #include "scripts/behaviours/AnchorToScreen.h"
 #include "scripts/behaviours/CannotExitScreen.h"
+#include "scripts/behaviours/Counters.h"
 #include "scripts/behaviours/EightWayMovement.h"
 #include "scripts/behaviours/FaceMouse.h"
 #include "scripts/behaviours/FireBullet.h"
@@ -19,9 +21,12 @@
 #include "scripts/behaviours/MoveToCentre.h"
 #include "scripts/behaviours/OnScreenButton.h"
 #include "scripts/behaviours/RandomMovement.h"
+#include "scripts/behaviours/ResetGame.h"
 #include "scripts/behaviours/StayInBounds.h"
 #include "scripts/behaviours/StayInCircleRegion.h"
+#include "scripts/behaviours/TextInput.h"
 #include "scripts/behaviours/UrlLists.h"
+#include "scripts/levels/BonusRound.h"
 #include "scripts/levels/PhaseFourLevels.h"
 #include "scripts/levels/PhaseOneLevels.h"
 #include "scripts/levels/PhaseThreeLevels.h"
@@ -32,6 +37,7 @@
 #include "scripts/screens/CardScreens.h"
 #include "scripts/screens/DialogueScenes.h"
 #include "scripts/screens/GameWonScenes.h"
+#include "scripts/screens/NameEntryScene.h"
 #include "scripts/screens/ResultScene.h"
 #include "scripts/screens/TitleScenes.h"
 
@@ -79,6 +85,14 @@ void startup() {
   // The colour levels: phases 3 and 4.
   runtime::registerClasses<SceneEvents_14, SceneEvents_13, SceneEvents_15, SceneEvents_50>();
   runtime::registerClasses<SceneEvents_52, SceneEvents_53, SceneEvents_54, SceneEvents_55>();
+  // The bonus round's surroundings: its counter, sharing the score, the
+  // name-entry screen with its text field and its return after idling.
+  runtime::registerClasses<behaviours::Design_12_12_Countdown, behaviours::Design_154_154_Countup,
+                           behaviours::Design_132_132_ResetGame, behaviours::Design_174_174_TextInput>();
+  actors::registerShareButtons();
+  runtime::registerClasses<SceneEvents_69>();
+  // The bonus round itself.
+  runtime::registerClasses<SceneEvents_56>();
 }
 
 }  // namespace scripts

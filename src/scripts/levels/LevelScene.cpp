@@ -1,5 +1,6 @@
 #include "scripts/levels/LevelScene.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "com/quorvel/engine/Engine.h"
@@ -26,6 +27,10 @@ using runtime::Dynamic;
 
 constexpr int32_t WHITE = 0xFFFFFF;
 constexpr int32_t BLACK = 0;
+
+// The bonus round's "Seconds": from 3.6 down by 0.2 every 5 s to 2.2.
+constexpr double SECONDS_START = 3.6, SECONDS_FLOOR = 2.2, SECONDS_STEP = 0.2;
+constexpr int32_t SECONDS_TIMER_MS = 5000;
 
 std::shared_ptr<Actor> actorOf(const runtime::ObjectPtr& object) { return std::dynamic_pointer_cast<Actor>(object); }
 
@@ -113,6 +118,10 @@ void LevelScene::registerListener(FrameListener which) {
     case FrameListener::colourKeys:
       addColourKeyListeners(*this, level_.playerActor, level_.colours);
       break;
+    case FrameListener::secondsTimer:
+      _Seconds = SECONDS_START;
+      runPeriodically(SECONDS_TIMER_MS, bound([](LevelScene& s, Args) { s.lowerSeconds(); }));
+      break;
     case FrameListener::heroEntersRegion:
       addActorEntersRegionListener(_Region0, playerInRegion(true));
       break;
@@ -160,7 +169,7 @@ void LevelScene::onPlayerCollision(const Dynamic& collision) {
                     : nullptr;
   auto other = record ? actorOf(record->otherActor) : nullptr;
   if (!other || other->typeID != level_.genomeType) return;
-  if (!_Win) {
+  if (level_.endless ? attributeAbove("Lives", 0) : !_Win) {
     _ViralGenomeCount += 1;
     propertyChanged("_ViralGenomeCount", Dynamic(_ViralGenomeCount));
     if (auto light = getActor(level_.catchLight)) {
@@ -184,7 +193,8 @@ void LevelScene::onPlayerCollision(const Dynamic& collision) {
 // Both switches are asked for on every step; the engine takes the first.
 void LevelScene::watchOutcome(bool leaveAtOnce) {
   if (!attributeAbove("Lives", 0)) {
-    switchToScene(RESULT_SCENE, createFadeOut(0.1, WHITE), createFadeIn(1.0, WHITE));
+    if (level_.endless) setGameAttribute("Bonus Viral Counter", Dynamic(_ViralGenomeCount));
+    switchToScene(RESULT_SCENE, createFadeOut(level_.lossFadeOutSeconds, WHITE), createFadeIn(1.0, WHITE));
     return;
   }
   if (!_Win) return;
@@ -236,9 +246,16 @@ void LevelScene::drawHeadsUpDisplay(const Dynamic& g) {
   const double screenWidth = getScreenWidth();
   const std::string count = numberText(_ViralGenomeCount);
   context->drawString(numberText(numberAttribute("Lives")), 45, 10);
-  context->drawString(count, screenWidth - (width(count) + width(level_.goalText) + level_.countGap), 10);
+  if (level_.endless) {
+    context->drawString(count, screenWidth - (width(count) * 0.5 + level_.countCentreGap), 10);
+    if (auto light = getActor(level_.catchLight))
+      light->setXCenter(screenWidth - (width(count) * 0.5 + level_.lightCentreGap));
+  } else {
+    context->drawString(count, screenWidth - (width(count) + width(level_.goalText) + level_.countGap), 10);
+  }
   context->drawString(level_.phaseLabel, screenWidth * 0.5 - width(level_.phaseLabel) * 0.5, 10);
-  context->drawString(level_.goalText, screenWidth - (width(level_.goalText) + level_.goalMargin), 10);
+  if (!level_.endless)
+    context->drawString(level_.goalText, screenWidth - (width(level_.goalText) + level_.goalMargin), 10);
   if (!_Win) {
     if (auto player = getActor(level_.playerActor)) player->bringToFront();
   } else if (_SuccessWindow) {
@@ -257,7 +274,7 @@ void LevelScene::onDragStop(const Dynamic& collision) {
   if (!held) return;
   setGameAttribute("Drag Check", Dynamic(false));
   setGameAttribute("Move Check", Dynamic(false));
-  held->moveTo(held->getX(), held->getY(), 0.1, Dynamic(kit::Quad::easeOut()));
+  held->moveTo(held->getX(), held->getY(), level_.dragStopSeconds, Dynamic(kit::Quad::easeOut()));
   const std::weak_ptr<Actor> weakHeld = held;
   runLater(100, Dynamic::function([weakHeld](Args) {
              setGameAttribute("Move Check", Dynamic(true));
@@ -300,6 +317,10 @@ void LevelScene::onWinAnnounced(const Dynamic& value) {
     banner->growTo(level_.bannerScale, level_.bannerScale, 3, Dynamic(kit::Linear::easeNone()));
   }
   sendAnalyticsHit("level%20complete", level_.successLabel);
+}
+
+void LevelScene::lowerSeconds() {
+  if (_Seconds > SECONDS_FLOOR) _Seconds = std::max(SECONDS_FLOOR, _Seconds - SECONDS_STEP);
 }
 
 void LevelScene::spawnTick() {

@@ -16,14 +16,16 @@
 //   against the goal, and keeps the player's actor on the top layer;
 // - the touch of the drag-stop pair holds the first actor still briefly;
 // - in the levels with colours, the number keys and the on-screen selectors
-//   give the player's actor its colour (ColourSelection.h).
+//   give the player's actor its colour (ColourSelection.h);
+// - the endless bonus round has no goal and no win: it counts its catches
+//   while lives remain and hands them to the result screen at the end.
 //
 // Every listener and task holds the script and the actors it names weakly
 // or by id: a scene that is gone leaves nothing behind that runs on it.
 //
 // Each level is a class of its own name (SceneEvents_<scene>) over this
 // frame, its row found by its scene (PhaseOneLevels.h, PhaseTwoLevels.h,
-// PhaseThreeLevels.h, PhaseFourLevels.h).
+// PhaseThreeLevels.h, PhaseFourLevels.h, BonusRound.h).
 //
 // Depends on: the game script bases (api/GameScripts.h), the declaration
 // form, the table of levels. Does not: know any one level's values.
@@ -56,6 +58,10 @@ class LevelScene : public quorvel::api::GameSceneScript {
   // The win banner, held by the levels that keep it on top (declared by
   // their classes alone).
   ActorArg _SuccessWindow;
+  // The bonus round's own (declared by its class alone): a stopwatch slot
+  // nothing fills, and a value its seconds timer lowers that nothing reads.
+  ActorArg _Stopwatch;
+  double _Seconds = 0;
 
   void init() override;
 
@@ -70,6 +76,12 @@ class LevelScene : public quorvel::api::GameSceneScript {
   static void declareAttributesKeepingBanner(quorvel::behavior::ScriptBuilder<Self>& c) {
     declareAttributes(c);
     c.attribute("Success Window", &LevelScene::_SuccessWindow);
+  }
+  // The bonus round's: no "Win Count", its stopwatch and seconds instead.
+  template <class Self>
+  static void declareBonusRoundAttributes(quorvel::behavior::ScriptBuilder<Self>& c) {
+    declareLeadingAttributes(c);
+    c.attribute("Stopwatch", &LevelScene::_Stopwatch).attribute("Seconds", &LevelScene::_Seconds);
   }
   // The attributes before "Win Count", for a level that declares its own
   // between them and the rest.
@@ -115,6 +127,7 @@ class LevelScene : public quorvel::api::GameSceneScript {
   void onDragStop(const runtime::Dynamic& collision);
   void onLeavingRegion(const runtime::Dynamic& actor);
   void onWinAnnounced(const runtime::Dynamic& value);
+  void lowerSeconds();
   void spawnTick();
 
   // A function value that runs `body` on this script while it exists.

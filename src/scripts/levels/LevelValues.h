@@ -41,6 +41,8 @@ enum class FrameListener {
   // listeners, then the colour keys' listeners.
   colourSelectors,
   colourKeys,
+  // The bonus round's timed task that lowers its "Seconds" every 5 s.
+  secondsTimer,
   heroEntersRegion,
   heroLeavesRegion,
   escape,
@@ -80,8 +82,20 @@ struct LevelValues {
   int32_t catchLight = 0;   // flashes on a catch
   // The colours the player chooses from; none in the levels without.
   ColourSelection colours;
-  // The pair of actor types whose touch holds the first one still briefly.
+  // The pair of actor types whose touch holds the first one still briefly,
+  // moved to where it is over this long.
   std::optional<std::pair<int32_t, int32_t>> dragStop;
+  double dragStopSeconds = 0.1;
+  // An endless level (the bonus round) has no goal and no win: catches
+  // count while lives remain, the heads-up display centres the count
+  // countCentreGap left of the right edge with the catch light
+  // lightCentreGap left of it, and running out of lives hands the catches
+  // to the result screen ("Bonus Viral Counter").
+  bool endless = false;
+  double countCentreGap = 56;
+  double lightCentreGap = 53;
+  // The white fade-out to the result screen when the lives run out.
+  double lossFadeOutSeconds = 0.1;
   // The count stands this far left of the screen's right edge, beyond the
   // widths of the count and goal texts; the goal text this far beyond its own.
   double countGap = 25;

@@ -19,6 +19,9 @@ namespace {
 using runtime::Dynamic;
 using enum FrameListener;
 
+// Where the bonus round ends, which it leaves on its own lost-lives route.
+constexpr int32_t RESULT_SCENE_ID = 1;
+
 const std::vector<FrameListener> FRAME_ORDER = {
     goalCheck,        genomeCatch, outcomeWatcher,   pauseShade,       pauseKey, headsUpDisplay, regionHoverEnter,
     regionHoverLeave, dragStop,    heroEntersRegion, heroLeavesRegion, escape,   winFlow,
@@ -167,6 +170,29 @@ LevelValues phaseTwo(int32_t scene, int level, int32_t genomeType, int32_t catch
   return v;
 }
 
+// The bonus round: endless, with 15 lives, the four colours and the late
+// types of phase 4; it also clears the counters the result screen reads
+// ("Bonus Round Counter" then goes up by the scene's count-up behaviour).
+LevelValues bonusRound() {
+  LevelValues v = colourLevel({56, 5, 0, 79, 0, 1600, RESULT_SCENE_ID, EnterTransition::fadeIn, 1.0}, 3, 11, {81, 132},
+                              fourColours());
+  v.phaseLabel = "Phase 5";
+  v.goalText.clear();
+  v.startLabel = "Level%205%20start";
+  v.successLabel.clear();
+  v.startAttributes = {{"Lives", Dynamic(15)},       {"Phase", Dynamic(5)},
+                       {"Move Check", Dynamic(true)}, {"Drag Check", Dynamic(false)},
+                       {"Bonus Round Counter", Dynamic(0)}, {"Bonus Score", Dynamic(0)},
+                       {"Actors on Stage", Dynamic(1)}};
+  v.endless = true;
+  v.dragStopSeconds = 0;
+  v.lossFadeOutSeconds = 0.2;
+  v.listeners = {genomeCatch,      outcomeWatcher,   headsUpDisplay,  secondsTimer,     pauseKey,
+                 pauseShade,       dragStop,         regionHoverEnter, regionHoverLeave, colourSelectors,
+                 colourKeys,       heroEntersRegion, heroLeavesRegion, escape};
+  return v;
+}
+
 const std::vector<LevelValues>& table() {
   using enum EnterTransition;
   using enum BannerKeeping;
@@ -193,6 +219,7 @@ const std::vector<LevelValues>& table() {
       phaseFour(53,   2,    17,  false, true,  54,  circleIn),
       phaseFour(54,   3,    19,  true,  false, 55,  circleIn),
       phaseFour(55,   4,    21,  true,  false, 42,  circleIn),
+      bonusRound(),
       // clang-format on
   };
   return rows;

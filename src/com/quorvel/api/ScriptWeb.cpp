@@ -177,7 +177,7 @@ void ScriptWeb::simpleTweet(const std::string& message, const std::string& hasht
                    "/home?status=" + kit::net::percentEncode(message + " " + hashtag));
 }
 
-std::string ScriptWeb::gameURL() { return ""; }
+std::string ScriptWeb::gameURL() { return settingText(settings::Config::s.gamePage); }
 
 void ScriptWeb::loadImageFromURL(const std::string& url, const Dynamic& fn) {
   guardedStart([&] {

@@ -47,6 +47,7 @@ struct ScriptWeb {
   // The status page with the message, a blank and the hashtag encoded as
   // one value.
   static void simpleTweet(const std::string& message, const std::string& hashtag);
+  // The game's web page, as configured.
   static std::string gameURL();
   // fn gets the image's bitmap data; a reply that is not an image is traced.
   static void loadImageFromURL(const std::string& url, const runtime::Dynamic& fn);

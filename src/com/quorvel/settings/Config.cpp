@@ -113,6 +113,9 @@ const Entry TABLE[] = {
     {"analyticsTid", &V::analyticsTid, C::Setting, R::None},
     {"analyticsCid", &V::analyticsCid, C::Setting, R::None},
     {"shareStatusPage", &V::shareStatusPage, C::Setting, R::None},
+    {"sharePage", &V::sharePage, C::Setting, R::None},
+    {"gamePage", &V::gamePage, C::Setting, R::None},
+    {"makerHandle", &V::makerHandle, C::Setting, R::None},
 };
 
 // A setting's text, or its start value when the file gives none (or a

@@ -56,12 +56,16 @@ struct ConfigValues {
   runtime::Dynamic toolsetInterfacePort;
   runtime::Dynamic buildConfig;
   // Web settings, as texts. An empty collector address turns the analytics
-  // hits off; the property and client ids and the status page have the
-  // game's values when the file leaves them out.
+  // hits off; the property and client ids, the share and status pages, the
+  // game's web page and the maker's handle have the game's values when the
+  // file leaves them out.
   runtime::Dynamic analyticsCollector = runtime::Dynamic(std::string());
   runtime::Dynamic analyticsTid = runtime::Dynamic(std::string("UA-5160835-07"));
   runtime::Dynamic analyticsCid = runtime::Dynamic(std::string("9e3f1b27-5d40-4c6b-a71e-03b2f6d95c18"));
   runtime::Dynamic shareStatusPage = runtime::Dynamic(std::string("https://twitter.com"));
+  runtime::Dynamic sharePage = runtime::Dynamic(std::string("https://www.facebook.com"));
+  runtime::Dynamic gamePage = runtime::Dynamic(std::string("https://helix-sentinel.invalid"));
+  runtime::Dynamic makerHandle = runtime::Dynamic(std::string("@HelixSentinel"));
   // The merged configuration of the last load (null before the first).
   runtime::Dynamic data;
 };

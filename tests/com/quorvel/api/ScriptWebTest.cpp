@@ -118,11 +118,16 @@ TEST_F(ScriptWeb, TheWebSettingsComeFromTheConfigurationWithTheGamesIdsAsDefault
   EXPECT_EQ(Config::s.analyticsCollector.asString(), "http://collector.test");
   EXPECT_EQ(Config::s.analyticsTid.asString(), "UA-5160835-07");
   EXPECT_EQ(Config::s.analyticsCid.asString(), "9e3f1b27-5d40-4c6b-a71e-03b2f6d95c18");
-  Config::loadFromString(R"({"analyticsTid": "UA-9", "analyticsCid": 12, "shareStatusPage": "https://x.test"})", false);
+  Config::loadFromString(R"({"analyticsTid": "UA-9", "analyticsCid": 12, "shareStatusPage": "https://x.test",
+                             "sharePage": "https://y.test", "makerHandle": "@someone"})",
+                         false);
   EXPECT_EQ(Config::s.analyticsCollector.asString(), "");
   EXPECT_EQ(Config::s.analyticsTid.asString(), "UA-9");
   EXPECT_EQ(Config::s.analyticsCid.asString(), "9e3f1b27-5d40-4c6b-a71e-03b2f6d95c18") << "not a text: the default";
   EXPECT_EQ(Config::s.shareStatusPage.asString(), "https://x.test");
+  EXPECT_EQ(Config::s.sharePage.asString(), "https://y.test");
+  EXPECT_EQ(Config::s.makerHandle.asString(), "@someone");
+  EXPECT_EQ(Config::s.gamePage.asString(), "https://helix-sentinel.invalid");
 }
 
 TEST_F(ScriptWeb, AnEmptyCollectorAddressSendsNoHit) {
@@ -317,8 +322,11 @@ TEST_F(ScriptWeb, OpenUrlInBrowserOpensOnlySafeWebAddresses) {
   EXPECT_EQ(recorder->opened.size(), 1u);
 }
 
-TEST_F(ScriptWeb, GameUrlIsAlwaysEmpty) {
-  EXPECT_EQ(byName("gameURL").asString(), "");
+TEST_F(ScriptWeb, GameUrlIsTheConfiguredGamePage) {
+  Config::loadFromString(R"({"gamePage": "https://game.test/play"})", false);
+  EXPECT_EQ(byName("gameURL").asString(), "https://game.test/play");
+  Config::loadFromString(R"({"gamePage": 3})", false);
+  EXPECT_EQ(byName("gameURL").asString(), "https://helix-sentinel.invalid") << "not a text: the default";
 }
 
 }  // namespace
