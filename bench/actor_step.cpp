@@ -162,6 +162,25 @@ BENCHMARK(BM_EngineStepNormal)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_BareStepNormal)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_EngineStepSimple)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
+// The two halves of the engine step on their own, to show where its time
+// goes: the world's step (with the engine's contact filter and listener),
+// and the actors' updates over the contacts the scene rests in.
+void BM_EngineWorldStepOnly(benchmark::State& state) {
+  Scene scene(Actor::NORMAL_PHYSICS);
+  for (auto _ : state) {
+    scene.engine.now += STEP_MS;
+    scene.engine.world()->step(0.01f, 3, 3);
+  }
+}
+
+void BM_ActorUpdatesOnly(benchmark::State& state) {
+  Scene scene(Actor::NORMAL_PHYSICS);
+  for (auto _ : state)
+    for (const auto& a : scene.actors) a->innerUpdate(STEP_MS, true);
+}
+
+BENCHMARK(BM_EngineWorldStepOnly)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_ActorUpdatesOnly)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 }  // namespace
 
 int main(int argc, char** argv) {

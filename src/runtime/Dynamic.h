@@ -130,6 +130,16 @@ class Dynamic {
 
   // Calls a function value; null is "Null Function Pointer".
   Dynamic call(Args args) const;
+  // Whether both hold the same function (by identity).
+  bool isSameFunction(const Dynamic& other) const {
+    const auto* b = std::get_if<FunctionPtr>(&other.value_);
+    return b && holdsFunction(b->get());
+  }
+  // Whether this holds that very function.
+  bool holdsFunction(const DynFunction* f) const {
+    const auto* a = std::get_if<FunctionPtr>(&value_);
+    return a && a->get() == f;
+  }
   Dynamic operator()() const { return call({}); }
   template <class... A>
   Dynamic operator()(A&&... a) const {
@@ -152,6 +162,16 @@ class Dynamic {
   // True for a reference kind that no other value or pointer shares (weak
   // references aside): a change to it in place can be seen nowhere else.
   bool isSoleReference() const;
+  // The object or array held when it is a sole reference, else null; for
+  // the loops that fill one again in place on every step.
+  Object* soleObject() const { return soleOf<ObjectPtr>(); }
+  DynArray* soleArray() const { return soleOf<ArrayPtr>(); }
+  // The array held, or null for any other kind: the unchecked test of the
+  // walks that run for every actor on every step.
+  DynArray* arrayOrNull() const {
+    const auto* p = std::get_if<ArrayPtr>(&value_);
+    return p ? p->get() : nullptr;
+  }
 
   // The shared reference held, or null when this is null; "Bad Cast" for any
   // other kind.
@@ -165,6 +185,11 @@ class Dynamic {
   friend bool operator!=(const Dynamic& a, const Dynamic& b) { return !(a == b); }
 
  private:
+  template <class P>
+  typename P::element_type* soleOf() const {
+    const auto* p = std::get_if<P>(&value_);
+    return p && p->use_count() == 1 ? p->get() : nullptr;
+  }
   template <class P>
   void setRef(P p) {
     if (p) value_ = std::move(p);

@@ -8,6 +8,7 @@
 #include <array>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/Dynamic.h"
@@ -16,6 +17,14 @@
 
 namespace runtime {
 
+// Whether `f`, found at `place` before it ran, is still in the list. Nearly
+// always it still sits where it was, which one comparison shows; else the
+// whole list is searched.
+inline bool stillListed(const std::vector<Dynamic>& items, size_t place, const Dynamic& f) {
+  if (place < items.size() && items[place].isSameFunction(f)) return true;
+  return indexOf(items, f) >= 0;
+}
+
 // `invoke(listener)` calls one listener and returns whether it finished;
 // one that failed (and was traced by the caller) is not checked for removal.
 // `items` is the list's array, which the caller keeps alive for the walk.
@@ -23,7 +32,7 @@ template <class Invoke>
 void walkListenerItems(const DynArray& items, Invoke&& invoke) {
   for (int i = 0; i < static_cast<int>(items.items.size()); ++i) {
     const Dynamic f = items.items[i];
-    if (invoke(f) && indexOf(items.items, f) < 0) --i;
+    if (invoke(f) && !stillListed(items.items, static_cast<size_t>(i), f)) --i;
   }
 }
 
@@ -40,19 +49,38 @@ namespace detail {
 // Calls every listener of `list` with `args`, whose last value is the list
 // itself (and so keeps it alive), tracing a text error of one of them under
 // `walker` and going on with the next.
+template <class Call>
+void callTracingText(Call&& call, const char* walker) {
+  try {
+    call();
+  } catch (const Error& e) {
+    if (!e.isText()) throw;
+    trace(Dynamic(std::string(walker) + ": " + e.value().toString()));
+  }
+}
+
+// The walk of walkListenerItems. A listener is nearly always a function,
+// which is held by its own pointer for the call rather than in a copied
+// value: some walks run once per collision on every step. The removal
+// check runs however the call ended: a listener that removed itself and
+// then threw text must not make the walk skip the next one.
 inline void callEachListener(const Dynamic& list, Args args, const char* walker) {
-  if (!list.isArray()) return;
-  walkListenerItems(list.asArray(), [&](const Dynamic& f) {
-    try {
-      f.call(args);
-    } catch (const Error& e) {
-      if (!e.isText()) throw;
-      trace(Dynamic(std::string(walker) + ": " + e.value().toString()));
+  const DynArray* items = list.arrayOrNull();
+  if (!items) return;
+  for (int i = 0; i < static_cast<int>(items->items.size()); ++i) {
+    const size_t place = static_cast<size_t>(i);
+    if (!items->items[place].isFunction()) {
+      const Dynamic f = items->items[place];
+      callTracingText([&] { f.call(args); }, walker);
+      if (!stillListed(items->items, place, f)) --i;
+      continue;
     }
-    // Checked however the call ended: a listener that removed itself and
-    // then threw text must not make the walk skip the next one.
-    return true;
-  });
+    const FunctionPtr f = items->items[place].functionPtr();
+    callTracingText([&] { f->call ? f->call(args) : Dynamic(f).call(args); }, walker);
+    if (!(place < items->items.size() && items->items[place].holdsFunction(f.get())) &&
+        indexOf(items->items, Dynamic(f)) < 0)
+      --i;
+  }
 }
 
 }  // namespace detail
@@ -69,15 +97,42 @@ inline void callListeners(const Dynamic& list, std::vector<Dynamic> args, const 
 // The same for the few values a call site names: they are kept on the
 // stack, and a list that is null or empty costs one test. The lists run on
 // every step for every actor, most of them empty.
+namespace detail {
+
+// The values and the list, in an array of exactly their number.
+template <size_t N>
+void callWithValues(const Dynamic& list, std::initializer_list<Dynamic> values, const char* walker) {
+  std::array<Dynamic, N + 1> args;
+  std::copy(values.begin(), values.end(), args.begin());
+  args[N] = list;
+  callEachListener(args[N], Args(args.data(), N + 1), walker);
+}
+
+}  // namespace detail
+
+// The same with values made for this call only, built in place: a walk per
+// collision on every step should not copy its record twice.
+template <class... Values>
+void callListenersWith(const Dynamic& list, const char* walker, Values&&... values) {
+  const DynArray* items = list.arrayOrNull();
+  if (!items || items->items.empty()) return;
+  const std::array<Dynamic, sizeof...(Values) + 1> args{Dynamic(std::forward<Values>(values))..., list};
+  detail::callEachListener(args.back(), Args(args.data(), args.size()), walker);
+}
+
 inline void callListeners(const Dynamic& list, std::initializer_list<Dynamic> values,
                           const char* walker = "listeners") {
-  if (!list.isArray() || list.asArray().items.empty()) return;
-  constexpr size_t MAX_VALUES = 5;
-  if (values.size() > MAX_VALUES) return callListeners(list, std::vector<Dynamic>(values), walker);
-  std::array<Dynamic, MAX_VALUES + 1> args;
-  std::copy(values.begin(), values.end(), args.begin());
-  args[values.size()] = list;
-  detail::callEachListener(args[values.size()], Args(args.data(), values.size() + 1), walker);
+  const DynArray* items = list.arrayOrNull();
+  if (!items || items->items.empty()) return;
+  switch (values.size()) {
+    case 0: return detail::callWithValues<0>(list, values, walker);
+    case 1: return detail::callWithValues<1>(list, values, walker);
+    case 2: return detail::callWithValues<2>(list, values, walker);
+    case 3: return detail::callWithValues<3>(list, values, walker);
+    case 4: return detail::callWithValues<4>(list, values, walker);
+    case 5: return detail::callWithValues<5>(list, values, walker);
+    default: return callListeners(list, std::vector<Dynamic>(values), walker);
+  }
 }
 
 }  // namespace runtime

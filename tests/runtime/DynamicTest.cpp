@@ -182,6 +182,30 @@ TEST(DynamicTest, OnlyAnUnsharedReferenceIsTheSoleOne) {
     EXPECT_FALSE(value.isSoleReference()) << value.toString();
 }
 
+// The unchecked accessors agree with the checked ones: the sole object or
+// array only while nothing shares it, and the array of any array value.
+TEST(DynamicTest, TheSoleObjectAndArrayAreTheSoleReferences) {
+  const Dynamic array = Dynamic::array();
+  EXPECT_EQ(array.soleArray(), &array.asArray());
+  EXPECT_EQ(array.arrayOrNull(), &array.asArray());
+  const Dynamic object(std::make_shared<runtime::Object>());
+  EXPECT_EQ(object.soleObject(), object.asObject().get());
+  EXPECT_EQ(object.soleArray(), nullptr);
+  EXPECT_EQ(object.arrayOrNull(), nullptr);
+  {
+    const Dynamic copies[] = {array, object};
+    EXPECT_EQ(array.soleArray(), nullptr);
+    EXPECT_EQ(object.soleObject(), nullptr);
+    EXPECT_EQ(array.arrayOrNull(), &copies[0].asArray()) << "shared or not, the array is there";
+  }
+  EXPECT_EQ(array.soleArray(), &array.asArray()) << "sole again once the copies are gone";
+  for (const Dynamic& value : {Dynamic(), Dynamic(1), Dynamic("text"), Dynamic::stringMap()}) {
+    EXPECT_EQ(value.soleObject(), nullptr) << value.toString();
+    EXPECT_EQ(value.soleArray(), nullptr) << value.toString();
+    EXPECT_EQ(value.arrayOrNull(), nullptr) << value.toString();
+  }
+}
+
 TEST(DynamicTest, FunctionsAreCallableAndFoundByIdentity) {
   int calls = 0;
   auto add = Dynamic::function([&](runtime::Args args) {
@@ -200,6 +224,11 @@ TEST(DynamicTest, FunctionsAreCallableAndFoundByIdentity) {
   listeners.erase(listeners.begin() + runtime::indexOf(listeners, add));
   EXPECT_EQ(runtime::indexOf(listeners, add), -1);
   EXPECT_EQ(listeners.size(), 2u);
+  EXPECT_TRUE(listeners[0].isSameFunction(other));
+  EXPECT_FALSE(listeners[0].isSameFunction(add));
+  EXPECT_TRUE(listeners[0].holdsFunction(&other.asFunction()));
+  EXPECT_FALSE(listeners[0].holdsFunction(&add.asFunction()));
+  EXPECT_FALSE(Dynamic(1).isSameFunction(Dynamic(1))) << "only functions are the same function";
 }
 
 TEST(DynamicTest, CallingNullIsNullFunctionPointer) {

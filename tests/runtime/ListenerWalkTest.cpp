@@ -22,8 +22,9 @@ Dynamic noting(std::vector<std::string>& calls, const std::string& name, std::ve
   });
 }
 
-// Both forms of the walk (values named at the call, values in a vector) give
-// the listeners the values followed by the list, however many there are.
+// Every form of the walk (values named at the call, values in a vector,
+// values built in place) gives the listeners the values followed by the
+// list, however many there are.
 TEST(CallListenersTest, ListenersGetTheValuesThenTheList) {
   using Call = std::function<void(const Dynamic&, const std::vector<Dynamic>&)>;
   const std::vector<std::pair<const char*, Call>> forms = {
@@ -37,6 +38,15 @@ TEST(CallListenersTest, ListenersGetTheValuesThenTheList) {
          }
        }},
       {"a vector", [](const Dynamic& list, const std::vector<Dynamic>& v) { runtime::callListeners(list, v); }},
+      {"values built in place",
+       [](const Dynamic& list, const std::vector<Dynamic>& v) {
+         switch (v.size()) {
+           case 0: return runtime::callListenersWith(list, "Walk");
+           case 1: return runtime::callListenersWith(list, "Walk", v[0]);
+           case 5: return runtime::callListenersWith(list, "Walk", v[0], v[1], v[2], v[3], v[4]);
+           default: return runtime::callListenersWith(list, "Walk", v[0], v[1], v[2], v[3], v[4], v[5]);
+         }
+       }},
   };
   const std::vector<std::vector<Dynamic>> valueSets = {
       {}, {7}, {1, "b", 2.5, true, Dynamic()}, {1, 2, 3, 4, 5, 6}};

@@ -48,7 +48,9 @@ constexpr int32_t TERRAIN_ACTOR_ID = 100000000;
 template <class T, class From>
 T* objectAs(From* o) {
   if (!o) return nullptr;
-  if (typeid(*o) == typeid(T)) return static_cast<T*>(o);
+  // The class's one type record, asked first: it needs no call.
+  const std::type_info& type = typeid(*o);
+  if (&type == &typeid(T) || type == typeid(T)) return static_cast<T*>(o);
   return dynamic_cast<T*>(o);
 }
 
@@ -114,8 +116,7 @@ void eachPoint(const b2Contact& contact, Each&& each) {
 // A point that only its list holds, which may therefore be written again in
 // place of a new one.
 actor::CollisionPoint* reusablePoint(const runtime::Dynamic& item) {
-  if (!item.isObject() || !item.isSoleReference()) return nullptr;
-  return objectAs<actor::CollisionPoint>(item.asObject().get());
+  return objectAs<actor::CollisionPoint>(item.soleObject());
 }
 
 // Gives the record a new list of the contact's current points. A list that
@@ -124,7 +125,8 @@ actor::CollisionPoint* reusablePoint(const runtime::Dynamic& item) {
 // resting contact would otherwise cost four allocations on every step.
 void refreshPoints(actor::Collision& record, const b2Contact& contact) {
   const b2Vec2 n = Actor::manifold.normal;
-  if (!record.points.isArray() || !record.points.isSoleReference()) {
+  runtime::DynArray* list = record.points.soleArray();
+  if (!list) {
     record.points = runtime::Dynamic::array();
     auto& points = record.points.asArray().items;
     points.reserve(b2_maxManifoldPoints);
@@ -133,7 +135,7 @@ void refreshPoints(actor::Collision& record, const b2Contact& contact) {
     });
     return;
   }
-  auto& points = record.points.asArray().items;
+  auto& points = list->items;
   size_t filled = 0;
   eachPoint(contact, [&](const b2Vec2& p) {
     if (filled < points.size()) {
@@ -150,7 +152,7 @@ void refreshPoints(actor::Collision& record, const b2Contact& contact) {
     }
     ++filled;
   });
-  points.resize(filled);
+  if (filled < points.size()) points.resize(filled);
 }
 
 // The actor a record's reference names: `self` without a cast (its own
@@ -179,7 +181,7 @@ template <class Current>
 void deliver(Actor& self, const std::shared_ptr<actor::Collision>& record, bool physicsRecord, Current&& current) {
   Actor* other = recordActor(record->otherActor, self);
   Actor::lastCollided = other ? ActorPtr(record->otherActor, other) : nullptr;
-  runtime::callListeners(self.collisionListeners, {runtime::Dynamic(record)}, "Actor collision listeners");
+  runtime::callListenersWith(self.collisionListeners, "Actor collision listeners", record);
   if (!current() || !bothStillCollide(*record, physicsRecord, self)) return;
   if (self.engine) self.engine->handleCollision(self, record);
 }
@@ -219,6 +221,17 @@ class PendingRecords {
   static inline std::vector<std::vector<Entry>> spare_;
 };
 
+// The record held under `key`. Records are made in the order of their
+// contacts and leave the table with them, so a contact's record nearly
+// always sits at the contact's own place, which is asked first.
+physics::CollisionTable::iterator recordOf(physics::CollisionTable& table, physics::ContactKey key, size_t place) {
+  if (place < table.size()) {
+    auto at = table.nth(place);
+    if (at->first == key) return at;
+  }
+  return table.find(key);
+}
+
 // The mask an actor takes part in simple collisions with.
 std::shared_ptr<physics::collision::Mask> maskOf(const Actor& a) { return a._mask ? a._mask : a.HITBOX; }
 
@@ -232,9 +245,11 @@ void Actor::removeContact(physics::ContactKey key, b2Contact* contact) { Contact
 
 void Actor::handleCollisions() {
   if (contactCount > 0) {
+    size_t place = 0;
     for (const auto& [key, contact] : contacts) {
+      const size_t contactPlace = place++;
       if (!contact) continue;
-      auto found = collisions.find(key);
+      auto found = recordOf(collisions, key, contactPlace);
       if (found == collisions.end()) {
         b2Fixture* fixtureA = contact->GetFixtureA();
         b2Fixture* fixtureB = contact->GetFixtureB();

@@ -27,7 +27,11 @@ constexpr int32_t GROUP_KEY_OFFSET = 1000000;
 constexpr const char* WALKER = "Actor listeners";
 using Table = ActorEngine::TypeGroupTable;
 
-bool hasListeners(const runtime::Dynamic& list) { return !list.isNull() && !list.asArray().items.empty(); }
+bool hasListeners(const runtime::Dynamic& list) {
+  if (list.isNull()) return false;
+  const runtime::DynArray* items = list.arrayOrNull();
+  return !(items ? items : &list.asArray())->items.empty();
+}
 
 ActorEngine* engineOf(const Actor& a) { return a.engine ? a.engine : ActorEngine::current(); }
 

@@ -12,6 +12,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "runtime/Dynamic.h"
 #include <tsl/ordered_map.h>
@@ -22,8 +26,14 @@ namespace quorvel::physics {
 
 // A contact's key: 64 bits, so the process-wide counter cannot wrap within a run.
 using ContactKey = uint64_t;
-using ContactTable = tsl::ordered_map<ContactKey, b2Contact*>;
-using CollisionTable = tsl::ordered_map<ContactKey, runtime::ObjectPtr>;
+// The entries sit in one vector, in table order: the contact step walks
+// them and finds a record by its place on every step.
+template <class Value>
+using KeyedTable = tsl::ordered_map<ContactKey, Value, std::hash<ContactKey>, std::equal_to<ContactKey>,
+                                    std::allocator<std::pair<ContactKey, Value>>,
+                                    std::vector<std::pair<ContactKey, Value>>>;
+using ContactTable = KeyedTable<b2Contact*>;
+using CollisionTable = KeyedTable<runtime::ObjectPtr>;
 
 class ContactActor {
  public:
