@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include "kit/display/BitmapData.h"
 #include "kit/display/DisplayObject.h"
@@ -71,12 +73,14 @@ bool Renderer::drawIntoImage(BitmapData& image, DisplayObject& source, const Mat
 
 bool Renderer::drawIntoImage(BitmapData& image, std::span<DisplayObject* const> sources, const Matrix& matrix) {
   // As roots of the draw the sources' own settings are not used.
-  return intoImage(image, [&] {
-    // The last source that hides the whole image hides those before it.
-    size_t first = 0;
+  // The last source that hides the whole image hides those before it.
+  size_t first = 0;
+  bool covered = false;
+  const bool drawn = intoImage(image, [&] {
     for (size_t i = sources.size(); i-- > 0;)
       if (findCover(*sources[i], matrix, true)) {
         first = i;
+        covered = true;
         break;
       }
     for (size_t i = first; i < sources.size(); ++i) {
@@ -84,6 +88,21 @@ bool Renderer::drawIntoImage(BitmapData& image, std::span<DisplayObject* const> 
       cover_.clear();
     }
   });
+  // The image now holds just these sources' picture, untransformed: a render
+  // that draws them so beneath something that samples the image can use it.
+  if (drawn && covered && matrix.a == 1 && matrix.b == 0 && matrix.c == 0 && matrix.d == 1 && matrix.tx == 0 &&
+      matrix.ty == 0) {
+    std::erase_if(captures_, [&](const Capture& c) { return c.image.expired() || c.image.lock().get() == &image; });
+    Capture capture{image.weak_from_this(), image.version(), {}};
+    for (size_t i = first; i < sources.size(); ++i) capture.sources.push_back(sources[i]->weak_from_this());
+    captures_.push_back(std::move(capture));
+  }
+  return drawn;
+}
+
+bool Renderer::Capture::holds(const BitmapData& candidate) const {
+  const auto held = image.lock();
+  return held.get() == &candidate && candidate.version() == version;
 }
 
 bool Renderer::drawIntoImage(BitmapData& image, BitmapData& source, const Matrix& matrix, const ColorAffine& color,
