@@ -87,6 +87,14 @@ void main() {
 }
 )";
 
+// Solid fills: the colour alone, no texture to read.
+const char* SOLID_FRAGMENT_SHADER = R"(#version 120
+varying vec4 vColor;
+void main() {
+  gl_FragColor = vColor;
+}
+)";
+
 const char* PLAIN_FRAGMENT_SHADER = "#version 120\n" SOURCE_COLOUR
                                     "void main() { gl_FragColor = sourceColour(); }\n";
 
@@ -173,7 +181,7 @@ Renderer::~Renderer() {
   if (!GLTexture::contextAlive()) return;
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
-  for (const Program* p : {&plain_, &fast_, &blended_, &shapes_})
+  for (const Program* p : {&plain_, &fast_, &blended_, &shapes_, &solid_})
     if (p->id) glDeleteProgram(p->id);
   for (const Program& p : cells_)
     if (p.id) glDeleteProgram(p.id);
@@ -219,6 +227,7 @@ void Renderer::setUp() {
   if (plain_.id) return;
   makeProgram(plain_, VERTEX_SHADER, PLAIN_FRAGMENT_SHADER);
   makeProgram(fast_, FAST_VERTEX_SHADER, FAST_FRAGMENT_SHADER);
+  makeProgram(solid_, FAST_VERTEX_SHADER, SOLID_FRAGMENT_SHADER);
   makeProgram(blended_, VERTEX_SHADER, BLEND_FRAGMENT_SHADER);
   setUpFills();
   glGenBuffers(1, &vbo_);
@@ -316,7 +325,7 @@ void Renderer::startPass() {
   setBlend(BlendMode::Normal);
   const float flip = imageRows_ ? -1.0f : 1.0f;
   // The quads' fast program last: it stays in use.
-  std::vector<const Program*> programs{&shapes_};
+  std::vector<const Program*> programs{&shapes_, &solid_};
   for (const Program& cells : cells_) programs.push_back(&cells);
   programs.insert(programs.end(), {&plain_, &fast_});
   for (const Program* p : programs) {

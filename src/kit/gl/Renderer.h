@@ -222,13 +222,12 @@ class Renderer {
   static inline std::shared_ptr<RenderTarget> requested_;
   int backBuffer_ = 0;
 
-  Program fast_, plain_, blended_, shapes_;
+  // solid_: the fast program's colour alone, for fills of one colour.
+  Program fast_, plain_, blended_, shapes_, solid_;
   // The cells' programs, by whether cells meet inside pixels across (1)
   // and down (2), and whether they lay themselves over their own image
   // rather than over what the framebuffer holds (4).
   std::array<Program, 8> cells_;
-  // What solid fills' insides are drawn from with the quads' program.
-  std::unique_ptr<BitmapData> white_;
   // Whether the pass used a mode that lowers alpha (erase, alpha).
   bool loweredAlpha_ = false;
   // Drawing into an image: rows from the top, as textures hold images;

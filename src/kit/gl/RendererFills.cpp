@@ -354,7 +354,6 @@ void Renderer::setUpFills() {
     makeProgram(cells_[i], CELLS_VERTEX_SHADER, source.c_str());
   }
   shapeVertices_.reserve(QUADS_PER_DRAW * 4);
-  white_ = std::make_unique<BitmapData>(1, 1, false, 0xFFFFFFFF);
 }
 
 bool Renderer::drawFills(Graphics& graphics, const Matrix& m, const ColorAffine& color, BlendMode mode) {
@@ -525,14 +524,29 @@ bool Renderer::drawFills(Graphics& graphics, const Matrix& m, const ColorAffine&
     }
     if (!quadInside) continue;
 
+    if (!image) {
+      // One colour: the quads' corners carry it (premultiplied, as the
+      // quads' program would have it) and no texture is read.
+      const float a = insideColor.m[3][3];
+      const uint16_t packed[4] = {unitShort(insideColor.m[0][0] * a), unitShort(insideColor.m[1][1] * a),
+                                  unitShort(insideColor.m[2][2] * a), unitShort(a)};
+      glUseProgram(solid_.id);
+      for (const auto& r : g.inside) {
+        const float xs[4] = {float(r.x0), float(r.x1), float(r.x0), float(r.x1)};
+        const float ys[4] = {float(r.y0), float(r.y0), float(r.y1), float(r.y1)};
+        for (int i = 0; i < 4; ++i)
+          fastVertices_.push_back({xs[i], ys[i], 0, 0, {packed[0], packed[1], packed[2], packed[3]}});
+        if (fastVertices_.size() >= QUADS_PER_DRAW * 4) flush();
+      }
+      flush();
+      glUseProgram(fastProgram_ ? fast_.id : plain_.id);
+      bound_ = nullptr;
+      continue;
+    }
+
     // The inside with the quads' program: a tiled image is cut where the
     // tiles meet, so that each quad samples one tile.
     for (const auto& r : g.inside) {
-      if (!image) {
-        quad(white_->texture(), white_->uploadPixels(), 1, 1, false, white_->version(), false, r.x0, r.y0,
-             r.x1 - r.x0, r.y1 - r.y0, 0, 0, 1, 1, identity, insideColor, BlendMode::Normal);
-        continue;
-      }
       double u0, v0, u1, v1;
       toTexture.apply(r.x0, r.y0, u0, v0);
       toTexture.apply(r.x1, r.y1, u1, v1);
