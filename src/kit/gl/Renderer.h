@@ -124,9 +124,11 @@ class Renderer {
   // The state every pass starts from: blending, the programs' viewport and
   // row order, nothing bound.
   void startPass();
-  // Draws into `image` with `draw`, outside a render.
-  template <class Draw>
-  bool intoImage(BitmapData& image, Draw&& draw);
+  // Draws into `image` with `draw`, outside a render; `covers`, asked
+  // first (with the pass's size and clip set), says whether the draw hides
+  // every pixel the image holds.
+  template <class Covers, class Draw>
+  bool intoImage(BitmapData& image, Covers&& covers, Draw&& draw);
   // Draws an opaque image into another as a copy of texels where the draw
   // is one (a whole-pixel shift, nothing blended, no colour); false when it
   // is not or GL cannot copy.
