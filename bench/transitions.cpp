@@ -44,6 +44,8 @@ namespace tr = quorvel::graphics::transitions;
 constexpr int WIDTH = 1024, HEIGHT = 520, ACTORS = 40, ACTOR_SIDE = 64;
 // Frames of one transition: its second at 30 frames a second.
 constexpr int FRAMES = 30;
+// Interleaved runs of each kind: a frame's cost is its median over them.
+constexpr int RUNS = 11;
 constexpr int32_t BLACK = static_cast<int32_t>(0xFF000000u);
 
 // An image with detail everywhere, so that every pixel a transition shows
@@ -217,7 +219,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   Scene& s = scene();
-  const int runs = 5;
+  const int runs = RUNS;
   std::vector<double> plain;
   double worst = 0;
   std::string worstKind;
@@ -231,11 +233,16 @@ int main(int argc, char** argv) {
     }
     double dearest = 0;
     int dearestFrame = 0;
+    std::vector<double> medians;
     for (size_t f = 0; f < byFrame.size(); ++f) {
       const double m = bench_timing::median(byFrame[f]);
+      medians.push_back(m);
       if (m > dearest) dearest = m, dearestFrame = static_cast<int>(f);
     }
-    std::printf("%-14s dearest frame %7.2f ms (frame %d)\n", kind.name, dearest * 1e3, dearestFrame);
+    // The first frame (its start included) and a typical one tell a dear
+    // start from dear frames throughout.
+    std::printf("%-14s dearest frame %7.2f ms (frame %d), first %7.2f ms, typical %7.2f ms\n", kind.name,
+                dearest * 1e3, dearestFrame, medians.front() * 1e3, bench_timing::median(medians) * 1e3);
     if (dearest > worst) worst = dearest, worstKind = kind.name;
   }
   const double plainMedian = bench_timing::median(plain);

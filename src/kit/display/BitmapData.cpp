@@ -252,13 +252,15 @@ void BitmapData::takeUpGPUPixels() const {
   for (auto& p : pixels_) p = transparent_ ? unpremultiply(p) : (unpremultiply(p) | 0xFF000000u);
 }
 
-GLTexture* BitmapData::textureForDrawing() {
+GLTexture* BitmapData::textureForDrawing(bool replacesEveryPixel) {
   if (!readable_ || !GLTexture::fits(width_, height_)) return nullptr;
   // A draw paints over what the image holds: the texture takes it up first
-  // (a fresh image's fill is painted, not uploaded).
+  // (a fresh image's fill is painted, not uploaded), unless nothing of it
+  // will show.
   if (!gpuNewer_ && !texture().holds(version_)) {
-    const bool taken = uniform_ ? texture().fill(width_, height_, version_, premultiply(uniformColor_))
-                                : texture().upload(pixels_.data(), width_, height_, false, version_);
+    const bool taken = replacesEveryPixel ? texture().reserve(width_, height_, version_)
+                       : uniform_         ? texture().fill(width_, height_, version_, premultiply(uniformColor_))
+                                          : texture().upload(pixels_.data(), width_, height_, false, version_);
     if (!taken) return nullptr;
   }
   return texture_ && texture_->framebuffer() ? texture_.get() : nullptr;

@@ -138,8 +138,10 @@ class BitmapData : public runtime::Object {
 
   // Drawing on the GPU (the renderer's side). The texture, holding this
   // image's pixels, ready to be drawn into; null when it cannot be (no GL
-  // context, an empty, unreadable or too large image).
-  GLTexture* textureForDrawing();
+  // context, an empty, unreadable or too large image). With
+  // `replacesEveryPixel` the draw to come hides what the image holds, so
+  // the texture need not take it up first.
+  GLTexture* textureForDrawing(bool replacesEveryPixel = false);
   // After a draw into that texture: it holds the newest pixels; whether
   // the draw left every pixel as opaque as it found it (no erasing).
   void drewOnGPU(bool keptOpacity);

@@ -176,6 +176,14 @@ bool GLTexture::upload(const uint32_t* argb, int width, int height, bool premult
   return true;
 }
 
+bool GLTexture::reserve(int width, int height, uint64_t version) {
+  if (!prepare(width, height)) return false;
+  allocate(width, height);
+  setSampling();
+  version_ = version;
+  return true;
+}
+
 bool GLTexture::fill(int width, int height, uint64_t version, uint32_t premultipliedArgb) {
   if (!prepare(width, height)) return false;
   allocate(width, height);

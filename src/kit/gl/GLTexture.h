@@ -31,6 +31,10 @@ class GLTexture {
   // Makes (or remakes) the texture width by height with transparent
   // pixels, marked as holding `version`. False as above.
   bool clear(int width, int height, uint64_t version);
+  // Gives the texture storage width by height whose pixels are left as the
+  // driver has them, marked as holding `version`: for a draw that is about
+  // to replace every one of them. False as above.
+  bool reserve(int width, int height, uint64_t version);
   // Makes (or remakes) the texture width by height, every pixel the one
   // premultiplied colour (painted on the GPU), marked as holding `version`.
   // False as above.

@@ -87,6 +87,14 @@ void main() {
 }
 )";
 
+// Solid fills: the colour alone, no texture to read.
+const char* SOLID_FRAGMENT_SHADER = R"(#version 120
+varying vec4 vColor;
+void main() {
+  gl_FragColor = vColor;
+}
+)";
+
 const char* PLAIN_FRAGMENT_SHADER = "#version 120\n" SOURCE_COLOUR
                                     "void main() { gl_FragColor = sourceColour(); }\n";
 
@@ -173,8 +181,10 @@ Renderer::~Renderer() {
   if (!GLTexture::contextAlive()) return;
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
-  for (const Program* p : {&plain_, &fast_, &blended_, &shapes_, &cells_[0], &cells_[1], &cells_[2], &cells_[3]})
+  for (const Program* p : {&plain_, &fast_, &blended_, &shapes_, &solid_})
     if (p->id) glDeleteProgram(p->id);
+  for (const Program& p : cells_)
+    if (p.id) glDeleteProgram(p.id);
   if (destinationTexture_) glDeleteTextures(1, &destinationTexture_);
 }
 
@@ -217,6 +227,7 @@ void Renderer::setUp() {
   if (plain_.id) return;
   makeProgram(plain_, VERTEX_SHADER, PLAIN_FRAGMENT_SHADER);
   makeProgram(fast_, FAST_VERTEX_SHADER, FAST_FRAGMENT_SHADER);
+  makeProgram(solid_, FAST_VERTEX_SHADER, SOLID_FRAGMENT_SHADER);
   makeProgram(blended_, VERTEX_SHADER, BLEND_FRAGMENT_SHADER);
   setUpFills();
   glGenBuffers(1, &vbo_);
@@ -313,7 +324,11 @@ void Renderer::startPass() {
   glEnable(GL_BLEND);
   setBlend(BlendMode::Normal);
   const float flip = imageRows_ ? -1.0f : 1.0f;
-  for (const Program* p : {&shapes_, &cells_[0], &cells_[1], &cells_[2], &cells_[3], &plain_, &fast_}) {
+  // The quads' fast program last: it stays in use.
+  std::vector<const Program*> programs{&shapes_, &solid_};
+  for (const Program& cells : cells_) programs.push_back(&cells);
+  programs.insert(programs.end(), {&plain_, &fast_});
+  for (const Program* p : programs) {
     glUseProgram(p->id);
     glUniform2f(p->viewport, static_cast<float>(width_), static_cast<float>(height_));
     glUniform1f(p->flipY, flip);
@@ -342,6 +357,10 @@ void Renderer::render(DisplayObject& root, int width, int height, uint32_t backg
       glViewport(0, 0, r.width_, r.height_);
       glDisable(GL_SCISSOR_TEST);
       r.cover_.clear();
+      r.coverCells_ = nullptr;
+      // Scene images drawn before this render are not known to show what
+      // the next one draws.
+      r.captures_.clear();
       if (active_ == &r) active_ = nullptr;
     }
   } finish{*this};

@@ -124,9 +124,11 @@ class Renderer {
   // The state every pass starts from: blending, the programs' viewport and
   // row order, nothing bound.
   void startPass();
-  // Draws into `image` with `draw`, outside a render.
-  template <class Draw>
-  bool intoImage(BitmapData& image, Draw&& draw);
+  // Draws into `image` with `draw`, outside a render; `covers`, asked
+  // first (with the pass's size and clip set), says whether the draw hides
+  // every pixel the image holds.
+  template <class Covers, class Draw>
+  bool intoImage(BitmapData& image, Covers&& covers, Draw&& draw);
   // Draws an opaque image into another as a copy of texels where the draw
   // is one (a whole-pixel shift, nothing blended, no colour); false when it
   // is not or GL cannot copy.
@@ -170,6 +172,37 @@ class Renderer {
   std::vector<CoverStep> cover_;
   size_t coverNext_ = 0;
 
+  // Scene images drawn since the current render began (or the last one
+  // ended): an image, the version the draw left it at, and the sources
+  // whose picture it holds whole (the first of them hid what the image
+  // held before). The transitions draw their scene image right before the
+  // frame's render, so those sources still look the same when it draws them.
+  struct Capture {
+    std::weak_ptr<const runtime::Object> image;
+    uint64_t version;
+    std::vector<std::weak_ptr<const runtime::Object>> sources;
+    // Whether it is `image` at the version the draw left.
+    bool holds(const BitmapData& image) const;
+  };
+  std::vector<Capture> captures_;
+  // The containers the cover search is inside: each with the child it
+  // looks at, its matrix, colour chain and blend mode.
+  struct SearchStep {
+    const DisplayObjectContainer* container;
+    size_t index;
+    Matrix m;
+    ColorAffine color;
+    BlendMode mode;
+  };
+  std::vector<SearchStep> searchPath_;
+  // A grid of cells that meet inside pixels, taken as the cover because
+  // what lies beneath it on screen is its own image's picture: it lays its
+  // cells over that image instead of over the framebuffer.
+  const GraphicsFill* coverCells_ = nullptr;
+  // Whether a grid of cells drawn with `m` over what the searched path
+  // leaves beneath it shows only its own image's picture there.
+  bool cellsOverCapture(const GraphicsFill& cells, const Matrix& m, const PixelBox& clip);
+
   // The fills of `graphics` as geometry; false (nothing drawn) when they
   // cannot be, or not exactly under this transform, colour or mode.
   bool drawFills(Graphics& graphics, const Matrix& m, const ColorAffine& color, BlendMode mode);
@@ -191,12 +224,12 @@ class Renderer {
   static inline std::shared_ptr<RenderTarget> requested_;
   int backBuffer_ = 0;
 
-  Program fast_, plain_, blended_, shapes_;
+  // solid_: the fast program's colour alone, for fills of one colour.
+  Program fast_, plain_, blended_, shapes_, solid_;
   // The cells' programs, by whether cells meet inside pixels across (1)
-  // and down (2).
-  std::array<Program, 4> cells_;
-  // What solid fills' insides are drawn from with the quads' program.
-  std::unique_ptr<BitmapData> white_;
+  // and down (2), and whether they lay themselves over their own image
+  // rather than over what the framebuffer holds (4).
+  std::array<Program, 8> cells_;
   // Whether the pass used a mode that lowers alpha (erase, alpha).
   bool loweredAlpha_ = false;
   // Drawing into an image: rows from the top, as textures hold images;

@@ -35,15 +35,84 @@ bool normalMode(BlendMode mode) {
 // [lo, hi).
 bool centresCover(double a, double b, int lo, int hi) { return std::ceil(a - 0.5) <= lo && std::ceil(b - 0.5) >= hi; }
 
+bool identityMatrix(const Matrix& m) { return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == 0 && m.ty == 0; }
+
+// Whether `object` and its subtree leave every pixel as it is; false when
+// that is not certain (or when looking would take more than `budget`
+// objects).
+bool drawsNothing(const DisplayObject& object, int& budget) {
+  if (--budget < 0) return false;
+  if (!object.visible || object.alpha <= 0) return true;
+  if (auto* bitmap = dynamic_cast<const Bitmap*>(&object))
+    return !bitmap->bitmapData || bitmap->bitmapData->width() <= 0 || bitmap->bitmapData->height() <= 0;
+  const Graphics* graphics = nullptr;
+  if (auto* shape = dynamic_cast<const Shape*>(&object)) graphics = shape->graphics.get();
+  if (auto* sprite = dynamic_cast<const Sprite*>(&object)) graphics = sprite->graphics.get();
+  if (graphics && !graphics->empty()) return false;
+  if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
+    for (const auto& child : container->children())
+      if (!drawsNothing(*child, budget)) return false;
+    return true;
+  }
+  // Anything else (tiles, GL drawing) may draw.
+  return graphics != nullptr;
+}
+
 }  // namespace
+
+bool Renderer::cellsOverCapture(const GraphicsFill& cells, const Matrix& m, const PixelBox& clip) {
+  // On the screen only (an image's pass may draw over what it holds), over
+  // the whole render, with cells of whole device pixels.
+  if (imageRows_ || target_ || !cells.bitmap) return false;
+  if (clip.x0 != 0 || clip.y0 != 0 || clip.x1 != width_ || clip.y1 != height_) return false;
+  const double cw = cells.size * m.a, ch = cells.size * m.d;
+  if (cw != std::floor(cw) || ch != std::floor(ch)) return false;
+  const BitmapData& image = *cells.bitmap;
+  if (image.width() != width_ || image.height() != height_) return false;
+  const Capture* capture = nullptr;
+  for (const auto& c : captures_)
+    if (c.holds(image)) capture = &c;
+  if (!capture || capture->sources.empty()) return false;
+  // What is drawn before the cells, from the nearest back (the object's
+  // own earlier fills: none, the cells are its first): each level's
+  // earlier children and the container's own drawing. Past what draws
+  // nothing it must be the captured sources, last first, each drawn as it
+  // was drawn into the image; what lies before the first of them is
+  // hidden under it, as it was in the image.
+  size_t expected = capture->sources.size();
+  int budget = SEARCH_BUDGET;
+  for (size_t level = searchPath_.size(); level-- > 0 && expected > 0;) {
+    const SearchStep& step = searchPath_[level];
+    const auto& children = step.container->children();
+    for (size_t i = step.index; i-- > 0 && expected > 0;) {
+      const DisplayObject& child = *children[i];
+      if (drawsNothing(child, budget)) continue;
+      if (budget < 0 || &child != capture->sources[expected - 1].lock().get()) return false;
+      // Drawn on screen exactly as into the image: as a root, untransformed.
+      if (child.scrollRect || child.blendMode != BlendMode::Normal || !normalMode(step.mode)) return false;
+      if (!identityMatrix(multiply(child.matrix(), step.m)) || !chainOf(child, step.color).isIdentity()) return false;
+      --expected;
+    }
+    if (expected == 0) break;
+    // The container's own drawing comes before its children.
+    const Graphics* graphics = nullptr;
+    if (auto* shape = dynamic_cast<const Shape*>(step.container)) graphics = shape->graphics.get();
+    if (auto* sprite = dynamic_cast<const Sprite*>(step.container)) graphics = sprite->graphics.get();
+    if (graphics && !graphics->empty()) return false;
+  }
+  return expected == 0;
+}
 
 bool Renderer::findCover(DisplayObject& object, const Matrix& m, bool asRoot) {
   cover_.clear();
   coverNext_ = 0;
+  coverCells_ = nullptr;
+  searchPath_.clear();
   if (GLDrawable::live() > 0) return false;
   int budget = SEARCH_BUDGET;
   if (!searchCover(object, m, ColorAffine(), BlendMode::Normal, asRoot, budget)) {
     cover_.clear();
+    coverCells_ = nullptr;
     return false;
   }
   // Built from the cover up.
@@ -67,7 +136,10 @@ bool Renderer::searchCover(DisplayObject& object, const Matrix& parent, const Co
     const auto& children = container->children();
     for (size_t i = children.size(); i-- > 0;) {
       if (budget < 0) return false;
-      if (searchCover(*children[i], m, color, mode, false, budget)) {
+      searchPath_.push_back({container, i, m, color, mode});
+      const bool found = searchCover(*children[i], m, color, mode, false, budget);
+      searchPath_.pop_back();
+      if (found) {
         cover_.push_back({container, i});
         return true;
       }
@@ -107,9 +179,17 @@ bool Renderer::hidesClip(DisplayObject& object, const Matrix& m, const ColorAffi
       // Whole cells on whole pixels: no pixel shows two cells or beneath.
       const double gx = m.a * fill.x + m.tx, gy = m.d * fill.y + m.ty;
       const double cw = fill.size * m.a, ch = fill.size * m.d;
-      if (gx == std::floor(gx) && gy == std::floor(gy) && cw == std::floor(cw) && ch == std::floor(ch) &&
-          gx <= clip.x0 && gx + fill.columns * cw >= clip.x1 && gy <= clip.y0 && gy + fill.rows * ch >= clip.y1)
+      const bool whole = gx <= clip.x0 && gx + fill.columns * cw >= clip.x1 && gy <= clip.y0 &&
+                         gy + fill.rows * ch >= clip.y1;
+      if (whole && gx == std::floor(gx) && gy == std::floor(gy) && cw == std::floor(cw) && ch == std::floor(ch))
         return true;
+      // Cells meeting inside pixels show what lies beneath where they
+      // meet; when that is their own image's picture, they draw it there
+      // themselves.
+      if (whole && &fill == &fills->front() && cellsOverCapture(fill, m, clip)) {
+        coverCells_ = &fill;
+        return true;
+      }
       continue;
     }
     if (fill.kind == GraphicsFill::Solid) {

@@ -117,7 +117,10 @@ void main() {
 // where cells meet inside pixels (MEET_ACROSS, MEET_DOWN) the cells after
 // it are laid over it in cairo's order, across, down, both, so that the one
 // result blended over what lies beneath is what painting them one after
-// the other gives. (The version line and the two defines go before this.)
+// the other gives. With OVER_IMAGE what lies beneath is the image itself,
+// pixel for pixel (it holds the picture the screen has there), and the
+// pixel comes out opaque. (The version line and the three defines go
+// before this.)
 const char* CELLS_FRAGMENT_SHADER = R"(
 uniform sampler2D uTexture;
 uniform vec4 uGrid;
@@ -157,6 +160,9 @@ void main() {
 #if MEET_ACROSS
   c = over(cell(lo, first + vec2(1.0, 1.0)), c);
 #endif
+#endif
+#if OVER_IMAGE
+  c = over(c, texture2D(uTexture, (floor(vDevice) + 0.5) / max(uImageSize, vec2(1.0))));
 #endif
   gl_FragColor = c;
 }
@@ -343,11 +349,11 @@ void Renderer::setUpFills() {
   // that can lie over it.
   for (size_t i = 0; i < cells_.size(); ++i) {
     const std::string source = std::string("#version 120\n#define MEET_ACROSS ") + ((i & 1) ? "1" : "0") +
-                               "\n#define MEET_DOWN " + ((i & 2) ? "1" : "0") + "\n" + CELLS_FRAGMENT_SHADER;
+                               "\n#define MEET_DOWN " + ((i & 2) ? "1" : "0") + "\n#define OVER_IMAGE " +
+                               ((i & 4) ? "1" : "0") + "\n" + CELLS_FRAGMENT_SHADER;
     makeProgram(cells_[i], CELLS_VERTEX_SHADER, source.c_str());
   }
   shapeVertices_.reserve(QUADS_PER_DRAW * 4);
-  white_ = std::make_unique<BitmapData>(1, 1, false, 0xFFFFFFFF);
 }
 
 bool Renderer::drawFills(Graphics& graphics, const Matrix& m, const ColorAffine& color, BlendMode mode) {
@@ -518,14 +524,29 @@ bool Renderer::drawFills(Graphics& graphics, const Matrix& m, const ColorAffine&
     }
     if (!quadInside) continue;
 
+    if (!image) {
+      // One colour: the quads' corners carry it (premultiplied, as the
+      // quads' program would have it) and no texture is read.
+      const float a = insideColor.m[3][3];
+      const uint16_t packed[4] = {unitShort(insideColor.m[0][0] * a), unitShort(insideColor.m[1][1] * a),
+                                  unitShort(insideColor.m[2][2] * a), unitShort(a)};
+      glUseProgram(solid_.id);
+      for (const auto& r : g.inside) {
+        const float xs[4] = {float(r.x0), float(r.x1), float(r.x0), float(r.x1)};
+        const float ys[4] = {float(r.y0), float(r.y0), float(r.y1), float(r.y1)};
+        for (int i = 0; i < 4; ++i)
+          fastVertices_.push_back({xs[i], ys[i], 0, 0, {packed[0], packed[1], packed[2], packed[3]}});
+        if (fastVertices_.size() >= QUADS_PER_DRAW * 4) flush();
+      }
+      flush();
+      glUseProgram(fastProgram_ ? fast_.id : plain_.id);
+      bound_ = nullptr;
+      continue;
+    }
+
     // The inside with the quads' program: a tiled image is cut where the
     // tiles meet, so that each quad samples one tile.
     for (const auto& r : g.inside) {
-      if (!image) {
-        quad(white_->texture(), white_->uploadPixels(), 1, 1, false, white_->version(), false, r.x0, r.y0,
-             r.x1 - r.x0, r.y1 - r.y0, 0, 0, 1, 1, identity, insideColor, BlendMode::Normal);
-        continue;
-      }
       double u0, v0, u1, v1;
       toTexture.apply(r.x0, r.y0, u0, v0);
       toTexture.apply(r.x1, r.y1, u1, v1);
@@ -603,7 +624,9 @@ void Renderer::drawCells(const GraphicsFill& cells, const Matrix& m, const Color
   };
   const bool across = meetInside(gx, cw, cells.columns, left, right);
   const bool down = meetInside(gy, ch, cells.rows, top, bottom);
-  const Program& program = cells_[(across ? 1 : 0) + (down ? 2 : 0)];
+  // The cover of this render, over its own image: nothing was drawn beneath.
+  const bool overImage = &cells == coverCells_ && bound;
+  const Program& program = cells_[(across ? 1 : 0) + (down ? 2 : 0) + (overImage ? 4 : 0)];
   glUseProgram(program.id);
   glUniform4f(program.grid, float(gx), float(gy), float(cw), float(ch));
   glUniform2f(program.count, float(cells.columns), float(cells.rows));

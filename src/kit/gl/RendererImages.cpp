@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include "kit/display/BitmapData.h"
 #include "kit/display/DisplayObject.h"
@@ -14,11 +16,10 @@
 
 namespace kit {
 
-template <class Draw>
-bool Renderer::intoImage(BitmapData& image, Draw&& draw) {
-  if (active_ || !GLTexture::contextAlive()) return false;
-  GLTexture* texture = image.textureForDrawing();
-  if (!texture) return false;
+template <class Covers, class Draw>
+bool Renderer::intoImage(BitmapData& image, Covers&& covers, Draw&& draw) {
+  if (active_ || !GLTexture::contextAlive() || !image.readable() || !GLTexture::fits(image.width(), image.height()))
+    return false;
   setUp();
   struct Restore {
     Renderer& r;
@@ -46,13 +47,16 @@ bool Renderer::intoImage(BitmapData& image, Draw&& draw) {
   height_ = image.height();
   imageRows_ = true;
   target_ = &image;
+  clip_ = {0, 0, width_, height_};
+  // What the image holds is taken up first only when some of it will show.
+  GLTexture* texture = image.textureForDrawing(covers());
+  if (!texture) return false;
   targetTexture_ = texture;
   // What the pass draws goes into the image, also after a GLDrawable in
   // the source went back to the "back buffer".
   backBuffer_ = static_cast<int>(texture->framebuffer());
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(backBuffer_));
   glViewport(0, 0, width_, height_);
-  clip_ = {0, 0, width_, height_};
   applyClip();
   const bool wasOpaque = image.opaque();
   startPass();
@@ -71,19 +75,39 @@ bool Renderer::drawIntoImage(BitmapData& image, DisplayObject& source, const Mat
 
 bool Renderer::drawIntoImage(BitmapData& image, std::span<DisplayObject* const> sources, const Matrix& matrix) {
   // As roots of the draw the sources' own settings are not used.
-  return intoImage(image, [&] {
-    // The last source that hides the whole image hides those before it.
-    size_t first = 0;
+  // The last source that hides the whole image hides those before it.
+  size_t first = 0;
+  bool covered = false;
+  auto search = [&] {
     for (size_t i = sources.size(); i-- > 0;)
       if (findCover(*sources[i], matrix, true)) {
         first = i;
+        covered = true;
         break;
       }
+    return covered;
+  };
+  const bool drawn = intoImage(image, search, [&] {
     for (size_t i = first; i < sources.size(); ++i) {
       drawContent(*sources[i], matrix, ColorAffine(), BlendMode::Normal);
       cover_.clear();
     }
   });
+  // The image now holds just these sources' picture, untransformed: a render
+  // that draws them so beneath something that samples the image can use it.
+  if (drawn && covered && matrix.a == 1 && matrix.b == 0 && matrix.c == 0 && matrix.d == 1 && matrix.tx == 0 &&
+      matrix.ty == 0) {
+    std::erase_if(captures_, [&](const Capture& c) { return c.image.expired() || c.image.lock().get() == &image; });
+    Capture capture{image.weak_from_this(), image.version(), {}};
+    for (size_t i = first; i < sources.size(); ++i) capture.sources.push_back(sources[i]->weak_from_this());
+    captures_.push_back(std::move(capture));
+  }
+  return drawn;
+}
+
+bool Renderer::Capture::holds(const BitmapData& candidate) const {
+  const auto held = image.lock();
+  return held.get() == &candidate && candidate.version() == version;
 }
 
 bool Renderer::drawIntoImage(BitmapData& image, BitmapData& source, const Matrix& matrix, const ColorAffine& color,
@@ -92,7 +116,7 @@ bool Renderer::drawIntoImage(BitmapData& image, BitmapData& source, const Matrix
   if (&source == &image) return false;
   if (!source.readable() || source.width() <= 0 || source.height() <= 0) return true;
   if (copyIntoImage(image, source, matrix, color, smoothing)) return true;
-  return intoImage(image, [&] {
+  return intoImage(image, [] { return false; }, [&] {
     quad(source.texture(), source.uploadPixels(), source.width(), source.height(), false, source.version(), smoothing,
          0, 0, source.width(), source.height(), 0, 0, 1, 1, matrix, color, BlendMode::Normal);
   });

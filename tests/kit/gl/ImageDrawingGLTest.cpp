@@ -104,6 +104,35 @@ TEST_F(ImageDrawingGLTest, TheGPUDrawsWhatTheCPUDrawsOverWhatTheImageHeld) {
   }
 }
 
+// A fresh image's fill is what shows wherever the draw leaves it uncovered,
+// also when its texture's storage last held another image's pixels.
+TEST_F(ImageDrawingGLTest, AFreshImageShowsItsFillWhereADrawLeavesItUncovered) {
+  for (const int coverWidth : {SIDE, SIDE - 1}) {
+    SCOPED_TRACE(coverWidth);
+    {
+      // Drawn on the GPU and dropped: its storage waits for the next image
+      // of its size.
+      auto earlier = std::make_shared<kit::BitmapData>(SIDE, SIDE, false, 0xFF00FF00);
+      kit::Shape dot;
+      dot.graphics->beginFill(0x0000FF);
+      dot.graphics->drawRect(0, 0, 4, 4);
+      dot.graphics->endFill();
+      ASSERT_TRUE(window->renderer().drawIntoImage(*earlier, dot, kit::Matrix()));
+    }
+    kit::Sprite scene;
+    auto cover = std::make_shared<kit::BitmapData>(coverWidth, SIDE, false, 0);
+    for (int y = 0; y < SIDE; ++y)
+      for (int x = 0; x < coverWidth; ++x) cover->setPixel32(x, y, 0xFF000000u | uint32_t(x * 5) << 16 | uint32_t(y * 5));
+    scene.addChild(std::make_shared<kit::Bitmap>(cover));
+    auto onCPU = std::make_shared<kit::BitmapData>(SIDE, SIDE, true, 0xFFFF0000);
+    auto onGPU = std::make_shared<kit::BitmapData>(SIDE, SIDE, true, 0xFFFF0000);
+    onCPU->draw(scene);
+    ASSERT_TRUE(window->renderer().drawIntoImage(*onGPU, scene, kit::Matrix()));
+    const Difference d = difference(*onCPU, *onGPU);
+    EXPECT_EQ(d.most, 0) << "at " << d.x << ", " << d.y;
+  }
+}
+
 TEST_F(ImageDrawingGLTest, ImagesDrawnOnTheGPUAreDrawnFromTheirTexturesAndReadBackWhenAsked) {
   auto image = std::make_shared<kit::BitmapData>(SIDE, SIDE, false, 0xFF000000);
   auto square = std::make_shared<kit::Shape>();

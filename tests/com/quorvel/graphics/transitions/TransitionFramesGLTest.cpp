@@ -5,6 +5,7 @@
 // CPU, so the GPU path shows what that path showed.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -162,6 +163,59 @@ TEST_F(TransitionFramesGLTest, EachKindShowsWhatTheCompositedFramesShowed) {
     EXPECT_TRUE(testing_support::matchesGolden(
         *frameAt(*t, c.at), HELIX_SOURCE_DIR "/tests/fixtures/golden/transition-frame-" + std::string(c.sameAs ? c.sameAs : c.name) + ".png",
         tolerance));
+    t->deactivate();
+    t->cleanup();
+  }
+}
+
+// Where the cells of a mosaic meet inside pixels, what lies beneath shows
+// through. A frame right after the transition drew its scene image may take
+// that from the image; the same frame drawn again, with no image drawn
+// since, lays the cells over what the screen draws beneath them, and both
+// must show the same, also when the screen holds more or other than the
+// image there.
+TEST_F(TransitionFramesGLTest, AMosaicShowsWhatLiesBeneathItWhereItsCellsMeet) {
+  auto between = std::make_shared<kit::Shape>();
+  between->graphics->beginFill(0xFF0000, 0.5);
+  between->graphics->drawRect(0, 0, WIDTH, HEIGHT);
+  between->graphics->endFill();
+  between->visible = false;
+  root->addChildAt(between, 2);
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"the scene alone", [] {}},
+      {"a colour between the scene and the transition layer", [&] { between->visible = true; }},
+      {"the scene's layers moved", [&] { master->x = 2; }},
+      {"the scene's layers half transparent", [&] { master->alpha = 0.5; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    paintScene(0x203060, 0);
+    between->visible = false;
+    master->x = 0;
+    master->alpha = 1;
+    c.change();
+    seconds = 0;
+    // Cells of 3 on a screen 320 wide overhang by 1 pixel: they meet at
+    // half pixels across.
+    auto t = std::make_shared<tr::PixelizeTransition>(1.0, 3, 3);
+    t->start();
+    const auto justDrawn = frameAt(*t, 0.5);
+    const auto drawnAgain = window->renderer().renderToImage(*window->stage(), WIDTH, HEIGHT, 0xFF000000u);
+    int differing = 0;
+    for (int y = 0; y < HEIGHT; ++y)
+      for (int x = 0; x < WIDTH; ++x) {
+        const uint32_t a = justDrawn->getPixel32(x, y), b = drawnAgain->getPixel32(x, y);
+        for (int shift = 0; shift < 32; shift += 8)
+          if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 2) {
+            ++differing;
+            break;
+          }
+      }
+    EXPECT_EQ(differing, 0);
     t->deactivate();
     t->cleanup();
   }
