@@ -91,6 +91,12 @@ TEST(PhageLifeCycle, PartsComeInTurnJoinIntoAPhageThatEscapesAndCostsALife) {
   const auto phage = game.actorsOfType(PHAGE).back();
   EXPECT_TRUE(game.actorsOfType(PARTIAL).empty());
   EXPECT_TRUE(game.actorsOfType(FIBRES).empty());
+  // The genome goes on building parts, which would make phages of their own
+  // and could escape first: only this phage may cost the life below.
+  quorvel::api::ScriptActors::recycleActor(genome);
+  for (const int type : {HEAD, TAIL, FIBRES, PARTIAL})
+    for (const auto& part : game.actorsOfType(type)) quorvel::api::ScriptActors::recycleActor(part);
+  ASSERT_EQ(game.actorsOfType(PHAGE).size(), 1u);
   game.steps(1);
   EXPECT_NEAR(speed(phage), 7, 1e-6) << "it flies off";
   EXPECT_NEAR(std::remainder(headingDegrees(phage), 45), 0, 1e-6);
