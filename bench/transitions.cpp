@@ -249,6 +249,15 @@ int main(int argc, char** argv) {
   std::printf("plain frame median %.2f ms\n", plainMedian * 1e3);
   std::printf("%zu kinds, %d interleaved runs of %d frames (worst: %s): worst transition frame / plain frame median ratio %.2f\n",
               kinds().size(), runs, FRAMES + 1, worstKind.c_str(), plainMedian > 0 ? worst / plainMedian : 0.0);
+  std::fflush(stdout);
+  // The scene's images and the window go while the GL context and the
+  // driver are still whole, not among the exit handlers.
+  s.actors.clear();
+  s.root.reset();
+  s.master.reset();
+  s.layer.reset();
+  s.color.reset();
+  s.window.reset();
   benchmark::Shutdown();
   return 0;
 }
