@@ -2,7 +2,9 @@
 // ("assets/graphics/1x/sprite-<sprite>-<animation>.png", frames left to right,
 // then top to bottom) and every background frame
 // ("assets/graphics/1x/background-<id>-<frame>.png") from sprites.json and
-// backgrounds.json, and lists the files it wrote in LIST_FILE.
+// backgrounds.json, the on-screen joystick's base and knob at each asset
+// scale ("assets/data/outer-joystick.png", "inner-joystick@2x.png", ...), and
+// lists the files it wrote in LIST_FILE.
 #include "art/Painters.h"
 #include "content/Content.h"
 #include "content/FileList.h"
@@ -48,6 +50,27 @@ void drawFrames(SurfaceGuard& s, const content::Json& art, int fw, int fh, int a
     }
 }
 
+// The engine's on-screen joystick takes its base and knob from these files;
+// the knob can move by half its own width from the centre.
+void drawJoystickImages(content::FileList& out) {
+    struct Scale { const char* suffix; double factor; };
+    const Scale scales[] = {{".png", 1}, {"@1.5x.png", 1.5}, {"@2x.png", 2}, {"@4x.png", 4}};
+    for (const Scale& scale : scales) {
+        for (bool outer : {true, false}) {
+            const int size = static_cast<int>((outer ? 128 : 56) * scale.factor);
+            SurfaceGuard s(size, size);
+            const double r = size * 0.5, line = 3 * scale.factor;
+            cairo_arc(s.cr, r, r, r - line * 0.5, 0, 2 * 3.141592653589793);
+            cairo_set_source_rgba(s.cr, outer ? 0.2 : 0.85, outer ? 0.3 : 0.9, outer ? 0.4 : 0.95, outer ? 0.35 : 0.9);
+            cairo_fill_preserve(s.cr);
+            cairo_set_source_rgba(s.cr, 1, 1, 1, 0.8);
+            cairo_set_line_width(s.cr, line);
+            cairo_stroke(s.cr);
+            save(s, out, std::string("assets/data/") + (outer ? "outer" : "inner") + "-joystick" + scale.suffix);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +108,8 @@ int main(int argc, char** argv) {
                 save(s, out, std::string(kScaleFolder) + "background-" + std::to_string(b.id) + "-" + std::to_string(k) + ".png");
             }
         }
+        where = "joystick images: ";
+        drawJoystickImages(out);
         out.save(argv[3]);
     } catch (const art::ArtError& e) {
         std::cerr << "content error: " << where << e.what() << "\n";

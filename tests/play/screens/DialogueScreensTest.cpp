@@ -73,10 +73,14 @@ TEST(DialogueScreens, TheOtherDialoguesShowTheirSpeechAndPromptInTime) {
     EXPECT_EQ(speaker->getAnimation(), row.speech);
     EXPECT_EQ(balloon->getAnimation(), row.balloon);
     EXPECT_NEAR(prompt->getX() + prompt->getWidth(), 1024 - row.promptMargin, 1);
-    if (row.scene == 66) EXPECT_NEAR(game.actor(5)->realScaleX, 1.0, 0.02) << "the big phage starts to grow";
+    if (row.scene == 66) {
+      EXPECT_NEAR(game.actor(5)->realScaleX, 1.0, 0.02) << "the big phage starts to grow";
+    }
     ASSERT_TRUE(game.stepUntil([&] { return prompt->drawActor; }, 800));
     EXPECT_NEAR((game.stepsRun() - start) * 10, row.promptMs, 20);
-    if (row.scene == 66) EXPECT_GT(game.actor(5)->realScaleX, 1.2);
+    if (row.scene == 66) {
+      EXPECT_GT(game.actor(5)->realScaleX, 1.2);
+    }
     if (row.scene == 67) {
       EXPECT_EQ(speaker->getAnimation(), "Speech 5") << "the second speech came at 4.2 s";
       EXPECT_NEAR(balloon->getX(), speaker->getX() + speaker->getWidth() * 0.5 - 40, 1);

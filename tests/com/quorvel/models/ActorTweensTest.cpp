@@ -350,7 +350,9 @@ TEST_F(ActorTweens, AutoScaleRescalesTheBodyOnlyWhenItApplies) {
     a->realScaleX = a->realScaleY = 2;
     c.arrange(*a);
     EXPECT_EQ(errorOf([&] { a->updateTweenProperties(); }), "") << c.what;
-    if (a->bodyScale) EXPECT_DOUBLE_EQ(a->bodyScale->x, 1) << c.what;
+    if (a->bodyScale) {
+      EXPECT_DOUBLE_EQ(a->bodyScale->x, 1) << c.what;
+    }
   }
   auto still = make(Actor::NORMAL_PHYSICS, true);
   still->bodyScale = std::make_shared<kit::Point>(1, 1);
