@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,8 +15,6 @@
 #include "app/Process.h"
 #include "app/Universal.h"
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/models/Actor.h"
-#include "com/quorvel/models/Scene.h"
 #include "kit/Lib.h"
 #include "kit/SharedObject.h"
 #include "kit/app/Window.h"
@@ -57,6 +56,8 @@ std::string testName() {
 }  // namespace
 
 PlayGame::PlayGame(PlaySetup setup) {
+  // Read as each random source first draws, which is after the start.
+  if (setup.randomSeed) setenv("HELIX_RANDOM_SEED", std::to_string(*setup.randomSeed).c_str(), 1);
   runtime::initialize({app::startup});
   trace_.emplace();
   kit::Lib::setTimer([this] { return now_; });
@@ -184,31 +185,20 @@ Engine& PlayGame::engine() const {
   return *Engine::s.engine;
 }
 
-int PlayGame::sceneId() const {
-  const auto& e = Engine::s.engine;
-  return e && e->scenes.scene && e->scenes.sceneInitialized ? e->scenes.scene->getID() : -1;
-}
+int PlayGame::sceneId() const { return view::sceneId(); }
 
-bool PlayGame::transitioning() const { return Engine::s.engine && Engine::s.engine->scenes.isTransitioning(); }
+bool PlayGame::transitioning() const { return view::transitioning(); }
 
 Dynamic PlayGame::attribute(const std::string& name) const { return engine().getGameAttribute(name); }
 
 ActorPtr PlayGame::actor(int id) const {
-  for (const auto& [key, value] : engine().actors.allActors.asIntMap().items) {
-    auto a = value.isObject() ? std::dynamic_pointer_cast<quorvel::models::Actor>(value.asObject()) : nullptr;
-    if (a && a->ID == id && !a->recycled && !a->dead) return a;
-  }
-  return nullptr;
+  engine();
+  return view::actor(id);
 }
 
 std::vector<ActorPtr> PlayGame::actorsOfType(int typeId) const {
-  std::vector<ActorPtr> found;
-  for (const auto& [key, value] : engine().actors.allActors.asIntMap().items) {
-    auto a = value.isObject() ? std::dynamic_pointer_cast<quorvel::models::Actor>(value.asObject()) : nullptr;
-    if (a && a->typeID == typeId && !a->recycled && !a->dead) found.push_back(a);
-  }
-  std::sort(found.begin(), found.end(), [](const ActorPtr& a, const ActorPtr& b) { return a->ID < b->ID; });
-  return found;
+  engine();
+  return view::actorsOfType(typeId);
 }
 
 std::vector<std::string> PlayGame::hits(size_t atLeast, int patienceMs) {
@@ -244,8 +234,8 @@ std::string PlayGame::saveFrame(const std::string& name) const {
   fs::create_directories("play-failures");
   const fs::path path = fs::absolute(fs::path("play-failures") / (name + ".png"));
   const auto bytes = image->encodePNG();
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                               static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return path.string();
 }
 

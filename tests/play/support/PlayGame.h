@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "play/support/GameView.h"
+#include "play/support/Hands.h"
 #include "runtime/Dynamic.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempFolder.h"
@@ -40,13 +42,7 @@ class BitmapData;
 namespace quorvel::engine {
 class Engine;
 }
-namespace quorvel::models {
-class Actor;
-}
-
 namespace play {
-
-using ActorPtr = std::shared_ptr<quorvel::models::Actor>;
 
 struct PlaySetup {
   int firstScene = 44;
@@ -56,15 +52,18 @@ struct PlaySetup {
   // The scene the start waits for, when the first one hands over at once
   // (the start-up scene to the title); -1: the first scene.
   int arriveAt = -1;
+  // Fixes the game's random sources (HELIX_RANDOM_SEED), so that the same
+  // input plays the same game; unset, they are random as in play.
+  std::optional<uint64_t> randomSeed;
 };
 
-class PlayGame {
+class PlayGame : public Hands {
  public:
   static constexpr int STEP_MS = 10;
 
   explicit PlayGame(PlaySetup setup);
-  explicit PlayGame(int firstScene) : PlayGame(PlaySetup{firstScene, {}}) {}
-  ~PlayGame();
+  explicit PlayGame(int firstScene) : PlayGame(startingIn(firstScene)) {}
+  ~PlayGame() override;
   PlayGame(const PlayGame&) = delete;
   PlayGame& operator=(const PlayGame&) = delete;
 
@@ -80,15 +79,15 @@ class PlayGame {
   int stepsRun() const { return stepsRun_; }
 
   // ---- input, read by the next step
-  void keyDown(SDL_Keycode key);
-  void keyUp(SDL_Keycode key);
+  void keyDown(SDL_Keycode key) override;
+  void keyUp(SDL_Keycode key) override;
   // Down, `count` steps, up, one step for the release to be read.
   void hold(SDL_Keycode key, int count);
   // Down for one step, then up for one.
   void tap(SDL_Keycode key) { hold(key, 1); }
-  void moveMouse(double x, double y);
-  void mouseDown(double x, double y);
-  void mouseUp(double x, double y);
+  void moveMouse(double x, double y) override;
+  void mouseDown(double x, double y) override;
+  void mouseUp(double x, double y) override;
   void click(double x, double y);
 
   // ---- what the game shows and does
@@ -118,6 +117,11 @@ class PlayGame {
   std::string saveFrame(const std::string& name) const;
 
  private:
+  static PlaySetup startingIn(int firstScene) {
+    PlaySetup setup;
+    setup.firstScene = firstScene;
+    return setup;
+  }
   void push(SDL_Event& event);
   void frame();
 
