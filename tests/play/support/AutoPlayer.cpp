@@ -111,7 +111,6 @@ void AutoPlayer::onScreen() {
   if (first ? visit_.steps < style_.readingSteps : visit_.steps - visit_.stepsPressed < PRESS_AGAIN_STEPS) return;
   tap(NEXT_START);
   visit_.stepsPressed = visit_.steps;
-  presses_.push_back(visit_.scene);
 }
 
 // A click held over a few steps (a press and release read in one step is

@@ -56,9 +56,6 @@ class AutoPlayer {
   // the bonus round, and in a level it chose to lose).
   bool playing() const;
 
-  // Every press of "Next/Start" so far, by the scene it was pressed in.
-  const std::vector<int>& pressesByScene() const { return presses_; }
-
  private:
   struct Visit {
     int scene = -1;
@@ -90,7 +87,6 @@ class AutoPlayer {
   // When each genome on stage was first seen (a recycled genome that comes
   // back is new).
   std::map<const void*, int> firstSeen_;
-  std::vector<int> presses_;
 };
 
 }  // namespace play

@@ -13,8 +13,9 @@
 // A test that fails leaves a PNG of the last frame in "play-failures/"
 // under its working folder.
 //
-// Depends on: the game (app/), the engine, SDL (events), the test support's
-// loopback server and trace capture. Does not: move actors or set
+// Depends on: the game run (GameRun.h: start, clock, SDL events), the
+// game's view, the engine, the test support's loopback server and trace
+// capture. Does not: move actors or set
 // attributes for the test (a test may, through `engine()`, when it sets up
 // a situation on purpose).
 #pragma once
@@ -27,14 +28,13 @@
 #include <string>
 #include <vector>
 
+#include "play/support/GameRun.h"
 #include "play/support/GameView.h"
 #include "play/support/Hands.h"
 #include "runtime/Dynamic.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempFolder.h"
 #include "support/TraceCapture.h"
-
-union SDL_Event;
 
 namespace kit {
 class BitmapData;
@@ -43,19 +43,6 @@ namespace quorvel::engine {
 class Engine;
 }
 namespace play {
-
-struct PlaySetup {
-  int firstScene = 44;
-  // Changes to the configuration copy beyond the first scene and the
-  // collector, as JSON text merged over it (for example R"({"keys": …})").
-  std::string configPatch;
-  // The scene the start waits for, when the first one hands over at once
-  // (the start-up scene to the title); -1: the first scene.
-  int arriveAt = -1;
-  // Fixes the game's random sources (HELIX_RANDOM_SEED), so that the same
-  // input plays the same game; unset, they are random as in play.
-  std::optional<uint64_t> randomSeed;
-};
 
 class PlayGame : public Hands {
  public:
@@ -122,7 +109,6 @@ class PlayGame : public Hands {
     setup.firstScene = firstScene;
     return setup;
   }
-  void push(SDL_Event& event);
   void frame();
 
   testing_support::TempFolder saves_;
@@ -130,7 +116,7 @@ class PlayGame : public Hands {
   // Made once the runtime has started, before the game sets up its tracing
   // (which keeps the trace function it finds).
   std::optional<testing_support::TraceCapture> trace_;
-  int32_t now_ = 1000;
+  GameRun run_;
   int stepsRun_ = 0;
 };
 
