@@ -49,7 +49,7 @@ std::string animationOf(const play::ActorPtr& actor) {
 // checks that need it wait for it.
 
 // The start-up scene hands over to the title in its first frame.
-const play::PlaySetup LAUNCH{START_UP, "", TITLE};
+const play::PlaySetup LAUNCH{START_UP, "", TITLE, {}};
 
 TEST(TitleScreen, AtLaunchTheMusicLoopsAndTheTitlePicturesAreCentred) {
   PlayGame game(LAUNCH);

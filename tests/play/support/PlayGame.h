@@ -13,8 +13,9 @@
 // A test that fails leaves a PNG of the last frame in "play-failures/"
 // under its working folder.
 //
-// Depends on: the game (app/), the engine, SDL (events), the test support's
-// loopback server and trace capture. Does not: move actors or set
+// Depends on: the game run (GameRun.h: start, clock, SDL events), the
+// game's view, the engine, the test support's loopback server and trace
+// capture. Does not: move actors or set
 // attributes for the test (a test may, through `engine()`, when it sets up
 // a situation on purpose).
 #pragma once
@@ -27,12 +28,13 @@
 #include <string>
 #include <vector>
 
+#include "play/support/GameRun.h"
+#include "play/support/GameView.h"
+#include "play/support/Hands.h"
 #include "runtime/Dynamic.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempFolder.h"
 #include "support/TraceCapture.h"
-
-union SDL_Event;
 
 namespace kit {
 class BitmapData;
@@ -40,31 +42,15 @@ class BitmapData;
 namespace quorvel::engine {
 class Engine;
 }
-namespace quorvel::models {
-class Actor;
-}
-
 namespace play {
 
-using ActorPtr = std::shared_ptr<quorvel::models::Actor>;
-
-struct PlaySetup {
-  int firstScene = 44;
-  // Changes to the configuration copy beyond the first scene and the
-  // collector, as JSON text merged over it (for example R"({"keys": …})").
-  std::string configPatch;
-  // The scene the start waits for, when the first one hands over at once
-  // (the start-up scene to the title); -1: the first scene.
-  int arriveAt = -1;
-};
-
-class PlayGame {
+class PlayGame : public Hands {
  public:
   static constexpr int STEP_MS = 10;
 
   explicit PlayGame(PlaySetup setup);
-  explicit PlayGame(int firstScene) : PlayGame(PlaySetup{firstScene, {}}) {}
-  ~PlayGame();
+  explicit PlayGame(int firstScene) : PlayGame(startingIn(firstScene)) {}
+  ~PlayGame() override;
   PlayGame(const PlayGame&) = delete;
   PlayGame& operator=(const PlayGame&) = delete;
 
@@ -80,15 +66,15 @@ class PlayGame {
   int stepsRun() const { return stepsRun_; }
 
   // ---- input, read by the next step
-  void keyDown(SDL_Keycode key);
-  void keyUp(SDL_Keycode key);
+  void keyDown(SDL_Keycode key) override;
+  void keyUp(SDL_Keycode key) override;
   // Down, `count` steps, up, one step for the release to be read.
   void hold(SDL_Keycode key, int count);
   // Down for one step, then up for one.
   void tap(SDL_Keycode key) { hold(key, 1); }
-  void moveMouse(double x, double y);
-  void mouseDown(double x, double y);
-  void mouseUp(double x, double y);
+  void moveMouse(double x, double y) override;
+  void mouseDown(double x, double y) override;
+  void mouseUp(double x, double y) override;
   void click(double x, double y);
 
   // ---- what the game shows and does
@@ -118,7 +104,11 @@ class PlayGame {
   std::string saveFrame(const std::string& name) const;
 
  private:
-  void push(SDL_Event& event);
+  static PlaySetup startingIn(int firstScene) {
+    PlaySetup setup;
+    setup.firstScene = firstScene;
+    return setup;
+  }
   void frame();
 
   testing_support::TempFolder saves_;
@@ -126,7 +116,7 @@ class PlayGame {
   // Made once the runtime has started, before the game sets up its tracing
   // (which keeps the trace function it finds).
   std::optional<testing_support::TraceCapture> trace_;
-  int32_t now_ = 1000;
+  GameRun run_;
   int stepsRun_ = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "com/quorvel/api/ScriptText.h"
 
 #include "com/quorvel/behavior/Script.h"
+#include "kit/system/RandomSeed.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "runtime/Utf8.h"
@@ -38,7 +39,7 @@ constexpr std::array<int8_t, 256> base64Values() {
 constexpr std::array<int8_t, 256> BASE64_VALUES = base64Values();
 
 std::mt19937_64& randomSource() {
-  static std::mt19937_64 generator{std::random_device{}()};
+  static std::mt19937_64 generator{kit::randomSeed(1)};
   return generator;
 }
 

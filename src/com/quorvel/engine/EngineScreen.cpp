@@ -24,6 +24,7 @@
 #include "kit/display/StatsMeter.h"
 #include "kit/events/KeyboardEvent.h"
 #include "kit/geom/Point.h"
+#include "kit/system/RandomSeed.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "runtime/Trace.h"
@@ -132,7 +133,7 @@ void EngineScreen::takeLogicalSize(double logicalWidth, double logicalHeight) {
 
 namespace {
 std::mt19937& shakeRandom() {
-  static std::mt19937 generator{std::random_device{}()};
+  static std::mt19937 generator{static_cast<std::mt19937::result_type>(kit::randomSeed(2))};
   return generator;
 }
 }  // namespace
