@@ -181,7 +181,7 @@ Renderer::~Renderer() {
   if (!GLTexture::contextAlive()) return;
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
-  for (const Program* p : {&plain_, &fast_, &blended_, &shapes_, &solid_})
+  for (const Program* p : {&plain_, &fast_, &blended_, &shapes_, &solid_, &cellColours_})
     if (p->id) glDeleteProgram(p->id);
   for (const Program& p : cells_)
     if (p.id) glDeleteProgram(p.id);
@@ -221,6 +221,7 @@ void Renderer::makeProgram(Program& program, const char* vertexSource, const cha
   program.stride = glGetUniformLocation(program.id, "uStride");
   program.imageSize = glGetUniformLocation(program.id, "uImageSize");
   program.color = glGetUniformLocation(program.id, "uColor");
+  program.first = glGetUniformLocation(program.id, "uFirst");
 }
 
 void Renderer::setUp() {
@@ -230,6 +231,7 @@ void Renderer::setUp() {
   makeProgram(solid_, FAST_VERTEX_SHADER, SOLID_FRAGMENT_SHADER);
   makeProgram(blended_, VERTEX_SHADER, BLEND_FRAGMENT_SHADER);
   setUpFills();
+  setUpCells();
   glGenBuffers(1, &vbo_);
   // Every quad is corners 0, 1, 2, 3 (top left, top right, bottom left,
   // bottom right) drawn as two triangles; one index list serves all draws.

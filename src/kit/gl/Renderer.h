@@ -39,10 +39,10 @@
 #include "kit/display/ColorAffine.h"
 #include "kit/display/DisplayObject.h"
 #include "kit/display/ScrollClip.h"
+#include "kit/gl/GLTexture.h"
 
 namespace kit {
 
-class GLTexture;
 class Graphics;
 class RenderTarget;
 struct GraphicsFill;
@@ -114,13 +114,16 @@ class Renderer {
     int destination = -1, destinationSize = -1, mode = -1;
     // The cell grid's.
     int grid = -1, count = -1, sample = -1, stride = -1, imageSize = -1, color = -1;
+    // The cell colours' first cell.
+    int first = -1;
   };
   void setUp();
   // The colour chain `o` adds to its parent's: its colour transform and
   // alpha, then its filters.
   static ColorAffine chainOf(const DisplayObject& o, const ColorAffine& parent);
-  // The fills' programs (in the fills' source).
+  // The fills' programs (in the fills' source), and the cells'.
   void setUpFills();
+  void setUpCells();
   // The state every pass starts from: blending, the programs' viewport and
   // row order, nothing bound.
   void startPass();
@@ -207,6 +210,19 @@ class Renderer {
   // cannot be, or not exactly under this transform, colour or mode.
   bool drawFills(Graphics& graphics, const Matrix& m, const ColorAffine& color, BlendMode mode);
   void drawCells(const GraphicsFill& cells, const Matrix& m, const ColorAffine& color);
+  // A grid of cells as the render draws it: its corner and cell size in
+  // device pixels, and the device pixels it spans within the clip.
+  struct CellGrid {
+    const GraphicsFill& cells;
+    BitmapData& image;
+    double x, y, cw, ch;
+    PixelBox area;
+  };
+  void useCellUniforms(const Program& program, const CellGrid& grid, bool bound, const float multiplier[4]);
+  // Works out the colour of each cell over the grid's area into one texel
+  // each and stretches those over the area with the quads' program; false,
+  // with nothing drawn, when GL cannot.
+  bool stretchCellColours(const CellGrid& grid, const float multiplier[4]);
   // One quad of the fills' program over device pixels [x0, x1) x [y0, y1).
   void shapeQuad(int x0, int y0, int x1, int y1, const uint16_t color[4], const float piece[4], const float kind[2],
                  const Matrix& toTexture);
@@ -230,6 +246,11 @@ class Renderer {
   // and down (2), and whether they lay themselves over their own image
   // rather than over what the framebuffer holds (4).
   std::array<Program, 8> cells_;
+  // The cells' colours, one texel a cell: the program, the texture and
+  // its size.
+  Program cellColours_;
+  GLTexture cellColourTexture_;
+  int colourWidth_ = 0, colourHeight_ = 0;
   // Whether the pass used a mode that lowers alpha (erase, alpha).
   bool loweredAlpha_ = false;
   // Drawing into an image: rows from the top, as textures hold images;

@@ -4,9 +4,8 @@
 // their pixel the piece covers (exactly for rectangles, across the tangent
 // for circles), as cairo's anti-aliasing gives it in the raster. The inside
 // of a fill that hides what lies beneath (an opaque colour or image) takes
-// what it hides out of the fills before it. A grid of cells is drawn the
-// same way: a cell's inside takes its one colour, a pixel on the border of
-// cells composites them over each other in the order cairo paints them.
+// what it hides out of the fills before it. Grids of cells are drawn in
+// RendererCells.cpp.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -14,7 +13,6 @@
 #include <cstdint>
 #include <cmath>
 #include <cstddef>
-#include <string>
 #include <vector>
 
 #include "kit/display/BitmapData.h"
@@ -94,76 +92,6 @@ void main() {
     }
     c *= texture2D(uTexture, uv);
   }
-  gl_FragColor = c;
-}
-)";
-
-const char* CELLS_VERTEX_SHADER = R"(#version 120
-attribute vec2 aPosition;
-uniform vec2 uViewport;
-uniform float uFlipY;
-varying vec2 vDevice;
-void main() {
-  vDevice = aPosition;
-  vec2 p = aPosition / uViewport * 2.0 - 1.0;
-  gl_Position = vec4(p.x, -p.y * uFlipY, 0.0, 1.0);
-}
-)";
-
-// uGrid: the first cell's corner and a cell's size in device pixels;
-// uSample: the image pixel the first cell takes, uStride the step to the
-// next cell's (an image size of 0 makes every cell black). A pixel takes
-// the first cell it overlaps by the part of the pixel that cell covers;
-// where cells meet inside pixels (MEET_ACROSS, MEET_DOWN) the cells after
-// it are laid over it in cairo's order, across, down, both, so that the one
-// result blended over what lies beneath is what painting them one after
-// the other gives. With OVER_IMAGE what lies beneath is the image itself,
-// pixel for pixel (it holds the picture the screen has there), and the
-// pixel comes out opaque. (The version line and the three defines go
-// before this.)
-const char* CELLS_FRAGMENT_SHADER = R"(
-uniform sampler2D uTexture;
-uniform vec4 uGrid;
-uniform vec2 uCount;
-uniform vec2 uSample;
-uniform float uStride;
-uniform vec2 uImageSize;
-uniform vec4 uColor;
-varying vec2 vDevice;
-// The cell `index` over the pixel whose top left corner is `lo`, by the
-// part of the pixel it covers, premultiplied.
-vec4 cell(vec2 lo, vec2 index) {
-  vec2 corner = uGrid.xy + index * uGrid.zw;
-  vec2 span = clamp(min(lo + 1.0, corner + uGrid.zw) - max(lo, corner), 0.0, 1.0);
-  float coverage = span.x * span.y;
-  if (index.x < 0.0 || index.y < 0.0 || index.x >= uCount.x || index.y >= uCount.y) coverage = 0.0;
-  vec2 t = uSample + index * uStride;
-  vec2 s = sign(t) * floor(abs(t));
-  vec4 c = texture2D(uTexture, (s + 0.5) / max(uImageSize, vec2(1.0)));
-  vec3 rgb = c.a > 0.0 ? c.rgb / c.a : c.rgb;
-  if (s.x < 0.0 || s.y < 0.0 || s.x >= uImageSize.x || s.y >= uImageSize.y) rgb = vec3(0.0);
-  return vec4(rgb, 1.0) * coverage * uColor;
-}
-vec4 over(vec4 top, vec4 beneath) { return top + (1.0 - top.a) * beneath; }
-void main() {
-  vec2 lo = vDevice - 0.5;
-  // A cell that reaches less than a thousandth into the pixel counts as not
-  // over it: the interpolated centre is not exact, and a pixel whose left
-  // edge is a cell's must not be taken for the cell before.
-  vec2 first = floor((lo + 0.001 - uGrid.xy) / uGrid.zw);
-  vec4 c = cell(lo, first);
-#if MEET_ACROSS
-  c = over(cell(lo, first + vec2(1.0, 0.0)), c);
-#endif
-#if MEET_DOWN
-  c = over(cell(lo, first + vec2(0.0, 1.0)), c);
-#if MEET_ACROSS
-  c = over(cell(lo, first + vec2(1.0, 1.0)), c);
-#endif
-#endif
-#if OVER_IMAGE
-  c = over(c, texture2D(uTexture, (floor(vDevice) + 0.5) / max(uImageSize, vec2(1.0))));
-#endif
   gl_FragColor = c;
 }
 )";
@@ -345,14 +273,6 @@ bool paintAlike(const GraphicsFill& a, const GraphicsFill& b) {
 
 void Renderer::setUpFills() {
   makeProgram(shapes_, FILL_VERTEX_SHADER, FILL_FRAGMENT_SHADER);
-  // One program for each way cells meet: a pixel pays only for the cells
-  // that can lie over it.
-  for (size_t i = 0; i < cells_.size(); ++i) {
-    const std::string source = std::string("#version 120\n#define MEET_ACROSS ") + ((i & 1) ? "1" : "0") +
-                               "\n#define MEET_DOWN " + ((i & 2) ? "1" : "0") + "\n#define OVER_IMAGE " +
-                               ((i & 4) ? "1" : "0") + "\n" + CELLS_FRAGMENT_SHADER;
-    makeProgram(cells_[i], CELLS_VERTEX_SHADER, source.c_str());
-  }
   shapeVertices_.reserve(QUADS_PER_DRAW * 4);
 }
 
@@ -595,52 +515,6 @@ void Renderer::shapeQuad(int x0, int y0, int x1, int y1, const uint16_t color[4]
                               {piece[0], piece[1], piece[2], piece[3]}, {kind[0], kind[1]}});
   }
   if (shapeVertices_.size() >= QUADS_PER_DRAW * 4) flushShapes();
-}
-
-void Renderer::drawCells(const GraphicsFill& cells, const Matrix& m, const ColorAffine& color) {
-  BitmapData& image = *cells.bitmap;
-  // Cells of an image that cannot be read are black, as the raster's are.
-  const bool bound = image.readable() && image.width() > 0 && image.height() > 0 &&
-                     image.texture().bind(image.uploadPixels(), image.width(), image.height(), false,
-                                          image.version(), false);
-  const double gx = m.a * cells.x + m.tx, gy = m.d * cells.y + m.ty;
-  const double cw = cells.size * m.a, ch = cells.size * m.d;
-  const float a = color.m[3][3];
-  const float multiplier[4] = {color.m[0][0] * a, color.m[1][1] * a, color.m[2][2] * a, a};
-  const PixelBox clip = clip_.intersect({0, 0, width_, height_});
-  const int left = std::max(floorInt(gx), clip.x0), right = std::min(ceilInt(gx + cells.columns * cw), clip.x1);
-  const int top = std::max(floorInt(gy), clip.y0), bottom = std::min(ceilInt(gy + cells.rows * ch), clip.y1);
-  if (left >= right || top >= bottom) return;
-  // Whether cells (or the grid and what lies beneath) meet inside pixels,
-  // along one axis.
-  auto meetInside = [](double start, double step, int count, int lo, int hi) {
-    for (int i = 0; i <= count; ++i) {
-      const double edge = start + i * step;
-      const int pixel = floorInt(edge);
-      if (pixel >= hi) break;
-      if (edge != pixel && pixel >= lo) return true;
-    }
-    return false;
-  };
-  const bool across = meetInside(gx, cw, cells.columns, left, right);
-  const bool down = meetInside(gy, ch, cells.rows, top, bottom);
-  // The cover of this render, over its own image: nothing was drawn beneath.
-  const bool overImage = &cells == coverCells_ && bound;
-  const Program& program = cells_[(across ? 1 : 0) + (down ? 2 : 0) + (overImage ? 4 : 0)];
-  glUseProgram(program.id);
-  glUniform4f(program.grid, float(gx), float(gy), float(cw), float(ch));
-  glUniform2f(program.count, float(cells.columns), float(cells.rows));
-  glUniform2f(program.sample, float(cells.sampleX), float(cells.sampleY));
-  glUniform1f(program.stride, float(cells.size));
-  glUniform2f(program.imageSize, bound ? float(image.width()) : 0.0f, bound ? float(image.height()) : 0.0f);
-  glUniform4fv(program.color, 1, multiplier);
-  const uint16_t none[4] = {};
-  const float zero[4] = {}, kind[2] = {};
-  const Matrix identity;
-  shapeQuad(left, top, right, bottom, none, zero, kind, identity);
-  flushShapes();
-  glUseProgram(fastProgram_ ? fast_.id : plain_.id);
-  bound_ = nullptr;
 }
 
 void Renderer::flushShapes() {

@@ -5,6 +5,7 @@
 // CPU, so the GPU path shows what that path showed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -216,6 +217,37 @@ TEST_F(TransitionFramesGLTest, AMosaicShowsWhatLiesBeneathItWhereItsCellsMeet) {
           }
       }
     EXPECT_EQ(differing, 0);
+    t->deactivate();
+    t->cleanup();
+  }
+}
+
+
+// Cells that meet inside pixels down the screen (cell size 7 on this
+// screen) or both across and down (13): the frame right after the scene
+// image was drawn shows the reference, and the same as the frame drawn
+// again over what the screen draws beneath the cells.
+TEST_F(TransitionFramesGLTest, AMosaicWhoseCellsMeetDownOrBothWaysShowsItsReference) {
+  for (const int size : {7, 13}) {
+    SCOPED_TRACE(size);
+    paintScene(0x203060, 0);
+    seconds = 0;
+    auto t = std::make_shared<tr::PixelizeTransition>(1.0, size, size);
+    t->start();
+    paintScene(0x305020, 40);
+    const auto justDrawn = frameAt(*t, 0.5);
+    EXPECT_TRUE(testing_support::matchesGolden(
+        *justDrawn, HELIX_SOURCE_DIR "/tests/fixtures/golden/transition-frame-pixelize-" + std::to_string(size) + ".png",
+        {1, 0}));
+    const auto drawnAgain = window->renderer().renderToImage(*window->stage(), WIDTH, HEIGHT, 0xFF000000u);
+    int most = 0;
+    for (int y = 0; y < HEIGHT; ++y)
+      for (int x = 0; x < WIDTH; ++x) {
+        const uint32_t a = justDrawn->getPixel32(x, y), b = drawnAgain->getPixel32(x, y);
+        for (int shift = 0; shift < 32; shift += 8)
+          most = std::max(most, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+      }
+    EXPECT_LE(most, 1);
     t->deactivate();
     t->cleanup();
   }
