@@ -40,14 +40,6 @@ const char* Dynamic::typeName(Type t) {
   return "?";
 }
 
-int32_t truncToInt(double f) {
-  if (std::isnan(f)) return 0;
-  if (f >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-  if (f <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(f);
-}
-
-int32_t floorToInt(double f) { return truncToInt(std::floor(f)); }
 
 int32_t Dynamic::toInt() const {
   switch (type()) {

@@ -24,8 +24,10 @@
 // Depends on: tsl::ordered_map. Does not: parse text, or know any class.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -78,11 +80,10 @@ class Dynamic {
   Dynamic(ObjectMapPtr m) { setRef(std::move(m)); }
   Dynamic(FunctionPtr f) { setRef(std::move(f)); }
   // Built in place: assigning a temporary pointer into the variant makes
-  // GCC's sanitizer builds warn about a moved-from count.
+  // GCC's sanitizer builds warn about a moved-from count; and a record is
+  // made into a value for every listener call of every collision.
   template <class T, std::enable_if_t<std::is_base_of_v<Object, T>, int> = 0>
-  Dynamic(std::shared_ptr<T> o) {
-    if (o) value_.template emplace<ObjectPtr>(std::move(o));
-  }
+  Dynamic(std::shared_ptr<T> o) : value_(holding(std::move(o))) {}
 
   // Builders for the reference kinds.
   static Dynamic array(std::vector<Dynamic> items = {});
@@ -172,6 +173,9 @@ class Dynamic {
     const auto* p = std::get_if<ArrayPtr>(&value_);
     return p ? p->get() : nullptr;
   }
+  // The function reference held, or null for any other kind: the walks
+  // copy it for the call without the checks of functionPtr().
+  const FunctionPtr* functionOrNull() const { return std::get_if<FunctionPtr>(&value_); }
 
   // The shared reference held, or null when this is null; "Bad Cast" for any
   // other kind.
@@ -194,9 +198,14 @@ class Dynamic {
   void setRef(P p) {
     if (p) value_ = std::move(p);
   }
-  std::variant<std::monostate, bool, int32_t, double, std::string, ArrayPtr, StringMapPtr, IntMapPtr, ObjectMapPtr,
-               FunctionPtr, ObjectPtr>
-      value_;
+  using Value = std::variant<std::monostate, bool, int32_t, double, std::string, ArrayPtr, StringMapPtr, IntMapPtr,
+                             ObjectMapPtr, FunctionPtr, ObjectPtr>;
+  template <class T>
+  static Value holding(std::shared_ptr<T>&& o) {
+    if (!o) return Value();
+    return Value(std::in_place_type<ObjectPtr>, std::move(o));
+  }
+  Value value_;
 };
 
 struct DynArray {
@@ -230,9 +239,15 @@ bool toBoolean(const Dynamic& v);
 std::string floatToString(double f);
 
 // Guarded float-to-integer conversions for values from data and scripts:
-// NaN gives 0, values beyond the 32-bit range saturate.
-int32_t truncToInt(double f);
-int32_t floorToInt(double f);
+// NaN gives 0, values beyond the 32-bit range saturate. Inline: positions
+// are floored through them for every actor on every step.
+inline int32_t truncToInt(double f) {
+  if (std::isnan(f)) return 0;
+  if (f >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+  if (f <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(f);
+}
+inline int32_t floorToInt(double f) { return truncToInt(std::floor(f)); }
 
 // Finds a function value in a list by identity (or any value by equality);
 // -1 when absent.

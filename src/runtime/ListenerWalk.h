@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,7 +51,7 @@ namespace detail {
 // itself (and so keeps it alive), tracing a text error of one of them under
 // `walker` and going on with the next.
 template <class Call>
-void callTracingText(Call&& call, const char* walker) {
+[[gnu::always_inline]] inline void callTracingText(Call&& call, const char* walker) {
   try {
     call();
   } catch (const Error& e) {
@@ -69,13 +70,14 @@ inline void callEachListener(const Dynamic& list, Args args, const char* walker)
   if (!items) return;
   for (int i = 0; i < static_cast<int>(items->items.size()); ++i) {
     const size_t place = static_cast<size_t>(i);
-    if (!items->items[place].isFunction()) {
+    const FunctionPtr* held = items->items[place].functionOrNull();
+    if (!held) {
       const Dynamic f = items->items[place];
       callTracingText([&] { f.call(args); }, walker);
       if (!stillListed(items->items, place, f)) --i;
       continue;
     }
-    const FunctionPtr f = items->items[place].functionPtr();
+    const FunctionPtr f = *held;
     callTracingText([&] { f->call ? f->call(args) : Dynamic(f).call(args); }, walker);
     if (!(place < items->items.size() && items->items[place].holdsFunction(f.get())) &&
         indexOf(items->items, Dynamic(f)) < 0)
@@ -119,6 +121,48 @@ void callListenersWith(const Dynamic& list, const char* walker, Values&&... valu
   const std::array<Dynamic, sizeof...(Values) + 1> args{Dynamic(std::forward<Values>(values))..., list};
   detail::callEachListener(args.back(), Args(args.data(), args.size()), walker);
 }
+
+// The walks of a batch of calls that each hand one object to the same list
+// (one collision record after another, for each actor on every step). The
+// list is copied into the arguments once for the batch, not once per call,
+// while the owner still holds that same list; the object is lent to the
+// call (moved into the arguments and back), not copied. A list the owner
+// has let go of is let go of here right after the call, so everything
+// lives exactly as long as with callListenersWith.
+class ListenerBatch {
+ public:
+  explicit ListenerBatch(const char* walker) : walker_(walker) {}
+
+  // As callListenersWith(list, walker, object); `object` is as it was
+  // afterwards, however the call ended.
+  template <class T>
+  void lend(const Dynamic& list, std::shared_ptr<T>& object) {
+    const DynArray* items = list.arrayOrNull();
+    if (!items || items->items.empty()) return;
+    if (args_[1].arrayOrNull() != items) args_[1] = list;
+    // The object's slot is null between calls, so it is built in place.
+    std::construct_at(&args_[0], std::move(object));
+    struct GiveBack {
+      ListenerBatch& batch;
+      const Dynamic& list;
+      std::shared_ptr<T>& object;
+      ~GiveBack() {
+        // The arguments are const to the listeners, so the slot still holds
+        // what was lent (null if the object was null).
+        Dynamic& slot = batch.args_[0];
+        if (slot.isObject()) object = std::static_pointer_cast<T>(std::move(const_cast<ObjectPtr&>(slot.asObject())));
+        std::destroy_at(&slot);
+        std::construct_at(&slot);
+        if (list.arrayOrNull() != batch.args_[1].arrayOrNull()) batch.args_[1] = Dynamic();
+      }
+    } giveBack{*this, list, object};
+    detail::callEachListener(args_[1], Args(args_.data(), args_.size()), walker_);
+  }
+
+ private:
+  const char* walker_;
+  std::array<Dynamic, 2> args_;
+};
 
 inline void callListeners(const Dynamic& list, std::initializer_list<Dynamic> values,
                           const char* walker = "listeners") {

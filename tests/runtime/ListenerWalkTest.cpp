@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "runtime/Object.h"
 
 #include "support/TraceCapture.h"
 
@@ -93,6 +97,55 @@ TEST(CallListenersTest, TheWalkSurvivesWhatItsListenersDo) {
   EXPECT_EQ(calls, (std::vector<std::string>{"removes itself", "fails", "last"}));
   EXPECT_TRUE(traces.contains("Walk: listener failed"));
   EXPECT_EQ(walked.length(), 2u);
+}
+
+// A batch hands each object lent to it, then the owner's list, and gives
+// the object back however the call ended; a list the owner let go of during
+// a call goes right after that call, and the next call walks the owner's
+// new list.
+TEST(ListenerBatchTest, LendsEachObjectAndFollowsTheOwnersList) {
+  testing_support::TraceCapture traces;
+  std::vector<std::string> calls;
+  std::vector<Dynamic> seen;
+  Dynamic owned = Dynamic::array();
+  const Dynamic replacement = Dynamic::array({noting(calls, "new list", &seen)});
+  owned.asArray().items.push_back(Dynamic::function([&](Args args) -> Dynamic {
+    calls.push_back("old list");
+    seen.assign(args.begin(), args.end());
+    if (calls.size() == 2) owned = replacement;
+    return Dynamic();
+  }));
+  const std::weak_ptr<runtime::DynArray> oldList = owned.arrayPtr();
+  const auto first = std::make_shared<runtime::Object>();
+  auto lent = first;
+
+  runtime::ListenerBatch batch("Batch");
+  batch.lend(owned, lent);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].identity(), first.get()) << "the object comes first";
+  EXPECT_EQ(seen[1].identity(), owned.identity()) << "the list comes last";
+  EXPECT_EQ(lent, first) << "the object is given back";
+  seen.clear();
+  EXPECT_EQ(first.use_count(), 2) << "and nothing of the call holds it";
+
+  batch.lend(owned, lent);  // the listener replaces the owner's list
+  seen.clear();
+  EXPECT_TRUE(oldList.expired()) << "the list the owner let go of goes after the call";
+  batch.lend(owned, lent);
+  EXPECT_EQ(calls, (std::vector<std::string>{"old list", "old list", "new list"}));
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].identity(), replacement.identity());
+
+  // A failing listener: text is traced and the walk goes on; anything else
+  // passes to the caller, and the object is still given back.
+  owned = Dynamic::array({Dynamic::function([](Args) -> Dynamic { runtime::throwText("listener failed"); }),
+                          noting(calls, "after the failure")});
+  batch.lend(owned, lent);
+  EXPECT_TRUE(traces.contains("Batch: listener failed"));
+  EXPECT_EQ(calls.back(), "after the failure");
+  owned = Dynamic::array({Dynamic::function([](Args) -> Dynamic { throw std::runtime_error("not text"); })});
+  EXPECT_THROW(batch.lend(owned, lent), std::runtime_error);
+  EXPECT_EQ(lent, first);
 }
 
 }  // namespace

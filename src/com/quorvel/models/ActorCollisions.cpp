@@ -37,6 +37,7 @@ namespace {
 constexpr int32_t TILE_GROUP = 1;
 constexpr int32_t REGION_GROUP = -2;
 constexpr int32_t TERRAIN_ACTOR_ID = 100000000;
+constexpr const char* COLLISION_WALKER = "Actor collision listeners";
 
 // Contacts do not travel by name.
 [[noreturn]] runtime::Dynamic notByName(const char* name) {
@@ -46,7 +47,7 @@ constexpr int32_t TERRAIN_ACTOR_ID = 100000000;
 // dynamic_cast, without the search of the class tree for an object of
 // exactly that class, which records, points and actors nearly always are.
 template <class T, class From>
-T* objectAs(From* o) {
+[[gnu::always_inline]] inline T* objectAs(From* o) {
   if (!o) return nullptr;
   // The class's one type record, asked first: it needs no call.
   const std::type_info& type = typeid(*o);
@@ -157,7 +158,7 @@ void refreshPoints(actor::Collision& record, const b2Contact& contact) {
 
 // The actor a record's reference names: `self` without a cast (its own
 // side of its records), any other by its class.
-Actor* recordActor(const runtime::ObjectPtr& o, Actor& self) {
+[[gnu::always_inline]] inline Actor* recordActor(const runtime::ObjectPtr& o, Actor& self) {
   if (o.get() == static_cast<runtime::Object*>(&self)) return &self;
   return objectAs<Actor>(o.get());
 }
@@ -165,7 +166,7 @@ Actor* recordActor(const runtime::ObjectPtr& o, Actor& self) {
 // Whether the record's two actors still take part in collisions: a listener
 // may recycle or kill either of them while the step's records are handed
 // out. Physics records also need both actors to handle collisions.
-bool bothStillCollide(const actor::Collision& record, bool physicsRecord, Actor& self) {
+[[gnu::always_inline]] inline bool bothStillCollide(const actor::Collision& record, bool physicsRecord, Actor& self) {
   // A simple record made by hand may name no actor; that is not a reason to
   // drop it.
   auto alive = [&](const Actor* a) {
@@ -178,10 +179,11 @@ bool bothStillCollide(const actor::Collision& record, bool physicsRecord, Actor&
 // `current` tells whether the record still stands for a live contact (a
 // listener may end it); a record that no longer does is not handed on.
 template <class Current>
-void deliver(Actor& self, const std::shared_ptr<actor::Collision>& record, bool physicsRecord, Current&& current) {
+void deliver(Actor& self, std::shared_ptr<actor::Collision>& record, bool physicsRecord, Current&& current,
+             runtime::ListenerBatch& listeners) {
   Actor* other = recordActor(record->otherActor, self);
   Actor::lastCollided = other ? ActorPtr(record->otherActor, other) : nullptr;
-  runtime::callListenersWith(self.collisionListeners, "Actor collision listeners", record);
+  listeners.lend(self.collisionListeners, record);
   if (!current() || !bothStillCollide(*record, physicsRecord, self)) return;
   if (self.engine) self.engine->handleCollision(self, record);
 }
@@ -303,7 +305,8 @@ void Actor::handleCollisions() {
       if (objectAs<actor::Collision>(value.get()))
         records->push_back({key, i, std::static_pointer_cast<actor::Collision>(value)});
     }
-    for (const auto& pending : *records) {
+    runtime::ListenerBatch listeners(COLLISION_WALKER);
+    for (auto& pending : *records) {
       // The contact must still be held under its key by the same record:
       // first asked where the record was when the walk began, where it
       // stays unless a listener ended a contact.
@@ -316,7 +319,7 @@ void Actor::handleCollisions() {
         return found != collisions.end() && found->second.get() == record;
       };
       if (!current() || !bothStillCollide(*pending.record, true, *this)) continue;
-      deliver(*this, pending.record, true, current);
+      deliver(*this, pending.record, true, current, listeners);
     }
   }
 }
@@ -328,9 +331,10 @@ void Actor::handleCollisionsSimple() {
   for (const auto& [key, value] : simpleCollisions)
     if (auto record = std::dynamic_pointer_cast<actor::Collision>(value); record && !record->remove)
       records->push_back(record);
-  for (const auto& record : *records) {
+  runtime::ListenerBatch listeners(COLLISION_WALKER);
+  for (auto& record : *records) {
     if (record->remove || !bothStillCollide(*record, false, *this)) continue;
-    deliver(*this, record, false, [&] { return !record->remove; });
+    deliver(*this, record, false, [&] { return !record->remove; }, listeners);
   }
 }
 
