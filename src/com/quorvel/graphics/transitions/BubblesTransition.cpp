@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 
+#include "kit/system/RandomSeed.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
 
@@ -13,7 +14,8 @@ using runtime::Dynamic;
 namespace {
 
 std::mt19937& generator() {
-  static std::mt19937 g{std::random_device{}()};
+  // Seeded as the game's other random sources, so a replay draws the same bubbles.
+  static std::mt19937 g{static_cast<std::mt19937::result_type>(kit::randomSeed(3))};
   return g;
 }
 
