@@ -11,6 +11,7 @@
 #include "com/quorvel/settings/Config.h"
 #include "kit/Lib.h"
 #include "kit/display/Stage.h"
+#include "runtime/Class.h"
 #include "runtime/Startup.h"
 #include "support/TraceCapture.h"
 
@@ -171,6 +172,7 @@ TEST_F(UniversalTest, TracingFollowsReleaseModeUnlessForcedOn) {
 // to preload.
 TEST_F(UniversalTest, StartUpValuesAnswerByName) {
   using runtime::Dynamic;
+  runtime::registerClasses<app::ApplicationMain>();  // `am` is written by the class's name
   const runtime::Class& universal = Universal::staticClass();
   const runtime::Class* entry = Universal::s.am;
   universal.setStatic("am", "ApplicationMain");
