@@ -94,8 +94,8 @@ inline Loaded loadGameData(const std::map<std::string, std::vector<uint8_t>>& fi
       for (int32_t id : atlases) attempt([&] { data->unloadAtlas(id); });
     }
     loaded.data = true, loaded.model = bool(model);
-    for (const auto& [id, built] : *data->resources.map) loaded.resources += bool(built);
-    for (const auto& [id, built] : *data->behaviors.map) loaded.behaviors += bool(built);
+    for (const auto& built : data->resources.iterator()) loaded.resources += bool(built);
+    for (const auto& built : data->behaviors.iterator()) loaded.behaviors += bool(built);
   }
   forgetGameData();
   Data::fileSource = saved;

@@ -23,7 +23,9 @@ HELIX_DEFINE_CLASS(ApplicationMain, "ApplicationMain", runtime::Object) {
   c.staticMethod("main", &ApplicationMain::main)
       .staticMethod("create", &ApplicationMain::create)
       .staticMethod("reloadGame", &ApplicationMain::reloadGame)
-      .staticField("reloadListeners", &ApplicationMain::s.reloadListeners);
+      .staticField("reloadListeners", &ApplicationMain::s.reloadListeners)
+      .staticField("app", &ApplicationMain::s.app)
+      .staticField("universal", &ApplicationMain::s.universal);
 }
 
 kit::WindowAttributesPtr ApplicationMain::windowAttributes() {

@@ -1,8 +1,35 @@
 #include "app/ManifestResources.h"
 
 #include "kit/system/FileSystem.h"
+#include "runtime/ClassBuilder.h"
 
 namespace app {
+
+using runtime::Dynamic;
+
+HELIX_DEFINE_CLASS(ManifestResources, "ManifestResources", runtime::Object) {
+  c.staticMethod("init", &ManifestResources::init)
+      .staticProperty(
+          "preloadLibraries",
+          [] { return Dynamic::array(std::vector<Dynamic>(preloadLibraries.begin(), preloadLibraries.end())); },
+          [](const Dynamic& v) {
+            std::vector<kit::AssetLibraryPtr> libraries;
+            if (!v.isNull())
+              for (const auto& item : v.asArray().items)
+                if (auto library = item.as<kit::AssetLibrary>()) libraries.push_back(library);
+            preloadLibraries = std::move(libraries);
+          })
+      .staticProperty(
+          "preloadLibraryNames",
+          [] { return Dynamic::array(std::vector<Dynamic>(preloadLibraryNames.begin(), preloadLibraryNames.end())); },
+          [](const Dynamic& v) {
+            std::vector<std::string> names;
+            if (!v.isNull())
+              for (const auto& item : v.asArray().items)
+                if (!item.isNull()) names.push_back(item.toString());
+            preloadLibraryNames = std::move(names);
+          });
+}
 
 std::vector<kit::AssetLibraryPtr> ManifestResources::preloadLibraries;
 std::vector<std::string> ManifestResources::preloadLibraryNames;

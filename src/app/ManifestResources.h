@@ -10,10 +10,13 @@
 
 #include "kit/assets/AssetLibrary.h"
 #include "runtime/Dynamic.h"
+#include "runtime/Object.h"
 
 namespace app {
 
-struct ManifestResources {
+class ManifestResources : public runtime::Object {
+  HELIX_CLASS(ManifestResources)
+ public:
   static std::vector<kit::AssetLibraryPtr> preloadLibraries;
   static std::vector<std::string> preloadLibraryNames;
   static void init(const runtime::Dynamic& config);

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/ApplicationMain.h"
+#include "app/ManifestResources.h"
 #include "com/quorvel/engine/EngineStartup.h"
 #include "com/quorvel/settings/Config.h"
 #include "kit/KitStartup.h"
@@ -21,7 +22,7 @@ void startup() {
   vrk::startup();
   quorvel::engine::startup();
   scripts::startup();
-  runtime::registerClasses<ApplicationMain, Universal>();
+  runtime::registerClasses<ApplicationMain, Universal, ManifestResources>();
   quorvel::settings::Config::addChangeListener(&Universal::onConfigChanged);
   runtime::registerRestart("ApplicationMain", &ApplicationMain::afterRestart);
 }

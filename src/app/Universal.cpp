@@ -31,7 +31,31 @@ HELIX_DEFINE_CLASS(Universal, "Universal", quorvel::engine::EngineRoot) {
       .staticField("windowWidth", &Universal::s.windowWidth)
       .staticField("windowHeight", &Universal::s.windowHeight)
       .staticField("logicalWidth", &EngineRoot::s.logicalWidth)
-      .staticField("logicalHeight", &EngineRoot::s.logicalHeight);
+      .staticField("logicalHeight", &EngineRoot::s.logicalHeight)
+      // The application entry class, by its dotted name; a name no class
+      // has leaves none.
+      .staticProperty(
+          "am", [] { return s.am ? Dynamic(s.am->name()) : Dynamic(); },
+          [](const Dynamic& v) { s.am = v.isNull() ? nullptr : runtime::findClass(v.toString()); })
+      .staticField("window", &Universal::s.window)
+      // The trace function kept by the first setupTracing, as a function of
+      // the text; one written by name is called with the text to trace.
+      .staticProperty(
+          "oldTrace",
+          []() -> Dynamic {
+            if (!s.oldTrace) return {};
+            return Dynamic::function([trace = s.oldTrace](runtime::Args args) {
+              const std::string text = args.empty() ? std::string("null") : args[0].toString();
+              trace(text, runtime::SourceLocation::current());
+              return Dynamic();
+            });
+          },
+          [](const Dynamic& v) {
+            if (!v.isFunction()) return void(s.oldTrace = nullptr);
+            s.oldTrace = [fn = v](std::string_view text, const runtime::SourceLocation&) { fn(std::string(text)); };
+          })
+      .staticMethod("setupTracing", &Universal::setupTracing)
+      .staticMethod("initWindow", &Universal::initWindow);
 }
 
 Universal::Universal() {

@@ -19,6 +19,7 @@
 #include "kit/media/Sound.h"
 #include "kit/media/SoundChannel.h"
 #include "kit/media/SoundTransform.h"
+#include "kit/system/Future.h"
 #include "kit/net/HttpEvent.h"
 #include "kit/tween/Actuate.h"
 #include "kit/xml/Xml.h"
@@ -38,6 +39,7 @@ void startup() {
   runtime::registerClasses<Xml>();
   runtime::registerClasses<StatsMeter>();
   runtime::registerClasses<net::HttpEvent>();
+  runtime::registerClasses<Future>();
   // A restart stops every tween and forgets the shared objects read so far,
   // once they are written.
   runtime::registerRestart("kit.tween.Actuate", &Actuate::resetStatics);

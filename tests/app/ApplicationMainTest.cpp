@@ -149,7 +149,8 @@ TEST(ProcessStartupTest, EveryLayerRegistersItsClassesByName) {
   runtime::initialize({app::startup});
   for (const char* name : {"kit.display.Sprite", "kit.display.Stage", "kit.geom.Matrix", "com.quorvel.Engine",
                            "com.quorvel.utils.Utils", "com.quorvel.models.SoundChannel", "scripts.QuorvelPreloader",
-                           "scripts.SplashBox", "scripts.MyScripts", "ApplicationMain", "Universal"})
+                           "scripts.SplashBox", "scripts.MyScripts", "ApplicationMain", "Universal", "ManifestResources",
+                           "com.quorvel.utils.LazyMap", "com.quorvel.physics.B2WorldManifold"})
     EXPECT_NE(runtime::findClass(name), nullptr) << name;
   auto splash = runtime::createInstance("scripts.SplashBox");
   EXPECT_EQ(splash->getClass().name(), "scripts.SplashBox");

@@ -150,6 +150,7 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
   auto target = Dynamic::stringMap();
   target.set("x", 0.0);
   std::shared_ptr<kit::SharedObject> saved;
+  Dynamic usedCollision;
   std::weak_ptr<quorvel::models::GameModel> oldModel;
   std::weak_ptr<quorvel::io::Data> oldData;
   kit::PointPtr oldPoint;
@@ -191,6 +192,16 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
        [] {
          using quorvel::models::actor::Collision;
          return Collision::recycledCollisions.empty() && Collision::collisionResponses.empty();
+       }},
+      // The utilities' scratch collision record is a new one after the reset.
+      {"com.quorvel.utils.Utils.collision",
+       [&] {
+         usedCollision = runtime::findClass("com.quorvel.utils.Utils")->getStatic("collision");
+         usedCollision.set("thisFromTop", true);
+       },
+       [&] {
+         const auto now = runtime::findClass("com.quorvel.utils.Utils")->getStatic("collision");
+         return now.isObject() && now.identity() != usedCollision.identity() && !now.get("thisFromTop").toBool();
        }},
       {"com.quorvel.models.Actor",
        [] { quorvel::models::Actor::lastCollided = std::make_shared<quorvel::models::Actor>(); },

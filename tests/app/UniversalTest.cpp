@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/ApplicationMain.h"
+#include "app/ManifestResources.h"
 #include "app/Process.h"
 #include "app/Universal.h"
 #include "com/quorvel/engine/Engine.h"
@@ -10,6 +11,7 @@
 #include "com/quorvel/settings/Config.h"
 #include "kit/Lib.h"
 #include "kit/display/Stage.h"
+#include "runtime/Class.h"
 #include "runtime/Startup.h"
 #include "support/TraceCapture.h"
 
@@ -163,6 +165,51 @@ TEST_F(UniversalTest, TracingFollowsReleaseModeUnlessForcedOn) {
   runtime::trace("shown");
   EXPECT_TRUE(quiet.contains("shown"));
   Config::s.releaseMode = false;
+}
+
+// What only the start-up uses answers by name too: the entry class, the
+// kept trace function, the window, the current main sprite and the libraries
+// to preload.
+TEST_F(UniversalTest, StartUpValuesAnswerByName) {
+  using runtime::Dynamic;
+  runtime::registerClasses<app::ApplicationMain>();  // `am` is written by the class's name
+  const runtime::Class& universal = Universal::staticClass();
+  const runtime::Class* entry = Universal::s.am;
+  universal.setStatic("am", "ApplicationMain");
+  EXPECT_EQ(Universal::s.am, &app::ApplicationMain::staticClass());
+  EXPECT_EQ(universal.getStatic("am"), Dynamic("ApplicationMain"));
+
+  std::vector<std::string> traced;
+  universal.setStatic("oldTrace", Dynamic::function([&](runtime::Args a) {
+                        traced.push_back(a[0].toString());
+                        return Dynamic();
+                      }));
+  universal.getStatic("oldTrace")(Dynamic("called"));
+  universal.callStatic("setupTracing", std::vector<Dynamic>{Dynamic(true)});
+  runtime::trace("traced");
+  EXPECT_EQ(traced, (std::vector<std::string>{"called", "traced"})) << "setupTracing restored the kept function";
+  universal.setStatic("oldTrace", Dynamic());
+  EXPECT_TRUE(universal.getStatic("oldTrace").isNull());
+  universal.setStatic("am", "no.such.Class");
+  EXPECT_EQ(Universal::s.am, nullptr);
+  Universal::s.am = entry;
+
+  universal.callStatic("initWindow", std::vector<Dynamic>{Dynamic()});
+  EXPECT_TRUE(universal.getStatic("window").isNull());
+  auto sprite = std::make_shared<Universal>();
+  app::ApplicationMain::staticClass().setStatic("universal", Dynamic(sprite));
+  EXPECT_EQ(app::ApplicationMain::s.universal, sprite);
+  EXPECT_EQ(app::ApplicationMain::staticClass().getStatic("app").identity(),
+            Dynamic(app::ApplicationMain::s.app).identity());
+  app::ApplicationMain::s.universal = nullptr;
+
+  const runtime::Class& manifest = app::ManifestResources::staticClass();
+  const auto names = app::ManifestResources::preloadLibraryNames;
+  manifest.setStatic("preloadLibraryNames", Dynamic::array({Dynamic("a"), Dynamic("b")}));
+  EXPECT_EQ(app::ManifestResources::preloadLibraryNames, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(manifest.getStatic("preloadLibraryNames").length(), 2u);
+  EXPECT_TRUE(manifest.getStatic("preloadLibraries").isArray());
+  app::ManifestResources::preloadLibraryNames = names;
 }
 
 TEST_F(UniversalTest, ReloadListenersRunInOrderAtTheNextRestart) {

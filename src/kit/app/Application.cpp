@@ -8,6 +8,7 @@
 #include "kit/input/SdlInput.h"
 #include "kit/media/AudioDevice.h"
 #include "kit/net/HttpClient.h"
+#include "kit/system/Future.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
 #include "runtime/Error.h"
@@ -114,6 +115,8 @@ bool Application::frame(bool present) {
   inFrameGuard([] { AudioDevice::poll(); });
   // Finished web requests reach their listeners here, on this thread.
   inFrameGuard([] { net::HttpClient::shared().pump(); });
+  // Work queued for later (images loading for a future) settles here.
+  inFrameGuard([] { Future::pump(); });
   inFrameGuard([&] { preloader_.step(); });
   if (window_) {
     inFrameGuard([&] { window_->stage()->broadcastEnterFrame(); });

@@ -25,6 +25,27 @@ namespace quorvel::engine {
 
 using runtime::Dynamic;
 
+namespace {
+
+// Marks the engine busy for a scope; by-name re-entry is refused meanwhile.
+class BusyScope {
+ public:
+  explicit BusyScope(bool& busy) : busy_(busy), was_(busy) { busy_ = true; }
+  ~BusyScope() { busy_ = was_; }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  bool& busy_;
+  bool was_;
+};
+
+void refuseInside(bool busy, const char* name) {
+  if (busy) runtime::throwText(std::string(name) + " cannot run inside a frame or the engine's start-up");
+}
+
+}  // namespace
+
 HELIX_DEFINE_CLASS(Engine, "com.quorvel.Engine", runtime::Object) {
   c.staticField("engine", &Engine::s.engine)
       .staticField("stage", &Engine::s.stage)
@@ -50,7 +71,13 @@ HELIX_DEFINE_CLASS(Engine, "com.quorvel.Engine", runtime::Object) {
       .staticMethod("toPhysicalUnits", &Engine::toPhysicalUnits)
       .staticMethod("resetStatics", &Engine::resetStatics)
       .field("gameAttributes", &Engine::gameAttributes)
+      .readOnly("root", &Engine::root)
       .readOnly("master", &Engine::master)
+      .readOnly("debugLayer", &Engine::debugLayer)
+      .field("actorsToCreateInNextScene", &Engine::actorsToCreateInNextScene)
+      .field("loadedAtlases", &Engine::loadedAtlases)
+      .field("atlasesToLoad", &Engine::atlasesToLoad)
+      .field("atlasesToUnload", &Engine::atlasesToUnload)
       .readOnly("hudLayer", &Engine::hudLayer)
       .readOnly("transitionLayer", &Engine::transitionLayer)
       .readOnly("g", &Engine::g)
@@ -70,7 +97,25 @@ HELIX_DEFINE_CLASS(Engine, "com.quorvel.Engine", runtime::Object) {
       .method("unpause", &Engine::unpause)
       .method("getGameAttribute", &Engine::getGameAttribute)
       .method("setGameAttribute", &Engine::setGameAttribute)
-      .method("soundFinished", &Engine::soundFinished);
+      .method("soundFinished", &Engine::soundFinished)
+      .method("onFocus", &Engine::onFocus)
+      .method("onFocusLost", &Engine::onFocusLost)
+      .method("focusChanged", &Engine::focusChanged)
+      .rawMethod("begin",
+                 [](Engine& e, runtime::Args args) {
+                   refuseInside(e.busy_, "begin");
+                   e.begin(runtime::argAt<int>(args, 0));
+                   return Dynamic();
+                 })
+      // The frame handler; its event is not used. The step, the steps of a
+      // frame and the drawing pass (update, postUpdate, draw) have no name:
+      // they run only from here.
+      .rawMethod("onUpdate", [](Engine& e, runtime::Args) {
+        refuseInside(e.busy_, "onUpdate");
+        const BusyScope frame(e.busy_);
+        e.mainLoop.onUpdate();
+        return Dynamic();
+      });
   c.part(&Engine::mainLoop).method("addTask", &EngineLoop::addTask).method("removeTask", &EngineLoop::removeTask);
   c.part(&Engine::scenes).method("enterScene", &SceneSwitch::enterScene);
   EngineWorld::describe(c);
@@ -126,7 +171,10 @@ void Engine::registerStageListeners() {
       if (auto e = weak.lock()) fn(*e);
     });
   };
-  enterFrameListener_ = on([](Engine& e) { e.mainLoop.onUpdate(); });
+  enterFrameListener_ = on([](Engine& e) {
+    const BusyScope frame(e.busy_);
+    e.mainLoop.onUpdate();
+  });
   deactivateListener_ = on([](Engine& e) { e.onFocusLost(); });
   activateListener_ = on([](Engine& e) { e.onFocus(); });
   resizeListener_ = on([](Engine& e) { e.view.onWindowResize(); });
@@ -158,6 +206,7 @@ void Engine::removeStageListeners() {
 }
 
 void Engine::begin(int initSceneID) {
+  const BusyScope starting(busy_);
   loadedAtlases = Dynamic::intMap();
   atlasesToLoad = Dynamic::intMap();
   atlasesToUnload = Dynamic::intMap();

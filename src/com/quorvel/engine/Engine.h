@@ -187,6 +187,10 @@ class Engine : public runtime::Object {
   EngineSeam seam_{*this};
   void registerStageListeners();
   void removeStageListeners();
+  // True while a frame or `begin` runs: neither may start again inside
+  // itself (a script calling them by name would run a step inside a step,
+  // or load a scene inside a scene load).
+  bool busy_ = false;
   runtime::Dynamic enterFrameListener_, activateListener_, deactivateListener_, resizeListener_;
   runtime::Dynamic restoreListener_, fullScreenListener_;
   kit::StagePtr listenedStage_;

@@ -133,6 +133,21 @@ void EngineLayers::describe(EngineClassBuilder& c) {
               for (const auto& [name, layer] : v.asStringMap().items)
                 e.layerStack.layersByName[name] = layer.as<RegularLayer>();
           })
+      // The terrain actors made for tiles, by their cell's key.
+      .property(
+          "dynamicTiles",
+          [](Engine& e) {
+            Dynamic out = Dynamic::stringMap();
+            for (const auto& [key, actor] : e.layerStack.dynamicTiles) out.asStringMap().items[key] = Dynamic(actor);
+            return out;
+          },
+          [](Engine& e, const Dynamic& v) {
+            decltype(e.layerStack.dynamicTiles) tiles;
+            if (!v.isNull())
+              for (const auto& [key, actor] : v.asStringMap().items)
+                if (auto a = actor.as<models::Actor>()) tiles[key] = a;
+            e.layerStack.dynamicTiles = std::move(tiles);
+          })
       .property(
           "layersToDraw", [](Engine& e) { return intMapOf(e.layerStack.layersToDraw); },
           [](Engine& e, const Dynamic& v) {

@@ -82,12 +82,22 @@ void Data::loadAll() {
   sceneListVrk = open(SCENES_FILE, true);
   resourceListVrk = open(RESOURCES_FILE, false);
   behaviorListVrk = open(BEHAVIORS_FILE, false);
-  // The data owns the maps, so their initializers may hold it by address.
-  behaviors = {std::make_shared<decltype(behaviors)::Map>(),
-               [this](const int32_t& id) { return loadBehaviorFromVrk(id); }};
-  resources = {std::make_shared<decltype(resources)::Map>(), [this](const int32_t& id) { return loadResourceFromVrk(id); }};
-  resourceMap = {std::make_shared<decltype(resourceMap)::Map>(),
-                 [this](const std::string& name) { return loadResourceFromVrkByName(name); }};
+  // The maps can be handed to scripts by name and outlive the data (a
+  // restart drops it): their builders hold it weakly and build nothing once
+  // it is gone.
+  const auto weak = std::weak_ptr<Data>(self<Data>());
+  behaviors = decltype(behaviors)([weak](const int32_t& id) {
+    auto data = weak.lock();
+    return data ? data->loadBehaviorFromVrk(id) : nullptr;
+  });
+  resources = decltype(resources)([weak](const int32_t& id) {
+    auto data = weak.lock();
+    return data ? data->loadResourceFromVrk(id) : nullptr;
+  });
+  resourceMap = decltype(resourceMap)([weak](const std::string& name) {
+    auto data = weak.lock();
+    return data ? data->loadResourceFromVrkByName(name) : nullptr;
+  });
   loadReaders();
   readingFile(BEHAVIORS_FILE, [this] { scanBehaviorVrk(); });
   readingFile(RESOURCES_FILE, [this] { scanResourceVrk(); });
@@ -182,8 +192,8 @@ std::string Data::nameKey(const models::Resource& resource) {
 }
 
 void Data::registerModel(const std::shared_ptr<models::Resource>& model) {
-  (*resources.map)[model->ID] = model;
-  (*resourceMap.map)[nameKey(*model)] = model;
+  resources.set(model->ID, model);
+  resourceMap.set(nameKey(*model), model);
 }
 
 std::shared_ptr<models::Resource> Data::loadResourceFromVrk(int32_t id) {
@@ -223,9 +233,7 @@ void Data::loadAllResourcesOfType(const ::vrk::core::VrkType* type) {
   for (const auto& [id, slot] : resourceLookup) {
     if (resourceListVrk->readTypecode(slot) != type) continue;
     // One identifier keeps one model for the whole run: built models stay.
-    auto built = resources.map->find(id);
-    if (built != resources.map->end() && built->second) continue;
-    resources.get(id);
+    if (!resources.stored(id)) resources.get(id);
   }
 }
 
@@ -272,16 +280,28 @@ void Data::reloadScaledResources() {
 
 namespace {
 
-// What a lazy map holds so far (nothing is built by reading it).
-template <class K, class V>
-runtime::Dynamic builtSoFar(const utils::LazyMap<K, V>& lazy) {
+// A lazy map of the data by name: the map object itself, so that a lookup
+// by name builds into the maps the engine reads. A new one must be a lazy map.
+template <class Map>
+void lazyMapField(runtime::ClassBuilder<Data>& c, const char* name, Map Data::*member) {
+  c.property(
+      name, [member](Data& d) { return (d.*member).object; },
+      [member, name](Data& d, const runtime::Dynamic& v) {
+        (d.*member).object = runtime::requiredObject<utils::LazyMapObject>(d, name, v);
+      });
+}
+
+// An index of the data by name: a new map of what it holds. The indexes are
+// fixed once the files are read (a written one could point the readers into
+// any bytes), so they are not written by name.
+template <class K>
+runtime::Dynamic indexCopy(const tsl::ordered_map<K, int32_t>& index) {
   auto out = std::is_integral_v<K> ? runtime::Dynamic::intMap() : runtime::Dynamic::stringMap();
-  for (const K& key : lazy.keys()) {
-    const V value = lazy.map->at(key);
+  for (const auto& [key, value] : index) {
     if constexpr (std::is_integral_v<K>)
-      out.asIntMap().items[key] = runtime::Dynamic(value);
+      out.asIntMap().items[key] = value;
     else
-      out.asStringMap().items[key] = runtime::Dynamic(value);
+      out.asStringMap().items[key] = value;
   }
   return out;
 }
@@ -289,16 +309,55 @@ runtime::Dynamic builtSoFar(const utils::LazyMap<K, V>& lazy) {
 }  // namespace
 
 HELIX_DEFINE_CLASS(Data, "com.quorvel.Data", runtime::Object) {
-  utils::readOnlyProperty(c, "behaviors", [](Data& d) { return builtSoFar(d.behaviors); });
-  utils::readOnlyProperty(c, "resources", [](Data& d) { return builtSoFar(d.resources); });
-  utils::readOnlyProperty(c, "resourceMap", [](Data& d) { return builtSoFar(d.resourceMap); });
-  c.method("loadAtlas", &Data::loadAtlas)
+  c.constructor<>()
+      .staticField("instance", &Data::s.instance)
+      .property(
+          "readers",
+          [](Data& d) { return runtime::Dynamic::array(std::vector<runtime::Dynamic>(d.readers.begin(), d.readers.end())); },
+          [](Data& d, const runtime::Dynamic& v) {
+            // Every record is offered to each reader in turn: none may be missing.
+            std::vector<std::shared_ptr<io::AbstractReader>> list;
+            const runtime::ArrayPtr items = v.arrayPtr();
+            for (const auto& item : runtime::checked(items)->items)
+              list.push_back(runtime::requiredObject<io::AbstractReader>(d, "readers", item));
+            d.readers = std::move(list);
+          })
+      .nonNullField("gameVrk", &Data::gameVrk)
+      .nonNullField("resourceListVrk", &Data::resourceListVrk)
+      .nonNullField("sceneListVrk", &Data::sceneListVrk)
+      .nonNullField("behaviorListVrk", &Data::behaviorListVrk);
+  lazyMapField(c, "resources", &Data::resources);
+  lazyMapField(c, "resourceMap", &Data::resourceMap);
+  lazyMapField(c, "behaviors", &Data::behaviors);
+  utils::readOnlyProperty(c, "resourceLookup", [](Data& d) { return indexCopy(d.resourceLookup); });
+  utils::readOnlyProperty(c, "resourceNameLookup", [](Data& d) { return indexCopy(d.resourceNameLookup); });
+  utils::readOnlyProperty(c, "behaviorLookup", [](Data& d) { return indexCopy(d.behaviorLookup); });
+  c.readOnly("behaviorReader", &Data::behaviorReader);
+  // The pooled record views by their record type's name.
+  utils::readOnlyProperty(c, "resourceReaderPool", [](Data& d) {
+    auto out = runtime::Dynamic::stringMap();
+    for (const auto& [type, view] : d.resourceReaderPool)
+      if (type) out.asStringMap().items[type->getName()] = runtime::Dynamic(view);
+    return out;
+  });
+  c.field("actorTypesLoaded", &Data::actorTypesLoaded)
+      .method("loadAll", &Data::loadAll)
+      .method("loadReaders", &Data::loadReaders)
+      .method("scanBehaviorVrk", &Data::scanBehaviorVrk)
+      .method("scanResourceVrk", &Data::scanResourceVrk)
+      .method("loadAtlas", &Data::loadAtlas)
       .method("loadBehaviorFromVrk", &Data::loadBehaviorFromVrk)
       .method("loadResourceFromVrk", &Data::loadResourceFromVrk)
       .method("loadResourceFromVrkByName", &Data::loadResourceFromVrkByName)
+      .method("readResource", &Data::readResource)
+      .rawMethod("loadAllResourcesOfType",
+                 [](Data& data, runtime::Args args) {
+                   const auto type = args.empty() ? nullptr : args[0].as<::vrk::core::VrkType>();
+                   if (type) data.loadAllResourcesOfType(type.get());
+                   return runtime::Dynamic();
+                 })
       .rawMethod("getAllActorTypes",
                  [](Data& data, runtime::Args) { return models::actor::toArray(data.getAllActorTypes()); })
-      .field("actorTypesLoaded", &Data::actorTypesLoaded)
       .method("unloadAtlas", &Data::unloadAtlas)
       .method("reloadScaledResources", &Data::reloadScaledResources)
       .staticMethod("get", &Data::get)

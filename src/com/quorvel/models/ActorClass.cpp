@@ -17,6 +17,7 @@
 #include "com/quorvel/models/scene/ShapeValues.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2BodyDef.h"
+#include "com/quorvel/physics/B2WorldManifold.h"
 #include "com/quorvel/physics/collision/Mask.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
@@ -335,7 +336,17 @@ HELIX_DEFINE_CLASS(Actor, "com.quorvel.models.Actor", kit::Sprite) {
           "recycledAnimation", [] { return Actor::recycledAnimation; },
           [](const Dynamic& v) { storeByClass(Actor::recycledAnimation, v); })
       .staticProperty(
-          "manifold", [] { return Dynamic(); }, [](const Dynamic&) { Actor::manifold = b2WorldManifold{}; })
+          "manifold",
+          [] {
+            // One view of the shared manifold for the whole run.
+            static const auto shown = std::make_shared<physics::B2WorldManifold>(&Actor::manifold);
+            return Dynamic(shown);
+          },
+          [](const Dynamic& v) {
+            // A manifold's values are copied in; anything else leaves a new, empty one.
+            auto from = v.isObject() ? std::dynamic_pointer_cast<physics::B2WorldManifold>(v.asObject()) : nullptr;
+            Actor::manifold = from ? from->value() : b2WorldManifold{};
+          })
       .staticMethod("resetStatics", &Actor::resetStatics);
 
   describeActorProperties(c);

@@ -39,7 +39,9 @@
 #include "com/quorvel/models/scene/layers/BackgroundLayer.h"
 #include "com/quorvel/models/scene/layers/RegularLayer.h"
 #include "com/quorvel/physics/B2ContactListener.h"
+#include "com/quorvel/utils/Utils.h"
 #include "runtime/Class.h"
+#include "runtime/ClassBuilder.h"
 #include "runtime/Restart.h"
 
 namespace quorvel::models {
@@ -81,6 +83,19 @@ void registerSceneContents() {
   runtime::registerRestart("com.quorvel.models.actor.Collision", &actor::Collision::resetStatics);
 }
 
+// The utilities' shared scratch collision record, read by name only. The
+// utilities sit below the records, so the record is added to their class
+// here, once both are known.
+actor::CollisionPtr utilsCollision;
+
+void resetUtilsCollision() { utilsCollision = std::make_shared<actor::Collision>(); }
+
+void registerUtilsCollision() {
+  if (!utilsCollision) resetUtilsCollision();
+  runtime::ClassBuilder<utils::Utils>(utils::Utils::staticClass()).staticField("collision", &utilsCollision);
+  runtime::registerRestart("com.quorvel.utils.Utils.collision", &resetUtilsCollision);
+}
+
 }  // namespace
 
 // Each reset here stands alone (a pool, a cache or a class-wide value put
@@ -91,6 +106,7 @@ void startup() {
   registerGameData();
   registerScenes();
   registerSceneContents();
+  registerUtilsCollision();
 }
 
 }  // namespace quorvel::models

@@ -33,8 +33,7 @@ Scene::~Scene() = default;
 
 std::shared_ptr<Resource> Scene::gameResource(int32_t id) {
   auto data = io::Data::get();
-  auto built = data->resources.map->find(id);
-  if (built != data->resources.map->end()) return built->second;
+  if (data->resources.exists(id)) return data->resources.stored(id);
   if (!data->resourceLookup.count(id)) return nullptr;
   return data->resources.get(id);
 }

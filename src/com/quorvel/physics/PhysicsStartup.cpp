@@ -11,6 +11,7 @@
 #include "com/quorvel/physics/B2JointDef.h"
 #include "com/quorvel/physics/B2JointDefs.h"
 #include "com/quorvel/physics/B2World.h"
+#include "com/quorvel/physics/B2WorldManifold.h"
 #include "com/quorvel/physics/collision/CollisionInfo.h"
 #include "com/quorvel/physics/collision/Grid.h"
 #include "com/quorvel/physics/collision/Hitbox.h"
@@ -27,7 +28,7 @@ void startup() {
   runtime::registerClasses<mc::Mask, mc::Hitbox, mc::Grid, mc::Pixelmask, mc::Masklist, mc::CollisionInfo, B2BodyDef,
                            B2FixtureDef, B2JointDef, B2AnchoredJointDef, B2DistanceJointDef, B2RevoluteJointDef,
                            B2LineJointDef, B2Body, B2Fixture, B2Joint, B2World, B2AABB, B2EdgeShape, B2ContactFilter,
-                           B2ContactListener, B2DebugDraw>();
+                           B2ContactListener, B2DebugDraw, B2WorldManifold>();
   // The contact key counter is not reset: keys never repeat within a run.
   runtime::registerRestart("com.quorvel.models.collision.CollisionInfo", &mc::CollisionInfo::resetStatics);
 }

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "runtime/Trace.h"
 
@@ -19,6 +20,15 @@ void traceFlushFailure(const std::string& reason) { runtime::trace("Error: Faile
 
 const kit::Cloner& cloner() {
   static const kit::Cloner instance;
+  return instance;
+}
+
+HELIX_DEFINE_CLASS(ClonerObject, "com.quorvel.utils.Cloner", runtime::Object) {
+  c.method("clone", &ClonerObject::clone);
+}
+
+std::shared_ptr<ClonerObject> clonerObject() {
+  static const auto instance = std::make_shared<ClonerObject>();
   return instance;
 }
 

@@ -14,11 +14,22 @@
 #include "kit/Cloner.h"
 #include "kit/SharedObject.h"
 #include "runtime/Dynamic.h"
+#include "runtime/Object.h"
 
 namespace quorvel::utils::saved {
 
 // The one cloner of the utilities; it lives for the whole run.
 const kit::Cloner& cloner();
+
+// The cloner as scripts reach it (Utils.cloner): its `clone` is the deep
+// copy of `cloner()`.
+class ClonerObject : public runtime::Object {
+  HELIX_CLASS(ClonerObject)
+ public:
+  runtime::Dynamic clone(const runtime::Dynamic& value) const { return cloner().clone(value); }
+};
+// The one instance, made on first use.
+std::shared_ptr<ClonerObject> clonerObject();
 
 void saveToSharedObject(const std::shared_ptr<kit::SharedObject>& so, const std::string& key, const runtime::Dynamic& value);
 runtime::Dynamic loadFromSharedObject(const std::shared_ptr<kit::SharedObject>& so, const std::string& key);

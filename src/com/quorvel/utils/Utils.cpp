@@ -15,6 +15,15 @@ using runtime::Dynamic;
 UtilsStatics Utils::s;
 double Utils::time = 0;
 
+namespace {
+
+Dynamic bytesArray(const std::vector<uint8_t>& bytes) {
+  std::vector<Dynamic> items(bytes.begin(), bytes.end());
+  return Dynamic::array(std::move(items));
+}
+
+}  // namespace
+
 HELIX_DEFINE_CLASS(Utils, "com.quorvel.utils.Utils", runtime::Object) {
   c.staticField("point", &Utils::s.point)
       .staticField("point2", &Utils::s.point2)
@@ -29,6 +38,24 @@ HELIX_DEFINE_CLASS(Utils, "com.quorvel.utils.Utils", runtime::Object) {
       .staticField("elapsed", &Utils::s.elapsed)
       .staticField("width", &Utils::s.width)
       .staticField("height", &Utils::s.height)
+      .staticField("_updateTime", &Utils::s._updateTime)
+      .staticField("_renderTime", &Utils::s._renderTime)
+      .staticField("_gameTime", &Utils::s._gameTime)
+      .staticField("_flashTime", &Utils::s._flashTime)
+      .staticField("_seed", &Utils::s._seed)
+      .staticField("_getSeed", &Utils::s._getSeed)
+      .staticField("bounds", &Utils::s.bounds)
+      .staticField("stage", &Utils::s.stage)
+      // Written through set_time, which stores the value in `_time`.
+      .staticProperty(
+          "time", [] { return Utils::time; }, [](const Dynamic& v) { Utils::set_time(v.toFloat()); })
+      .staticProperty("DEG", [] { return Utils::DEG; })
+      .staticProperty("RAD", [] { return Utils::RAD; })
+      .staticProperty("cloner", [] { return saved::clonerObject(); })
+      .staticProperty(
+          "volume", [] { return Utils::get_volume(); }, [](const Dynamic& v) { Utils::set_volume(v.toFloat()); })
+      .staticProperty(
+          "pan", [] { return Utils::get_pan(); }, [](const Dynamic& v) { Utils::set_pan(v.toFloat()); })
       .staticField("_volume", &Utils::s._volume)
       .staticField("_pan", &Utils::s._pan)
       .staticMethod("clamp", &Utils::clamp)
@@ -71,10 +98,15 @@ HELIX_DEFINE_CLASS(Utils, "com.quorvel.utils.Utils", runtime::Object) {
       .staticMethod("set_time", &Utils::set_time)
       .staticMethod("getConfigText", &Utils::getConfigText)
       .staticMethod("loadText", &Utils::loadText)
+      // Bytes travel by name as arrays of integers 0 to 255.
+      .staticMethod("getConfigBytes", +[](const std::string& path) { return bytesArray(Utils::getConfigBytes(path)); })
+      .staticMethod("loadBytes", +[](const std::string& path) { return bytesArray(Utils::loadBytes(path)); })
       .staticMethod("loadBitmapData", &Utils::loadBitmapData)
+      .staticMethod("getConfigBitmap", &Utils::getConfigBitmap)
       .staticMethod("saveImage", &Utils::saveImage)
       .staticMethod("getAnchorPoint", &Utils::getAnchorPoint)
       .staticMethod("removeAllChildren", &Utils::removeAllChildren)
+      .staticMethod("removeAllTiles", &Utils::removeAllTiles)
       .staticMethod("applyToAllChildren", &Utils::applyToAllChildren)
       .staticMethod("demouse", &Utils::demouse)
       .staticMethod("get_volume", &Utils::get_volume)

@@ -17,8 +17,10 @@
 #include <vector>
 
 #include "kit/display/Bitmap.h"
+#include "kit/display/Tilemap.h"
 #include "kit/geom/Matrix.h"
 #include "kit/geom/Point.h"
+#include "kit/system/Future.h"
 #include "runtime/Dynamic.h"
 #include "runtime/Object.h"
 
@@ -36,6 +38,8 @@ struct UtilsStatics {
   runtime::Dynamic _bitmap = runtime::Dynamic::stringMap();
   double _time = 0, rate = 1, elapsed = 0, _updateTime = 0, _renderTime = 0, _gameTime = 0, _flashTime = 0;
   int width = 0, height = 0, _seed = 0, _getSeed = 0;
+  // Read and written by name only.
+  runtime::Dynamic bounds, stage;
   double _volume = 1.0, _pan = 0.0;
 };
 
@@ -111,14 +115,22 @@ class Utils : public runtime::Object {
   static std::vector<uint8_t> getConfigBytes(const std::string& path);
   static std::vector<uint8_t> loadBytes(const std::string& path);
   static kit::BitmapDataPtr loadBitmapData(const std::string& path);
-  // A text error when the file cannot be written.
+  // A future that completes, at the application's next frame, with a new
+  // display bitmap of the image, or fails with the text "Could not load the
+  // image <path>".
+  static kit::FuturePtr getConfigBitmap(const std::string& path);
+  // Relative paths start at the executable's folder, as for every read. A
+  // text error when the file cannot be written.
   static void saveImage(const kit::BitmapDataPtr& bitmapData, const std::string& path);
   static kit::PointPtr getAnchorPoint(const kit::DisplayObjectPtr& object);
   // The path a file is read from: relative paths start at the executable's folder.
   static std::string resolve(const std::string& path);
 
   // ---- display tree
+  // Empties the container depth first; a tile map met on the way loses its
+  // tiles too.
   static void removeAllChildren(const kit::DisplayObjectContainerPtr& container);
+  static void removeAllTiles(const kit::TilemapPtr& tiles);
   static void applyToAllChildren(const kit::DisplayObjectContainerPtr& container, const runtime::Dynamic& fn);
   static void demouse(const kit::DisplayObjectContainerPtr& container);
 

@@ -24,9 +24,21 @@ kit::BitmapDataPtr Utils::loadBitmapData(const std::string& path) {
   return kit::BitmapData::fromFile(resolve(path));
 }
 
+kit::FuturePtr Utils::getConfigBitmap(const std::string& path) {
+  auto loaded = kit::Future::later([path] {
+    auto image = kit::BitmapData::fromFile(resolve(path));
+    if (!image) runtime::throwText("Could not load the image " + path);
+    return Dynamic(image);
+  });
+  // Default pixel snapping and smoothing, as a new display bitmap has.
+  return loaded->then(Dynamic::function([](runtime::Args args) {
+    return Dynamic(kit::Future::withValue(Dynamic(std::make_shared<kit::Bitmap>(args[0].as<kit::BitmapData>()))));
+  }));
+}
+
 void Utils::saveImage(const kit::BitmapDataPtr& bitmapData, const std::string& path) {
   const auto png = runtime::checked(bitmapData)->encodePNG();
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(resolve(path), std::ios::binary | std::ios::trunc);
   if (out) out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   if (!out) runtime::throwText("Could not write the image " + path);
 }
@@ -41,9 +53,13 @@ void Utils::removeAllChildren(const kit::DisplayObjectContainerPtr& container) {
   while (container->numChildren() > 0) {
     auto child = container->getChildAt(0);
     if (auto inner = std::dynamic_pointer_cast<kit::DisplayObjectContainer>(child)) removeAllChildren(inner);
+    if (auto tiles = std::dynamic_pointer_cast<kit::Tilemap>(child)) removeAllTiles(tiles);
     container->removeChild(child);
   }
 }
+
+// The kit's tile maps hold no tile groups, so every tile goes at once.
+void Utils::removeAllTiles(const kit::TilemapPtr& tiles) { runtime::checked(tiles)->removeTiles(); }
 
 void Utils::applyToAllChildren(const kit::DisplayObjectContainerPtr& container, const Dynamic& fn) {
   runtime::checked(container);

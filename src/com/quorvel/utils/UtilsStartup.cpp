@@ -3,9 +3,11 @@
 #include "com/quorvel/utils/ARGB.h"
 #include "com/quorvel/utils/ColorDeficiencyTypes.h"
 #include "com/quorvel/utils/ColorMatrix.h"
+#include "com/quorvel/utils/LazyMapObject.h"
 #include "com/quorvel/utils/Mathematics.h"
 #include "com/quorvel/utils/PolyDecompBayazit.h"
 #include "com/quorvel/utils/RGB.h"
+#include "com/quorvel/utils/SavedData.h"
 #include "com/quorvel/utils/Utils.h"
 #include "runtime/Class.h"
 #include "runtime/Restart.h"
@@ -13,7 +15,8 @@
 namespace quorvel::utils {
 
 void startup() {
-  runtime::registerClasses<Utils, ARGB, RGB, ColorMatrix, ColorDeficiencyTypes, Mathematics, BuildDefines>();
+  runtime::registerClasses<Utils, ARGB, RGB, ColorMatrix, ColorDeficiencyTypes, Mathematics, BuildDefines,
+                           LazyMapObject, saved::ClonerObject>();
   // The convex decomposition of region and terrain outlines.
   runtime::registerClasses<PolyDecompBayazit>();
   runtime::registerRestart("com.quorvel.utils.Utils", &Utils::resetStatics);

@@ -189,6 +189,37 @@ TEST_F(EngineStateTest, TheFieldsOfThePartsAreReachableByNameAndHoldTheValuesThe
   EXPECT_FALSE(e.get("tileUpdated").toBool());
 }
 
+// The frame handler and the start-up answer by name, but a script inside a
+// frame or a start-up cannot start either again: that would run a step
+// inside a step, or load a scene inside a scene load.
+TEST_F(EngineStateTest, FrameAndStartUpRefuseByNameToRunInsideThemselves) {
+  auto engine = start();
+  const Dynamic e(engine);
+  int steps = 0;
+  std::vector<std::string> refused;
+  engine->listeners.whenUpdatedListeners = listOf([&](runtime::Args) {
+    ++steps;
+    for (const char* name : {"onUpdate", "begin"}) {
+      try {
+        e.callMethod(name, std::vector<Dynamic>{Dynamic(0)});
+      } catch (const runtime::Error& error) {
+        refused.push_back(error.value().toString());
+      }
+    }
+  });
+  frame(25);
+  EXPECT_EQ(steps, 2) << "no step ran inside another";
+  ASSERT_EQ(refused.size(), 4u);
+  EXPECT_EQ(refused[0], "onUpdate cannot run inside a frame or the engine's start-up");
+  EXPECT_EQ(refused[1], "begin cannot run inside a frame or the engine's start-up");
+  // Outside a frame the handler by name is a frame of its own.
+  engine->listeners.whenUpdatedListeners = listOf([&](runtime::Args) { ++steps; });
+  now += 25;
+  e.callMethod("onUpdate", std::vector<Dynamic>{});
+  EXPECT_EQ(steps, 4);
+  EXPECT_EQ(engine->mainLoop.lastTime, now);
+}
+
 TEST_F(EngineStateTest, EveryListenerTableIsMadeAtSceneLoadAndDroppedAtCleanUp) {
 #define TABLE_NAME(name, kind) #name,
   const std::vector<std::string> tables = {QUORVEL_LISTENER_TABLES(TABLE_NAME)};

@@ -18,14 +18,17 @@
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/actor/Collision.h"
+#include "com/quorvel/utils/Utils.h"
 #include "com/quorvel/physics/B2BodyDef.h"
 #include "com/quorvel/physics/B2ContactFilter.h"
 #include "com/quorvel/physics/B2ContactListener.h"
 #include "com/quorvel/physics/B2World.h"
+#include "com/quorvel/physics/B2WorldManifold.h"
 #include "com/quorvel/physics/collision/Hitbox.h"
 #include "com/quorvel/physics/collision/Masklist.h"
 #include "kit/events/MouseEvent.h"
 #include "kit/events/TouchEvent.h"
+#include "kit/display/Tilemap.h"
 #include "kit/geom/Point.h"
 #include "runtime/Class.h"
 #include "runtime/Error.h"
@@ -91,6 +94,8 @@ class PublishedNamesTest : public engine_testing::EngineWorldTest {
     storedFonts_ = quorvel::graphics::fonts::BitmapFont::_storedFonts;
   }
   void TearDown() override {
+    quorvel::utils::Utils::resetStatics();
+    quorvel::models::Actor::manifold = {};
     quorvel::graphics::fonts::BitmapFont::_storedFonts = storedFonts_;
     quorvel::input::Joystick::resetStatics();
     EngineWorldTest::TearDown();
@@ -186,7 +191,87 @@ TEST_F(PublishedNamesTest, EveryPublishedNameAnswers) {
   const Dynamic font = make("com.quorvel.graphics.fonts.BitmapFont");
 
   Dynamic madeFixture;  // what createFixture gave
+  std::vector<Dynamic> focusSeen;
+  const Dynamic tileActor = actorAt(5);
+  auto tilemap = std::make_shared<kit::Tilemap>(16, 16);
+  for (int i = 0; i < 2; ++i) tilemap->addTile(std::make_shared<kit::Tile>());
+  const Dynamic manifold = make("com.quorvel.physics.B2WorldManifold");
+  manifold.set("normal", point(1, 0));
   const std::vector<ClassNames> classes = {
+      {"com.quorvel.Engine",
+       [&] {
+         engine->listeners.whenFocusChangedListeners = listOf([&](runtime::Args a) { focusSeen.push_back(a[0]); });
+         return Dynamic(engine);
+       },
+       {
+           {"root", Access::Read, false, {},
+            [&](auto&, const Dynamic& v) { EXPECT_EQ(v.identity(), Dynamic(engine->root).identity()); }},
+           {"debugLayer", Access::Read, false, {},
+            [&](auto&, const Dynamic& v) { EXPECT_EQ(v.as<kit::Sprite>()->parent(), engine->root.get()); }},
+           {"loadedAtlases", Access::Read, false, {}, [](auto&, const Dynamic& v) { EXPECT_TRUE(v.isIntMap()); }},
+           {"atlasesToLoad", Access::Write, false, {Dynamic::intMap()},
+            [&](auto&, const Dynamic& v) { EXPECT_EQ(v.identity(), engine->atlasesToLoad.identity()); }},
+           {"atlasesToUnload", Access::Write, false, {Dynamic::intMap()}},
+           {"actorsToCreateInNextScene", Access::Read, false, {},
+            [](auto&, const Dynamic& v) { EXPECT_EQ(v.length(), 0u) << "begin made it empty"; }},
+           {"dynamicTiles", Access::Write, false,
+            {[&] {
+              auto tiles = Dynamic::stringMap();
+              tiles.asStringMap().items["ID-0-0-1"] = tileActor;
+              return tiles;
+            }()},
+            [&](auto&, const Dynamic& v) {
+              EXPECT_EQ(v.get("ID-0-0-1").identity(), tileActor.identity());
+              EXPECT_EQ(Dynamic(engine->layerStack.dynamicTiles.at("ID-0-0-1")).identity(), tileActor.identity());
+            }},
+           {"focusChanged", Access::Call, false, {Dynamic(true)},
+            [&](auto&, auto&) { EXPECT_EQ(focusSeen, std::vector<Dynamic>{Dynamic(true)}); }},
+           {"onFocusLost", Access::Call, false, {},
+            [&](auto&, auto&) {
+              EXPECT_FALSE(engine::Engine::kept.inFocus);
+              EXPECT_EQ(focusSeen.back(), Dynamic(true));
+            }},
+           {"onFocus", Access::Call, false, {},
+            [&](auto&, auto&) {
+              EXPECT_TRUE(engine::Engine::kept.inFocus);
+              EXPECT_EQ(focusSeen, (std::vector<Dynamic>{Dynamic(true), Dynamic(true), Dynamic(false)}));
+            }},
+       }},
+      {"com.quorvel.utils.Utils",
+       {},
+       {
+           {"collision", Access::Read, true, {},
+            [](auto&, const Dynamic& v) { EXPECT_TRUE(v.as<models::actor::Collision>()); }},
+           {"cloner", Access::Read, true, {},
+            [](auto&, const Dynamic& cloner) {
+              const Dynamic original = Dynamic::array({Dynamic::array({Dynamic(1)})});
+              const Dynamic copy = cloner.callMethod("clone", std::vector<Dynamic>{original});
+              EXPECT_NE(copy.at(0).identity(), original.at(0).identity()) << "a deep copy";
+              EXPECT_EQ(copy.at(0).at(0), Dynamic(1));
+            }},
+           {"DEG", Access::Read, true, {}, [](auto&, const Dynamic& v) { EXPECT_EQ(v, Dynamic(57.29577951308402)); }},
+           {"RAD", Access::Read, true, {},
+            [](auto&, const Dynamic& v) { EXPECT_EQ(v, Dynamic(0.01745329251994278)); }},
+           {"time", Access::Write, true, {Dynamic(5.0)},
+            [](auto&, auto&) { EXPECT_EQ(utils::Utils::s._time, 5.0) << "written through set_time"; }},
+           {"volume", Access::Write, true, {Dynamic(-3.0)},
+            [](auto&, const Dynamic& v) { EXPECT_EQ(v, Dynamic(0.0)); }},
+           {"pan", Access::Write, true, {Dynamic(7.0)}, [](auto&, const Dynamic& v) { EXPECT_EQ(v, Dynamic(1.0)); }},
+           {"bounds", Access::Write, true, {rect(0, 0, 4, 4)}},
+           {"stage", Access::Write, true, {Dynamic(engine->root)}},
+           {"_seed", Access::Write, true, {Dynamic(4)}},
+           {"_getSeed", Access::Write, true, {Dynamic(5)}},
+           {"_updateTime", Access::Write, true, {Dynamic(1.5)}},
+           {"_renderTime", Access::Write, true, {Dynamic(2.5)}},
+           {"_gameTime", Access::Write, true, {Dynamic(3.5)}},
+           {"_flashTime", Access::Write, true, {Dynamic(4.5)}},
+           {"loadBytes", Access::Call, true, {Dynamic("no such file")},
+            [](auto&, const Dynamic& v) { EXPECT_EQ(v.length(), 0u); }},
+           {"getConfigBytes", Access::Call, true, {Dynamic("no such file")},
+            [](auto&, const Dynamic& v) { EXPECT_TRUE(v.isArray()); }},
+           {"removeAllTiles", Access::Call, true, {Dynamic(tilemap)},
+            [&](auto&, auto&) { EXPECT_EQ(tilemap->numTiles(), 0); }},
+       }},
       {"com.quorvel.Input",
        {},
        {
@@ -307,6 +392,16 @@ TEST_F(PublishedNamesTest, EveryPublishedNameAnswers) {
             [&](auto&, const Dynamic& f) { EXPECT_EQ(f.identity(), madeFixture.identity()); }},
            {"addCollision", Access::Call, false, {record},
             [](const Dynamic& a, auto&) { EXPECT_EQ(a.get("collisionsCount"), Dynamic(1)); }},
+           // The shared manifold the contact step fills, seen live.
+           {"manifold", Access::Read, true, {},
+            [](auto&, const Dynamic& v) {
+              models::Actor::manifold.normal.Set(0, 1);
+              models::Actor::manifold.points[1].Set(2, 3);
+              EXPECT_EQ(xy(v.get("normal")), (std::vector<double>{0, 1}));
+              EXPECT_EQ(xy(v.get("points").at(1)), (std::vector<double>{2, 3}));
+            }},
+           {"manifold", Access::Write, true, {manifold},
+            [](auto&, auto&) { EXPECT_EQ(models::Actor::manifold.normal.x, 1) << "its values copied in"; }},
        }},
       {"com.quorvel.models.collision.Hitbox",
        [&] {

@@ -14,7 +14,7 @@ using testing_support::GameDataTest;
 
 TEST_F(GameDataTest, BehavioursAreBuiltOnFirstUseAndOnce) {
   auto data = Data::get();
-  EXPECT_EQ(data->behaviors.map->size(), 0u) << "nothing is built before it is asked for";
+  EXPECT_EQ(data->behaviors.size(), 0u) << "nothing is built before it is asked for";
   EXPECT_EQ(data->behaviorLookup.size(), 3u);
   auto every = data->behaviors.get(4);
   ASSERT_TRUE(every);
@@ -25,7 +25,7 @@ TEST_F(GameDataTest, BehavioursAreBuiltOnFirstUseAndOnce) {
   EXPECT_EQ(walker->name, "Walker") << "the shared view is pointed at each record in turn";
   EXPECT_EQ(data->behaviors.get(4), every);
   EXPECT_EQ(data->behaviors.get(4)->attributes.get("17").as<quorvel::models::behaviors::Attribute>()->type, "map");
-  EXPECT_EQ(data->behaviors.map->size(), 2u);
+  EXPECT_EQ(data->behaviors.size(), 2u);
 }
 
 TEST_F(GameDataTest, AMissingBehaviourIsNullWithoutATrace) {

@@ -22,7 +22,7 @@ using testing_support::errorOf;
 
 TEST_F(GameDataTest, ModelsAreFoundByIdAndByNameAndBuiltOnce) {
   auto data = Data::get();
-  EXPECT_EQ(data->resources.map->size(), 0u) << "nothing is built before it is asked for";
+  EXPECT_EQ(data->resources.size(), 0u) << "nothing is built before it is asked for";
   auto theme = std::dynamic_pointer_cast<Sound>(data->resources.get(10));
   ASSERT_TRUE(theme);
   EXPECT_EQ(theme->name, "Theme");
@@ -41,6 +41,41 @@ TEST_F(GameDataTest, ModelsAreFoundByIdAndByNameAndBuiltOnce) {
   EXPECT_EQ(data->behaviorLookup.count(3), 1u);
 }
 
+// By name the loader's maps are its lazy maps themselves: a lookup by name
+// builds into the maps the engine reads, and a builder written by name is
+// the one the engine's lookups use.
+TEST_F(GameDataTest, ByNameTheMapsAreTheLoadersOwnLazyMaps) {
+  auto data = Data::get();
+  runtime::Dynamic d(data);
+  auto lookUp = [](const runtime::Dynamic& map, runtime::Dynamic key) {
+    return map.callMethod("get", std::vector<runtime::Dynamic>{std::move(key)});
+  };
+  const runtime::Dynamic theme = lookUp(d.get("resources"), 10);
+  EXPECT_EQ(theme.get("name"), runtime::Dynamic("Theme"));
+  EXPECT_EQ(runtime::Dynamic(data->resources.stored(10)).identity(), theme.identity()) << "built into the engine's map";
+  EXPECT_EQ(lookUp(d.get("resourceMap"), "Sprite_Hero").get("ID"), runtime::Dynamic(12));
+  EXPECT_TRUE(data->resources.exists(12));
+  EXPECT_TRUE(lookUp(d.get("behaviors"), 3).isObject());
+  EXPECT_TRUE(data->behaviors.exists(3));
+  EXPECT_EQ(d.get("resourceLookup").asIntMap().items.count(10), 1u);
+  EXPECT_EQ(d.get("resourceNameLookup").get("Sprite_Hero"), runtime::Dynamic(12));
+  EXPECT_EQ(d.get("readers").length(), 6u);
+  EXPECT_EQ(Data::staticClass().getStatic("instance").identity(), d.identity());
+
+  d.get("resources").set("initializer", runtime::Dynamic::function([&](runtime::Args) { return theme; }));
+  EXPECT_EQ(runtime::Dynamic(data->resources.get(99)).identity(), theme.identity());
+  EXPECT_EQ(errorOf([&] { d.set("resources", runtime::Dynamic()); }),
+            "Field resources of com.quorvel.Data cannot be null");
+  EXPECT_EQ(errorOf([&] { d.set("gameVrk", runtime::Dynamic()); }), "Field gameVrk of com.quorvel.Data cannot be null");
+
+  // A map kept by name outlives the data: it builds nothing once the data is gone.
+  const runtime::Dynamic kept = d.get("resourceMap");
+  d = runtime::Dynamic();
+  data.reset();
+  Data::resetStatics();
+  EXPECT_TRUE(lookUp(kept, "Hit").isNull());
+}
+
 TEST_F(GameDataTest, MissingResourcesTraceTheirIdentifierOrName) {
   auto data = Data::get();
   testing_support::TraceCapture traces;
@@ -56,7 +91,7 @@ TEST_F(GameDataTest, LoadingAllOfATypeKeepsModelsAlreadyBuilt) {
   data->loadAllResourcesOfType(quorvel::io::vrk::VrkMusic::recordType().get());
   EXPECT_EQ(data->resources.get(10), theme);
   EXPECT_EQ(data->resourceMap.get("Theme"), theme);
-  EXPECT_TRUE(data->resources.map->count(11));
+  EXPECT_TRUE(data->resources.exists(11));
 }
 
 TEST_F(GameDataTest, EveryFileMissingOrEmptyIsNamedAndNoHalfLoadedDataStays) {
@@ -134,7 +169,7 @@ TEST_F(GameDataTest, AtlasesLoadAndUnloadTheirMembersOnce) {
   data->loadAtlas(2);
   data->loadAtlas(2);
   EXPECT_TRUE(model->atlases.at(2)->active);
-  EXPECT_TRUE(data->resources.map->count(11)) << "loading an atlas builds its members";
+  EXPECT_TRUE(data->resources.exists(11)) << "loading an atlas builds its members";
   EXPECT_TRUE(data->resources.get(11)->isAtlasActive());
   data->unloadAtlas(2);
   EXPECT_FALSE(data->resources.get(11)->isAtlasActive());
@@ -207,18 +242,19 @@ TEST_F(GameDataTest, ScaleChangeReloadsOnlyResourcesOfActiveAtlases) {
   EXPECT_EQ(level->reloads, 0);
 }
 
-TEST_F(GameDataTest, TheLazyMapsReadByNameAsWhatIsBuiltSoFar) {
+TEST_F(GameDataTest, TheLazyMapsReadByNameHoldWhatIsBuiltSoFar) {
   auto data = Data::get();
   runtime::Dynamic d(data);
-  EXPECT_TRUE(d.get("resources").asIntMap().items.empty()) << "reading builds nothing";
-  EXPECT_TRUE(d.get("behaviors").asIntMap().items.empty());
+  EXPECT_TRUE(d.get("resources").get("map").asIntMap().items.empty()) << "reading builds nothing";
+  EXPECT_TRUE(d.get("behaviors").get("map").asIntMap().items.empty());
   auto theme = data->resources.get(10);
   data->resourceMap.get("Hit");
-  const auto built = d.get("resources").asIntMap().items;
+  const auto built = d.get("resources").get("map").asIntMap().items;
   EXPECT_EQ(built.at(10).asObject(), theme);
   EXPECT_EQ(built.size(), 2u);
-  EXPECT_EQ(d.get("resourceMap").asStringMap().items.at("Theme").asObject(), theme);
-  EXPECT_EQ(errorOf([&] { d.set("resources", runtime::Dynamic::intMap()); }), "resources is read-only");
+  EXPECT_EQ(d.get("resourceMap").get("map").asStringMap().items.at("Theme").asObject(), theme);
+  EXPECT_EQ(errorOf([&] { d.set("resources", runtime::Dynamic::intMap()); }), "Bad Cast")
+      << "only a lazy map takes its place";
   EXPECT_EQ(d.callMethod("loadResourceFromVrk", std::vector<runtime::Dynamic>{10}).get("name"),
             runtime::Dynamic("Theme"));
 }

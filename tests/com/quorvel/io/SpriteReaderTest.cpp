@@ -113,7 +113,7 @@ TEST_F(SpriteReaderTest, ZeroFramesAcrossIsATextErrorNamingTheAnimation) {
   }
   EXPECT_EQ(message,
             "Data - Could not read assets/data/resources.vrk: Animation Bad (0) of sprite Broken (19) has 0 frames across");
-  EXPECT_FALSE(data->resources.map->count(19)) << "nothing is registered";
+  EXPECT_FALSE(data->resources.exists(19)) << "nothing is registered";
 }
 
 TEST_F(SpriteReaderTest, ReadersAcceptOnlyTheirOwnTypeName) {

@@ -149,6 +149,30 @@ TEST(UtilsTest, FilesReadAsTextOrBytesAndMissingOnesGiveNothing) {
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->getPixel32(1, 1), 0xFF112233u);
   EXPECT_THROW(Utils::saveImage(image, (dir / "no/such/folder/out.png").string()), runtime::Error);
+  // A relative path is written where it is read back from, whatever the
+  // working folder: the executable's folder.
+  const fs::path workingFolder = fs::current_path();
+  fs::current_path(dir);
+  const std::string relative = "helix-saved-" + dir.filename().string() + ".png";
+  Utils::saveImage(image, relative);
+  EXPECT_FALSE(fs::exists(dir / relative)) << "not into the working folder";
+  auto saved = Utils::loadBitmapData(relative);
+  fs::current_path(workingFolder);
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->getPixel32(0, 0), 0xFF112233u);
+  fs::remove(Utils::resolve(relative));
+
+  // The image through a future, settled at the application's next frame.
+  auto shown = Utils::getConfigBitmap((dir / "out.png").string());
+  auto missing = Utils::getConfigBitmap((dir / "missing.png").string());
+  EXPECT_FALSE(shown->isComplete) << "the caller gets its future back first";
+  kit::Future::pump();
+  ASSERT_TRUE(shown->isComplete);
+  auto bitmap = shown->value.as<kit::Bitmap>();
+  ASSERT_TRUE(bitmap && bitmap->bitmapData);
+  EXPECT_EQ(bitmap->bitmapData->getPixel32(1, 0), 0xFF112233u);
+  ASSERT_TRUE(missing->isError);
+  EXPECT_EQ(missing->error.toString(), "Could not load the image " + (dir / "missing.png").string());
   fs::remove_all(dir);
   // Relative paths start at the executable's folder, wherever the game runs from.
   EXPECT_EQ(Utils::resolve("config/game-config.json").back(), 'n');
@@ -180,9 +204,13 @@ TEST(UtilsTest, DisplayTreeWalks) {
   EXPECT_FALSE(outer->mouseChildren);
   EXPECT_TRUE(leaf->mouseEnabled);
 
+  auto tiles = std::make_shared<kit::Tilemap>(32, 32);
+  for (int i = 0; i < 3; ++i) tiles->addTile(std::make_shared<kit::Tile>(0, i * 8.0));
+  root->addChild(tiles);
   Utils::removeAllChildren(root);
   EXPECT_EQ(root->numChildren(), 0);
   EXPECT_EQ(a->numChildren(), 0);
+  EXPECT_EQ(tiles->numTiles(), 0) << "a tile map met on the way is emptied too";
 
   auto shape = std::make_shared<kit::Shape>();
   shape->graphics->beginFill(0);

@@ -66,7 +66,7 @@ TEST_F(GameDataTest, AllActorTypesAreBuiltOnceKeepingModelsAlreadyBuilt) {
   ASSERT_EQ(all.size(), 2u);
   EXPECT_EQ(all[0], wall) << "one identifier keeps one model";
   EXPECT_EQ(all[1]->ID, 17);
-  EXPECT_FALSE(data->resources.map->count(16)) << "sprites are not built with them";
+  EXPECT_FALSE(data->resources.exists(16)) << "sprites are not built with them";
   data->resources.remove(17);
   EXPECT_EQ(data->getAllActorTypes(), (std::vector<std::shared_ptr<ActorType>>{std::dynamic_pointer_cast<ActorType>(wall)}))
       << "later calls build nothing";

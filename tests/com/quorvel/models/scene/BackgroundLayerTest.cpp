@@ -281,6 +281,38 @@ TEST_F(BackgroundLayerTest, AnyImageCanBeShownTiledOrNot) {
   EXPECT_EQ(single->images[0]->x, -160);
 }
 
+// A display written by name takes the shown one's place; the layer shows
+// nothing it cannot hold, and a scrolling display is not replaced by a
+// plain bitmap written beside it.
+TEST_F(BackgroundLayerTest, ADisplayWrittenByNameIsTheOneShown) {
+  using runtime::Dynamic;
+  model(69, {image(800, 400)}, {}, false);
+  auto l = loaded(69);
+  const Dynamic byName(l);
+  auto replacement = std::make_shared<kit::Bitmap>(image(5, 5));
+  byName.set("bitmap", Dynamic(replacement));
+  EXPECT_EQ(l->getBitmap(), replacement);
+  ASSERT_EQ(l->numChildren(), 1);
+  EXPECT_EQ(l->getChildAt(0), replacement);
+
+  auto other = std::make_shared<kit::Sprite>();
+  byName.set("bgChild", Dynamic(other));
+  ASSERT_EQ(l->numChildren(), 1);
+  EXPECT_EQ(l->getChildAt(0), other);
+  EXPECT_EQ(replacement->parent(), nullptr);
+  EXPECT_EQ(testing_support::errorOf([&] { byName.set("bgChild", byName); }),
+            "An object cannot be added as a child of itself");
+  EXPECT_EQ(l->getChildAt(0), other) << "a refused display changes nothing";
+  byName.set("bgChild", Dynamic());
+  EXPECT_EQ(l->numChildren(), 0);
+
+  model(70, {image(30, 30)}, {}, true);
+  auto mosaic = loaded(70);
+  Dynamic(mosaic).set("bitmap", Dynamic(std::make_shared<kit::Bitmap>(image(5, 5))));
+  ASSERT_EQ(mosaic->numChildren(), 1);
+  EXPECT_EQ(mosaic->getChildAt(0), mosaic->scrollingDisplay());
+}
+
 TEST_F(BackgroundLayerTest, AReloadRebuildsTheDisplayAndRestartsTheAnimation) {
   const std::vector<kit::BitmapDataPtr> frames = {image(10, 10), image(10, 10)};
   model(67, frames, {10, 10}, false);

@@ -182,6 +182,22 @@ void BackgroundLayer::updateAnimation(double elapsed) {
   }
 }
 
+namespace {
+
+// A display written by name takes the shown one's place among the layer's
+// children, so what is written is what is shown.
+void showInstead(BackgroundLayer& layer, const kit::DisplayObjectPtr& shown) {
+  const kit::DisplayObjectPtr old = layer.bgChild;
+  if (shown == old) return;
+  const bool oldShown = old && old->parent() == &layer;
+  // Added first: a display the layer cannot hold is refused with nothing changed.
+  if (shown) layer.addChildAt(shown, oldShown ? layer.getChildIndex(old) : layer.numChildren());
+  if (oldShown) layer.removeChild(old);
+  layer.bgChild = shown;
+}
+
+}  // namespace
+
 HELIX_DEFINE_CLASS(BackgroundLayer, "com.quorvel.models.scene.layers.BackgroundLayer", RegularLayer) {
   c.factory([](runtime::Args a) -> runtime::ObjectPtr {
      return std::make_shared<BackgroundLayer>(
@@ -191,7 +207,14 @@ HELIX_DEFINE_CLASS(BackgroundLayer, "com.quorvel.models.scene.layers.BackgroundL
          runtime::argAt<bool>(a, 8));
    })
       .field("model", &BackgroundLayer::model)
-      .field("bitmap", &BackgroundLayer::bitmap)
+      .property(
+          "bitmap", [](BackgroundLayer& l) { return l.bitmap; },
+          [](BackgroundLayer& l, const runtime::Dynamic& v) {
+            auto written = v.as<kit::Bitmap>();
+            // Shown in the plain bitmap's place; a scrolling display keeps showing.
+            if (l.bgChild && l.bgChild == l.bitmap) showInstead(l, written);
+            l.bitmap = std::move(written);
+          })
       .field("resourceID", &BackgroundLayer::resourceID)
       .field("customScroll", &BackgroundLayer::customScroll)
       .field("isAnimated", &BackgroundLayer::isAnimated)
@@ -201,7 +224,9 @@ HELIX_DEFINE_CLASS(BackgroundLayer, "com.quorvel.models.scene.layers.BackgroundL
       .field("cacheIndex", &BackgroundLayer::cacheIndex)
       .field("cacheWidth", &BackgroundLayer::cacheWidth)
       .field("cacheHeight", &BackgroundLayer::cacheHeight)
-      .field("bgChild", &BackgroundLayer::bgChild)
+      .property(
+          "bgChild", [](BackgroundLayer& l) { return l.bgChild; },
+          [](BackgroundLayer& l, const runtime::Dynamic& v) { showInstead(l, v.as<kit::DisplayObject>()); })
       .method("load", &BackgroundLayer::load)
       .method("loadFromImg", &BackgroundLayer::loadFromImg)
       .method("reload", &BackgroundLayer::reload)
