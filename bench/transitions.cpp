@@ -99,11 +99,17 @@ struct Scene {
     tr::Transition::stage = {layer, color, master, &screen};
     moveActors();
   }
-  ~Scene() {
+  // Lets the transitions' stage and the tweens go. `main` calls it before the
+  // exit handlers, which may already have destroyed the tween kit's lists.
+  void release() {
+    if (released) return;
+    released = true;
     tr::Transition::stage = {};
     kit::SimpleActuator::getTime = {};
     kit::Actuate::resetStatics();
   }
+  ~Scene() { release(); }
+  bool released = false;
   void moveActors() {
     ++tick;
     for (int i = 0; i < ACTORS; ++i) {
@@ -252,6 +258,7 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   // The scene's images and the window go while the GL context and the
   // driver are still whole, not among the exit handlers.
+  s.release();
   s.actors.clear();
   s.root.reset();
   s.master.reset();
