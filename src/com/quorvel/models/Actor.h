@@ -4,9 +4,10 @@
 // its frame animations, its contact and collision tables, its listeners,
 // its behaviours and a value store.
 //
-// The fields are declared in the order scripts list them by name. The
-// operations are spread over one source file per concern (see the section
-// comments); ActorClass.cpp lists them all by name.
+// The fields are declared in the order scripts list them by name, except
+// those every step reads, which come first and together. The operations
+// are spread over one source file per concern (see the section comments);
+// ActorClass.cpp lists them all by name.
 //
 // An actor is made in two stages: the C++ constructor gives every field its
 // zero value (the empty instance), and `construct` runs the construction
@@ -135,51 +136,47 @@ class Actor : public kit::Sprite, public physics::ContactActor, public physics::
   // once, on an actor held by a shared pointer.
   void construct(ActorSetup setup);
 
-  // ---- Fields, in the order scripts list them -----------------------------
+  // ---- Fields ---------------------------------------------------------------
   // The fields the physics seam (ContactActor) and the mask seam
   // (MaskParent) hold are the actor's own: ID, recycled, contacts,
   // regionContacts, collisions, contactCount, collisionsCount (ContactActor);
   // colX, colY, cacheWidth, cacheHeight, groupID and currOffset as
   // currOffsetX/currOffsetY (MaskParent). A comment marks where each sits in
-  // the scripts' order.
+  // the scripts' order, and where a field read by every step sits instead.
 
-  // -- Identity and place
+  // -- Read by every step
+  // What an actor's step reads of itself, and of the actors its contacts
+  // name, sits here together, right after the physics and mask seams'
+  // fields, so that a step over many actors touches few memory lines of
+  // each. The groups after it follow the order scripts list the fields in.
+  // recycled sits just before (ContactActor).
   ActorEngine* engine = nullptr;  // the engine that made it; null for a bare actor
-  double createTime = 0;          // the clock's time when it was last taken from the pool
-  // ID and groupID sit here (ContactActor, MaskParent).
-  std::shared_ptr<scene::Layer> cachedLayer;  // the layer to go back to on leaving the HUD
-  std::shared_ptr<scene::Layer> layer;        // the layer it sits on; null while on none
-  int32_t typeID = 0;                         // its actor type's id; -1 without a type
-  std::shared_ptr<actor::ActorType> type;
-  runtime::Dynamic groupsToCollideWith;  // array of Int: groups its own moves stop at; null for none
-
-  // -- State flags
-  // recycled sits here (ContactActor).
+  int32_t typeID = 0;             // its actor type's id; -1 without a type
+  int32_t physicsMode = 0;        // NORMAL_PHYSICS, SIMPLE_PHYSICS or MINIMAL_PHYSICS
   bool paused = false;
   // Named as the fields scripts read; they hide ContactActor's isRegion()
   // and isTerrain() (the body's kind) inside Actor. isTerrain is the mask
   // flag, isTerrainRegion the Terrain kind.
   bool isRegion = false;
   bool isTerrainRegion = false;
-  bool isTerrain = false;         // collides through a mask rather than a body
   bool destroyed = false;         // destroy has run: listeners and values are gone
-  bool drawActor = false;         // the current frame is drawn
   bool isHUD = false;             // anchored to the screen, on the HUD layer
   bool alwaysSimulate = false;    // updated and simulated even off screen
   bool isCamera = false;
-  bool killLeaveScreen = false;   // dies once it leaves the screen
-  int32_t physicsMode = 0;        // NORMAL_PHYSICS, SIMPLE_PHYSICS or MINIMAL_PHYSICS
-  bool autoScale = false;         // the body is scaled with the actor's scale
   bool dead = false;              // killed: taken off the scene at the next drawing pass
   bool dying = false;             // being killed; a second kill does nothing
   bool fixedRotation = false;
   bool ignoreGravity = false;
-  bool defaultGravity = false;    // ignoreGravity as made, put back when recycled
-  bool collidable = false;        // takes part in simple collision tests and moves
-  bool solid = false;             // its collisions are solid; false for a sensor
-  bool resetOrigin = false;       // the transform is rebuilt at the next drawing pass
-
-  // -- Position and motion
+  bool handlesCollisions = false;  // its contacts become collision records; off in minimal physics
+  bool updateMatrix = false;       // the transform is rebuilt at the next drawing pass
+  int32_t positionListenerCount = 0;   // no screen tests while 0 (unless the engine listens)
+  int32_t collisionListenerCount = 0;  // no collision handling while 0 (unless the engine listens)
+  int32_t mouseState = 0;              // pointer over and buttons, moved on each update
+  int32_t activeAngleTweens = 0;       // running tweens: while > 0 the update follows them
+  int32_t activePositionTweens = 0;
+  std::shared_ptr<physics::B2Body> body;  // under normal physics
+  std::shared_ptr<graphics::BitmapAnimation> currAnimation;
+  std::shared_ptr<graphics::fonts::Label> label;
   // Where the actor is, in scene pixels and degrees; the display node follows.
   double realX = 0;
   double realY = 0;
@@ -191,20 +188,45 @@ class Actor : public kit::Sprite, public physics::ContactActor, public physics::
   double lastY = 0;
   double lastAngle = 0;
   std::shared_ptr<kit::Point> lastScale;
-  // colX, colY sit here (MaskParent).
   // Velocity without a body: along each axis, and the turn in degrees.
   double xSpeed = 0;
   double ySpeed = 0;
   double rSpeed = 0;
+  runtime::Dynamic mouseOverListeners;
+  runtime::Dynamic whenUpdatedListeners;
+  runtime::Dynamic collisionListeners;
+
+  // -- Identity and place
+  // engine and typeID sit with the fields read by every step.
+  double createTime = 0;          // the clock's time when it was last taken from the pool
+  // ID and groupID sit here (ContactActor, MaskParent).
+  std::shared_ptr<scene::Layer> cachedLayer;  // the layer to go back to on leaving the HUD
+  std::shared_ptr<scene::Layer> layer;        // the layer it sits on; null while on none
+  std::shared_ptr<actor::ActorType> type;
+  runtime::Dynamic groupsToCollideWith;  // array of Int: groups its own moves stop at; null for none
+
+  // -- State flags
+  // recycled (ContactActor) and the flags a step reads sit with the fields
+  // read by every step; these are the rest.
+  bool isTerrain = false;         // collides through a mask rather than a body
+  bool drawActor = false;         // the current frame is drawn
+  bool killLeaveScreen = false;   // dies once it leaves the screen
+  bool autoScale = false;         // the body is scaled with the actor's scale
+  bool defaultGravity = false;    // ignoreGravity as made, put back when recycled
+  bool collidable = false;        // takes part in simple collision tests and moves
+  bool solid = false;             // its collisions are solid; false for a sensor
+  bool resetOrigin = false;       // the transform is rebuilt at the next drawing pass
+
+  // -- Position and motion
+  // The position, last position and speeds sit with the fields read by
+  // every step. colX, colY sit here (MaskParent).
   bool continuousCollision = false;  // a simple move steps pixel by pixel against groupsToCollideWith
   std::shared_ptr<kit::Point> tweenLoc;            // the point the newest position tween moves
   std::shared_ptr<actor::AngleHolder> tweenAngle;  // what an angle tween turns
-  int32_t activeAngleTweens = 0;                   // running tweens: while > 0 the update follows them
-  int32_t activePositionTweens = 0;
 
   // -- Animations and drawing
-  // cacheWidth, cacheHeight sit here (MaskParent).
-  std::shared_ptr<graphics::BitmapAnimation> currAnimation;
+  // currAnimation, updateMatrix and label sit with the fields read by every
+  // step. cacheWidth, cacheHeight sit here (MaskParent).
   std::string currAnimationName;
   tsl::ordered_map<std::string, std::shared_ptr<graphics::BitmapAnimation>> animationMap;  // by animation name
   std::shared_ptr<actor::Sprite> sprite;  // the sprite the animations come from; null for none
@@ -220,9 +242,7 @@ class Actor : public kit::Sprite, public physics::ContactActor, public physics::
   runtime::Dynamic transformObj;            // kept for scripts that read it by name
   std::shared_ptr<kit::Point> transformPoint;    // the origin's offset from the frame centre, scaled
   std::shared_ptr<kit::Matrix> transformMatrix;  // the display node's transform
-  bool updateMatrix = false;                     // the transform is rebuilt at the next drawing pass
   std::shared_ptr<kit::Matrix> drawMatrix;       // scratch transform for drawImage
-  std::shared_ptr<graphics::fonts::Label> label;
   std::vector<std::shared_ptr<graphics::BitmapWrapper>> attachedImages;  // images that move with it
   // Smooth motion: the drawn position eases towards the real one.
   bool smoothMove = false;
@@ -237,33 +257,28 @@ class Actor : public kit::Sprite, public physics::ContactActor, public physics::
   double maxMove = 0;  // a distance beyond this is jumped
 
   // -- Behaviours, values and listeners
+  // The update, mouse-over and collision lists and the counts sit with the
+  // fields read by every step.
   std::shared_ptr<models::behaviors::AttachedBehaviors> behaviors;  // the attached behaviours and their scripts
   runtime::Dynamic registry;               // string map of the actor's values; null after destroy
   runtime::Dynamic allListeners;           // int map: per list of allListenerReferences, what it registered there
   runtime::Dynamic allListenerReferences;  // the listener lists it registered into, to be left at death
   runtime::Dynamic whenCreatedListeners;
-  runtime::Dynamic whenUpdatedListeners;
   runtime::Dynamic whenDrawingListeners;
   runtime::Dynamic whenKilledListeners;
-  runtime::Dynamic mouseOverListeners;
   runtime::Dynamic positionListeners;    // told of entering and leaving the screen and the scene
-  runtime::Dynamic collisionListeners;
-  int32_t positionListenerCount = 0;     // no screen tests while 0 (unless the engine listens)
-  int32_t collisionListenerCount = 0;    // no collision handling while 0 (unless the engine listens)
-  int32_t mouseState = 0;                // pointer over and buttons, moved on each update
   bool lastScreenState = false;          // on screen at the last test
   bool lastSceneState = false;           // inside the scene at the last test
   bool isOnScreenCache = false;          // in view (or on the HUD) at the last draw
 
   // -- Physics body (normal physics)
-  std::shared_ptr<physics::B2Body> body;
+  // body and handlesCollisions sit with the fields read by every step.
   // The library's body behind `body`; null without one, and also while its
   // creation waits for a locked world to finish its step.
   b2Body* libraryBody() const;
   std::shared_ptr<physics::B2BodyDef> bodyDef;  // the definition the body was made from
   std::optional<b2MassData> md;                 // mass given by the definition, kept across fixture rebuilds
   std::shared_ptr<kit::Point> bodyScale;        // the scale the body was last scaled to
-  bool handlesCollisions = false;               // its contacts become collision records; off in minimal physics
   // contacts, regionContacts, collisions sit here (ContactActor).
   b2Vec2 dummy{0, 0};  // scratch vector for impulses and forces
   b2Vec2 zero{0, 0};   // kept for scripts that read it by name

@@ -66,13 +66,15 @@ class ContactActor {
     if (contacts.erase(key) > 0) --contactCount;
   }
 
-  int32_t ID = -1;
-  bool recycled = false;
   ContactTable contacts;
   ContactTable regionContacts;
   CollisionTable collisions;
+  // Last, next to the fields of the class derived from this one: a step
+  // over many actors reads these of every actor it meets.
+  int32_t ID = -1;
   int32_t contactCount = 0;
   int32_t collisionsCount = 0;
+  bool recycled = false;
 
  private:
   Kind kind_;
