@@ -387,6 +387,28 @@ bool cutFills(Graphics& graphics, const Matrix& m, const ColorAffine& color, Ble
 
 }  // namespace
 
+void Renderer::takeOcclusion(const DisplayObject& object, Graphics& graphics, const Matrix& m,
+                             const ColorAffine& color) {
+  const PixelBox clip = clip_.intersect({0, 0, width_, height_});
+  if (clip.empty()) return;
+  std::vector<Group> groups;
+  Bands hidden(clip);
+  if (!cutFills(graphics, m, color, BlendMode::Normal, clip, groups, hidden)) return;
+  bool any = false;
+  for (size_t k = 0; k < hidden.size() && !any; ++k) any = !hidden.band(k).empty();
+  if (!any) return;
+  occlusion_.object = &object;
+  occlusion_.passed = false;
+  occlusion_.top = clip.y0;
+  occlusion_.bottom = clip.y1;
+  occlusion_.band = BAND;
+  occlusion_.spans.resize(hidden.size());
+  for (size_t k = 0; k < hidden.size(); ++k) {
+    occlusion_.spans[k].clear();
+    for (const Span& span : hidden.band(k)) occlusion_.spans[k].emplace_back(span.x0, span.x1);
+  }
+}
+
 void Renderer::setUpFills() {
   makeProgram(shapes_, FILL_VERTEX_SHADER, FILL_FRAGMENT_SHADER);
   shapeVertices_.reserve(QUADS_PER_DRAW * 4);
