@@ -111,7 +111,10 @@ int floorInt(double v) { return static_cast<int>(std::floor(v)); }
 int ceilInt(double v) { return static_cast<int>(std::ceil(v)); }
 
 // The clip's rows in bands of this many: what hides, hides whole bands.
-constexpr int BAND = 16;
+// Taller bands make wider edges on circles but fewer pieces, and a
+// software rasteriser pays more for each piece than for the pixels an
+// edge shades beyond the circle's outline (16 and 64 rows measured slower).
+constexpr int BAND = 32;
 
 // Spans merged into a sorted list of disjoint ones.
 void addSpan(std::vector<Span>& spans, Span s) {
