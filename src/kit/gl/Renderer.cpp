@@ -360,6 +360,7 @@ void Renderer::render(DisplayObject& root, int width, int height, uint32_t backg
       glDisable(GL_SCISSOR_TEST);
       r.cover_.clear();
       r.coverCells_ = nullptr;
+      r.occlusion_.object = nullptr;
       // Scene images drawn before this render are not known to show what
       // the next one draws.
       r.captures_.clear();
@@ -476,6 +477,7 @@ void Renderer::drawContent(DisplayObject& object, const Matrix& m, const ColorAf
   // What a cover drawn later hides of a container is not drawn.
   size_t firstChild = 0;
   bool ownHidden = false;
+  if (&object == occlusion_.object) occlusion_.passed = true;
   if (coverNext_ < cover_.size() && cover_[coverNext_].container == &object) {
     firstChild = cover_[coverNext_].index;
     ownHidden = true;
@@ -489,6 +491,7 @@ void Renderer::drawContent(DisplayObject& object, const Matrix& m, const ColorAf
       flush();
       if (copyTexels(*data, *targetTexture_, width_, height_, m, clip_)) return;
     }
+    if (occlusion_.object && !occlusion_.passed && drawUnoccluded(*data, bitmap->smoothing, m, color, mode)) return;
     quad(data->texture(), data->uploadPixels(), data->width(), data->height(), false,
            data->version(), bitmap->smoothing, 0, 0, data->width(), data->height(), 0, 0, 1, 1, m, color, mode);
     return;

@@ -144,6 +144,9 @@ class Renderer {
   // width by height `target`; false when the source has no texture.
   bool copyTexels(BitmapData& source, GLTexture& target, int width, int height, const Matrix& m,
                   const PixelBox& within);
+  // The target pixels that copy lands on (empty: none).
+  static PixelBox copiedArea(const BitmapData& source, int width, int height, const Matrix& m,
+                             const PixelBox& within);
   void makeProgram(Program& program, const char* vertexSource, const char* fragmentSource);
   void draw(DisplayObject& object, const Matrix& parent, const ColorAffine& parentColor, BlendMode mode);
   // What the object itself draws and its children, its matrix, colour and
@@ -174,6 +177,24 @@ class Renderer {
   bool hidesClip(DisplayObject& object, const Matrix& m, const ColorAffine& color);
   std::vector<CoverStep> cover_;
   size_t coverNext_ = 0;
+  // What the opaque insides of one object's fills hide on screen (that
+  // object is drawn later in the render than what it hides): per band of
+  // `band` rows from `top`, the columns hidden on every row of it. An image
+  // drawn on whole pixels before that object is drawn only where it shows.
+  struct Occlusion {
+    const DisplayObject* object = nullptr;
+    // Whether the walk has reached the object: what follows is not hidden.
+    bool passed = false;
+    int top = 0, bottom = 0, band = 1;
+    std::vector<std::vector<std::pair<int, int>>> spans;
+  };
+  Occlusion occlusion_;
+  // Takes what `graphics`, drawn so, hides for the occlusion.
+  void takeOcclusion(const DisplayObject& object, Graphics& graphics, const Matrix& m, const ColorAffine& color);
+  // Draws an image as `quad` would, whole, only where the occlusion does
+  // not hide it; false, with nothing drawn, when that cannot be done
+  // exactly or would not leave anything out.
+  bool drawUnoccluded(BitmapData& data, bool smoothing, const Matrix& m, const ColorAffine& color, BlendMode mode);
 
   // Scene images drawn since the current render began (or the last one
   // ended): an image, the version the draw left it at, and the sources

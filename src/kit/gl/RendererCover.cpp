@@ -108,6 +108,7 @@ bool Renderer::findCover(DisplayObject& object, const Matrix& m, bool asRoot) {
   coverNext_ = 0;
   coverCells_ = nullptr;
   searchPath_.clear();
+  occlusion_.object = nullptr;
   if (GLDrawable::live() > 0) return false;
   int budget = SEARCH_BUDGET;
   if (!searchCover(object, m, ColorAffine(), BlendMode::Normal, asRoot, budget)) {
@@ -145,7 +146,74 @@ bool Renderer::searchCover(DisplayObject& object, const Matrix& parent, const Co
       }
     }
   }
-  return hidesClip(object, m, color);
+  if (hidesClip(object, m, color)) return true;
+  // Not a cover: the first object from the top whose fills hide some of
+  // the screen hides that from what is drawn before it.
+  if (!occlusion_.object && !imageRows_ && !target_) {
+    Graphics* graphics = nullptr;
+    if (auto* shape = dynamic_cast<Shape*>(&object)) graphics = shape->graphics.get();
+    if (auto* sprite = dynamic_cast<Sprite*>(&object)) graphics = sprite->graphics.get();
+    if (graphics && !graphics->empty()) takeOcclusion(object, *graphics, m, color);
+  }
+  return false;
+}
+
+bool Renderer::drawUnoccluded(BitmapData& data, bool smoothing, const Matrix& m, const ColorAffine& color,
+                              BlendMode mode) {
+  // On whole pixels, one texel a pixel: the pieces sample exactly the
+  // texels the whole image would.
+  if (!normalMode(mode) || m.a != 1 || m.d != 1 || m.b != 0 || m.c != 0 || m.tx != std::floor(m.tx) ||
+      m.ty != std::floor(m.ty) || std::abs(m.tx) > 1e8 || std::abs(m.ty) > 1e8)
+    return false;
+  const Occlusion& o = occlusion_;
+  const int left = static_cast<int>(m.tx), top = static_cast<int>(m.ty);
+  const int x0 = std::max(left, clip_.x0), x1 = std::min(left + data.width(), clip_.x1);
+  const int y0 = std::max({top, clip_.y0, o.top}), y1 = std::min({top + data.height(), clip_.y1, o.bottom});
+  if (x0 >= x1 || y0 >= y1) return false;
+  // The parts that show, band by band.
+  struct Part {
+    int x0, y0, x1, y1;
+  };
+  std::vector<Part> parts;
+  bool hidesAny = false;
+  for (size_t k = static_cast<size_t>((y0 - o.top) / o.band); k < o.spans.size(); ++k) {
+    const int bandTop = o.top + static_cast<int>(k) * o.band;
+    if (bandTop >= y1) break;
+    const int r0 = std::max(y0, bandTop), r1 = std::min(y1, bandTop + o.band);
+    int x = x0;
+    for (const auto& [h0, h1] : o.spans[k]) {
+      if (h1 <= x) continue;
+      if (h0 >= x1) break;
+      hidesAny = true;
+      if (h0 > x) parts.push_back({x, r0, h0, r1});
+      x = std::max(x, h1);
+      if (x >= x1) break;
+    }
+    if (x < x1) parts.push_back({x, r0, x1, r1});
+  }
+  if (!hidesAny) return false;
+  // Rows above or below the occlusion's are not hidden.
+  const int imageTop = std::max(top, clip_.y0), imageBottom = std::min(top + data.height(), clip_.y1);
+  if (imageTop < y0) parts.push_back({x0, imageTop, x1, y0});
+  if (y1 < imageBottom) parts.push_back({x0, y1, x1, imageBottom});
+  // Parts with the same columns one above the other are drawn as one.
+  std::sort(parts.begin(), parts.end(), [](const Part& p, const Part& q) {
+    return p.x0 != q.x0 ? p.x0 < q.x0 : p.x1 != q.x1 ? p.x1 < q.x1 : p.y0 < q.y0;
+  });
+  std::vector<Part> merged;
+  for (const Part& p : parts) {
+    if (!merged.empty() && merged.back().x0 == p.x0 && merged.back().x1 == p.x1 && merged.back().y1 == p.y0)
+      merged.back().y1 = p.y1;
+    else
+      merged.push_back(p);
+  }
+  const double w = data.width(), h = data.height();
+  for (const Part& p : merged) {
+    const double lx0 = p.x0 - left, ly0 = p.y0 - top, lx1 = p.x1 - left, ly1 = p.y1 - top;
+    quad(data.texture(), data.uploadPixels(), data.width(), data.height(), false, data.version(), smoothing, lx0, ly0,
+         lx1 - lx0, ly1 - ly0, float(lx0 / w), float(ly0 / h), float(lx1 / w), float(ly1 / h), m, color, mode);
+  }
+  return true;
 }
 
 bool Renderer::hidesClip(DisplayObject& object, const Matrix& m, const ColorAffine& color) {

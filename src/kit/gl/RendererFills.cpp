@@ -111,7 +111,10 @@ int floorInt(double v) { return static_cast<int>(std::floor(v)); }
 int ceilInt(double v) { return static_cast<int>(std::ceil(v)); }
 
 // The clip's rows in bands of this many: what hides, hides whole bands.
-constexpr int BAND = 16;
+// Taller bands make wider edges on circles but fewer pieces, and a
+// software rasteriser pays more for each piece than for the pixels an
+// edge shades beyond the circle's outline (16 and 64 rows measured slower).
+constexpr int BAND = 32;
 
 // Spans merged into a sorted list of disjoint ones.
 void addSpan(std::vector<Span>& spans, Span s) {
@@ -269,14 +272,19 @@ bool paintAlike(const GraphicsFill& a, const GraphicsFill& b) {
          a.repeat == b.repeat && a.smooth == b.smooth;
 }
 
-}  // namespace
-
-void Renderer::setUpFills() {
-  makeProgram(shapes_, FILL_VERTEX_SHADER, FILL_FRAGMENT_SHADER);
-  shapeVertices_.reserve(QUADS_PER_DRAW * 4);
+// Whether a fill's inside is drawn with the quads' program (an image not
+// turned, running the way the screen does).
+bool straightFill(const GraphicsFill& fill, const Matrix& m) {
+  const double* f = fill.matrix;
+  return fill.kind == GraphicsFill::Solid || (f[1] == 0 && f[2] == 0 && f[0] * m.a > 0 && f[3] * m.d > 0);
 }
 
-bool Renderer::drawFills(Graphics& graphics, const Matrix& m, const ColorAffine& color, BlendMode mode) {
+// The fills cut into groups along device pixels within `clip`, what each
+// shows left after what later insides hide; `hidden` ends with every band
+// span the opaque insides hide. False when they cannot be drawn as
+// geometry, or not exactly under this transform, colour or mode.
+bool cutFills(Graphics& graphics, const Matrix& m, const ColorAffine& color, BlendMode mode,
+              const PixelBox& clip, std::vector<Group>& groups, Bands& hidden) {
   if (mode != BlendMode::Normal && mode != BlendMode::Layer && mode != BlendMode::Shader) return false;
   // Coverage is worked out for pieces whose sides lie along the pixels'.
   if (m.b != 0 || m.c != 0 || !(m.a != 0) || !(m.d != 0) || !std::isfinite(m.a + m.d + m.tx + m.ty)) return false;
@@ -302,23 +310,16 @@ bool Renderer::drawFills(Graphics& graphics, const Matrix& m, const ColorAffine&
       for (const auto& piece : fill.pieces)
         if (piece.kind == GraphicsPiece::Circle) return false;
   }
-  const PixelBox clip = clip_.intersect({0, 0, width_, height_});
   if (fills->empty() || clip.empty()) return true;
 
-  // Whether a fill's inside is drawn with the quads' program (an image not
-  // turned, running the way the screen does), and whether it hides what
-  // lies beneath.
-  auto straight = [&](const GraphicsFill& fill) {
-    const double* f = fill.matrix;
-    return fill.kind == GraphicsFill::Solid || (f[1] == 0 && f[2] == 0 && f[0] * m.a > 0 && f[3] * m.d > 0);
-  };
+  // Whether a fill hides what lies beneath.
+  auto straight = [&](const GraphicsFill& fill) { return straightFill(fill, m); };
   auto hides = [&](const GraphicsFill& fill) {
     if (alpha < 1) return false;
     if (fill.kind == GraphicsFill::Solid) return fill.alpha >= 1;
     return fill.kind == GraphicsFill::Image && straight(fill) && fill.bitmap->readable() && fill.bitmap->opaque();
   };
   const Bands layout(clip);
-  std::vector<Group> groups;
   for (size_t f = 0; f < fills->size(); ++f) {
     const GraphicsFill& fill = (*fills)[f];
     const bool opaque = fill.kind != GraphicsFill::Cells && hides(fill);
@@ -355,7 +356,6 @@ bool Renderer::drawFills(Graphics& graphics, const Matrix& m, const ColorAffine&
   // From the top down: a group's inside shows where no later inside hides
   // it; its edge where neither a later inside nor its own does (its inside
   // is drawn after its edge).
-  Bands hidden(clip);
   std::vector<PixelRect> kept;
   for (size_t i = groups.size(); i-- > 0;) {
     Group& g = groups[i];
@@ -385,6 +385,47 @@ bool Renderer::drawFills(Graphics& graphics, const Matrix& m, const ColorAffine&
     mergeRuns(g.inside);
     mergeRuns(g.edge);
   }
+  return true;
+}
+
+}  // namespace
+
+void Renderer::takeOcclusion(const DisplayObject& object, Graphics& graphics, const Matrix& m,
+                             const ColorAffine& color) {
+  const PixelBox clip = clip_.intersect({0, 0, width_, height_});
+  if (clip.empty()) return;
+  std::vector<Group> groups;
+  Bands hidden(clip);
+  if (!cutFills(graphics, m, color, BlendMode::Normal, clip, groups, hidden)) return;
+  bool any = false;
+  for (size_t k = 0; k < hidden.size() && !any; ++k) any = !hidden.band(k).empty();
+  if (!any) return;
+  occlusion_.object = &object;
+  occlusion_.passed = false;
+  occlusion_.top = clip.y0;
+  occlusion_.bottom = clip.y1;
+  occlusion_.band = BAND;
+  occlusion_.spans.resize(hidden.size());
+  for (size_t k = 0; k < hidden.size(); ++k) {
+    occlusion_.spans[k].clear();
+    for (const Span& span : hidden.band(k)) occlusion_.spans[k].emplace_back(span.x0, span.x1);
+  }
+}
+
+void Renderer::setUpFills() {
+  makeProgram(shapes_, FILL_VERTEX_SHADER, FILL_FRAGMENT_SHADER);
+  shapeVertices_.reserve(QUADS_PER_DRAW * 4);
+}
+
+bool Renderer::drawFills(Graphics& graphics, const Matrix& m, const ColorAffine& color, BlendMode mode) {
+  const PixelBox clip = clip_.intersect({0, 0, width_, height_});
+  std::vector<Group> groups;
+  Bands hidden(clip);
+  if (!cutFills(graphics, m, color, mode, clip, groups, hidden)) return false;
+  if (groups.empty()) return true;
+  const std::vector<GraphicsFill>* fills = graphics.fills();
+  const float alpha = color.m[3][3];
+  auto straight = [&](const GraphicsFill& fill) { return straightFill(fill, m); };
 
   flush();
   if (blend_ != BlendMode::Normal) setBlend(BlendMode::Normal);
@@ -443,6 +484,10 @@ bool Renderer::drawFills(Graphics& graphics, const Matrix& m, const ColorAffine&
       bound_ = nullptr;
     }
     if (!quadInside) continue;
+    // An opaque inside replaces what lies beneath: blending would only
+    // read pixels it then drops.
+    const bool unblended = g.opaque;
+    if (unblended) glDisable(GL_BLEND);
 
     if (!image) {
       // One colour: the quads' corners carry it (premultiplied, as the
@@ -459,6 +504,7 @@ bool Renderer::drawFills(Graphics& graphics, const Matrix& m, const ColorAffine&
         if (fastVertices_.size() >= QUADS_PER_DRAW * 4) flush();
       }
       flush();
+      if (unblended) glEnable(GL_BLEND);
       glUseProgram(fastProgram_ ? fast_.id : plain_.id);
       bound_ = nullptr;
       continue;
@@ -501,6 +547,7 @@ bool Renderer::drawFills(Graphics& graphics, const Matrix& m, const ColorAffine&
         }
     }
     flush();
+    if (unblended) glEnable(GL_BLEND);
   }
   return true;
 }

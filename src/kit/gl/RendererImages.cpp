@@ -126,12 +126,30 @@ bool Renderer::copyIntoImage(BitmapData& image, BitmapData& source, const Matrix
                              bool smoothing) {
   if (active_ || !GLTexture::contextAlive() || !copiesTexels(source, matrix, color, BlendMode::Normal, smoothing))
     return false;
+  const PixelBox whole{0, 0, image.width(), image.height()};
+  const PixelBox onto = copiedArea(source, image.width(), image.height(), matrix, whole);
+  // Nothing lands in the image: it stays as it is, with nothing to wait for.
+  if (onto.empty()) return true;
   const bool wasOpaque = image.opaque();
-  GLTexture* target = image.textureForDrawing();
-  if (!target || !copyTexels(source, *target, image.width(), image.height(), matrix, {0, 0, image.width(), image.height()}))
-    return false;
+  // A copy over every pixel needs nothing of what the image held.
+  const bool everyPixel = onto.x0 == 0 && onto.y0 == 0 && onto.x1 == whole.x1 && onto.y1 == whole.y1;
+  GLTexture* target = image.textureForDrawing(everyPixel);
+  if (!target || !copyTexels(source, *target, image.width(), image.height(), matrix, whole)) return false;
   image.drewOnGPU(wasOpaque);
   return true;
+}
+
+PixelBox Renderer::copiedArea(const BitmapData& source, int width, int height, const Matrix& m,
+                              const PixelBox& within) {
+  // Pixel x of the target takes the source's texel x + shift (its centre
+  // lands there).
+  const double shiftX = std::floor(0.5 - m.tx), shiftY = std::floor(0.5 - m.ty);
+  const double x0 = std::max<double>(within.x0, -shiftX);
+  const double x1 = std::min<double>(std::min(within.x1, width), source.width() - shiftX);
+  const double y0 = std::max<double>(within.y0, -shiftY);
+  const double y1 = std::min<double>(std::min(within.y1, height), source.height() - shiftY);
+  if (!(x1 > x0 && y1 > y0)) return {};
+  return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1)};
 }
 
 bool Renderer::copiesTexels(const BitmapData& source, const Matrix& m, const ColorAffine& color, BlendMode mode,
@@ -150,17 +168,14 @@ bool Renderer::copyTexels(BitmapData& source, GLTexture& target, int width, int 
   GLTexture& from = source.texture();
   if (!from.upload(source.uploadPixels(), source.width(), source.height(), false, source.version())) return false;
   bound_ = nullptr;
-  // Pixel x of the target takes the source's texel x + shift (its centre
-  // lands there): the source's texels, shifted, within the target.
+  // The source's texels, shifted, within the target.
+  const PixelBox onto = copiedArea(source, width, height, m, within);
+  if (onto.empty()) return true;
+  // Within the source there, so the texel it starts from is a small number.
   const double shiftX = std::floor(0.5 - m.tx), shiftY = std::floor(0.5 - m.ty);
-  const double x0 = std::max<double>(within.x0, -shiftX);
-  const double x1 = std::min<double>(std::min(within.x1, width), source.width() - shiftX);
-  const double y0 = std::max<double>(within.y0, -shiftY);
-  const double y1 = std::min<double>(std::min(within.y1, height), source.height() - shiftY);
-  if (x1 > x0 && y1 > y0)
-    glCopyImageSubData(from.id(), GL_TEXTURE_2D, 0, static_cast<GLint>(x0 + shiftX), static_cast<GLint>(y0 + shiftY), 0,
-                       target.id(), GL_TEXTURE_2D, 0, static_cast<GLint>(x0), static_cast<GLint>(y0), 0,
-                       static_cast<GLsizei>(x1 - x0), static_cast<GLsizei>(y1 - y0), 1);
+  glCopyImageSubData(from.id(), GL_TEXTURE_2D, 0, static_cast<GLint>(onto.x0 + shiftX),
+                     static_cast<GLint>(onto.y0 + shiftY), 0, target.id(), GL_TEXTURE_2D, 0, onto.x0, onto.y0, 0,
+                     onto.x1 - onto.x0, onto.y1 - onto.y0, 1);
   return true;
 }
 

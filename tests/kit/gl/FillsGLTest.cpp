@@ -199,4 +199,73 @@ TEST_F(FillsGLTest, AnOverlapInOneFillStaysEmptyOnScreen) {
   EXPECT_EQ(shown->getPixel32(60, 60), 0xFFFFFFFFu);
 }
 
+// Images drawn before an opaque fill are left out where its insides hide
+// them (those drawn after it are not); what shows must be what drawing
+// them whole shows. The same scene
+// with the fill under a scroll rectangle over the whole screen (which
+// draws the same but is never taken to hide anything) is the reference.
+TEST_F(FillsGLTest, ImagesBeneathOpaqueFillsShowAsWhenDrawnWhole) {
+  struct Case {
+    const char* name;
+    std::function<void(kit::Graphics&)> draw;
+  };
+  const Case cases[] = {
+      {"circles over each other",
+       [](kit::Graphics& g) {
+         for (int i = 0; i < 12; ++i) {
+           g.beginFill(0x802060);
+           g.drawCircle(13.5 + i * 27, 40 + (i % 3) * 37.25, 21 + (i % 4) * 9);
+           g.endFill();
+         }
+       }},
+      {"blinds with edges inside pixels",
+       [](kit::Graphics& g) {
+         g.beginFill(0x000000);
+         for (int i = 0; i < 9; ++i) g.drawRect(i * 35.6 + 3.3, 0, 17.4, HEIGHT);
+         g.endFill();
+       }},
+      {"a rectangle and an opaque image",
+       [](kit::Graphics& g) {
+         g.beginFill(0x10E0A0);
+         g.drawRect(40.5, 20.25, 170, 97);
+         g.endFill();
+         g.beginBitmapFill(pattern(64));
+         g.drawCircle(250, 90, 60);
+         g.endFill();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto scene = [&](bool clipped) {
+      auto root = std::make_shared<kit::Sprite>();
+      root->addChild(std::make_shared<kit::Bitmap>(pattern(WIDTH)));
+      // On whole pixels, off them, scaled, and partly off the screen.
+      const double places[][3] = {{30, 17, 1}, {101.5, 60, 1}, {150, 33, 2}, {-20, 120, 1}, {290, -9, 1}};
+      for (const auto& place : places) {
+        auto actor = std::make_shared<kit::Bitmap>(pattern(40));
+        actor->x = place[0];
+        actor->y = place[1];
+        actor->scaleX = actor->scaleY = place[2];
+        root->addChild(actor);
+      }
+      auto shape = std::make_shared<kit::Shape>();
+      c.draw(*shape->graphics);
+      auto layer = std::make_shared<kit::Sprite>();
+      if (clipped) layer->scrollRect = std::make_shared<kit::Rectangle>(0, 0, WIDTH, HEIGHT);
+      layer->addChild(shape);
+      // Drawn after the fill: nothing of it is hidden.
+      auto over = std::make_shared<kit::Bitmap>(pattern(48));
+      over->x = 120;
+      over->y = 50;
+      layer->addChild(over);
+      root->addChild(layer);
+      return root;
+    };
+    const auto shown = onScreen(*scene(false));
+    const auto whole = onScreen(*scene(true));
+    const Difference d = difference(*shown, *whole, 0);
+    EXPECT_EQ(d.beyondStep, 0) << "up to " << d.most;
+  }
+}
+
 }  // namespace fills_gl

@@ -102,6 +102,27 @@ TEST_F(ImageDrawingGLTest, TheGPUDrawsWhatTheCPUDrawsOverWhatTheImageHeld) {
     kit::drawIntoImage(*gpu, *opaque, &shift);
     EXPECT_EQ(difference(*cpu, *gpu).most, 0) << shift.tx << ", " << shift.ty;
   }
+  // One larger than the image, copied over all of it, over all but its last
+  // column or row, and wholly beside it: what it does not land on keeps
+  // what the image held, its fill or pixels drawn before.
+  auto large = std::make_shared<kit::BitmapData>(SIDE + 12, SIDE + 4, false, 0);
+  for (int y = 0; y < large->height(); ++y)
+    for (int x = 0; x < large->width(); ++x) large->setPixel32(x, y, 0xFF000000u | uint32_t(x * 4) << 16 | uint32_t(y * 4));
+  const kit::Matrix shifts[] = {kit::Matrix(1, 0, 0, 1, -5.4, -3), kit::Matrix(1, 0, 0, 1, -12.6, 0),
+                                kit::Matrix(1, 0, 0, 1, 0, -4.25), kit::Matrix(1, 0, 0, 1, 100, 0),
+                                kit::Matrix(1, 0, 0, 1, 0, -70),   kit::Matrix(1, 0, 0, 1, -12, -4)};
+  for (const bool drawnBefore : {false, true})
+    for (const kit::Matrix& shift : shifts) {
+      auto cpu = std::make_shared<kit::BitmapData>(SIDE, SIDE, true, 0xFF302010), gpu = cpu->clone();
+      if (drawnBefore) {
+        const kit::Matrix place(1, 0, 0, 1, 30, 30);
+        cpu->draw(*opaque, &place);
+        kit::drawIntoImage(*gpu, *opaque, &place);
+      }
+      cpu->draw(*large, &shift);
+      kit::drawIntoImage(*gpu, *large, &shift);
+      EXPECT_EQ(difference(*cpu, *gpu).most, 0) << shift.tx << ", " << shift.ty << (drawnBefore ? ", drawn before" : "");
+    }
 }
 
 // A fresh image's fill is what shows wherever the draw leaves it uncovered,
