@@ -7,6 +7,11 @@
 // image not known to be opaque, or a grid whose cells meet inside pixels
 // hides nothing. While any GLDrawable exists nothing is culled (one may
 // read the pixels beneath it).
+//
+// On screen the search also takes the first object from the top whose
+// fills hide part of the clip under opaque insides (a transition's bubbles
+// or blinds): an image on whole pixels drawn before it is drawn only in
+// the pieces those insides leave showing.
 #include <algorithm>
 #include <cmath>
 
