@@ -1,11 +1,11 @@
 #include "com/quorvel/physics/B2EdgeShape.h"
 
+#include "com/quorvel/physics/PointValues.h"
+
 #include <cmath>
 #include <string>
 
-#include "kit/geom/Point.h"
 #include "runtime/ClassBuilder.h"
-#include "runtime/Error.h"
 
 namespace quorvel::physics {
 
@@ -23,20 +23,12 @@ double B2EdgeShape::connect(b2EdgeShape& edge1, b2EdgeShape& edge2, double) {
 
 namespace {
 
-runtime::Dynamic vertexPoint(const b2Vec2& v) { return runtime::Dynamic(std::make_shared<kit::Point>(v.x, v.y)); }
-
 // A vertex from a point with finite coordinates; the library asserts on others.
-b2Vec2 edgeVertex(const runtime::Dynamic& value, const char* name) {
-  auto p = value.as<kit::Point>();
-  if (!p) runtime::throwText(std::string("B2EdgeShape.") + name + " cannot be null");
-  if (!std::isfinite(p->x) || !std::isfinite(p->y))
-    runtime::throwText(std::string("B2EdgeShape.") + name + ": the point is not finite");
-  return b2Vec2(float(p->x), float(p->y));
-}
+b2Vec2 edgeVertex(const runtime::Dynamic& value, const char* name) { return finiteVector(value, "B2EdgeShape", name); }
 
 #define HELIX_EDGE_VERTEX(name, member)                                                   \
   .property(                                                                              \
-      name, [](B2EdgeShape& e) { return vertexPoint(e.edge.member); },                        \
+      name, [](B2EdgeShape& e) { return pointValue(e.edge.member); },                        \
       [](B2EdgeShape& e, const runtime::Dynamic& v) { e.edge.member = edgeVertex(v, name); })
 
 }  // namespace

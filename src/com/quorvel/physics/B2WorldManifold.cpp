@@ -1,9 +1,9 @@
 #include "com/quorvel/physics/B2WorldManifold.h"
 
-#include <cmath>
+#include "com/quorvel/physics/PointValues.h"
+
 #include <string>
 
-#include "kit/geom/Point.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 
@@ -11,15 +11,9 @@ namespace quorvel::physics {
 
 namespace {
 
-runtime::Dynamic pointOf(const b2Vec2& v) { return runtime::Dynamic(std::make_shared<kit::Point>(v.x, v.y)); }
-
 // A finite point written by name into a slot of the manifold.
 void setFrom(b2Vec2& slot, const runtime::Dynamic& value, const char* name) {
-  auto p = value.as<kit::Point>();
-  if (!p) runtime::throwText(std::string("B2WorldManifold.") + name + " cannot be null");
-  if (!std::isfinite(p->x) || !std::isfinite(p->y))
-    runtime::throwText(std::string("B2WorldManifold.") + name + ": the point is not finite");
-  slot.Set(float(p->x), float(p->y));
+  slot = finiteVector(value, "B2WorldManifold", name);
 }
 
 }  // namespace
@@ -27,12 +21,12 @@ void setFrom(b2Vec2& slot, const runtime::Dynamic& value, const char* name) {
 HELIX_DEFINE_CLASS(B2WorldManifold, "com.quorvel.physics.B2WorldManifold", runtime::Object) {
   c.constructor<>()
       .property(
-          "normal", [](B2WorldManifold& m) { return pointOf(m.value().normal); },
+          "normal", [](B2WorldManifold& m) { return pointValue(m.value().normal); },
           [](B2WorldManifold& m, const runtime::Dynamic& v) { setFrom(m.value().normal, v, "normal"); })
       .property(
           "points",
           [](B2WorldManifold& m) {
-            return runtime::Dynamic::array({pointOf(m.value().points[0]), pointOf(m.value().points[1])});
+            return runtime::Dynamic::array({pointValue(m.value().points[0]), pointValue(m.value().points[1])});
           },
           [](B2WorldManifold& m, const runtime::Dynamic& v) {
             // Both slots or neither: a short list leaves the manifold as it was.

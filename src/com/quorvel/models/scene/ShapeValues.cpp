@@ -8,14 +8,13 @@
 
 #include "com/quorvel/io/PolygonFit.h"
 #include "com/quorvel/physics/B2EdgeShape.h"
+#include "com/quorvel/physics/PointValues.h"
 #include "kit/geom/Point.h"
 #include "runtime/Error.h"
 
 namespace quorvel::models::scene {
 
 namespace {
-
-runtime::Dynamic point(const b2Vec2& v) { return runtime::Dynamic(std::make_shared<kit::Point>(v.x, v.y)); }
 
 b2Vec2 vertex(const runtime::Dynamic& value) {
   auto p = value.as<kit::Point>();
@@ -42,12 +41,12 @@ runtime::Dynamic shapeValue(const b2Shape& shape) {
     }
     case b2Shape::e_edge: {
       const auto& edge = static_cast<const b2EdgeShape&>(shape);
-      return runtime::Dynamic::array({point(edge.m_vertex1), point(edge.m_vertex2)});
+      return runtime::Dynamic::array({physics::pointValue(edge.m_vertex1), physics::pointValue(edge.m_vertex2)});
     }
     case b2Shape::e_polygon: {
       const auto& polygon = static_cast<const b2PolygonShape&>(shape);
       auto out = runtime::Dynamic::array();
-      for (int32 i = 0; i < polygon.m_count; ++i) out.asArray().items.push_back(point(polygon.m_vertices[i]));
+      for (int32 i = 0; i < polygon.m_count; ++i) out.asArray().items.push_back(physics::pointValue(polygon.m_vertices[i]));
       return out;
     }
     default:
