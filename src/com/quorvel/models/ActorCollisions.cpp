@@ -114,46 +114,14 @@ void eachPoint(const b2Contact& contact, Each&& each) {
   }
 }
 
-// A point that only its list holds, which may therefore be written again in
-// place of a new one.
-actor::CollisionPoint* reusablePoint(const runtime::Dynamic& item) {
-  return objectAs<actor::CollisionPoint>(item.soleObject());
-}
-
-// Gives the record a new list of the contact's current points. A list that
-// only the record holds, and points that only that list holds, are filled
-// again instead of made anew: nothing else can tell the two apart, and a
-// resting contact would otherwise cost four allocations on every step.
-void refreshPoints(actor::Collision& record, const b2Contact& contact) {
-  const b2Vec2 n = Actor::manifold.normal;
-  runtime::DynArray* list = record.points.soleArray();
-  if (!list) {
-    record.points = runtime::Dynamic::array();
-    auto& points = record.points.asArray().items;
-    points.reserve(b2_maxManifoldPoints);
-    eachPoint(contact, [&](const b2Vec2& p) {
-      points.push_back(runtime::Dynamic(std::make_shared<actor::CollisionPoint>(p.x, p.y, n.x, n.y)));
-    });
-    return;
-  }
-  auto& points = list->items;
-  size_t filled = 0;
-  eachPoint(contact, [&](const b2Vec2& p) {
-    if (filled < points.size()) {
-      if (auto* held = reusablePoint(points[filled])) {
-        held->x = p.x;
-        held->y = p.y;
-        held->normalX = n.x;
-        held->normalY = n.y;
-      } else {
-        points[filled] = runtime::Dynamic(std::make_shared<actor::CollisionPoint>(p.x, p.y, n.x, n.y));
-      }
-    } else {
-      points.push_back(runtime::Dynamic(std::make_shared<actor::CollisionPoint>(p.x, p.y, n.x, n.y)));
-    }
-    ++filled;
-  });
-  if (filled < points.size()) points.resize(filled);
+// Hands the record the contact's current points (the shared world
+// manifold's, which the caller has just worked out).
+void takeContactPoints(actor::Collision& record, const b2Contact& contact) {
+  static_assert(b2_maxManifoldPoints <= actor::Collision::MAX_CONTACT_POINTS);
+  actor::Collision::ContactPoint found[actor::Collision::MAX_CONTACT_POINTS];
+  int count = 0;
+  eachPoint(contact, [&](const b2Vec2& p) { found[count++] = {p.x, p.y}; });
+  record.setContactPoints(found, count, Actor::manifold.normal.x, Actor::manifold.normal.y);
 }
 
 // The actor a record's reference names: `self` without a cast (its own
@@ -280,10 +248,8 @@ void Actor::handleCollisions() {
           continue;
         }
         const b2Vec2 n = manifold.normal;
-        auto& points = record->points.asArray().items;
-        points.reserve(b2_maxManifoldPoints);
-        eachPoint(*contact, [&](const b2Vec2& p) {
-          points.push_back(runtime::Dynamic(std::make_shared<actor::CollisionPoint>(p.x, p.y, n.x, n.y)));
+        takeContactPoints(*record, *contact);
+        eachPoint(*contact, [&](const b2Vec2&) {
           setSides(libraryBody(), *contact, n, record->thisFromBottom, record->thisFromTop, record->thisFromLeft,
                    record->thisFromRight);
           setSides(other ? other->libraryBody() : nullptr, *contact, n, record->otherFromBottom, record->otherFromTop,
@@ -292,7 +258,7 @@ void Actor::handleCollisions() {
         });
       } else if (auto* record = objectAs<actor::Collision>(found->second.get())) {
         contact->GetWorldManifold(&manifold);
-        refreshPoints(*record, *contact);
+        takeContactPoints(*record, *contact);
       }
     }
   }

@@ -114,7 +114,7 @@ TEST_F(ActorCollisionContact, ARestingContactKeepsItsFirstSidesWhileItsPointsFol
     ASSERT_EQ(now, first) << "one record for the whole contact";
     EXPECT_TRUE(now->thisFromBottom);
     EXPECT_TRUE(now->thisFromLeft);
-    auto& points = now->points.asArray().items;
+    auto& points = now->points().asArray().items;
     ASSERT_FALSE(points.empty()) << "step " << i;
     b2WorldManifold expected;
     auto* contact = box->contacts.begin()->second;
@@ -150,7 +150,7 @@ TEST_F(ActorCollisionContact, ASensorReportsWhatItTouchedButNoPointsOrSides) {
   box->handleCollisions();
   auto record = only(*box);
   ASSERT_TRUE(record);
-  EXPECT_TRUE(record->points.asArray().items.empty());
+  EXPECT_TRUE(record->points().asArray().items.empty());
   EXPECT_FALSE(record->thisFromBottom || record->thisFromTop || record->thisFromLeft || record->thisFromRight);
   EXPECT_FALSE(record->otherFromBottom || record->otherFromTop || record->otherFromLeft || record->otherFromRight);
   EXPECT_TRUE(record->thisCollidedWithActor);
@@ -177,7 +177,7 @@ TEST_F(ActorCollisionContact, PointsLyingOnAnAxisGiveNoPointAndNoSide) {
   box->handleCollisions();
   auto record = only(*box);
   ASSERT_TRUE(record);
-  EXPECT_TRUE(record->points.asArray().items.empty());
+  EXPECT_TRUE(record->points().asArray().items.empty());
   EXPECT_FALSE(record->thisFromBottom || record->thisFromTop || record->thisFromLeft || record->thisFromRight);
   EXPECT_FALSE(record->thisCollidedWithActor) << "kinds come with a point";
 }
@@ -194,7 +194,7 @@ TEST_F(ActorCollisionContact, StaleSlotsOfTheSharedManifoldAreNeverRead) {
   box->handleCollisions();
   auto record = only(*box);
   ASSERT_TRUE(record);
-  EXPECT_TRUE(record->points.asArray().items.empty());
+  EXPECT_TRUE(record->points().asArray().items.empty());
   EXPECT_FALSE(record->thisFromBottom || record->thisFromTop || record->thisFromLeft || record->thisFromRight);
 }
 
@@ -205,7 +205,7 @@ TEST_F(ActorCollisionContact, TheSolidSideOfASensorContactLearnsWhatItTouchedBut
   box->handleCollisions();
   auto record = only(*box);
   ASSERT_TRUE(record);
-  EXPECT_TRUE(record->points.asArray().items.empty());
+  EXPECT_TRUE(record->points().asArray().items.empty());
   EXPECT_FALSE(record->thisFromBottom || record->thisFromTop || record->thisFromLeft || record->thisFromRight);
   EXPECT_TRUE(record->thisCollidedWithActor);
   EXPECT_TRUE(record->thisCollidedWithSensor);
@@ -268,8 +268,8 @@ TEST_F(ActorCollisionContact, PointsAListenerKeptStayAsTheyWereWhileTheRecordMov
     box->collisionListeners.asArray().items.push_back(runtime::Dynamic::function([&](runtime::Args args) {
       if (!keptPoint) {
         const auto record = args[0].as<Collision>();
-        if (c.keepList) keptList = record->points;
-        keptPoint = record->points.at(0).as<CollisionPoint>();
+        if (c.keepList) keptList = record->points();
+        keptPoint = record->points().at(0).as<CollisionPoint>();
         keptX = keptPoint->x;
       }
       return runtime::Dynamic();
@@ -284,17 +284,42 @@ TEST_F(ActorCollisionContact, PointsAListenerKeptStayAsTheyWereWhileTheRecordMov
     }
     const auto record = only(*box);
     ASSERT_TRUE(record);
-    ASSERT_FALSE(record->points.asArray().items.empty());
-    const auto now = record->points.at(0).as<CollisionPoint>();
+    ASSERT_FALSE(record->points().asArray().items.empty());
+    const auto now = record->points().at(0).as<CollisionPoint>();
     EXPECT_NE(now, keptPoint) << "a point kept elsewhere is not written again";
     EXPECT_NE(now->x, keptX) << "the record has the current step's points";
     EXPECT_EQ(keptPoint->x, keptX) << "the kept point is as it was";
     if (c.keepList) {
-      EXPECT_NE(record->points.identity(), keptList.identity()) << "a list kept elsewhere is not refilled";
+      EXPECT_NE(record->points().identity(), keptList.identity()) << "a list kept elsewhere is not refilled";
       ASSERT_GE(keptList.length(), 1u);
       EXPECT_EQ(keptList.at(0).as<CollisionPoint>(), keptPoint);
     }
   }
+}
+
+// A list a script put in the record is what the record shows until the next
+// contact step, which brings that step's points (read here by name, as
+// scripts read them) and leaves the script's list as it was.
+TEST_F(ActorCollisionContact, PointsAScriptSetLastUntilTheNextStep) {
+  resting();
+  engine.world()->step();
+  box->handleCollisions();
+  const auto record = only(*box);
+  ASSERT_TRUE(record);
+  auto own = runtime::Dynamic::array();
+  own.asArray().items.push_back(runtime::Dynamic(std::make_shared<CollisionPoint>(1, 2, 3, 4)));
+  record->setField("points", own);
+  EXPECT_EQ(record->getField("points").identity(), own.identity());
+  engine.world()->step();
+  box->handleCollisions();
+  const runtime::Dynamic now = record->getField("points");
+  EXPECT_NE(now.identity(), own.identity());
+  ASSERT_GE(now.length(), 1u);
+  b2WorldManifold expected;
+  box->contacts.begin()->second->GetWorldManifold(&expected);
+  EXPECT_DOUBLE_EQ(now.at(0).as<CollisionPoint>()->x, expected.points[0].x);
+  ASSERT_EQ(own.length(), 1u);
+  EXPECT_EQ(own.at(0).as<CollisionPoint>()->x, 1);
 }
 
 // A listener may run its actor's contact step again (scripts reach it by

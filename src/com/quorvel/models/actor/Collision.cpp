@@ -50,13 +50,66 @@ int32_t groupOfBody(const b2Fixture* fixture) {
 
 }  // namespace
 
-Collision::Collision() : points(runtime::Dynamic::array()), bounds(std::make_shared<kit::Rectangle>(0, 0, 0, 0)) {
+Collision::Collision() : bounds(std::make_shared<kit::Rectangle>(0, 0, 0, 0)), points_(runtime::Dynamic::array()) {
   clear();
 }
 
+const runtime::Dynamic& Collision::points() {
+  if (pendingCount_ >= 0) fillPoints();
+  return points_;
+}
+
+void Collision::setPoints(const runtime::Dynamic& list) {
+  points_ = list;
+  pendingCount_ = -1;
+}
+
+namespace {
+
+// A point that only its list holds, which may therefore be written again in
+// place of a new one.
+CollisionPoint* reusablePoint(const runtime::Dynamic& item) {
+  return dynamic_cast<CollisionPoint*>(item.soleObject());
+}
+
+}  // namespace
+
+void Collision::fillPoints() {
+  const int count = pendingCount_;
+  pendingCount_ = -1;
+  auto point = [&](int i) {
+    return runtime::Dynamic(std::make_shared<CollisionPoint>(pending_[i].x, pending_[i].y, pendingNormalX_,
+                                                             pendingNormalY_));
+  };
+  runtime::DynArray* list = points_.soleArray();
+  if (!list) {
+    points_ = runtime::Dynamic::array();
+    list = &points_.asArray();
+  }
+  // A list and points that only the record holds are filled again instead
+  // of made anew: nothing else can tell the two apart, and a resting
+  // contact would otherwise cost four allocations on every step.
+  auto& items = list->items;
+  for (int i = 0; i < count; ++i) {
+    const auto at = static_cast<size_t>(i);
+    if (at >= items.size()) {
+      items.push_back(point(i));
+    } else if (auto* held = reusablePoint(items[at])) {
+      held->x = pending_[i].x;
+      held->y = pending_[i].y;
+      held->normalX = pendingNormalX_;
+      held->normalY = pendingNormalY_;
+    } else {
+      items[at] = point(i);
+    }
+  }
+  if (items.size() > static_cast<size_t>(count)) items.resize(static_cast<size_t>(count));
+}
+
 void Collision::clear() {
-  auto& list = points.asArray().items;
+  auto& list = points_.asArray().items;
   while (!list.empty()) list.pop_back();
+  pendingCount_ = -1;
   thisFromTop = thisFromLeft = thisFromBottom = thisFromRight = false;
   thisCollidedWithActor = thisCollidedWithTile = thisCollidedWithSensor = thisCollidedWithTerrain = false;
   otherFromTop = otherFromLeft = otherFromBottom = otherFromRight = false;
@@ -94,7 +147,7 @@ CollisionPtr Collision::switchData(const CollisionPtr& other) {
   o.otherCollidedWithTerrain = thisCollidedWithTerrain;
   o.actorA = actorA;
   o.actorB = actorB;
-  o.points = points;
+  o.setPoints(points());
   o.useBounds = useBounds;
   o.maskA = maskA;
   o.maskB = maskB;
@@ -164,10 +217,10 @@ HELIX_DEFINE_CLASS(Collision, "com.quorvel.models.actor.Collision", runtime::Obj
       .field("otherCollidedWithTerrain", &Collision::otherCollidedWithTerrain)
       // clear() empties the list in place, so it must stay a list.
       .property(
-          "points", [](Collision& self) { return self.points; },
+          "points", [](Collision& self) { return self.points(); },
           [](Collision& self, const Dynamic& v) {
             if (!v.isArray()) throw runtime::Error("Collision.points must be a list, not " + v.toString());
-            self.points = v;
+            self.setPoints(v);
           })
       .property(
           "thisActor", [](Collision& self) { return Dynamic(self.thisActor); },

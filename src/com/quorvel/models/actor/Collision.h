@@ -66,9 +66,6 @@ class Collision : public runtime::Object {
   bool otherCollidedWithTile = false;
   bool otherCollidedWithSensor = false;
   bool otherCollidedWithTerrain = false;
-  // An array of CollisionPoint; one list object for the record's whole
-  // life, shared with the linked record after switchData.
-  runtime::Dynamic points;
   runtime::ObjectPtr thisActor;
   runtime::ObjectPtr otherActor;
   std::shared_ptr<physics::B2Fixture> thisShape;
@@ -87,6 +84,30 @@ class Collision : public runtime::Object {
   bool solidCollision = false;
   // Weak: two linked records point at each other.
   std::weak_ptr<Collision> linkedCollision;
+
+  // The contact points: an array of CollisionPoint, as of the last step
+  // that found them. The record keeps filling one list while only it holds
+  // that list (and a point while only the list holds it); once someone
+  // else holds them, what they hold stays as it was and the record takes
+  // new ones. Shared with the linked record after switchData.
+  const runtime::Dynamic& points();
+  // Puts `list` (an array) in place of the points.
+  void setPoints(const runtime::Dynamic& list);
+  // Where a contact touched, in the units of the actor that fills it.
+  struct ContactPoint {
+    float x, y;
+  };
+  static constexpr int MAX_CONTACT_POINTS = 2;
+  // The points a contact step found (at most MAX_CONTACT_POINTS) and their
+  // normal. They are kept as numbers until the points are asked for: most
+  // records are handed to listeners that never read them, on every step.
+  void setContactPoints(const ContactPoint* found, int count, float normalX, float normalY) {
+    count = count < 0 ? 0 : count > MAX_CONTACT_POINTS ? MAX_CONTACT_POINTS : count;
+    for (int i = 0; i < count; ++i) pending_[i] = found[i];
+    pendingCount_ = static_cast<int8_t>(count);
+    pendingNormalX_ = normalX;
+    pendingNormalY_ = normalY;
+  }
 
   // Empties the points (the same list stays) and puts every other field
   // back to false, null or 0.
@@ -111,6 +132,16 @@ class Collision : public runtime::Object {
   static inline ResponseTable collisionResponses{};
 
  private:
+  // Makes the points list of the contact points set last.
+  void fillPoints();
+
+  // An array of CollisionPoint; one list object for the record's whole
+  // life unless someone else holds it when it is refilled.
+  runtime::Dynamic points_;
+  // The contact points not yet in the list: -1 when the list is current.
+  int8_t pendingCount_ = -1;
+  ContactPoint pending_[MAX_CONTACT_POINTS] = {};
+  float pendingNormalX_ = 0, pendingNormalY_ = 0;
   bool pooled_ = false;
 };
 

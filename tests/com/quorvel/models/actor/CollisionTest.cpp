@@ -33,7 +33,7 @@ class CollisionTest : public ::testing::Test {
 };
 
 void addPoint(Collision& record, double x) {
-  record.points.asArray().items.emplace_back(std::make_shared<CollisionPoint>(x, 2, 0, -1));
+  record.points().asArray().items.emplace_back(std::make_shared<CollisionPoint>(x, 2, 0, -1));
 }
 
 // A record with every field away from its cleared value.
@@ -50,8 +50,8 @@ CollisionPtr filled() {
   return record;
 }
 
-void expectCleared(const Collision& record) {
-  EXPECT_TRUE(record.points.asArray().items.empty());
+void expectCleared(Collision& record) {
+  EXPECT_TRUE(record.points().asArray().items.empty());
   EXPECT_FALSE(record.thisFromTop || record.otherCollidedWithTerrain || record.useBounds || record.remove ||
                record.solidCollision);
   EXPECT_EQ(record.thisActor, nullptr);
@@ -63,13 +63,13 @@ void expectCleared(const Collision& record) {
 
 TEST_F(CollisionTest, GetAfterRecycleGivesThatRecordCleared) {
   auto record = filled();
-  const Dynamic list = record->points;
+  const Dynamic list = record->points();
   const auto rect = record->bounds;
   Collision::recycle(record);
   EXPECT_EQ(Collision::get(), record);
   expectCleared(*record);
   // Reused in place: no new list or rectangle per collision.
-  EXPECT_EQ(&record->points.asArray(), &list.asArray());
+  EXPECT_EQ(&record->points().asArray(), &list.asArray());
   EXPECT_EQ(record->bounds, rect);
 }
 
@@ -146,7 +146,7 @@ TEST_F(CollisionTest, SwitchDataSwapsThisAndOtherButCopiesThePair) {
   EXPECT_EQ(b->groupB, 7);
   EXPECT_TRUE(b->useBounds);
   EXPECT_TRUE(b->solidCollision);
-  EXPECT_EQ(&b->points.asArray(), &a->points.asArray());
+  EXPECT_EQ(&b->points().asArray(), &a->points().asArray());
   EXPECT_EQ(b->linkedCollision.lock(), a);
   EXPECT_EQ(a->linkedCollision.lock(), b);
   EXPECT_EQ(b->bounds->x, 9);
@@ -165,7 +165,7 @@ TEST_F(CollisionTest, RecyclingOneOfTwoLinkedRecordsEmptiesTheSharedPoints) {
   a->switchData(b);
   addPoint(*a, 2);
   Collision::recycle(a);
-  EXPECT_TRUE(b->points.asArray().items.empty());
+  EXPECT_TRUE(b->points().asArray().items.empty());
 }
 
 TEST_F(CollisionTest, WritesByNameKeepOnlyValuesOfTheRightClass) {
@@ -191,7 +191,7 @@ TEST_F(CollisionTest, WritesByNameKeepOnlyValuesOfTheRightClass) {
     EXPECT_TRUE(record->getField(name).isNull()) << name;
   }
   EXPECT_THROW(record->setField("points", Dynamic(3)), runtime::Error);
-  EXPECT_EQ(record->points.asArray().items.size(), 1u);
+  EXPECT_EQ(record->points().asArray().items.size(), 1u);
 }
 
 TEST_F(CollisionTest, AddResponseFilesBothDirectionsAndNonGroupsUnderMinusOne) {
