@@ -176,6 +176,9 @@ class Dynamic {
   // The function reference held, or null for any other kind: the walks
   // copy it for the call without the checks of functionPtr().
   const FunctionPtr* functionOrNull() const { return std::get_if<FunctionPtr>(&value_); }
+  // The object reference held, or null for any other kind: a batch of
+  // listener calls takes back the record it lent on every call.
+  const ObjectPtr* objectOrNull() const { return std::get_if<ObjectPtr>(&value_); }
 
   // The shared reference held, or null when this is null; "Bad Cast" for any
   // other kind.

@@ -150,7 +150,8 @@ class ListenerBatch {
         // The arguments are const to the listeners, so the slot still holds
         // what was lent (null if the object was null).
         Dynamic& slot = batch.args_[0];
-        if (slot.isObject()) object = std::static_pointer_cast<T>(std::move(const_cast<ObjectPtr&>(slot.asObject())));
+        if (const ObjectPtr* held = slot.objectOrNull())
+          object = std::static_pointer_cast<T>(std::move(const_cast<ObjectPtr&>(*held)));
         std::destroy_at(&slot);
         std::construct_at(&slot);
         if (list.arrayOrNull() != batch.args_[1].arrayOrNull()) batch.args_[1] = Dynamic();
