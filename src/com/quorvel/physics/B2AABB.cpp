@@ -1,8 +1,6 @@
 #include "com/quorvel/physics/B2AABB.h"
 
 #include "com/quorvel/physics/PointValues.h"
-
-
 #include "runtime/ClassBuilder.h"
 
 namespace quorvel::physics {

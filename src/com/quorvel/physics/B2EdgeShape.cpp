@@ -1,10 +1,9 @@
 #include "com/quorvel/physics/B2EdgeShape.h"
 
-#include "com/quorvel/physics/PointValues.h"
-
 #include <cmath>
 #include <string>
 
+#include "com/quorvel/physics/PointValues.h"
 #include "runtime/ClassBuilder.h"
 
 namespace quorvel::physics {

@@ -1,9 +1,8 @@
 #include "com/quorvel/physics/B2WorldManifold.h"
 
-#include "com/quorvel/physics/PointValues.h"
-
 #include <string>
 
+#include "com/quorvel/physics/PointValues.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 

@@ -46,7 +46,8 @@ runtime::Dynamic shapeValue(const b2Shape& shape) {
     case b2Shape::e_polygon: {
       const auto& polygon = static_cast<const b2PolygonShape&>(shape);
       auto out = runtime::Dynamic::array();
-      for (int32 i = 0; i < polygon.m_count; ++i) out.asArray().items.push_back(physics::pointValue(polygon.m_vertices[i]));
+      for (int32 i = 0; i < polygon.m_count; ++i)
+        out.asArray().items.push_back(physics::pointValue(polygon.m_vertices[i]));
       return out;
     }
     default:
