@@ -160,6 +160,17 @@ GLuint compile(GLenum kind, const char* source) {
   return shader;
 }
 
+// Whether the quad lays the texture part's texels one on each device
+// pixel, on whole pixels (within what float texture coordinates keep).
+bool texelPerPixel(const Matrix& m, double x, double y, double w, double h, float u0, float v0, float u1, float v1,
+                   int pw, int ph) {
+  if (m.a != 1 || m.d != 1 || m.b != 0 || m.c != 0) return false;
+  constexpr double NEAR = 1e-3;
+  const auto whole = [](double v) { return std::abs(v - std::round(v)) < NEAR; };
+  return whole(m.tx + x) && whole(m.ty + y) && whole(double(u0) * pw) && whole(double(v0) * ph) &&
+         std::abs((double(u1) - u0) * pw - w) < NEAR && std::abs((double(v1) - v0) * ph - h) < NEAR;
+}
+
 bool sameAffine(const ColorAffine& a, const ColorAffine& b) {
   return std::memcmp(a.m, b.m, sizeof a.m) == 0 && std::memcmp(a.offset, b.offset, sizeof a.offset) == 0;
 }
@@ -373,15 +384,15 @@ void Renderer::render(DisplayObject& root, int width, int height, uint32_t backg
   glViewport(0, 0, width_, height_);
   glClearColor(((background >> 16) & 0xFF) / 255.0f, ((background >> 8) & 0xFF) / 255.0f,
                (background & 0xFF) / 255.0f, (background >> 24) / 255.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  startPass();
+  // Under a cover that hides every pixel the clear would only be drawn over.
+  if (!findCover(root, Matrix(), false)) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   // A capture asked for since the last render: the tree is drawn into it
   // (cleared the same way), and something in the tree puts it on screen.
   if (auto target = std::move(requested_); target && target->framebuffer()) {
     glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer());
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
-  startPass();
-  findCover(root, Matrix(), false);
   draw(root, Matrix(), ColorAffine(), BlendMode::Normal);
   flush();
   setBlend(BlendMode::Normal);
@@ -492,8 +503,7 @@ void Renderer::drawContent(DisplayObject& object, const Matrix& m, const ColorAf
       if (copyTexels(*data, *targetTexture_, width_, height_, m, clip_)) return;
     }
     if (occlusion_.object && !occlusion_.passed && drawUnoccluded(*data, bitmap->smoothing, m, color, mode)) return;
-    quad(data->texture(), data->uploadPixels(), data->width(), data->height(), false,
-           data->version(), bitmap->smoothing, 0, 0, data->width(), data->height(), 0, 0, 1, 1, m, color, mode);
+    quad(*data, bitmap->smoothing, 0, 0, data->width(), data->height(), 0, 0, 1, 1, m, color, mode);
     return;
   }
   if (auto* tilemap = dynamic_cast<Tilemap*>(&object)) {
@@ -510,7 +520,8 @@ void Renderer::drawContent(DisplayObject& object, const Matrix& m, const ColorAf
       tileColor.scaleAlpha(static_cast<float>(tile->alpha));
       quad(sheet->texture(), sheet->readable() ? sheet->pixels().data() : nullptr, sheet->width(), sheet->height(),
            false, sheet->version(), tilemap->smoothing, to.x, to.y, to.width, to.height, float(from.x / sw),
-           float(from.y / sh), float(from.right() / sw), float(from.bottom() / sh), m, tileColor, mode);
+           float(from.y / sh), float(from.right() / sw), float(from.bottom() / sh), m, tileColor, mode,
+           sheet->opaque());
     }
     return;
   }
@@ -537,9 +548,15 @@ void Renderer::drawContent(DisplayObject& object, const Matrix& m, const ColorAf
   }
 }
 
+void Renderer::quad(BitmapData& image, bool smoothing, double x, double y, double w, double h, float u0, float v0,
+                    float u1, float v1, const Matrix& m, const ColorAffine& color, BlendMode mode) {
+  quad(image.texture(), image.uploadPixels(), image.width(), image.height(), false, image.version(), smoothing, x, y,
+       w, h, u0, v0, u1, v1, m, color, mode, image.opaque());
+}
+
 void Renderer::quad(GLTexture& texture, const uint32_t* pixels, int pw, int ph, bool premultiplied,
                     uint64_t version, bool smoothing, double x, double y, double w, double h, float u0, float v0,
-                    float u1, float v1, const Matrix& m, const ColorAffine& color, BlendMode mode) {
+                    float u1, float v1, const Matrix& m, const ColorAffine& color, BlendMode mode, bool opaque) {
   if (mode == BlendMode::Layer || mode == BlendMode::Shader) mode = BlendMode::Normal;
   // A colour transform goes with the vertices; a filter's full matrix goes
   // into the batch's uniform.
@@ -547,6 +564,13 @@ void Renderer::quad(GLTexture& texture, const uint32_t* pixels, int pw, int ph, 
   const bool destination = needsDestination(mode);
   bool fast = color.diagonal && !destination;
   for (int i = 0; i < 4 && fast; ++i) fast = color.offset[i] == 0 && color.m[i][i] >= 0 && color.m[i][i] <= 1;
+  // Smoothing samples each texel at its centre when texels lie one on each
+  // pixel: the texel itself, which nearest sampling gives at a fraction of
+  // a software rasteriser's cost.
+  if (smoothing && texelPerPixel(m, x, y, w, h, u0, v0, u1, v1, pw, ph)) smoothing = false;
+  // Opaque texels at full alpha leave nothing of what lies beneath.
+  const bool unblended = opaque && fast && mode == BlendMode::Normal && color.m[3][3] == 1;
+  if (unblended != opaqueBatch_) flush();
   if (bound_ != &texture || boundSmoothing_ != smoothing || blend_ != mode || destination || fast != fastProgram_ ||
       !sameAffine(matrix_, batchMatrix)) {
     flush();
@@ -570,6 +594,7 @@ void Renderer::quad(GLTexture& texture, const uint32_t* pixels, int pw, int ph, 
       if (fast) glUseProgram(fast_.id);
     }
   }
+  opaqueBatch_ = unblended;
   double xs[4], ys[4];
   m.apply(x, y, xs[0], ys[0]);
   m.apply(x + w, y, xs[1], ys[1]);
@@ -665,7 +690,10 @@ void Renderer::drawThroughDestination(BlendMode mode, const Matrix& m, double x,
 void Renderer::flush() {
   const bool fast = !fastVertices_.empty();
   const size_t count = fast ? fastVertices_.size() : fullVertices_.size();
-  if (count == 0) return;
+  if (count == 0) {
+    opaqueBatch_ = false;
+    return;
+  }
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
   auto attribute = [](GLuint index, int size, GLenum type, bool normalised, size_t stride, size_t offset) {
@@ -690,7 +718,12 @@ void Renderer::flush() {
     attribute(OFFSET, 4, GL_FLOAT, false, sizeof(FullVertex), offsetof(FullVertex, offset));
     glDisableVertexAttribArray(KIND);
   }
+  // Blending stays on between batches, and the next batch is blended
+  // unless a quad says otherwise: everything else draws with it.
+  if (opaqueBatch_) glDisable(GL_BLEND);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+  if (opaqueBatch_) glEnable(GL_BLEND);
+  opaqueBatch_ = false;
   fastVertices_.clear();
   fullVertices_.clear();
 }

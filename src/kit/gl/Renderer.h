@@ -54,7 +54,9 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Clears to `background` (ARGB) and draws `root` with its own transform.
+  // Clears to `background` (ARGB) and draws `root` with its own transform;
+  // a tree that hides every pixel under an opaque cover is drawn without
+  // the clear.
   void render(DisplayObject& root, int width, int height, uint32_t background);
   // The same drawn into an off-screen image of that size, read back. A text
   // error when the size is above the GL texture limit.
@@ -155,10 +157,14 @@ class Renderer {
   // Sets the scissor test to `clip_` (none when it holds the whole render).
   void applyClip();
   // One textured quad: the texture part (u0, v0)-(u1, v1) over the local
-  // rectangle (x, y, w, h).
+  // rectangle (x, y, w, h). An `opaque` texture drawn with nothing that
+  // lowers its alpha is drawn without blending: it hides what it covers.
   void quad(GLTexture& texture, const uint32_t* pixels, int pw, int ph, bool premultiplied, uint64_t version,
             bool smoothing, double x, double y, double w, double h, float u0, float v0, float u1, float v1,
-            const Matrix& m, const ColorAffine& color, BlendMode mode);
+            const Matrix& m, const ColorAffine& color, BlendMode mode, bool opaque = false);
+  // The same for an image's texture.
+  void quad(BitmapData& image, bool smoothing, double x, double y, double w, double h, float u0, float v0, float u1,
+            float v1, const Matrix& m, const ColorAffine& color, BlendMode mode);
   // Culling. The path to the last object drawn that hides the whole clip
   // under opaque pixels: in each container on it, its own drawing and the
   // children before `index` are hidden and not drawn.
@@ -311,6 +317,8 @@ class Renderer {
   std::vector<ShapeVertex> shapeVertices_;
   GLTexture* bound_ = nullptr;
   bool boundSmoothing_ = false;
+  // The batch is of opaque quads, drawn without blending.
+  bool opaqueBatch_ = false;
   BlendMode blend_ = BlendMode::Normal;
   // The colour matrix the batch is drawn with (the uniform).
   ColorAffine matrix_;

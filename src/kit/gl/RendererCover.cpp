@@ -215,8 +215,8 @@ bool Renderer::drawUnoccluded(BitmapData& data, bool smoothing, const Matrix& m,
   const double w = data.width(), h = data.height();
   for (const Part& p : merged) {
     const double lx0 = p.x0 - left, ly0 = p.y0 - top, lx1 = p.x1 - left, ly1 = p.y1 - top;
-    quad(data.texture(), data.uploadPixels(), data.width(), data.height(), false, data.version(), smoothing, lx0, ly0,
-         lx1 - lx0, ly1 - ly0, float(lx0 / w), float(ly0 / h), float(lx1 / w), float(ly1 / h), m, color, mode);
+    quad(data, smoothing, lx0, ly0, lx1 - lx0, ly1 - ly0, float(lx0 / w), float(ly0 / h), float(lx1 / w),
+         float(ly1 / h), m, color, mode);
   }
   return true;
 }

@@ -541,9 +541,8 @@ bool Renderer::drawFills(Graphics& graphics, const Matrix& m, const ColorAffine&
           toTexture.apply(x1, y1, a1, b1);
           const double shiftU = fill.repeat ? std::floor(a0 + 0.5 * du) : 0;
           const double shiftV = fill.repeat ? std::floor(b0 + 0.5 * dv) : 0;
-          quad(image->texture(), image->uploadPixels(), image->width(), image->height(), false, image->version(),
-               fill.smooth, x0, y0, x1 - x0, y1 - y0, float(a0 - shiftU), float(b0 - shiftV), float(a1 - shiftU),
-               float(b1 - shiftV), identity, color, BlendMode::Normal);
+          quad(*image, fill.smooth, x0, y0, x1 - x0, y1 - y0, float(a0 - shiftU), float(b0 - shiftV),
+               float(a1 - shiftU), float(b1 - shiftV), identity, color, BlendMode::Normal);
         }
     }
     flush();

@@ -117,8 +117,7 @@ bool Renderer::drawIntoImage(BitmapData& image, BitmapData& source, const Matrix
   if (!source.readable() || source.width() <= 0 || source.height() <= 0) return true;
   if (copyIntoImage(image, source, matrix, color, smoothing)) return true;
   return intoImage(image, [] { return false; }, [&] {
-    quad(source.texture(), source.uploadPixels(), source.width(), source.height(), false, source.version(), smoothing,
-         0, 0, source.width(), source.height(), 0, 0, 1, 1, matrix, color, BlendMode::Normal);
+    quad(source, smoothing, 0, 0, source.width(), source.height(), 0, 0, 1, 1, matrix, color, BlendMode::Normal);
   });
 }
 
