@@ -19,19 +19,18 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "GameBench.h"
 #include "play/support/AutoPlayer.h"
 #include "play/support/GameRun.h"
 #include "play/support/GameView.h"
 
 namespace {
 
-constexpr int START_UP = 44, TITLE = 57, RESULT = 1;
+constexpr int RESULT = 1;
 constexpr double FRAME_BUDGET_MS = 1000.0 / 65;
 // Far more frames than the play takes (about seven minutes of game time).
 constexpr int MOST_FRAMES = 20 * 60 * 65;
@@ -65,19 +64,13 @@ double peakMegabytes() {
 }
 
 void BM_WholeGamePlay(benchmark::State& state) {
-  const auto saves = std::filesystem::temp_directory_path() / "helix-bench-game-play";
-  std::filesystem::create_directories(saves);
-  play::PlaySetup setup;
-  setup.firstScene = START_UP;
-  setup.arriveAt = TITLE;
-  setup.randomSeed = 46;
   std::map<int, LevelFrames> levels;
   int frames = 0;
   // The resident memory as each scene is first shown: where the play's memory grows.
   std::vector<std::pair<int, double>> residentByScene;
   for (auto _ : state) {
-    play::GameRun run(setup, {"", saves.string(), nullptr,
-                              [](const std::string& fault) { std::fprintf(stderr, "fault: %s\n", fault.c_str()); }});
+    game_bench::SeededGame game("helix-bench-game-play");
+    play::GameRun& run = game.run();
     play::AutoPlayer player(run);
     const auto summaryShown = [] {
       return play::view::sceneId() == RESULT && play::view::attribute("Phase").toFloat() == 5;
@@ -100,7 +93,6 @@ void BM_WholeGamePlay(benchmark::State& state) {
       level.mostActors = std::max(level.mostActors, play::view::liveActors().size());
     }
   }
-  std::filesystem::remove_all(saves);
   if (levels.empty()) {
     state.SkipWithError("no level was played");
     return;
@@ -130,14 +122,4 @@ void BM_WholeGamePlay(benchmark::State& state) {
 
 BENCHMARK(BM_WholeGamePlay)->Iterations(1)->Unit(benchmark::kSecond);
 
-int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("ALSOFT_DRIVERS", "null", 0);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  std::fflush(stdout);
-  // The game lives in the application's statics until the process ends;
-  // their exit handlers would run after the GL driver's own, so the figures
-  // printed, the process ends here.
-  std::_Exit(0);
-}
+int main(int argc, char** argv) { game_bench::runAndExit(argc, argv); }

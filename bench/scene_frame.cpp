@@ -16,14 +16,13 @@
 #include <epoxy/gl.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "BenchTiming.h"
+#include "GameBench.h"
 #include "app/ApplicationMain.h"
 #include "com/quorvel/api/ScriptScenes.h"
 #include "kit/app/Window.h"
@@ -36,7 +35,8 @@
 
 namespace {
 
-constexpr int START_UP = 44, TITLE = 57, LEVEL = 0, BONUS_ROUND = 56;
+using game_bench::TITLE;
+constexpr int LEVEL = 0, BONUS_ROUND = 56;
 constexpr int WIDTH = 1024, HEIGHT = 520;
 constexpr int ROUNDS = 15, FRAMES_PER_ROUND = 8;
 
@@ -137,20 +137,13 @@ class SceneFrames {
 };
 
 void BM_SceneFrames(benchmark::State& state) {
-  const auto saves = std::filesystem::temp_directory_path() / "helix-bench-scene-frame";
-  std::filesystem::create_directories(saves);
-  play::PlaySetup setup;
-  setup.firstScene = START_UP;
-  setup.arriveAt = TITLE;
-  setup.randomSeed = 46;
   for (auto _ : state) {
-    play::GameRun run(setup, {"", saves.string(), nullptr,
-                              [](const std::string& fault) { std::fprintf(stderr, "fault: %s\n", fault.c_str()); }});
+    game_bench::SeededGame game("helix-bench-scene-frame");
     if (!app::ApplicationMain::s.app->window()) {
       state.SkipWithError("no window");
       break;
     }
-    SceneFrames frames(run);
+    SceneFrames frames(game.run());
     struct Scene {
       const char* name;
       int id;
@@ -169,20 +162,10 @@ void BM_SceneFrames(benchmark::State& state) {
           scene.name, scene.id, m.sceneMs, m.quadMs, m.fills, m.sceneMs / m.quadMs);
     }
   }
-  std::filesystem::remove_all(saves);
 }
 
 }  // namespace
 
 BENCHMARK(BM_SceneFrames)->Iterations(1)->Unit(benchmark::kSecond);
 
-int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("ALSOFT_DRIVERS", "null", 0);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  std::fflush(stdout);
-  // The game lives in the application's statics until the process ends;
-  // their exit handlers would run after the GL driver's own.
-  std::_Exit(0);
-}
+int main(int argc, char** argv) { game_bench::runAndExit(argc, argv); }
