@@ -114,16 +114,6 @@ void eachPoint(const b2Contact& contact, Each&& each) {
   }
 }
 
-// Hands the record the contact's current points (the shared world
-// manifold's, which the caller has just worked out).
-void takeContactPoints(actor::Collision& record, const b2Contact& contact) {
-  static_assert(b2_maxManifoldPoints <= actor::Collision::MAX_CONTACT_POINTS);
-  actor::Collision::ContactPoint found[actor::Collision::MAX_CONTACT_POINTS];
-  int count = 0;
-  eachPoint(contact, [&](const b2Vec2& p) { found[count++] = {p.x, p.y}; });
-  record.setContactPoints(found, count, Actor::manifold.normal.x, Actor::manifold.normal.y);
-}
-
 // The actor a record's reference names: `self` without a cast (its own
 // side of its records), any other by its class.
 [[gnu::always_inline]] inline Actor* recordActor(const runtime::ObjectPtr& o, Actor& self) {
@@ -215,10 +205,17 @@ void Actor::removeContact(physics::ContactKey key, b2Contact* contact) { Contact
 
 void Actor::handleCollisions() {
   if (contactCount > 0) {
+    // The contacts that last fill each slot of the shared manifold: it is
+    // left as filling it from every contact in turn would leave it.
+    static_assert(b2_maxManifoldPoints == 2);
+    b2Contact* lastFilling[b2_maxManifoldPoints] = {};
     size_t place = 0;
     for (const auto& [key, contact] : contacts) {
       const size_t contactPlace = place++;
       if (!contact) continue;
+      const int32_t pointCount = contact->GetManifold()->pointCount;
+      if (pointCount > 0) lastFilling[0] = contact;
+      if (pointCount > 1) lastFilling[1] = contact;
       auto found = recordOf(collisions, key, contactPlace);
       if (found == collisions.end()) {
         b2Fixture* fixtureA = contact->GetFixtureA();
@@ -248,7 +245,7 @@ void Actor::handleCollisions() {
           continue;
         }
         const b2Vec2 n = manifold.normal;
-        takeContactPoints(*record, *contact);
+        record->setContactGeometry(*contact);
         eachPoint(*contact, [&](const b2Vec2&) {
           setSides(libraryBody(), *contact, n, record->thisFromBottom, record->thisFromTop, record->thisFromLeft,
                    record->thisFromRight);
@@ -257,10 +254,13 @@ void Actor::handleCollisions() {
           setKinds(*record, this, other, thisFixture, otherFixture);
         });
       } else if (auto* record = objectAs<actor::Collision>(found->second.get())) {
-        contact->GetWorldManifold(&manifold);
-        takeContactPoints(*record, *contact);
+        record->setContactGeometry(*contact);
       }
     }
+    // Scripts can read the shared manifold; a contact without points does
+    // not write it, one with a single point leaves the second slot.
+    if (lastFilling[1]) lastFilling[1]->GetWorldManifold(&manifold);
+    if (lastFilling[0] && lastFilling[0] != lastFilling[1]) lastFilling[0]->GetWorldManifold(&manifold);
   }
   if (collisionsCount > 0) {
     // A copy: a listener may end contacts or destroy actors while it runs.

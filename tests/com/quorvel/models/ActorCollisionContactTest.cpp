@@ -297,6 +297,70 @@ TEST_F(ActorCollisionContact, PointsAListenerKeptStayAsTheyWereWhileTheRecordMov
   }
 }
 
+// A record's points are where the contact was at the step that handled it:
+// read after the world has moved on (the box sliding), they have not moved.
+TEST_F(ActorCollisionContact, PointsReadAfterTheWorldMovedOnAreThoseOfTheStepThatHandledTheRecord) {
+  resting();
+  for (int i = 0; i < 3; ++i) {
+    box->libraryBody()->SetLinearVelocity(b2Vec2(20, 0));
+    engine.world()->step();
+    box->handleCollisions();
+  }
+  const auto record = only(*box);
+  ASSERT_TRUE(record);
+  b2Contact* contact = box->contacts.begin()->second;
+  b2WorldManifold handled;
+  contact->GetWorldManifold(&handled);
+  const int32_t count = contact->GetManifold()->pointCount;
+  ASSERT_GT(count, 0);
+  box->libraryBody()->SetLinearVelocity(b2Vec2(20, 0));
+  engine.world()->step();
+  b2WorldManifold moved;
+  contact->GetWorldManifold(&moved);
+  ASSERT_NE(moved.points[0].x, handled.points[0].x) << "the box slides on";
+  const runtime::Dynamic points = record->getField("points");
+  ASSERT_EQ(int32_t(points.length()), count);
+  for (int32_t p = 0; p < count; ++p) {
+    const auto point = points.at(size_t(p)).as<CollisionPoint>();
+    EXPECT_DOUBLE_EQ(point->x, handled.points[p].x);
+    EXPECT_DOUBLE_EQ(point->y, handled.points[p].y);
+    EXPECT_DOUBLE_EQ(point->normalX, handled.normal.x);
+    EXPECT_DOUBLE_EQ(point->normalY, handled.normal.y);
+  }
+}
+
+// Scripts can read the shared manifold: after a contact step it holds what
+// filling it from each of the actor's contacts in turn leaves, a box on one
+// floor or across two.
+TEST_F(ActorCollisionContact, TheSharedManifoldEndsAsFilledFromEachContactInTurn) {
+  for (const bool across : {false, true}) {
+    SCOPED_TRACE(across ? "across two floors" : "on one floor");
+    for (const auto& a : engine.actors) a->destroy();
+    engine.actors.clear();
+    engine.world()->world().SetGravity(b2Vec2(0, 10));
+    floor = make(1, -100, 100, 200, 20, true);
+    make(3, across ? 100 : 1000, 100, 200, 20, true);
+    box = make(2, 0, 80, 300, 20, false);
+    for (int i = 0; i < 60 && box->contactCount < (across ? 2 : 1); ++i) engine.world()->step();
+    for (int i = 0; i < 5; ++i) {
+      engine.world()->step();
+      Actor::manifold = b2WorldManifold{};
+      b2WorldManifold expected{};
+      for (const auto& [key, contact] : box->contacts)
+        if (contact) contact->GetWorldManifold(&expected);
+      box->handleCollisions();
+      ASSERT_EQ(box->contactCount, across ? 2 : 1);
+      EXPECT_EQ(Actor::manifold.normal.x, expected.normal.x);
+      EXPECT_EQ(Actor::manifold.normal.y, expected.normal.y);
+      for (int p = 0; p < b2_maxManifoldPoints; ++p) {
+        EXPECT_EQ(Actor::manifold.points[p].x, expected.points[p].x) << p;
+        EXPECT_EQ(Actor::manifold.points[p].y, expected.points[p].y) << p;
+        EXPECT_EQ(Actor::manifold.separations[p], expected.separations[p]) << p;
+      }
+    }
+  }
+}
+
 // A list a script put in the record is what the record shows until the next
 // contact step, which brings that step's points (read here by name, as
 // scripts read them) and leaves the script's list as it was.

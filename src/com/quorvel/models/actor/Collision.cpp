@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <box2d/b2_body.h>
 #include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
 
@@ -55,13 +56,13 @@ Collision::Collision() : bounds(std::make_shared<kit::Rectangle>(0, 0, 0, 0)), p
 }
 
 const runtime::Dynamic& Collision::points() {
-  if (pendingCount_ >= 0) fillPoints();
+  if (geometryPending_) fillPoints();
   return points_;
 }
 
 void Collision::setPoints(const runtime::Dynamic& list) {
   points_ = list;
-  pendingCount_ = -1;
+  geometryPending_ = false;
 }
 
 namespace {
@@ -74,12 +75,31 @@ CollisionPoint* reusablePoint(const runtime::Dynamic& item) {
 
 }  // namespace
 
+void Collision::setContactGeometry(const b2Contact& contact) {
+  const b2Fixture* a = contact.GetFixtureA();
+  const b2Fixture* b = contact.GetFixtureB();
+  geometry_.manifold = *contact.GetManifold();
+  geometry_.transformA = a->GetBody()->GetTransform();
+  geometry_.transformB = b->GetBody()->GetTransform();
+  geometry_.radiusA = a->GetShape()->m_radius;
+  geometry_.radiusB = b->GetShape()->m_radius;
+  geometryPending_ = true;
+}
+
 void Collision::fillPoints() {
-  const int count = pendingCount_;
-  pendingCount_ = -1;
+  geometryPending_ = false;
+  const ContactGeometry& g = geometry_;
+  b2WorldManifold world;
+  world.normal.SetZero();
+  world.Initialize(&g.manifold, g.transformA, g.radiusA, g.transformB, g.radiusB);
+  // A point at zero on either axis is taken for no point.
+  b2Vec2 found[b2_maxManifoldPoints];
+  int count = 0;
+  for (int32_t i = 0; i < g.manifold.pointCount && i < b2_maxManifoldPoints; ++i)
+    if (world.points[i].x != 0 && world.points[i].y != 0) found[count++] = world.points[i];
+  const float normalX = world.normal.x, normalY = world.normal.y;
   auto point = [&](int i) {
-    return runtime::Dynamic(std::make_shared<CollisionPoint>(pending_[i].x, pending_[i].y, pendingNormalX_,
-                                                             pendingNormalY_));
+    return runtime::Dynamic(std::make_shared<CollisionPoint>(found[i].x, found[i].y, normalX, normalY));
   };
   runtime::DynArray* list = points_.soleArray();
   if (!list) {
@@ -95,10 +115,10 @@ void Collision::fillPoints() {
     if (at >= items.size()) {
       items.push_back(point(i));
     } else if (auto* held = reusablePoint(items[at])) {
-      held->x = pending_[i].x;
-      held->y = pending_[i].y;
-      held->normalX = pendingNormalX_;
-      held->normalY = pendingNormalY_;
+      held->x = found[i].x;
+      held->y = found[i].y;
+      held->normalX = normalX;
+      held->normalY = normalY;
     } else {
       items[at] = point(i);
     }
@@ -109,7 +129,7 @@ void Collision::fillPoints() {
 void Collision::clear() {
   auto& list = points_.asArray().items;
   while (!list.empty()) list.pop_back();
-  pendingCount_ = -1;
+  geometryPending_ = false;
   thisFromTop = thisFromLeft = thisFromBottom = thisFromRight = false;
   thisCollidedWithActor = thisCollidedWithTile = thisCollidedWithSensor = thisCollidedWithTerrain = false;
   otherFromTop = otherFromLeft = otherFromBottom = otherFromRight = false;

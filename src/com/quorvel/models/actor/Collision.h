@@ -22,6 +22,9 @@
 #include <string>
 #include <vector>
 
+#include <box2d/b2_collision.h>
+#include <box2d/b2_math.h>
+
 #include "kit/geom/Point.h"
 #include "runtime/Dynamic.h"
 #include "runtime/Object.h"
@@ -93,21 +96,11 @@ class Collision : public runtime::Object {
   const runtime::Dynamic& points();
   // Puts `list` (an array) in place of the points.
   void setPoints(const runtime::Dynamic& list);
-  // Where a contact touched, in the units of the actor that fills it.
-  struct ContactPoint {
-    float x, y;
-  };
-  static constexpr int MAX_CONTACT_POINTS = 2;
-  // The points a contact step found (at most MAX_CONTACT_POINTS) and their
-  // normal. They are kept as numbers until the points are asked for: most
+  // The points of `contact` as the step leaves it. What its world manifold
+  // is worked out from is kept (the manifold, the two bodies' transforms,
+  // the shapes' radii), and the points only when they are asked for: most
   // records are handed to listeners that never read them, on every step.
-  void setContactPoints(const ContactPoint* found, int count, float normalX, float normalY) {
-    count = count < 0 ? 0 : count > MAX_CONTACT_POINTS ? MAX_CONTACT_POINTS : count;
-    for (int i = 0; i < count; ++i) pending_[i] = found[i];
-    pendingCount_ = static_cast<int8_t>(count);
-    pendingNormalX_ = normalX;
-    pendingNormalY_ = normalY;
-  }
+  void setContactGeometry(const b2Contact& contact);
 
   // Empties the points (the same list stays) and puts every other field
   // back to false, null or 0.
@@ -132,16 +125,20 @@ class Collision : public runtime::Object {
   static inline ResponseTable collisionResponses{};
 
  private:
-  // Makes the points list of the contact points set last.
+  // Makes the points list of the contact geometry set last.
   void fillPoints();
 
   // An array of CollisionPoint; one list object for the record's whole
   // life unless someone else holds it when it is refilled.
   runtime::Dynamic points_;
-  // The contact points not yet in the list: -1 when the list is current.
-  int8_t pendingCount_ = -1;
-  ContactPoint pending_[MAX_CONTACT_POINTS] = {};
-  float pendingNormalX_ = 0, pendingNormalY_ = 0;
+  // The contact geometry whose points are not yet in the list.
+  struct ContactGeometry {
+    b2Manifold manifold;
+    b2Transform transformA, transformB;
+    float radiusA, radiusB;
+  };
+  ContactGeometry geometry_{};
+  bool geometryPending_ = false;
   bool pooled_ = false;
 };
 
