@@ -77,6 +77,15 @@ class ActorCollisionContact : public testing_support::GameDataTest {
     floor = make(1, -100, 100, 200, 20, true, /*sensor=*/true);
     box = make(2, 0, 80, 20, 20, false);
   }
+  // The box slides along the floor for `steps` contact steps, so that each
+  // has other points.
+  void slide(int steps) {
+    for (int i = 0; i < steps; ++i) {
+      box->libraryBody()->SetLinearVelocity(b2Vec2(20, 0));
+      engine.world()->step();
+      box->handleCollisions();
+    }
+  }
   std::shared_ptr<Collision> only(const Actor& a) {
     EXPECT_EQ(a.collisions.size(), 1u);
     EXPECT_EQ(a.collisionsCount, 1);
@@ -277,11 +286,7 @@ TEST_F(ActorCollisionContact, PointsAListenerKeptStayAsTheyWereWhileTheRecordMov
     box->handleCollisions();
     ASSERT_TRUE(keptPoint);
     // The box slides along the floor, so every step has other points.
-    for (int i = 0; i < 3; ++i) {
-      box->libraryBody()->SetLinearVelocity(b2Vec2(20, 0));
-      engine.world()->step();
-      box->handleCollisions();
-    }
+    slide(3);
     const auto record = only(*box);
     ASSERT_TRUE(record);
     ASSERT_FALSE(record->points().asArray().items.empty());
@@ -301,11 +306,7 @@ TEST_F(ActorCollisionContact, PointsAListenerKeptStayAsTheyWereWhileTheRecordMov
 // read after the world has moved on (the box sliding), they have not moved.
 TEST_F(ActorCollisionContact, PointsReadAfterTheWorldMovedOnAreThoseOfTheStepThatHandledTheRecord) {
   resting();
-  for (int i = 0; i < 3; ++i) {
-    box->libraryBody()->SetLinearVelocity(b2Vec2(20, 0));
-    engine.world()->step();
-    box->handleCollisions();
-  }
+  slide(3);
   const auto record = only(*box);
   ASSERT_TRUE(record);
   b2Contact* contact = box->contacts.begin()->second;
