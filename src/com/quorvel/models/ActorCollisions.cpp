@@ -209,13 +209,15 @@ void Actor::handleCollisions() {
     // left as filling it from every contact in turn would leave it.
     static_assert(b2_maxManifoldPoints == 2);
     b2Contact* lastFilling[b2_maxManifoldPoints] = {};
+    const auto fills = [&lastFilling](b2Contact* contact) {
+      const int32_t pointCount = contact->GetManifold()->pointCount;
+      if (pointCount > 0) lastFilling[0] = contact;
+      if (pointCount > 1) lastFilling[1] = contact;
+    };
     size_t place = 0;
     for (const auto& [key, contact] : contacts) {
       const size_t contactPlace = place++;
       if (!contact) continue;
-      const int32_t pointCount = contact->GetManifold()->pointCount;
-      if (pointCount > 0) lastFilling[0] = contact;
-      if (pointCount > 1) lastFilling[1] = contact;
       auto found = recordOf(collisions, key, contactPlace);
       if (found == collisions.end()) {
         b2Fixture* fixtureA = contact->GetFixtureA();
@@ -235,6 +237,7 @@ void Actor::handleCollisions() {
         record->actorA = shared(a);
         record->actorB = shared(b);
         contact->GetWorldManifold(&manifold);
+        fills(contact);
         collisions.insert_or_assign(key, record);
         ++collisionsCount;
 
@@ -255,6 +258,7 @@ void Actor::handleCollisions() {
         });
       } else if (auto* record = objectAs<actor::Collision>(found->second.get())) {
         record->setContactGeometry(*contact);
+        fills(contact);
       }
     }
     // Scripts can read the shared manifold; a contact without points does
