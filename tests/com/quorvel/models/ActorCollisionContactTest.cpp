@@ -362,6 +362,23 @@ TEST_F(ActorCollisionContact, TheSharedManifoldEndsAsFilledFromEachContactInTurn
   }
 }
 
+// A value that is not a collision record, put under a contact's key, is
+// passed over, and the shared manifold is not filled from that contact.
+TEST_F(ActorCollisionContact, AContactWhoseRecordIsNotACollisionLeavesTheSharedManifold) {
+  resting();
+  engine.world()->step();
+  box->handleCollisions();
+  ASSERT_EQ(box->collisions.size(), 1u);
+  const auto key = box->collisions.begin()->first;
+  box->collisions.insert_or_assign(key, std::make_shared<CollisionPoint>(1, 2, 3, 4));
+  engine.world()->step();
+  Actor::manifold = b2WorldManifold{};
+  box->handleCollisions();
+  EXPECT_EQ(Actor::manifold.normal.x, 0);
+  EXPECT_EQ(Actor::manifold.normal.y, 0);
+  EXPECT_EQ(Actor::manifold.points[0].x, 0);
+}
+
 // A list a script put in the record is what the record shows until the next
 // contact step, which brings that step's points (read here by name, as
 // scripts read them) and leaves the script's list as it was.
