@@ -107,11 +107,7 @@ void setKinds(actor::Collision& record, const Actor* self, const Actor* other, c
 // keeps stale values in the slots past the contact's point count.
 template <class Each>
 void eachPoint(const b2Contact& contact, Each&& each) {
-  const int32_t count = contact.GetManifold()->pointCount;
-  for (int32_t i = 0; i < count && i < b2_maxManifoldPoints; ++i) {
-    const b2Vec2 p = Actor::manifold.points[i];
-    if (p.x != 0 && p.y != 0) each(p);
-  }
+  actor::Collision::eachContactPoint(Actor::manifold, contact.GetManifold()->pointCount, each);
 }
 
 // The actor a record's reference names: `self` without a cast (its own

@@ -92,11 +92,9 @@ void Collision::fillPoints() {
   b2WorldManifold world;
   world.normal.SetZero();
   world.Initialize(&g.manifold, g.transformA, g.radiusA, g.transformB, g.radiusB);
-  // A point at zero on either axis is taken for no point.
   b2Vec2 found[b2_maxManifoldPoints];
   int count = 0;
-  for (int32_t i = 0; i < g.manifold.pointCount && i < b2_maxManifoldPoints; ++i)
-    if (world.points[i].x != 0 && world.points[i].y != 0) found[count++] = world.points[i];
+  eachContactPoint(world, g.manifold.pointCount, [&](const b2Vec2& p) { found[count++] = p; });
   const float normalX = world.normal.x, normalY = world.normal.y;
   auto point = [&](int i) {
     return runtime::Dynamic(std::make_shared<CollisionPoint>(found[i].x, found[i].y, normalX, normalY));

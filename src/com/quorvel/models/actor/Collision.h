@@ -101,6 +101,13 @@ class Collision : public runtime::Object {
   // the shapes' radii), and the points only when they are asked for: most
   // records are handed to listeners that never read them, on every step.
   void setContactGeometry(const b2Contact& contact);
+  // Each of the first `pointCount` points of a world manifold that counts
+  // as a contact point: one at zero on either axis is taken for none.
+  template <class Each>
+  static void eachContactPoint(const b2WorldManifold& world, int32_t pointCount, Each&& each) {
+    for (int32_t i = 0; i < pointCount && i < b2_maxManifoldPoints; ++i)
+      if (world.points[i].x != 0 && world.points[i].y != 0) each(world.points[i]);
+  }
 
   // Empties the points (the same list stays) and puts every other field
   // back to false, null or 0.
