@@ -37,12 +37,12 @@
 // the steady steps can be compared on a host too noisy to time.
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
-#define HELIX_COUNT_STEPS(name, steps)     \
-  do {                                     \
-    CALLGRIND_TOGGLE_COLLECT;              \
-    steps;                                 \
-    CALLGRIND_TOGGLE_COLLECT;              \
-    CALLGRIND_DUMP_STATS_AT(name);         \
+#define HELIX_COUNT_STEPS(name, steps) \
+  do {                                 \
+    CALLGRIND_TOGGLE_COLLECT;          \
+    steps;                             \
+    CALLGRIND_TOGGLE_COLLECT;          \
+    CALLGRIND_DUMP_STATS_AT(name);     \
   } while (0)
 #else
 #define HELIX_COUNT_STEPS(name, steps) \
@@ -219,7 +219,8 @@ int main(int argc, char** argv) {
     });
     ratios.push_back(engine / bare);
   }
-  std::printf("%ld collisions delivered per engine step\n", (scene.engine.delivered - deliveredBefore) / (rounds * steps));
+  std::printf("%ld collisions delivered per engine step\n",
+              (scene.engine.delivered - deliveredBefore) / (rounds * steps));
   std::printf("%d actors, %d interleaved rounds of %d steps: engine step / bare physics step median ratio %.2f\n",
               COLUMNS * ROWS, rounds, steps, bench_timing::median(ratios));
   HELIX_COUNT_STEPS("engine steps", for (int s = 0; s < steps; ++s) scene.engineStep());

@@ -107,12 +107,8 @@ int main(int argc, char** argv) {
   std::vector<int32_t> ids;
   for (const auto& [id, scene] : GameModel::get()->scenes) ids.push_back(id);
   for (int32_t id : ids) {
-    benchmark::RegisterBenchmark("BM_LoadScene", BM_LoadScene)
-        ->Arg(id)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BM_WalkSceneBytes", BM_WalkSceneBytes)
-        ->Arg(id)
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_LoadScene", BM_LoadScene)->Arg(id)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_WalkSceneBytes", BM_WalkSceneBytes)->Arg(id)->Unit(benchmark::kMicrosecond);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -59,8 +59,8 @@ struct Layer {
     tileset = std::make_shared<Tileset>(1, 0, "Bench", SHEET_SIDE, SHEET_SIDE, TILE, TILE, false,
                                         std::vector<std::shared_ptr<Tile>>{});
     for (int id = 0; id < SHEET_SIDE * SHEET_SIDE; ++id) {
-      auto tile = std::make_shared<Tile>(id, -1, "", id, std::vector<int32_t>{100}, nullptr, nullptr,
-                                         std::weak_ptr<Tileset>());
+      auto tile =
+          std::make_shared<Tile>(id, -1, "", id, std::vector<int32_t>{100}, nullptr, nullptr, std::weak_ptr<Tileset>());
       tile->parent = tileset;
       tileset->tiles.push_back(tile);
     }

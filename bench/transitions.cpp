@@ -247,14 +247,16 @@ int main(int argc, char** argv) {
     }
     // The first frame (its start included) and a typical one tell a dear
     // start from dear frames throughout.
-    std::printf("%-14s dearest frame %7.2f ms (frame %d), first %7.2f ms, typical %7.2f ms\n", kind.name,
-                dearest * 1e3, dearestFrame, medians.front() * 1e3, bench_timing::median(medians) * 1e3);
+    std::printf("%-14s dearest frame %7.2f ms (frame %d), first %7.2f ms, typical %7.2f ms\n", kind.name, dearest * 1e3,
+                dearestFrame, medians.front() * 1e3, bench_timing::median(medians) * 1e3);
     if (dearest > worst) worst = dearest, worstKind = kind.name;
   }
   const double plainMedian = bench_timing::median(plain);
   std::printf("plain frame median %.2f ms\n", plainMedian * 1e3);
-  std::printf("%zu kinds, %d interleaved runs of %d frames (worst: %s): worst transition frame / plain frame median ratio %.2f\n",
-              kinds().size(), runs, FRAMES + 1, worstKind.c_str(), plainMedian > 0 ? worst / plainMedian : 0.0);
+  std::printf(
+      "%zu kinds, %d interleaved runs of %d frames (worst: %s): worst transition frame / plain frame median ratio "
+      "%.2f\n",
+      kinds().size(), runs, FRAMES + 1, worstKind.c_str(), plainMedian > 0 ? worst / plainMedian : 0.0);
   std::fflush(stdout);
   // The scene's images and the window go while the GL context and the
   // driver are still whole, not among the exit handlers.

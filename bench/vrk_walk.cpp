@@ -126,9 +126,10 @@ int main(int argc, char** argv) {
     walks.push_back(w), copies.push_back(c), ratios.push_back(w / c);
   }
   double mb = double(source.size()) / 1e6;
-  std::printf("file %.1f MB, %d interleaved rounds: walk %.0f MB/s, memcpy %.0f MB/s (medians), "
-              "walk/memcpy median ratio %.2f (goal: at most 2)\n",
-              mb, rounds, mb / median(walks), mb / median(copies), median(ratios));
+  std::printf(
+      "file %.1f MB, %d interleaved rounds: walk %.0f MB/s, memcpy %.0f MB/s (medians), "
+      "walk/memcpy median ratio %.2f (goal: at most 2)\n",
+      mb, rounds, mb / median(walks), mb / median(copies), median(ratios));
   benchmark::Shutdown();
   return 0;
 }

@@ -28,8 +28,8 @@ inline std::map<std::string, std::vector<uint8_t>> splitGameData(const uint8_t* 
   for (const auto& name : gameDataFiles()) {
     auto& file = out[name];
     if (size - at < 4) break;
-    const size_t length = size_t(bytes[at]) << 24 | size_t(bytes[at + 1]) << 16 | size_t(bytes[at + 2]) << 8 |
-                          size_t(bytes[at + 3]);
+    const size_t length =
+        size_t(bytes[at]) << 24 | size_t(bytes[at + 1]) << 16 | size_t(bytes[at + 2]) << 8 | size_t(bytes[at + 3]);
     at += 4;
     const size_t taken = std::min(length, size - at);
     file.assign(bytes + at, bytes + at + taken);

@@ -51,7 +51,8 @@ inline PolyDecompInput readPolyDecompInput(const uint8_t* data, size_t size) {
     std::memcpy(&v, &bits, sizeof v);
     return v;
   };
-  for (size_t at = 1; at + 2 * width <= size; at += 2 * width) in.points.push_back({read(data + at), read(data + at + width)});
+  for (size_t at = 1; at + 2 * width <= size; at += 2 * width)
+    in.points.push_back({read(data + at), read(data + at + width)});
   return in;
 }
 

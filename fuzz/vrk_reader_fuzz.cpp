@@ -63,9 +63,8 @@ QUORVEL_VRK_RECORDS(TOUCH_RECORD)
 void touch(const Dynamic& value) {
   if (!value.isObject()) return;
   auto* view = value.asObject().get();
-#define TOUCH_IF(Cls, CONST, pkg, Parent, size)                                      \
-  if (auto* r = dynamic_cast<Cls*>(view); r && r->getVrkType() == Cls::CONST.get()) \
-    return Touch<Cls>::all(*r);
+#define TOUCH_IF(Cls, CONST, pkg, Parent, size) \
+  if (auto* r = dynamic_cast<Cls*>(view); r && r->getVrkType() == Cls::CONST.get()) return Touch<Cls>::all(*r);
   QUORVEL_VRK_RECORDS(TOUCH_IF)
 }
 

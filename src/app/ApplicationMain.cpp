@@ -79,7 +79,8 @@ void ApplicationMain::markPreloads(const std::string& text) {
       std::string line = text.substr(start, end - start);
       if (!line.empty()) {
         for (size_t at = line.find("IMG_BASE"); at != std::string::npos; at = line.find("IMG_BASE", at))
-          line.replace(at, 8, quorvel::settings::EngineSettings::s.IMG_BASE), at += quorvel::settings::EngineSettings::s.IMG_BASE.size();
+          line.replace(at, 8, quorvel::settings::EngineSettings::s.IMG_BASE),
+              at += quorvel::settings::EngineSettings::s.IMG_BASE.size();
         library->preload[line] = true;
       }
       start = end + 1;
@@ -93,7 +94,9 @@ void ApplicationMain::afterRestart() {
 }
 
 void ApplicationMain::useEngineClockForTweens() {
-  kit::SimpleActuator::getTime = [] { return static_cast<double>(quorvel::engine::EngineLoop::loop.totalElapsedTime) / 1000.0; };
+  kit::SimpleActuator::getTime = [] {
+    return static_cast<double>(quorvel::engine::EngineLoop::loop.totalElapsedTime) / 1000.0;
+  };
 }
 
 void ApplicationMain::main() {

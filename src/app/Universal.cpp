@@ -148,14 +148,9 @@ void Universal::initScreen(bool isFullScreen) {
         scaleY = sy;
         break;
       case ScaleMode::SCALE_TO_FIT_LETTERBOX:
-      case ScaleMode::SCALE_TO_FIT_FULLSCREEN:
-        scaleX = scaleY = std::isnan(sx) ? sx : std::min(sx, sy);
-        break;
-      case ScaleMode::SCALE_TO_FIT_FILL:
-        scaleX = scaleY = std::isnan(sx) ? sx : std::max(sx, sy);
-        break;
-      default:
-        break;
+      case ScaleMode::SCALE_TO_FIT_FULLSCREEN: scaleX = scaleY = std::isnan(sx) ? sx : std::min(sx, sy); break;
+      case ScaleMode::SCALE_TO_FIT_FILL: scaleX = scaleY = std::isnan(sx) ? sx : std::max(sx, sy); break;
+      default: break;
     }
     if (M != ScaleMode::FULLSCREEN && M != ScaleMode::SCALE_TO_FIT_FULLSCREEN) {
       x += (s.windowWidth - scaleX * SW) * 0.5;
@@ -196,8 +191,8 @@ void Universal::preloaderComplete() {
   if (kit::Stage* s = stage()) {
     s->dispatchEvent(std::make_shared<kit::Event>(kit::Event::RESIZE));
     if (s->window() && s->window()->fullscreen())
-      s->dispatchEvent(std::make_shared<kit::FullScreenEvent>(kit::FullScreenEvent::FULL_SCREEN, false, false, true,
-                                                               true));
+      s->dispatchEvent(
+          std::make_shared<kit::FullScreenEvent>(kit::FullScreenEvent::FULL_SCREEN, false, false, true, true));
   }
 }
 

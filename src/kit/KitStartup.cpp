@@ -13,14 +13,14 @@
 #include "kit/events/KeyboardEvent.h"
 #include "kit/events/MouseEvent.h"
 #include "kit/events/TouchEvent.h"
-#include "kit/input/Swipe.h"
 #include "kit/geom/ColorTransform.h"
 #include "kit/geom/Matrix.h"
+#include "kit/input/Swipe.h"
 #include "kit/media/Sound.h"
 #include "kit/media/SoundChannel.h"
 #include "kit/media/SoundTransform.h"
-#include "kit/system/Future.h"
 #include "kit/net/HttpEvent.h"
+#include "kit/system/Future.h"
 #include "kit/tween/Actuate.h"
 #include "kit/xml/Xml.h"
 #include "runtime/Class.h"
@@ -31,10 +31,9 @@ namespace kit {
 void startup() {
   runtime::registerClasses<Point, Rectangle, Matrix, ColorTransform, Event, FullScreenEvent, ProgressEvent,
                            EventDispatcher, DisplayObject, DisplayObjectContainer, Sprite, Shape, Bitmap, BitmapData,
-                           Graphics, Stage, WindowAttributes, ContextAttributes, Window, Application,
-                           AssetLibrary, SharedObject, ColorMatrixFilter, Sound, SoundChannel, SoundTransform,
-                           Tileset, Tile, Tilemap, KeyboardEvent, TextEvent, MouseEvent, TouchEvent,
-                           input::GestureEvent>();
+                           Graphics, Stage, WindowAttributes, ContextAttributes, Window, Application, AssetLibrary,
+                           SharedObject, ColorMatrixFilter, Sound, SoundChannel, SoundTransform, Tileset, Tile, Tilemap,
+                           KeyboardEvent, TextEvent, MouseEvent, TouchEvent, input::GestureEvent>();
   Actuate::registerClasses();
   runtime::registerClasses<Xml>();
   runtime::registerClasses<StatsMeter>();

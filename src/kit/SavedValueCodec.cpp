@@ -38,7 +38,17 @@ uint32_t u32At(std::span<const uint8_t> bytes, size_t at) {
   return v;
 }
 
-enum Tag : uint8_t { NUL = 0, FALSE = 1, TRUE = 2, INT = 3, FLOAT = 4, STRING = 5, ARRAY = 6, STRING_MAP = 7, INT_MAP = 8 };
+enum Tag : uint8_t {
+  NUL = 0,
+  FALSE = 1,
+  TRUE = 2,
+  INT = 3,
+  FLOAT = 4,
+  STRING = 5,
+  ARRAY = 6,
+  STRING_MAP = 7,
+  INT_MAP = 8
+};
 
 class Writer {
  public:
@@ -67,9 +77,18 @@ class Writer {
     switch (v.type()) {
       case T::Null: out.push_back(NUL); return;
       case T::Bool: out.push_back(v.toBool() ? TRUE : FALSE); return;
-      case T::Int: out.push_back(INT); u32(static_cast<uint32_t>(v.toInt())); return;
-      case T::Float: out.push_back(FLOAT); u64(std::bit_cast<uint64_t>(v.toFloat())); return;
-      case T::String: out.push_back(STRING); text(v.asString()); return;
+      case T::Int:
+        out.push_back(INT);
+        u32(static_cast<uint32_t>(v.toInt()));
+        return;
+      case T::Float:
+        out.push_back(FLOAT);
+        u64(std::bit_cast<uint64_t>(v.toFloat()));
+        return;
+      case T::String:
+        out.push_back(STRING);
+        text(v.asString());
+        return;
       case T::Array:
         out.push_back(ARRAY);
         size(v.asArray().items.size());
@@ -91,8 +110,7 @@ class Writer {
           value(item, depth + 1);
         }
         return;
-      default:
-        runtime::throwText(std::string("Cannot save a value of kind ") + runtime::Dynamic::typeName(v.type()));
+      default: runtime::throwText(std::string("Cannot save a value of kind ") + runtime::Dynamic::typeName(v.type()));
     }
   }
 };
@@ -124,7 +142,8 @@ class Reader {
   // what is left, so a damaged count cannot make us reserve gigabytes.
   uint32_t count(size_t minSize) {
     uint32_t n = u32();
-    if (n > (bytes_.size() - pos_) / minSize) runtime::throwText("Saved data has an impossible count " + std::to_string(n));
+    if (n > (bytes_.size() - pos_) / minSize)
+      runtime::throwText("Saved data has an impossible count " + std::to_string(n));
     return n;
   }
   std::string text() {
@@ -215,12 +234,14 @@ runtime::Dynamic decodeSavedValue(std::span<const uint8_t> bytes) {
     const uint32_t length = u32At(bytes, 5);
     payload = bytes.subspan(HEADER_SIZE);
     if (payload.size() < length)
-      runtime::throwText("Saved data is truncated: " + std::to_string(payload.size()) + " of " + std::to_string(length) +
-                         " bytes");
+      runtime::throwText("Saved data is truncated: " + std::to_string(payload.size()) + " of " +
+                         std::to_string(length) + " bytes");
     if (payload.size() > length) runtime::throwText("Saved data has trailing bytes");
-    if (crcOf(payload) != u32At(bytes, 9)) runtime::throwText("Saved data does not match its checksum: the file is damaged");
+    if (crcOf(payload) != u32At(bytes, 9))
+      runtime::throwText("Saved data does not match its checksum: the file is damaged");
   } else if (version > VERSION) {
-    runtime::throwText("Saved data was written by a newer version of the game (format " + std::to_string(version) + ")");
+    runtime::throwText("Saved data was written by a newer version of the game (format " + std::to_string(version) +
+                       ")");
   } else {
     runtime::throwText("Unsupported saved data version " + std::to_string(version));
   }

@@ -145,7 +145,8 @@ pid_t tempOwner(const std::string& entry, const std::string& fileName) {
   for (size_t i = 0; i < dot; ++i)
     if (rest[i] < '0' || rest[i] > '9') return 0;
   for (size_t i = dot + 1; i < rest.size(); ++i)
-    if (!std::isxdigit(static_cast<unsigned char>(rest[i])) || std::isupper(static_cast<unsigned char>(rest[i]))) return 0;
+    if (!std::isxdigit(static_cast<unsigned char>(rest[i])) || std::isupper(static_cast<unsigned char>(rest[i])))
+      return 0;
   return static_cast<pid_t>(std::stol(rest.substr(0, dot)));
 }
 
@@ -164,7 +165,8 @@ void removeStaleTemps(const fs::path& folder, const fs::path& path) {
     if (owner != ::getpid() && (::kill(owner, 0) == 0 || errno != ESRCH)) continue;
     if (::unlinkat(::dirfd(dir), entry->d_name, 0) != 0 && errno != ENOENT) {
       const int error = errno;
-      runtime::trace("Could not remove the stale temp file " + quoted(folder / entry->d_name) + ": " + errnoText(error));
+      runtime::trace("Could not remove the stale temp file " + quoted(folder / entry->d_name) + ": " +
+                     errnoText(error));
     }
   }
   ::closedir(dir);

@@ -7,8 +7,7 @@
 
 namespace runtime {
 
-Class::Class(std::string name, const Class* parent, Describe describe)
-    : name_(std::move(name)), parent_(parent) {
+Class::Class(std::string name, const Class* parent, Describe describe) : name_(std::move(name)), parent_(parent) {
   if (describe) describe(*this);
 }
 

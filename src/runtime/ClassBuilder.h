@@ -158,8 +158,8 @@ class ClassBuilder {
   // A computed class-wide value with a setter.
   template <class Get, class Set>
   ClassBuilder& staticProperty(std::string name, Get get, Set set) {
-    cls_.addStaticField(std::move(name), {[get]() -> Dynamic { return Dynamic(get()); },
-                                          [set](const Dynamic& v) { set(v); }});
+    cls_.addStaticField(std::move(name),
+                        {[get]() -> Dynamic { return Dynamic(get()); }, [set](const Dynamic& v) { set(v); }});
     return *this;
   }
 
@@ -214,18 +214,16 @@ class PartBuilder {
   template <class T, class C>
   PartBuilder& field(std::string name, T C::*member) {
     static_assert(std::is_base_of_v<C, Part>);
-    cls_.addField(std::move(name), {[p = part_, member](Object& o) { return Convert<T>::to(self(o, p).*member); },
-                                    [p = part_, member](Object& o, const Dynamic& v) {
-                                      self(o, p).*member = Convert<T>::from(v);
-                                    }});
+    cls_.addField(std::move(name),
+                  {[p = part_, member](Object& o) { return Convert<T>::to(self(o, p).*member); },
+                   [p = part_, member](Object& o, const Dynamic& v) { self(o, p).*member = Convert<T>::from(v); }});
     return *this;
   }
 
   template <class T, class C>
   PartBuilder& readOnly(std::string name, T C::*member) {
     static_assert(std::is_base_of_v<C, Part>);
-    cls_.addField(std::move(name),
-                  {[p = part_, member](Object& o) { return Convert<T>::to(self(o, p).*member); }, {}});
+    cls_.addField(std::move(name), {[p = part_, member](Object& o) { return Convert<T>::to(self(o, p).*member); }, {}});
     return *this;
   }
 
@@ -241,8 +239,8 @@ class PartBuilder {
   PartBuilder& method(std::string name, R (C::*fn)(A...)) {
     static_assert(std::is_base_of_v<C, Part>);
     cls_.addMethod(std::move(name), [p = part_, fn](Object& o, Args args) {
-      return ClassBuilder<Self>::template invoke<R>([&](auto&&... a) -> R { return (self(o, p).*fn)(a...); },
-                                                    args, std::index_sequence_for<A...>{},
+      return ClassBuilder<Self>::template invoke<R>([&](auto&&... a) -> R { return (self(o, p).*fn)(a...); }, args,
+                                                    std::index_sequence_for<A...>{},
                                                     static_cast<std::tuple<A...>*>(nullptr));
     });
     return *this;
@@ -268,12 +266,12 @@ class PartBuilder {
 
 }  // namespace runtime
 
-#define HELIX_DEFINE_CLASS(Self, dottedName, Base)                                              \
-  ::runtime::Class& Self::staticClass() {                                                     \
+#define HELIX_DEFINE_CLASS(Self, dottedName, Base)                                               \
+  ::runtime::Class& Self::staticClass() {                                                        \
     static ::runtime::Class cls(dottedName, &Base::staticClass(), [](::runtime::Class& target) { \
-      ::runtime::ClassBuilder<Self> builder(target);                                          \
-      Self::describe(builder);                                                                \
-    });                                                                                       \
-    return cls;                                                                               \
-  }                                                                                           \
+      ::runtime::ClassBuilder<Self> builder(target);                                             \
+      Self::describe(builder);                                                                   \
+    });                                                                                          \
+    return cls;                                                                                  \
+  }                                                                                              \
   void Self::describe([[maybe_unused]] ::runtime::ClassBuilder<Self>& c)

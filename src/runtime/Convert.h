@@ -76,10 +76,10 @@ struct Convert<std::shared_ptr<T>, std::enable_if_t<ObjectInterface<T>::value>> 
   static std::shared_ptr<T> from(const Dynamic& v) { return v.template as<T>(); }
 };
 
-#define HELIX_CONVERT_REF(Ptr, accessor)                   \
-  template <>                                              \
-  struct Convert<Ptr> {                                    \
-    static Dynamic to(const Ptr& v) { return Dynamic(v); } \
+#define HELIX_CONVERT_REF(Ptr, accessor)                       \
+  template <>                                                  \
+  struct Convert<Ptr> {                                        \
+    static Dynamic to(const Ptr& v) { return Dynamic(v); }     \
     static Ptr from(const Dynamic& v) { return v.accessor(); } \
   };
 HELIX_CONVERT_REF(ArrayPtr, arrayPtr)

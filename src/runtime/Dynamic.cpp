@@ -40,7 +40,6 @@ const char* Dynamic::typeName(Type t) {
   return "?";
 }
 
-
 int32_t Dynamic::toInt() const {
   switch (type()) {
     case Type::Null: return 0;
@@ -238,9 +237,9 @@ const void* Dynamic::identity() const {
   return std::visit(
       [](const auto& v) -> const void* {
         using V = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<V, ArrayPtr> || std::is_same_v<V, StringMapPtr> ||
-                      std::is_same_v<V, IntMapPtr> || std::is_same_v<V, ObjectMapPtr> ||
-                      std::is_same_v<V, FunctionPtr> || std::is_same_v<V, ObjectPtr>) {
+        if constexpr (std::is_same_v<V, ArrayPtr> || std::is_same_v<V, StringMapPtr> || std::is_same_v<V, IntMapPtr> ||
+                      std::is_same_v<V, ObjectMapPtr> || std::is_same_v<V, FunctionPtr> ||
+                      std::is_same_v<V, ObjectPtr>) {
           return v.get();
         } else {
           return nullptr;
@@ -253,9 +252,9 @@ bool Dynamic::isSoleReference() const {
   return std::visit(
       [](const auto& v) {
         using V = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<V, ArrayPtr> || std::is_same_v<V, StringMapPtr> ||
-                      std::is_same_v<V, IntMapPtr> || std::is_same_v<V, ObjectMapPtr> ||
-                      std::is_same_v<V, FunctionPtr> || std::is_same_v<V, ObjectPtr>) {
+        if constexpr (std::is_same_v<V, ArrayPtr> || std::is_same_v<V, StringMapPtr> || std::is_same_v<V, IntMapPtr> ||
+                      std::is_same_v<V, ObjectMapPtr> || std::is_same_v<V, FunctionPtr> ||
+                      std::is_same_v<V, ObjectPtr>) {
           return v.use_count() == 1;
         } else {
           return false;

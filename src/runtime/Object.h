@@ -63,9 +63,8 @@ class Object : public std::enable_shared_from_this<Object> {
 
 }  // namespace runtime
 
-#define HELIX_CLASS(Self)                                                  \
- public:                                                                   \
-  static ::runtime::Class& staticClass();                                  \
+#define HELIX_CLASS(Self)                                                     \
+ public:                                                                      \
+  static ::runtime::Class& staticClass();                                     \
   const ::runtime::Class& getClass() const override { return staticClass(); } \
   static void describe(::runtime::ClassBuilder<Self>& c);
-

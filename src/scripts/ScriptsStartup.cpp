@@ -60,13 +60,12 @@ void startup() {
   runtime::registerClasses<behaviours::Design_2_2_FaceMouse>();
 
   // The reusable behaviours: movement, bounds, firing, buttons, the screen.
-  runtime::registerClasses<behaviours::Design_7_7_8WayMovement, behaviours::Design_6_6_StayInBounds,
-                           behaviours::Design_91_91_movetocenter, behaviours::Design_25_25_StayinCircleRegion,
-                           behaviours::Design_24_24_RandomMovement, behaviours::Design_1_1_FireBullet,
-                           behaviours::Design_136_136_OnScreenButton, behaviours::Design_166_166_AnchortoScreen,
-                           behaviours::Design_165_165_CannotExitScreen,
-                           behaviours::Design_167_167_Fullscreenmodeafteeclick,
-                           behaviours::Design_176_176_OpenURLModified>();
+  runtime::registerClasses<
+      behaviours::Design_7_7_8WayMovement, behaviours::Design_6_6_StayInBounds, behaviours::Design_91_91_movetocenter,
+      behaviours::Design_25_25_StayinCircleRegion, behaviours::Design_24_24_RandomMovement,
+      behaviours::Design_1_1_FireBullet, behaviours::Design_136_136_OnScreenButton,
+      behaviours::Design_166_166_AnchortoScreen, behaviours::Design_165_165_CannotExitScreen,
+      behaviours::Design_167_167_Fullscreenmodeafteeclick, behaviours::Design_176_176_OpenURLModified>();
   // The phage's life cycle: the genomes, the parts and the phage they make,
   // and the levels of phase 1.
   phage::registerViralGenomes();

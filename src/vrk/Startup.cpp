@@ -12,10 +12,10 @@ namespace vrk {
 
 void startup() {
   core::VrkTypedefSet::basicTypes();
-  runtime::registerClasses<core::VrkObject, core::VrkType, core::ComposedType, core::VrkField,
-                           core::VrkTypedefSet, core::VrkHeader, core::VrkTypeInfo, core::VrkFieldInfo,
-                           io::VrkIO, io::VrkReader, io::VrkWriter, io::VrkListBase, io::VrkIntList,
-                           io::VrkFloatList, io::VrkBoolList, io::VrkStringList, io::VrkDynamicList, io::VrkList>();
+  runtime::registerClasses<core::VrkObject, core::VrkType, core::ComposedType, core::VrkField, core::VrkTypedefSet,
+                           core::VrkHeader, core::VrkTypeInfo, core::VrkFieldInfo, io::VrkIO, io::VrkReader,
+                           io::VrkWriter, io::VrkListBase, io::VrkIntList, io::VrkFloatList, io::VrkBoolList,
+                           io::VrkStringList, io::VrkDynamicList, io::VrkList>();
 }
 
 }  // namespace vrk

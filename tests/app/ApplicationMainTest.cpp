@@ -65,8 +65,7 @@ TEST(ApplicationMainTest, ManifestRootIsTheExecutablesFolderUnlessTheConfigGives
 }
 
 TEST(ApplicationMainTest, PreloadListMarksEachLineWithTheAssetScaleFolder) {
-  ManifestResources::preloadLibraries = {std::make_shared<kit::AssetLibrary>(),
-                                         std::make_shared<kit::AssetLibrary>()};
+  ManifestResources::preloadLibraries = {std::make_shared<kit::AssetLibrary>(), std::make_shared<kit::AssetLibrary>()};
   quorvel::settings::EngineSettings::s.IMG_BASE = "2x";
   ApplicationMain::markPreloads("IMG_BASE/sprite-1-0.png\n\nbare.png\r\n");
   for (const auto& library : ManifestResources::preloadLibraries) {
@@ -149,8 +148,8 @@ TEST(ProcessStartupTest, EveryLayerRegistersItsClassesByName) {
   runtime::initialize({app::startup});
   for (const char* name : {"kit.display.Sprite", "kit.display.Stage", "kit.geom.Matrix", "com.quorvel.Engine",
                            "com.quorvel.utils.Utils", "com.quorvel.models.SoundChannel", "scripts.QuorvelPreloader",
-                           "scripts.SplashBox", "scripts.MyScripts", "ApplicationMain", "Universal", "ManifestResources",
-                           "com.quorvel.utils.LazyMap", "com.quorvel.physics.B2WorldManifold"})
+                           "scripts.SplashBox", "scripts.MyScripts", "ApplicationMain", "Universal",
+                           "ManifestResources", "com.quorvel.utils.LazyMap", "com.quorvel.physics.B2WorldManifold"})
     EXPECT_NE(runtime::findClass(name), nullptr) << name;
   auto splash = runtime::createInstance("scripts.SplashBox");
   EXPECT_EQ(splash->getClass().name(), "scripts.SplashBox");

@@ -232,8 +232,8 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
       {"com.quorvel.models.scene.layers.BackgroundLayer",
        [] {
          using quorvel::models::scene::layers::BackgroundLayer;
-         BackgroundLayer::sceneLayers.push_back(std::make_shared<BackgroundLayer>(
-             0, "Backdrop", 0, 1.0, 1.0, 1.0, kit::BlendMode::Normal, -1, false));
+         BackgroundLayer::sceneLayers.push_back(
+             std::make_shared<BackgroundLayer>(0, "Backdrop", 0, 1.0, 1.0, 1.0, kit::BlendMode::Normal, -1, false));
        },
        [] { return quorvel::models::scene::layers::BackgroundLayer::sceneLayers.empty(); }},
       {"com.quorvel.Data", [&] { oldData = quorvel::io::Data::get(); },
@@ -261,8 +261,11 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
          Engine::s.engine->setGameAttribute("Lives", 1);
        },
        [] {
-         return !quorvel::settings::EngineSettings::s.paused && !Engine::s.DEBUG_DRAW && quorvel::engine::EngineScreen::screen.cameraX == 0 && quorvel::engine::EngineScreen::screen.paddingLeft == 0 &&
-                quorvel::engine::EngineLoop::loop.timeScale == 1 && quorvel::engine::EngineLoop::loop.STEP_SIZE == 10 && Engine::s.engine->getGameAttribute("Lives").isNull();
+         return !quorvel::settings::EngineSettings::s.paused && !Engine::s.DEBUG_DRAW &&
+                quorvel::engine::EngineScreen::screen.cameraX == 0 &&
+                quorvel::engine::EngineScreen::screen.paddingLeft == 0 &&
+                quorvel::engine::EngineLoop::loop.timeScale == 1 && quorvel::engine::EngineLoop::loop.STEP_SIZE == 10 &&
+                Engine::s.engine->getGameAttribute("Lives").isNull();
        }},
       // The configuration's key names are the controls again after the reset.
       {"ApplicationMain", [&] { Config::s.keys = jump; },
@@ -297,7 +300,8 @@ TEST_F(RunningGameTest, ARestartKeepsTheRealInputAndWhatSurvivesOnPurpose) {
   key(38);
   EXPECT_TRUE(quorvel::input::Input::check("up")) << "a restart must not swap real input for nothing";
   key(65);
-  EXPECT_EQ(quorvel::input::Input::s.keyString, "A") << "the new engine enables input once; the old run's listeners are gone";
+  EXPECT_EQ(quorvel::input::Input::s.keyString, "A")
+      << "the new engine enables input once; the old run's listeners are gone";
   EXPECT_FALSE(Engine::kept.inFocus);
   EXPECT_EQ(Config::s.stageWidth, 1024) << "the configuration is what the new run starts from";
   EXPECT_EQ(quorvel::physics::B2ContactListener::s.preSolve, &quorvel::models::actor::Collision::preSolve)

@@ -52,7 +52,7 @@ TEST_F(SharedObjectFilesTest, TheNextSaveRemovesOnlyTheTempFilesThatAKilledSaveO
   const std::string kept[] = {
       "slot.sol.tmp." + running + "." + hex,  // another copy of the game, saving now
       "other.sol.tmp." + ended + "." + hex,   // another object's
-      "slot.sol.tmp." + ended + ".0123",       // not a name a save makes
+      "slot.sol.tmp." + ended + ".0123",      // not a name a save makes
       "slot.sol.tmp." + ended + "." + hex + ".notes",
       "slot.sol.tmp." + ended + ".0123456789ABCDEF",
       "slot.sol.tmp",

@@ -5,8 +5,8 @@
 // child finished saving or the one it was writing, and the next save leaves
 // no temp file behind.
 #include <fcntl.h>
-#include <poll.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -134,20 +134,13 @@ TEST(DynamicTest, Equality) {
     bool equal;
   };
   const Case cases[] = {
-      {1, 1.0, true},
-      {1, 2, false},
-      {0.5, 0.5, true},
-      {"ab", std::string("ab"), true},
-      {"ab", "abc", false},
-      {Dynamic(), Dynamic(), true},
-      {Dynamic(), 0, false},
-      {Dynamic(), false, false},
-      {true, 1, false},
-      {true, true, true},
-      {array, array, true},
-      {Dynamic::array({1}), Dynamic::array({1}), false},
-      {fn, fn, true},
-      {fn, Dynamic::function([](runtime::Args) { return Dynamic(); }), false},
+      {1, 1.0, true},        {1, 2, false},
+      {0.5, 0.5, true},      {"ab", std::string("ab"), true},
+      {"ab", "abc", false},  {Dynamic(), Dynamic(), true},
+      {Dynamic(), 0, false}, {Dynamic(), false, false},
+      {true, 1, false},      {true, true, true},
+      {array, array, true},  {Dynamic::array({1}), Dynamic::array({1}), false},
+      {fn, fn, true},        {fn, Dynamic::function([](runtime::Args) { return Dynamic(); }), false},
       {"1", 1, false},
   };
   for (const auto& c : cases) {

@@ -52,8 +52,7 @@ TEST(CallListenersTest, ListenersGetTheValuesThenTheList) {
          }
        }},
   };
-  const std::vector<std::vector<Dynamic>> valueSets = {
-      {}, {7}, {1, "b", 2.5, true, Dynamic()}, {1, 2, 3, 4, 5, 6}};
+  const std::vector<std::vector<Dynamic>> valueSets = {{}, {7}, {1, "b", 2.5, true, Dynamic()}, {1, 2, 3, 4, 5, 6}};
   for (const auto& [form, call] : forms) {
     for (const auto& values : valueSets) {
       std::vector<std::string> calls;

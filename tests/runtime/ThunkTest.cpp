@@ -41,7 +41,7 @@ TEST(ThunkTest, BoxedCallablesAreCopiedMovedAndFreed) {
     EXPECT_EQ(base.use_count(), 3);
     Call moved = std::move(copy);
     EXPECT_EQ(base.use_count(), 3);
-    EXPECT_FALSE(copy);  // NOLINT(bugprone-use-after-move): a moved-from thunk is empty
+    EXPECT_FALSE(copy);                  // NOLINT(bugprone-use-after-move): a moved-from thunk is empty
     original = [](int n) { return n; };  // the replaced box is freed
     EXPECT_EQ(base.use_count(), 2);
     EXPECT_EQ(moved(1), 103);

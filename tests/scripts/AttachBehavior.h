@@ -38,8 +38,8 @@ inline bool attachToType(int actorTypeId, int behaviorId, const AttributeValues&
     std::string key;
     if (templ->attributes.isStringMap())
       for (const auto& [id, a] : templ->attributes.asStringMap().items) {
-        auto attribute = a.isObject() ? std::dynamic_pointer_cast<quorvel::models::behaviors::Attribute>(a.asObject())
-                                      : nullptr;
+        auto attribute =
+            a.isObject() ? std::dynamic_pointer_cast<quorvel::models::behaviors::Attribute>(a.asObject()) : nullptr;
         if (attribute && attribute->fullName == displayName) key = id;
       }
     if (key.empty()) {

@@ -15,12 +15,12 @@
 
 #include <tsl/ordered_map.h>
 
-#include "com/quorvel/models/behaviors/Behavior.h"
-#include "com/quorvel/models/behaviors/BehaviorInstance.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/ActorEngine.h"
 #include "com/quorvel/models/actor/Group.h"
+#include "com/quorvel/models/behaviors/Behavior.h"
+#include "com/quorvel/models/behaviors/BehaviorInstance.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2World.h"
@@ -103,8 +103,8 @@ class ActorTestEngine : public models::ActorEngine {
 
   // Attaches a behaviour per instance, without a script: the script
   // classes wait for the script API.
-  void initBehaviors(models::behaviors::AttachedBehaviors& manager, const runtime::Dynamic& values, models::Actor& parent,
-                     bool init) override {
+  void initBehaviors(models::behaviors::AttachedBehaviors& manager, const runtime::Dynamic& values,
+                     models::Actor& parent, bool init) override {
     ++initBehaviorCalls;
     lastInit = init;
     lastValues = values;

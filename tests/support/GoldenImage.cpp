@@ -50,8 +50,7 @@ int channelDifference(uint32_t a, uint32_t b) {
   auto expected = kit::BitmapData::fromFile(reference.string());
   if (!expected) {
     writeFile(actualPath, actual.encodePNG());
-    return ::testing::AssertionFailure() << "no reference image " << reference << "; the drawn image is "
-                                         << actualPath;
+    return ::testing::AssertionFailure() << "no reference image " << reference << "; the drawn image is " << actualPath;
   }
   if (expected->width() != actual.width() || expected->height() != actual.height()) {
     writeFile(actualPath, actual.encodePNG());
@@ -82,10 +81,10 @@ int channelDifference(uint32_t a, uint32_t b) {
   first << std::hex << "0x" << actual.getPixel32(firstX, firstY) << " where the reference has 0x"
         << expected->getPixel32(firstX, firstY);
   return ::testing::AssertionFailure() << differing << " pixels differ by more than " << tolerance.perChannel
-                                       << " (at most " << tolerance.maxDifferingPixels << " may; the largest difference is "
-                                       << worst << "; first at " << std::dec << firstX << "," << firstY << ": "
-                                       << first.str() << ") from " << reference << "; drawn image " << actualPath
-                                       << ", diff " << diffPath;
+                                       << " (at most " << tolerance.maxDifferingPixels
+                                       << " may; the largest difference is " << worst << "; first at " << std::dec
+                                       << firstX << "," << firstY << ": " << first.str() << ") from " << reference
+                                       << "; drawn image " << actualPath << ", diff " << diffPath;
 }
 
 }  // namespace testing_support

@@ -19,7 +19,8 @@ constexpr int SOUND_RATE = 44100;
 inline void writeTone(const std::filesystem::path& path, double seconds) {
   std::filesystem::create_directories(path.parent_path());
   std::vector<float> samples(static_cast<size_t>(seconds * SOUND_RATE));
-  for (size_t i = 0; i < samples.size(); ++i) samples[i] = 0.2f * static_cast<float>(std::sin(i * 2 * M_PI * 440 / SOUND_RATE));
+  for (size_t i = 0; i < samples.size(); ++i)
+    samples[i] = 0.2f * static_cast<float>(std::sin(i * 2 * M_PI * 440 / SOUND_RATE));
   sounds::writeOggVorbis(samples, SOUND_RATE, path.string());
 }
 

@@ -3,8 +3,7 @@
 namespace testing_support {
 
 TraceCapture::TraceCapture() : previous_(runtime::traceFunction()) {
-  runtime::setTraceFunction(
-      [this](std::string_view text, const std::source_location&) { lines_.emplace_back(text); });
+  runtime::setTraceFunction([this](std::string_view text, const std::source_location&) { lines_.emplace_back(text); });
 }
 
 TraceCapture::~TraceCapture() { runtime::setTraceFunction(previous_); }

@@ -333,8 +333,9 @@ TEST(ContentCheck, RefusesContentThatLacksWhatTheScriptsNeed) {
              for (auto& a : spriteOfType(c, 144).animations)
                  if (a.name == "CutG") a.name = "Default";
          },
-         none, "sprite 1144.animations: the colour selection (a guide RNA cuts only viral DNA of its own colour) needs "
-               "the cut \"CutG\" beside the colour \"Green\" (actor type 144)"},
+         none,
+         "sprite 1144.animations: the colour selection (a guide RNA cuts only viral DNA of its own colour) needs "
+         "the cut \"CutG\" beside the colour \"Green\" (actor type 144)"},
         {"a colour player starting colourless", [](Content& c) { spriteOfType(c, 138).defaultAnimation = 0; }, none,
          "sprites.json: sprite 1138.defaultAnimation: the player's actor of scene 13 must start in the animation "
          "\"Orange\""},

@@ -2,12 +2,12 @@
 // through the game data and the game model, and every resource and
 // behaviour of the content builds into its model.
 #include "GameFolder.h"
-#include "com/quorvel/io/Data.h"
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/models/behaviors/Behavior.h"
+#include "com/quorvel/io/Data.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/actor/Sprite.h"
+#include "com/quorvel/models/behaviors/Behavior.h"
 #include "kit/assets/AssetLibrary.h"
 #include "support/TraceCapture.h"
 

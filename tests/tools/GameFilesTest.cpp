@@ -5,9 +5,9 @@
 #include "GameFolder.h"
 
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 #include <stb_image.h>
 #include <vorbis/vorbisfile.h>
+#include <pugixml.hpp>
 
 #include <cmath>
 #include <filesystem>
@@ -197,11 +197,11 @@ TEST(GameFiles, TheManifestListsExactlyTheInstalledAssets) {
         EXPECT_EQ(a["id"], path);
         EXPECT_TRUE(listed.insert(path).second) << path << " listed twice";
         std::string type = a["type"];
-        std::string expected = path.ends_with(".png")                              ? "image"
-                               : path.ends_with(".fnt")                            ? "text"
-                               : path.rfind("assets/music/", 0) == 0               ? "music"
-                               : path.ends_with(".ogg")                            ? "sound"
-                                                                                   : "binary";
+        std::string expected = path.ends_with(".png")                ? "image"
+                               : path.ends_with(".fnt")              ? "text"
+                               : path.rfind("assets/music/", 0) == 0 ? "music"
+                               : path.ends_with(".ogg")              ? "sound"
+                                                                     : "binary";
         EXPECT_EQ(type, expected) << path;
     }
     std::set<std::string> installed;

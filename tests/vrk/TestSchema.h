@@ -5,23 +5,23 @@
 #include "vrk/core/RecordMacros.h"
 #include "vrk/core/VrkTypedefSet.h"
 
-#define TEST_RECORDS(R)                              \
-  R(TestFlag, TEST_FLAG, "test", VrkObject, 5)       \
-  R(TestPoint, TEST_POINT, "test", VrkObject, 8)     \
-  R(TestAll, TEST_ALL, "test", VrkObject, 41)        \
+#define TEST_RECORDS(R)                          \
+  R(TestFlag, TEST_FLAG, "test", VrkObject, 5)   \
+  R(TestPoint, TEST_POINT, "test", VrkObject, 8) \
+  R(TestAll, TEST_ALL, "test", VrkObject, 41)    \
   R(TestChild, TEST_CHILD, "test", TestFlag, 9)
 
 #define VRK_FIELDS_TestFlag(F) F(Bool, on, On, _) F(Int, count, Count, _)
 #define VRK_FIELDS_TestPoint(F) F(Float, x, X, _) F(Float, y, Y, _)
-#define VRK_FIELDS_TestAll(F)                 \
-  F(Bool, flag, Flag, _)                      \
-  F(Int, count, Count, _)                     \
-  F(Float, ratio, Ratio, _)                   \
-  F(String, label, Label, _)                  \
-  F(Dynamic, value, Value, _)                 \
-  F(IntList, numbers, Numbers, _)             \
-  F(DynamicList, things, Things, _)           \
-  F(RecordList, points, Points, TestPoint)    \
+#define VRK_FIELDS_TestAll(F)              \
+  F(Bool, flag, Flag, _)                   \
+  F(Int, count, Count, _)                  \
+  F(Float, ratio, Ratio, _)                \
+  F(String, label, Label, _)               \
+  F(Dynamic, value, Value, _)              \
+  F(IntList, numbers, Numbers, _)          \
+  F(DynamicList, things, Things, _)        \
+  F(RecordList, points, Points, TestPoint) \
   F(Embed, origin, Origin, TestPoint)
 #define VRK_FIELDS_TestChild(F) F(String, label, Label, _)
 

@@ -15,8 +15,7 @@ Rgb rgb(std::uint32_t p) { return {((p >> 16) & 255) / 255.0, ((p >> 8) & 255) /
 
 bool namedColour(const std::string& name, Rgb& out) {
     static const std::map<std::string, std::uint32_t> table = {
-        {"Red", 0xE8414B}, {"Blue", 0x3D8BFF}, {"Orange", 0xFF9A2E}, {"Green", 0x3CCB6A},
-        {"Purple", 0xA070E0}, {"Silver", 0xB8C4D6}};
+        {"Red", 0xE8414B}, {"Blue", 0x3D8BFF}, {"Orange", 0xFF9A2E}, {"Green", 0x3CCB6A}, {"Purple", 0xA070E0}, {"Silver", 0xB8C4D6}};
     auto it = table.find(name);
     if (it == table.end()) return false;
     out = rgb(it->second);

@@ -466,15 +466,7 @@ void paintLivesIcon(const Json&, const Frame& f) {
 void paint(const Json& art, const Frame& frame) {
     using Painter = void (*)(const Json&, const Frame&);
     static const std::map<std::string, Painter> painters = {
-        {"blank", paintBlank}, {"dot", paintDot}, {"phage", paintPhageSprite}, {"phage-part", paintPhagePart},
-        {"dna", paintDnaSprite}, {"defender", paintDefenderSprite}, {"spacer-array", paintSpacerArray},
-        {"protein", paintProtein}, {"catch-light", paintCatchLight}, {"selector", paintSelector},
-        {"marker", paintMarker}, {"lives-icon", paintLivesIcon},
-        {"banner", paintBanner}, {"button-icon", paintButtonIcon}, {"button-text", paintButtonText},
-        {"title-logo", paintTitleLogo}, {"prompt", paintPrompt}, {"sign", paintSign}, {"balloon", paintBalloon},
-        {"speaker", paintSpeaker}, {"illustration", paintIllustration}, {"name-box", paintNameBox},
-        {"cell-playfield", paintCellPlayfield}, {"story-backdrop", paintStoryBackdrop},
-        {"title-backdrop", paintTitleBackdrop}};
+        {"blank", paintBlank}, {"dot", paintDot}, {"phage", paintPhageSprite}, {"phage-part", paintPhagePart}, {"dna", paintDnaSprite}, {"defender", paintDefenderSprite}, {"spacer-array", paintSpacerArray}, {"protein", paintProtein}, {"catch-light", paintCatchLight}, {"selector", paintSelector}, {"marker", paintMarker}, {"lives-icon", paintLivesIcon}, {"banner", paintBanner}, {"button-icon", paintButtonIcon}, {"button-text", paintButtonText}, {"title-logo", paintTitleLogo}, {"prompt", paintPrompt}, {"sign", paintSign}, {"balloon", paintBalloon}, {"speaker", paintSpeaker}, {"illustration", paintIllustration}, {"name-box", paintNameBox}, {"cell-playfield", paintCellPlayfield}, {"story-backdrop", paintStoryBackdrop}, {"title-backdrop", paintTitleBackdrop}};
     if (!art.is_object()) throw ArtError("art", "expected an object with a painter");
     std::string name = textParam(art, "painter");
     auto it = painters.find(name);

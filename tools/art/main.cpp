@@ -53,7 +53,10 @@ void drawFrames(SurfaceGuard& s, const content::Json& art, int fw, int fh, int a
 // The engine's on-screen joystick takes its base and knob from these files;
 // the knob can move by half its own width from the centre.
 void drawJoystickImages(content::FileList& out) {
-    struct Scale { const char* suffix; double factor; };
+    struct Scale {
+        const char* suffix;
+        double factor;
+    };
     const Scale scales[] = {{".png", 1}, {"@1.5x.png", 1.5}, {"@2x.png", 2}, {"@4x.png", 4}};
     for (const Scale& scale : scales) {
         for (bool outer : {true, false}) {

@@ -252,7 +252,8 @@ private:
                 if (!names.insert(a.name).second) fail(at("behaviors.json", ap + ".name"), "two attributes have the same field name");
                 if (!valueFits(a.type, a.defaultValue) &&
                     !((a.type == "region" || a.type == "actor" || a.type == "actortype" || a.type == "font" ||
-                       a.type == "sound") && a.defaultValue.is_null()))
+                       a.type == "sound") &&
+                      a.defaultValue.is_null()))
                     fail(at("behaviors.json", ap + ".defaultValue"), "not a value of type " + a.type);
             }
         }
@@ -295,7 +296,7 @@ private:
             if (l.isImage() && !c_.background(l.resourceID))
                 fail(at(f, lp + ".resourceID"), "no background " + std::to_string(l.resourceID) + " in backgrounds.json");
             static const std::set<std::string> blends = {"add", "alpha", "darken", "difference", "erase", "hardlight", "invert",
-                                                          "lighten", "multiply", "normal", "overlay", "screen", "subtract"};
+                                                         "lighten", "multiply", "normal", "overlay", "screen", "subtract"};
             if (!blends.count(l.blendmode)) fail(at(f, lp + ".blendmode"), "unknown blend mode \"" + l.blendmode + "\"");
         }
         std::sort(orders.begin(), orders.end());

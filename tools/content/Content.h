@@ -35,7 +35,9 @@ struct Point {
 // corner of its bounding square; polygon points are relative to the frame's
 // (or the region's) top-left corner.
 struct Shape {
-    enum class Kind { Circle, Polygon, PolyRegion };
+    enum class Kind { Circle,
+                      Polygon,
+                      PolyRegion };
     Kind kind = Kind::Circle;
     Point position;
     double radius = 0;
@@ -240,8 +242,16 @@ struct Content {
 // Which content files loadContent reads; a tool reads only what it uses, so
 // that its build step depends on those files alone.
 enum Part : unsigned {
-    GameFile = 1, SceneList = 2, Sprites = 4, ActorTypes = 8, Backgrounds = 16,
-    Fonts = 32, Sounds = 64, Behaviors = 128, Scenes = 256, All = 511
+    GameFile = 1,
+    SceneList = 2,
+    Sprites = 4,
+    ActorTypes = 8,
+    Backgrounds = 16,
+    Fonts = 32,
+    Sounds = 64,
+    Behaviors = 128,
+    Scenes = 256,
+    All = 511
 };
 
 // Reads the content files under `root` named by `parts`. Throws ContentError

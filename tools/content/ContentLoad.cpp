@@ -271,8 +271,7 @@ void readGame(Reader& r, const Json& j, Game& g) {
 }
 
 Animation readAnimation(Reader& r, const Json& j, const std::string& p) {
-    r.onlyKeys(j, p, {"id", "name", "frameWidth", "frameHeight", "numFrames", "across", "durations", "loop", "sync",
-                      "originX", "originY", "shapes", "art"});
+    r.onlyKeys(j, p, {"id", "name", "frameWidth", "frameHeight", "numFrames", "across", "durations", "loop", "sync", "originX", "originY", "shapes", "art"});
     Animation a;
     a.id = r.integer(j, p, "id", 0, true, 0);
     a.name = r.text(j, p, "name", "");
@@ -322,9 +321,7 @@ void readSprites(Reader& r, const Json& j, std::vector<Sprite>& out) {
 
 void readActorTypes(Reader& r, const Json& j, std::vector<ActorType>& out) {
     r.list(j, "", nullptr, true, [&](const Json& e, const std::string& p) {
-        r.onlyKeys(e, p, {"id", "name", "atlasID", "sprite", "groupID", "bodyType", "physicsMode", "fixedRotation",
-                          "ignoreGravity", "continuous", "pausable", "autoScale", "friction", "restitution", "mass",
-                          "inertia", "linearDamping", "angularDamping", "eventSnippetID", "snippets"});
+        r.onlyKeys(e, p, {"id", "name", "atlasID", "sprite", "groupID", "bodyType", "physicsMode", "fixedRotation", "ignoreGravity", "continuous", "pausable", "autoScale", "friction", "restitution", "mass", "inertia", "linearDamping", "angularDamping", "eventSnippetID", "snippets"});
         ActorType a;
         a.id = r.integer(e, p, "id", 0, true, 0);
         a.name = r.text(e, p, "name", "");
@@ -352,8 +349,7 @@ void readActorTypes(Reader& r, const Json& j, std::vector<ActorType>& out) {
 
 void readBackgrounds(Reader& r, const Json& j, std::vector<Background>& out) {
     r.list(j, "", nullptr, true, [&](const Json& e, const std::string& p) {
-        r.onlyKeys(e, p, {"id", "name", "atlasID", "numFrames", "durations", "repeats", "xParallaxFactor",
-                          "yParallaxFactor", "xVelocity", "yVelocity", "art"});
+        r.onlyKeys(e, p, {"id", "name", "atlasID", "numFrames", "durations", "repeats", "xParallaxFactor", "yParallaxFactor", "xVelocity", "yVelocity", "art"});
         Background b;
         b.id = r.integer(e, p, "id", 0, true, 0);
         b.name = r.text(e, p, "name", "");
@@ -449,9 +445,7 @@ void readSceneList(Reader& r, const Json& j, std::vector<SceneHeader>& out) {
 }
 
 Scene readScene(Reader& r, const Json& j, const std::string& file) {
-    r.onlyKeys(j, "", {"id", "name", "width", "height", "tileWidth", "tileHeight", "gravityX", "gravityY",
-                       "retainAtlases", "atlasMembers", "eventSnippetID", "layers", "regions", "actorInstances",
-                       "snippets", "joints", "terrain", "terrainRegions"});
+    r.onlyKeys(j, "", {"id", "name", "width", "height", "tileWidth", "tileHeight", "gravityX", "gravityY", "retainAtlases", "atlasMembers", "eventSnippetID", "layers", "regions", "actorInstances", "snippets", "joints", "terrain", "terrainRegions"});
     Scene s;
     s.file = file;
     s.id = r.integer(j, "", "id", 0, true, 0);
@@ -476,8 +470,7 @@ Scene readScene(Reader& r, const Json& j, const std::string& file) {
             l.color1 = r.colour(e, p, "color1", 0);
             l.color2 = r.colour(e, p, "color2", 0);
         } else if (l.isLayer()) {
-            r.onlyKeys(e, p, {"record", "id", "name", "order", "opacity", "blendmode", "scrollFactorX", "scrollFactorY",
-                              "resourceID", "customScroll"});
+            r.onlyKeys(e, p, {"record", "id", "name", "order", "opacity", "blendmode", "scrollFactorX", "scrollFactorY", "resourceID", "customScroll"});
             l.id = r.integer(e, p, "id", 0);
             l.name = r.text(e, p, "name", "");
             l.order = r.integer(e, p, "order", 0, true, 0);
@@ -553,7 +546,8 @@ bool parseColour(const std::string& text, std::uint32_t& colour) {
     for (std::size_t i = 1; i < 7; ++i) {
         char c = text[i];
         int digit = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                                                     : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+                                                   : (c >= 'A' && c <= 'F')   ? c - 'A' + 10
+                                                                              : -1;
         if (digit < 0) return false;
         value = value * 16 + static_cast<std::uint32_t>(digit);
     }
@@ -568,9 +562,7 @@ Content loadContent(const std::string& root, unsigned parts) {
     fs::path base(root);
     auto load = [&](const char* name, auto&& read) {
         static const std::pair<const char*, unsigned> partOf[] = {
-            {"game.json", GameFile}, {"scenes.json", SceneList}, {"sprites.json", Sprites},
-            {"actortypes.json", ActorTypes}, {"backgrounds.json", Backgrounds}, {"fonts.json", Fonts},
-            {"sounds.json", Sounds}, {"behaviors.json", Behaviors}};
+            {"game.json", GameFile}, {"scenes.json", SceneList}, {"sprites.json", Sprites}, {"actortypes.json", ActorTypes}, {"backgrounds.json", Backgrounds}, {"fonts.json", Fonts}, {"sounds.json", Sounds}, {"behaviors.json", Behaviors}};
         for (const auto& [file, part] : partOf)
             if (std::string(file) == name && !(parts & part)) return;
         Json j = readJson(base / name, name, problems);

@@ -20,7 +20,7 @@ struct Glyph {
     int left = 0, top = 0;      // bitmap offsets from the pen and the baseline
     int advance = 0;
     std::vector<float> fill, edge;  // coverage of the glyph and of its outline
-    int x = 0, y = 0;                // place on the page
+    int x = 0, y = 0;               // place on the page
 };
 
 std::string xmlEscape(const std::string& s) {

@@ -10,8 +10,8 @@
 #include "kit/net/HttpClient.h"
 #include "kit/system/Future.h"
 #include "runtime/ClassBuilder.h"
-#include "runtime/Trace.h"
 #include "runtime/Error.h"
+#include "runtime/Trace.h"
 
 namespace kit {
 
@@ -71,23 +71,12 @@ void Application::handle(const SDL_Event& event) {
   if (event.type != SDL_WINDOWEVENT || !window_ || event.window.windowID != window_->id()) return;
   const auto& stage = window_->stage();
   switch (event.window.event) {
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-      stage->dispatchEvent(std::make_shared<Event>(Event::ACTIVATE));
-      break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-      stage->dispatchEvent(std::make_shared<Event>(Event::DEACTIVATE));
-      break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-      window_->onResized(event.window.data1, event.window.data2);
-      break;
-    case SDL_WINDOWEVENT_RESTORED:
-      window_->onRestored();
-      break;
-    case SDL_WINDOWEVENT_CLOSE:
-      quit(0);
-      break;
-    default:
-      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: stage->dispatchEvent(std::make_shared<Event>(Event::ACTIVATE)); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: stage->dispatchEvent(std::make_shared<Event>(Event::DEACTIVATE)); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: window_->onResized(event.window.data1, event.window.data2); break;
+    case SDL_WINDOWEVENT_RESTORED: window_->onRestored(); break;
+    case SDL_WINDOWEVENT_CLOSE: quit(0); break;
+    default: break;
   }
 }
 

@@ -5,9 +5,7 @@
 namespace kit {
 
 HELIX_DEFINE_CLASS(Bitmap, "kit.display.Bitmap", DisplayObject) {
-  c.constructor<BitmapDataPtr, bool>()
-      .field("bitmapData", &Bitmap::bitmapData)
-      .field("smoothing", &Bitmap::smoothing);
+  c.constructor<BitmapDataPtr, bool>().field("bitmapData", &Bitmap::bitmapData).field("smoothing", &Bitmap::smoothing);
 }
 
 HELIX_DEFINE_CLASS(Shape, "kit.display.Shape", DisplayObject) {

@@ -37,12 +37,15 @@ HELIX_DEFINE_CLASS(BitmapData, "kit.display.BitmapData", runtime::Object) {
       .property(
           "height", [](BitmapData& b) { return b.height(); },
           [](BitmapData&, const runtime::Dynamic&) { runtime::throwText("Field height of BitmapData is read-only"); })
-      .rawMethod("getPixel", [](BitmapData& b, runtime::Args a) {
-        return runtime::Dynamic(b.getPixel(runtime::argAt<int>(a, 0), runtime::argAt<int>(a, 1)));
-      })
-      .rawMethod("getPixel32", [](BitmapData& b, runtime::Args a) {
-        return runtime::Dynamic(static_cast<int32_t>(b.getPixel32(runtime::argAt<int>(a, 0), runtime::argAt<int>(a, 1))));
-      })
+      .rawMethod("getPixel",
+                 [](BitmapData& b, runtime::Args a) {
+                   return runtime::Dynamic(b.getPixel(runtime::argAt<int>(a, 0), runtime::argAt<int>(a, 1)));
+                 })
+      .rawMethod("getPixel32",
+                 [](BitmapData& b, runtime::Args a) {
+                   return runtime::Dynamic(
+                       static_cast<int32_t>(b.getPixel32(runtime::argAt<int>(a, 0), runtime::argAt<int>(a, 1))));
+                 })
       .rawMethod("setPixel32",
                  [](BitmapData& b, runtime::Args a) {
                    b.setPixel32(runtime::argAt<int>(a, 0), runtime::argAt<int>(a, 1),
@@ -192,8 +195,7 @@ int floorClamped(double v, int lo, int hi) {
 struct CopyArea {
   int sx, sy, dx, dy, w, h;
 };
-CopyArea copyArea(const Rectangle& sourceRect, const Point& destPoint, int sourceW, int sourceH, int destW,
-                  int destH) {
+CopyArea copyArea(const Rectangle& sourceRect, const Point& destPoint, int sourceW, int sourceH, int destW, int destH) {
   constexpr double LIMIT = 1 << 30;
   auto whole = [&](double v) { return std::isfinite(v) ? std::clamp(std::floor(v), -LIMIT, LIMIT) : 0.0; };
   double sx = whole(sourceRect.x), sy = whole(sourceRect.y);
@@ -227,14 +229,10 @@ uint32_t unpremultiply(uint32_t p) {
 
 int channelShift(BitmapChannel channel) {
   switch (channel) {
-    case BitmapChannel::Red:
-      return 16;
-    case BitmapChannel::Green:
-      return 8;
-    case BitmapChannel::Blue:
-      return 0;
-    case BitmapChannel::Alpha:
-      return 24;
+    case BitmapChannel::Red: return 16;
+    case BitmapChannel::Green: return 8;
+    case BitmapChannel::Blue: return 0;
+    case BitmapChannel::Alpha: return 24;
   }
   return -1;
 }
@@ -402,13 +400,20 @@ int BitmapData::threshold(const BitmapData& source, const Rectangle& sourceRect,
                           const std::string& operation, uint32_t thresholdValue, uint32_t color, uint32_t mask,
                           bool copySource) {
   bool (*test)(uint32_t, uint32_t) = nullptr;
-  if (operation == "<") test = [](uint32_t a, uint32_t b) { return a < b; };
-  else if (operation == "<=") test = [](uint32_t a, uint32_t b) { return a <= b; };
-  else if (operation == ">") test = [](uint32_t a, uint32_t b) { return a > b; };
-  else if (operation == ">=") test = [](uint32_t a, uint32_t b) { return a >= b; };
-  else if (operation == "==") test = [](uint32_t a, uint32_t b) { return a == b; };
-  else if (operation == "!=") test = [](uint32_t a, uint32_t b) { return a != b; };
-  else runtime::throwText("Unknown threshold operation \"" + operation + "\"");
+  if (operation == "<")
+    test = [](uint32_t a, uint32_t b) { return a < b; };
+  else if (operation == "<=")
+    test = [](uint32_t a, uint32_t b) { return a <= b; };
+  else if (operation == ">")
+    test = [](uint32_t a, uint32_t b) { return a > b; };
+  else if (operation == ">=")
+    test = [](uint32_t a, uint32_t b) { return a >= b; };
+  else if (operation == "==")
+    test = [](uint32_t a, uint32_t b) { return a == b; };
+  else if (operation == "!=")
+    test = [](uint32_t a, uint32_t b) { return a != b; };
+  else
+    runtime::throwText("Unknown threshold operation \"" + operation + "\"");
   if (!readable_ || !source.readable_) return 0;
   takeUpGPUPixels();
   source.takeUpGPUPixels();
@@ -466,8 +471,8 @@ void BitmapData::setPixels(const Rectangle& rect, std::span<const uint8_t> bytes
   size_t i = 0;
   for (int y = r.y0; y < r.y1; ++y)
     for (int x = r.x0; x < r.x1; ++x, i += 4) {
-      uint32_t p = (uint32_t(bytes[i]) << 24) | (uint32_t(bytes[i + 1]) << 16) | (uint32_t(bytes[i + 2]) << 8) |
-                   bytes[i + 3];
+      uint32_t p =
+          (uint32_t(bytes[i]) << 24) | (uint32_t(bytes[i + 1]) << 16) | (uint32_t(bytes[i + 2]) << 8) | bytes[i + 3];
       if (!transparent_) p |= 0xFF000000u;
       pixels_[static_cast<size_t>(y) * width_ + x] = p;
     }
@@ -481,8 +486,7 @@ void BitmapData::uploadTexture(bool dropSoftwareBuffer) {
   if (!GLTexture::contextAlive()) runtime::throwText("Cannot upload an image without a GL context");
   if (!GLTexture::fits(width_, height_))
     runtime::throwText("The image of " + std::to_string(width_) + " by " + std::to_string(height_) +
-                       " pixels is larger than the GL texture limit of " +
-                       std::to_string(GLTexture::maxTextureSize()));
+                       " pixels is larger than the GL texture limit of " + std::to_string(GLTexture::maxTextureSize()));
   // Pixels drawn on the GPU are in the texture already.
   if (readable_ && !gpuNewer_) texture().upload(uploadPixels(), width_, height_, false, version_);
   if (dropSoftwareBuffer) disposeSoftwareBuffer();

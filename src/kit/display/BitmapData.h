@@ -77,8 +77,7 @@ class BitmapData : public runtime::Object {
   // the source rectangle (outside the alpha bitmap: 0). Copying an image
   // onto itself reads the source as it was before the copy.
   void copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
-                  const BitmapData* alphaBitmap = nullptr, const Point& alphaPoint = Point(),
-                  bool mergeAlpha = false);
+                  const BitmapData* alphaBitmap = nullptr, const Point& alphaPoint = Point(), bool mergeAlpha = false);
   // Copies one channel of `source` into one channel of this image.
   void copyChannel(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                    BitmapChannel sourceChannel, BitmapChannel destChannel);
@@ -88,9 +87,8 @@ class BitmapData : public runtime::Object {
   // `clipRect` (in this image's space), sampling bitmaps bilinearly when
   // `smoothing`. Null arguments mean identity, none and the whole image.
   // Unreadable sources draw nothing.
-  void draw(const DisplayObject& source, const Matrix* matrix = nullptr,
-            const ColorTransform* colorTransform = nullptr, BlendMode blendMode = BlendMode::Normal,
-            const Rectangle* clipRect = nullptr, bool smoothing = false);
+  void draw(const DisplayObject& source, const Matrix* matrix = nullptr, const ColorTransform* colorTransform = nullptr,
+            BlendMode blendMode = BlendMode::Normal, const Rectangle* clipRect = nullptr, bool smoothing = false);
   void draw(const BitmapData& source, const Matrix* matrix = nullptr, const ColorTransform* colorTransform = nullptr,
             BlendMode blendMode = BlendMode::Normal, const Rectangle* clipRect = nullptr, bool smoothing = false);
   // Tests each pixel of `sourceRect` of `source` (masked by `mask`) against

@@ -9,28 +9,20 @@ namespace kit {
 namespace {
 
 constexpr std::array<std::string_view, BLEND_MODE_COUNT> NAMES = {
-    "add",     "alpha", "darken", "difference", "erase",  "hardlight", "invert",  "layer",
-    "lighten", "multiply", "normal", "overlay", "screen", "shader",    "subtract"};
+    "add",     "alpha",    "darken", "difference", "erase",  "hardlight", "invert",  "layer",
+    "lighten", "multiply", "normal", "overlay",    "screen", "shader",    "subtract"};
 
 // The separable blend functions on straight colours (0..1).
 float separable(BlendMode mode, float s, float d) {
   switch (mode) {
-    case BlendMode::Multiply:
-      return s * d;
-    case BlendMode::Screen:
-      return s + d - s * d;
-    case BlendMode::Lighten:
-      return std::max(s, d);
-    case BlendMode::Darken:
-      return std::min(s, d);
-    case BlendMode::Difference:
-      return std::abs(s - d);
-    case BlendMode::Overlay:
-      return d <= 0.5f ? 2 * s * d : 1 - 2 * (1 - s) * (1 - d);
-    case BlendMode::Hardlight:
-      return s <= 0.5f ? 2 * s * d : 1 - 2 * (1 - s) * (1 - d);
-    default:
-      return s;
+    case BlendMode::Multiply: return s * d;
+    case BlendMode::Screen: return s + d - s * d;
+    case BlendMode::Lighten: return std::max(s, d);
+    case BlendMode::Darken: return std::min(s, d);
+    case BlendMode::Difference: return std::abs(s - d);
+    case BlendMode::Overlay: return d <= 0.5f ? 2 * s * d : 1 - 2 * (1 - s) * (1 - d);
+    case BlendMode::Hardlight: return s <= 0.5f ? 2 * s * d : 1 - 2 * (1 - s) * (1 - d);
+    default: return s;
   }
 }
 

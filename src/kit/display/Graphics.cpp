@@ -165,12 +165,8 @@ Rectangle Graphics::bounds() const {
   };
   for (const auto& c : commands_) {
     switch (c.op) {
-      case Op::LineStyle:
-        half = std::isnan(c.v[0]) ? 0 : std::max(c.v[0], 1.0) / 2;
-        break;
-      case Op::MoveTo:
-        penX = c.v[0], penY = c.v[1];
-        break;
+      case Op::LineStyle: half = std::isnan(c.v[0]) ? 0 : std::max(c.v[0], 1.0) / 2; break;
+      case Op::MoveTo: penX = c.v[0], penY = c.v[1]; break;
       case Op::LineTo:
         extend(std::min(penX, c.v[0]), std::min(penY, c.v[1]), std::max(penX, c.v[0]), std::max(penY, c.v[1]), half);
         penX = c.v[0], penY = c.v[1];
@@ -178,18 +174,15 @@ Rectangle Graphics::bounds() const {
       case Op::Rect:
       case Op::RoundRect:
       case Op::Ellipse:
-        extend(std::min(c.v[0], c.v[0] + c.v[2]), std::min(c.v[1], c.v[1] + c.v[3]),
-               std::max(c.v[0], c.v[0] + c.v[2]), std::max(c.v[1], c.v[1] + c.v[3]), half);
+        extend(std::min(c.v[0], c.v[0] + c.v[2]), std::min(c.v[1], c.v[1] + c.v[3]), std::max(c.v[0], c.v[0] + c.v[2]),
+               std::max(c.v[1], c.v[1] + c.v[3]), half);
         break;
       case Op::Circle:
         extend(c.v[0] - std::abs(c.v[2]), c.v[1] - std::abs(c.v[2]), c.v[0] + std::abs(c.v[2]),
                c.v[1] + std::abs(c.v[2]), half);
         break;
-      case Op::Cells:
-        extend(c.v[0], c.v[1], c.v[0] + c.v[5] * c.v[2], c.v[1] + c.alpha * c.v[2], 0);
-        break;
-      default:
-        break;
+      case Op::Cells: extend(c.v[0], c.v[1], c.v[0] + c.v[5] * c.v[2], c.v[1] + c.alpha * c.v[2], 0); break;
+      default: break;
     }
   }
   if (!any) return Rectangle();
@@ -204,8 +197,7 @@ const GraphicsRaster& Graphics::raster() {
   ++rasterSerial_;
   raster_ = GraphicsRaster();
   const Rectangle b = bounds();
-  if (b.isEmpty() || !std::isfinite(b.x) || !std::isfinite(b.y) || !std::isfinite(b.width) ||
-      !std::isfinite(b.height))
+  if (b.isEmpty() || !std::isfinite(b.x) || !std::isfinite(b.y) || !std::isfinite(b.width) || !std::isfinite(b.height))
     return raster_;
   const double x0 = std::floor(b.x), y0 = std::floor(b.y);
   const double w = std::ceil(b.right()) - x0, h = std::ceil(b.bottom()) - y0;
@@ -311,16 +303,12 @@ const GraphicsRaster& Graphics::raster() {
         stroking = !std::isnan(c.v[0]);
         lineWidth = std::max(c.v[0], 1.0), lineColor = c.color, lineAlpha = c.alpha;
         break;
-      case Op::MoveTo:
-        cairo_move_to(cr, c.v[0], c.v[1]);
-        break;
+      case Op::MoveTo: cairo_move_to(cr, c.v[0], c.v[1]); break;
       case Op::LineTo:
         if (!cairo_has_current_point(cr)) cairo_move_to(cr, 0, 0);
         cairo_line_to(cr, c.v[0], c.v[1]);
         break;
-      case Op::Rect:
-        cairo_rectangle(cr, c.v[0], c.v[1], c.v[2], c.v[3]);
-        break;
+      case Op::Rect: cairo_rectangle(cr, c.v[0], c.v[1], c.v[2], c.v[3]); break;
       case Op::RoundRect: {
         const double x = c.v[0], y = c.v[1], rw = c.v[2], rh = c.v[3];
         const double rx = std::min(std::abs(c.v[4]) / 2, std::abs(rw) / 2);
@@ -484,8 +472,7 @@ bool Graphics::makeFills() {
         if (!flush()) return false;
         stroking = !std::isnan(c.v[0]);
         break;
-      case Op::MoveTo:
-        break;  // a pen position alone outlines nothing
+      case Op::MoveTo: break;  // a pen position alone outlines nothing
       case Op::Rect: {
         const double x0 = std::min(c.v[0], c.v[0] + c.v[2]), x1 = std::max(c.v[0], c.v[0] + c.v[2]);
         const double y0 = std::min(c.v[1], c.v[1] + c.v[3]), y1 = std::max(c.v[1], c.v[1] + c.v[3]);
@@ -518,8 +505,7 @@ bool Graphics::makeFills() {
       }
       case Op::LineTo:
       case Op::Ellipse:
-      case Op::GradientFill:
-        return false;
+      case Op::GradientFill: return false;
     }
   }
   return flush();

@@ -80,8 +80,8 @@ class Graphics : public runtime::Object {
   // Fills with a vertical two-colour gradient: `topColor` (RGB) at y = `top`
   // blending to `bottomColor` at y = `bottom`, each colour held beyond its
   // end.
-  void beginVerticalGradientFill(int32_t topColor, double topAlpha, int32_t bottomColor, double bottomAlpha,
-                                 double top, double bottom);
+  void beginVerticalGradientFill(int32_t topColor, double topAlpha, int32_t bottomColor, double bottomAlpha, double top,
+                                 double bottom);
   // A thickness of NaN or a call with no arguments switches the line off.
   void lineStyle(double thickness = NAN_THICKNESS, int32_t color = 0, double alpha = 1);
   void moveTo(double x, double y);

@@ -170,8 +170,14 @@ void SoftwareCompositor::drawContent(const DisplayObject& object, const Matrix& 
       // far outside it, beyond what an int holds.
       const auto inSheet = [](double v, int size) { return !(v > 0) ? 0 : v < size ? static_cast<int>(v) : size; };
       const int bx0 = inSheet(std::floor(r.x), sheet.width()), by0 = inSheet(std::floor(r.y), sheet.height());
-      const Source src{sheet.pixels().data(), sheet.width(), sheet.height(), false, bx0, by0,
-                       inSheet(std::ceil(r.right()), sheet.width()), inSheet(std::ceil(r.bottom()), sheet.height())};
+      const Source src{sheet.pixels().data(),
+                       sheet.width(),
+                       sheet.height(),
+                       false,
+                       bx0,
+                       by0,
+                       inSheet(std::ceil(r.right()), sheet.width()),
+                       inSheet(std::ceil(r.bottom()), sheet.height())};
       drawImage(src, from.x, from.y, from.width, from.height, to.x, to.y, to.width, to.height, m, tc, mode,
                 tilemap->smoothing);
     }
@@ -182,11 +188,11 @@ void SoftwareCompositor::drawContent(const DisplayObject& object, const Matrix& 
   if (const auto* sprite = dynamic_cast<const Sprite*>(&object)) graphics = sprite->graphics.get();
   if (graphics && !graphics->empty()) {
     const GraphicsRaster& r = graphics->raster();
-    if (r.width > 0 && r.height > 0)
-      drawWhole(r.pixels.data(), r.width, r.height, true, r.x, r.y, m, c, mode, true);
+    if (r.width > 0 && r.height > 0) drawWhole(r.pixels.data(), r.width, r.height, true, r.x, r.y, m, c, mode, true);
   }
   if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object))
-    for (int i = 0; i < container->numChildren(); ++i) drawObject(*container->children()[static_cast<size_t>(i)], m, c, mode, false);
+    for (int i = 0; i < container->numChildren(); ++i)
+      drawObject(*container->children()[static_cast<size_t>(i)], m, c, mode, false);
 }
 
 }  // namespace kit

@@ -37,8 +37,7 @@ HELIX_DEFINE_CLASS(Tile, "kit.display.Tile", runtime::Object) {
 HELIX_DEFINE_CLASS(Tilemap, "kit.display.Tilemap", DisplayObject) {
   c.factory([](runtime::Args a) -> runtime::ObjectPtr {
      return std::make_shared<Tilemap>(runtime::argAt<int>(a, 0), runtime::argAt<int>(a, 1),
-                                      a.size() > 2 ? a[2].as<Tileset>() : nullptr,
-                                      a.size() > 3 ? a[3].toBool() : true);
+                                      a.size() > 2 ? a[2].as<Tileset>() : nullptr, a.size() > 3 ? a[3].toBool() : true);
    })
       .field("tileset", &Tilemap::tileset)
       .field("smoothing", &Tilemap::smoothing)

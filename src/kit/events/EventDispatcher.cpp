@@ -40,9 +40,8 @@ void EventDispatcher::addEventListener(const std::string& type, const Dynamic& f
 }
 
 void EventDispatcher::removeEventListener(const std::string& type, const Dynamic& fn, bool useCapture) {
-  std::erase_if(entries_, [&](const Entry& e) {
-    return e.type == type && e.useCapture == useCapture && sameFunction(e.fn, fn);
-  });
+  std::erase_if(entries_,
+                [&](const Entry& e) { return e.type == type && e.useCapture == useCapture && sameFunction(e.fn, fn); });
 }
 
 bool EventDispatcher::hasEventListener(const std::string& type) const {
@@ -75,4 +74,3 @@ bool EventDispatcher::dispatchEvent(const EventPtr& event) {
 }
 
 }  // namespace kit
-

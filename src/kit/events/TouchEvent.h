@@ -18,8 +18,8 @@ class TouchEvent : public Event {
   static constexpr const char* TOUCH_MOVE = "touchMove";
   static constexpr const char* TOUCH_END = "touchEnd";
 
-  TouchEvent(std::string type, bool bubbles = true, bool cancelable = false, int touchPointID = 0,
-             double stageX = 0, double stageY = 0, double pressure = 0)
+  TouchEvent(std::string type, bool bubbles = true, bool cancelable = false, int touchPointID = 0, double stageX = 0,
+             double stageY = 0, double pressure = 0)
       : Event(std::move(type), bubbles, cancelable),
         touchPointID(touchPointID),
         stageX(stageX),

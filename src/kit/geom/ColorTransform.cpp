@@ -35,8 +35,8 @@ void ColorTransform::setColor(int32_t rgb) {
 }
 
 bool ColorTransform::isIdentity() const {
-  return redMultiplier == 1 && greenMultiplier == 1 && blueMultiplier == 1 && alphaMultiplier == 1 &&
-         redOffset == 0 && greenOffset == 0 && blueOffset == 0 && alphaOffset == 0;
+  return redMultiplier == 1 && greenMultiplier == 1 && blueMultiplier == 1 && alphaMultiplier == 1 && redOffset == 0 &&
+         greenOffset == 0 && blueOffset == 0 && alphaOffset == 0;
 }
 
 }  // namespace kit

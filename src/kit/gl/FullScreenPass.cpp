@@ -14,15 +14,13 @@ unsigned FullScreenPass::createBuffer(const std::vector<double>& values) {
   GLuint buffer = 0;
   glGenBuffers(1, &buffer);
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(floats.size() * sizeof(float)), floats.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(floats.size() * sizeof(float)), floats.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   return buffer;
 }
 
 void FullScreenPass::deleteBuffer(unsigned buffer, uint64_t generation) {
-  if (buffer && GLTexture::contextAlive() && generation == GLTexture::contextGeneration())
-    glDeleteBuffers(1, &buffer);
+  if (buffer && GLTexture::contextAlive() && generation == GLTexture::contextGeneration()) glDeleteBuffers(1, &buffer);
 }
 
 void FullScreenPass::draw(Renderer& renderer, const Inputs& in) {

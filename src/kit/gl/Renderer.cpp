@@ -10,9 +10,9 @@
 
 #include "kit/ColorMatrixFilter.h"
 #include "kit/display/Bitmap.h"
+#include "kit/display/ScrollClip.h"
 #include "kit/display/Tilemap.h"
 #include "kit/gl/FullScreenPass.h"
-#include "kit/display/ScrollClip.h"
 #include "kit/gl/GLTexture.h"
 #include "kit/gl/RenderTarget.h"
 #include "runtime/Error.h"
@@ -60,19 +60,19 @@ void main() {
 // Textures hold premultiplied colour; the colour transform (per vertex) and
 // the colour matrix of the filters (per batch) work on the straight colour,
 // and the result is premultiplied again for blending.
-#define SOURCE_COLOUR                                              \
-  "uniform sampler2D uTexture;\n"                                  \
-  "uniform mat4 uColorMatrix;\n"                                   \
-  "uniform vec4 uColorOffset;\n"                                   \
-  "varying vec2 vTexCoord;\n"                                      \
-  "varying vec4 vMultiplier;\n"                                    \
-  "varying vec4 vOffset;\n"                                        \
-  "vec4 sourceColour() {\n"                                        \
-  "  vec4 c = texture2D(uTexture, vTexCoord);\n"                   \
-  "  if (c.a > 0.0) c.rgb /= c.a;\n"                               \
-  "  c = clamp(c * vMultiplier + vOffset, 0.0, 1.0);\n"            \
-  "  c = clamp(uColorMatrix * c + uColorOffset, 0.0, 1.0);\n"      \
-  "  return vec4(c.rgb * c.a, c.a);\n"                             \
+#define SOURCE_COLOUR                                         \
+  "uniform sampler2D uTexture;\n"                             \
+  "uniform mat4 uColorMatrix;\n"                              \
+  "uniform vec4 uColorOffset;\n"                              \
+  "varying vec2 vTexCoord;\n"                                 \
+  "varying vec4 vMultiplier;\n"                               \
+  "varying vec4 vOffset;\n"                                   \
+  "vec4 sourceColour() {\n"                                   \
+  "  vec4 c = texture2D(uTexture, vTexCoord);\n"              \
+  "  if (c.a > 0.0) c.rgb /= c.a;\n"                          \
+  "  c = clamp(c * vMultiplier + vOffset, 0.0, 1.0);\n"       \
+  "  c = clamp(uColorMatrix * c + uColorOffset, 0.0, 1.0);\n" \
+  "  return vec4(c.rgb * c.a, c.a);\n"                        \
   "}\n"
 
 // The common case, a colour transform of multipliers up to 1 and no
@@ -95,8 +95,7 @@ void main() {
 }
 )";
 
-const char* PLAIN_FRAGMENT_SHADER = "#version 120\n" SOURCE_COLOUR
-                                    "void main() { gl_FragColor = sourceColour(); }\n";
+const char* PLAIN_FRAGMENT_SHADER = "#version 120\n" SOURCE_COLOUR "void main() { gl_FragColor = sourceColour(); }\n";
 
 // The modes GL's blend functions cannot express: the pixels beneath are
 // read from a copy and the result is written whole. The formulas are those
@@ -130,7 +129,6 @@ void main() {
 }
 )";
 
-
 bool needsDestination(BlendMode mode) {
   switch (mode) {
     case BlendMode::Darken:
@@ -138,10 +136,8 @@ bool needsDestination(BlendMode mode) {
     case BlendMode::Difference:
     case BlendMode::Overlay:
     case BlendMode::Hardlight:
-    case BlendMode::Invert:
-      return true;
-    default:
-      return false;
+    case BlendMode::Invert: return true;
+    default: return false;
   }
 }
 
@@ -274,30 +270,20 @@ void Renderer::setBlend(BlendMode mode) {
   if (mode == BlendMode::Erase || mode == BlendMode::Alpha) loweredAlpha_ = true;
   glBlendEquation(GL_FUNC_ADD);
   switch (mode) {
-    case BlendMode::Add:
-      glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      break;
+    case BlendMode::Add: glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
     case BlendMode::Multiply:
       // Exact over an opaque destination (the screen); over a transparent
       // one the source's own colour is lost where the compositor keeps it.
       glBlendFuncSeparate(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       break;
-    case BlendMode::Screen:
-      glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_COLOR, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      break;
+    case BlendMode::Screen: glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_COLOR, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
     case BlendMode::Subtract:
       glBlendEquationSeparate(GL_FUNC_REVERSE_SUBTRACT, GL_FUNC_ADD);
       glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       break;
-    case BlendMode::Erase:
-      glBlendFuncSeparate(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
-      break;
-    case BlendMode::Alpha:
-      glBlendFuncSeparate(GL_ZERO, GL_SRC_ALPHA, GL_ZERO, GL_SRC_ALPHA);
-      break;
-    default:
-      glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      break;
+    case BlendMode::Erase: glBlendFuncSeparate(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA); break;
+    case BlendMode::Alpha: glBlendFuncSeparate(GL_ZERO, GL_SRC_ALPHA, GL_ZERO, GL_SRC_ALPHA); break;
+    default: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
   }
 }
 
@@ -382,8 +368,8 @@ void Renderer::render(DisplayObject& root, int width, int height, uint32_t backg
   clip_ = {0, 0, width_, height_};
   applyClip();
   glViewport(0, 0, width_, height_);
-  glClearColor(((background >> 16) & 0xFF) / 255.0f, ((background >> 8) & 0xFF) / 255.0f,
-               (background & 0xFF) / 255.0f, (background >> 24) / 255.0f);
+  glClearColor(((background >> 16) & 0xFF) / 255.0f, ((background >> 8) & 0xFF) / 255.0f, (background & 0xFF) / 255.0f,
+               (background >> 24) / 255.0f);
   startPass();
   // Under a cover that hides every pixel the clear would only be drawn over.
   if (!findCover(root, Matrix(), false)) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -404,8 +390,7 @@ BitmapDataPtr Renderer::renderToImage(DisplayObject& root, int width, int height
   height = std::max(height, 1);
   if (!GLTexture::fits(width, height))
     runtime::throwText("An off-screen image of " + std::to_string(width) + " by " + std::to_string(height) +
-                       " pixels is larger than the GL texture limit of " +
-                       std::to_string(GLTexture::maxTextureSize()));
+                       " pixels is larger than the GL texture limit of " + std::to_string(GLTexture::maxTextureSize()));
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   GLuint texture = 0, framebuffer = 0;
@@ -550,13 +535,13 @@ void Renderer::drawContent(DisplayObject& object, const Matrix& m, const ColorAf
 
 void Renderer::quad(BitmapData& image, bool smoothing, double x, double y, double w, double h, float u0, float v0,
                     float u1, float v1, const Matrix& m, const ColorAffine& color, BlendMode mode) {
-  quad(image.texture(), image.uploadPixels(), image.width(), image.height(), false, image.version(), smoothing, x, y,
-       w, h, u0, v0, u1, v1, m, color, mode, image.opaque());
+  quad(image.texture(), image.uploadPixels(), image.width(), image.height(), false, image.version(), smoothing, x, y, w,
+       h, u0, v0, u1, v1, m, color, mode, image.opaque());
 }
 
-void Renderer::quad(GLTexture& texture, const uint32_t* pixels, int pw, int ph, bool premultiplied,
-                    uint64_t version, bool smoothing, double x, double y, double w, double h, float u0, float v0,
-                    float u1, float v1, const Matrix& m, const ColorAffine& color, BlendMode mode, bool opaque) {
+void Renderer::quad(GLTexture& texture, const uint32_t* pixels, int pw, int ph, bool premultiplied, uint64_t version,
+                    bool smoothing, double x, double y, double w, double h, float u0, float v0, float u1, float v1,
+                    const Matrix& m, const ColorAffine& color, BlendMode mode, bool opaque) {
   if (mode == BlendMode::Layer || mode == BlendMode::Shader) mode = BlendMode::Normal;
   // A colour transform goes with the vertices; a filter's full matrix goes
   // into the batch's uniform.
@@ -616,7 +601,11 @@ void Renderer::quad(GLTexture& texture, const uint32_t* pixels, int pw, int ph, 
     if (color.diagonal)
       for (int i = 0; i < 4; ++i) mul[i] = color.m[i][i], off[i] = color.offset[i];
     for (int i = 0; i < 4; ++i)
-      fullVertices_.push_back({float(xs[i]), float(ys[i]), us[i], vs[i], {mul[0], mul[1], mul[2], mul[3]},
+      fullVertices_.push_back({float(xs[i]),
+                               float(ys[i]),
+                               us[i],
+                               vs[i],
+                               {mul[0], mul[1], mul[2], mul[3]},
                                {off[0], off[1], off[2], off[3]}});
   }
   if (fastVertices_.size() + fullVertices_.size() >= QUADS_PER_DRAW * 4) {

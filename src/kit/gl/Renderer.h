@@ -147,8 +147,7 @@ class Renderer {
   bool copyTexels(BitmapData& source, GLTexture& target, int width, int height, const Matrix& m,
                   const PixelBox& within);
   // The target pixels that copy lands on (empty: none).
-  static PixelBox copiedArea(const BitmapData& source, int width, int height, const Matrix& m,
-                             const PixelBox& within);
+  static PixelBox copiedArea(const BitmapData& source, int width, int height, const Matrix& m, const PixelBox& within);
   void makeProgram(Program& program, const char* vertexSource, const char* fragmentSource);
   void draw(DisplayObject& object, const Matrix& parent, const ColorAffine& parentColor, BlendMode mode);
   // What the object itself draws and its children, its matrix, colour and

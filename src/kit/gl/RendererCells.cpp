@@ -153,9 +153,9 @@ void Renderer::setUpCells() {
 void Renderer::drawCells(const GraphicsFill& cells, const Matrix& m, const ColorAffine& color) {
   BitmapData& image = *cells.bitmap;
   // Cells of an image that cannot be read are black, as the raster's are.
-  const bool bound = image.readable() && image.width() > 0 && image.height() > 0 &&
-                     image.texture().bind(image.uploadPixels(), image.width(), image.height(), false,
-                                          image.version(), false);
+  const bool bound =
+      image.readable() && image.width() > 0 && image.height() > 0 &&
+      image.texture().bind(image.uploadPixels(), image.width(), image.height(), false, image.version(), false);
   CellGrid grid{cells, image, m.a * cells.x + m.tx, m.d * cells.y + m.ty, cells.size * m.a, cells.size * m.d, {}};
   const float a = color.m[3][3];
   const float multiplier[4] = {color.m[0][0] * a, color.m[1][1] * a, color.m[2][2] * a, a};

@@ -126,8 +126,8 @@ bool Renderer::findCover(DisplayObject& object, const Matrix& m, bool asRoot) {
   return true;
 }
 
-bool Renderer::searchCover(DisplayObject& object, const Matrix& parent, const ColorAffine& parentColor,
-                           BlendMode mode, bool asRoot, int& budget) {
+bool Renderer::searchCover(DisplayObject& object, const Matrix& parent, const ColorAffine& parentColor, BlendMode mode,
+                           bool asRoot, int& budget) {
   if (--budget < 0) return false;
   if (!asRoot && (!object.visible || object.alpha <= 0 || object.scrollRect)) return false;
   if (!asRoot && object.blendMode != BlendMode::Normal) mode = object.blendMode;
@@ -252,8 +252,8 @@ bool Renderer::hidesClip(DisplayObject& object, const Matrix& m, const ColorAffi
       // Whole cells on whole pixels: no pixel shows two cells or beneath.
       const double gx = m.a * fill.x + m.tx, gy = m.d * fill.y + m.ty;
       const double cw = fill.size * m.a, ch = fill.size * m.d;
-      const bool whole = gx <= clip.x0 && gx + fill.columns * cw >= clip.x1 && gy <= clip.y0 &&
-                         gy + fill.rows * ch >= clip.y1;
+      const bool whole =
+          gx <= clip.x0 && gx + fill.columns * cw >= clip.x1 && gy <= clip.y0 && gy + fill.rows * ch >= clip.y1;
       if (whole && gx == std::floor(gx) && gy == std::floor(gy) && cw == std::floor(cw) && ch == std::floor(ch))
         return true;
       // Cells meeting inside pixels show what lies beneath where they

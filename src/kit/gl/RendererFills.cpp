@@ -10,9 +10,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "kit/display/BitmapData.h"
@@ -283,8 +283,8 @@ bool straightFill(const GraphicsFill& fill, const Matrix& m) {
 // shows left after what later insides hide; `hidden` ends with every band
 // span the opaque insides hide. False when they cannot be drawn as
 // geometry, or not exactly under this transform, colour or mode.
-bool cutFills(Graphics& graphics, const Matrix& m, const ColorAffine& color, BlendMode mode,
-              const PixelBox& clip, std::vector<Group>& groups, Bands& hidden) {
+bool cutFills(Graphics& graphics, const Matrix& m, const ColorAffine& color, BlendMode mode, const PixelBox& clip,
+              std::vector<Group>& groups, Bands& hidden) {
   if (mode != BlendMode::Normal && mode != BlendMode::Layer && mode != BlendMode::Shader) return false;
   // Coverage is worked out for pieces whose sides lie along the pixels'.
   if (m.b != 0 || m.c != 0 || !(m.a != 0) || !(m.d != 0) || !std::isfinite(m.a + m.d + m.tx + m.ty)) return false;
@@ -557,8 +557,13 @@ void Renderer::shapeQuad(int x0, int y0, int x1, int y1, const uint16_t color[4]
   for (int i = 0; i < 4; ++i) {
     double u = 0, v = 0;
     toTexture.apply(xs[i], ys[i], u, v);
-    shapeVertices_.push_back({float(xs[i]), float(ys[i]), float(u), float(v), {color[0], color[1], color[2], color[3]},
-                              {piece[0], piece[1], piece[2], piece[3]}, {kind[0], kind[1]}});
+    shapeVertices_.push_back({float(xs[i]),
+                              float(ys[i]),
+                              float(u),
+                              float(v),
+                              {color[0], color[1], color[2], color[3]},
+                              {piece[0], piece[1], piece[2], piece[3]},
+                              {kind[0], kind[1]}});
   }
   if (shapeVertices_.size() >= QUADS_PER_DRAW * 4) flushShapes();
 }

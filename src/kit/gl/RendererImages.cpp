@@ -116,9 +116,11 @@ bool Renderer::drawIntoImage(BitmapData& image, BitmapData& source, const Matrix
   if (&source == &image) return false;
   if (!source.readable() || source.width() <= 0 || source.height() <= 0) return true;
   if (copyIntoImage(image, source, matrix, color, smoothing)) return true;
-  return intoImage(image, [] { return false; }, [&] {
-    quad(source, smoothing, 0, 0, source.width(), source.height(), 0, 0, 1, 1, matrix, color, BlendMode::Normal);
-  });
+  return intoImage(
+      image, [] { return false; },
+      [&] {
+        quad(source, smoothing, 0, 0, source.width(), source.height(), 0, 0, 1, 1, matrix, color, BlendMode::Normal);
+      });
 }
 
 bool Renderer::copyIntoImage(BitmapData& image, BitmapData& source, const Matrix& matrix, const ColorAffine& color,

@@ -42,8 +42,7 @@ class Joystick {
   static void enable();
 
   // Called by the event translation (and tests): a device came or went.
-  static std::shared_ptr<Joystick> connect(int id, std::string name, int numAxes, int numButtons = 0,
-                                           int numHats = 0);
+  static std::shared_ptr<Joystick> connect(int id, std::string name, int numAxes, int numButtons = 0, int numHats = 0);
   static void disconnect(int id);
   static std::shared_ptr<Joystick> find(int id);
   // Forgets every device and handler (no SDL call).

@@ -11,22 +11,22 @@ namespace {
 
 // Keys outside the runs of letters, digits, keypad digits and F keys.
 constexpr std::array<std::pair<int32_t, int32_t>, 43> FIXED = {{
-    {SDLK_BACKSPACE, 8},     {SDLK_TAB, 9},           {SDLK_RETURN, 13},     {SDLK_LGUI, 15},
-    {SDLK_RGUI, 15},         {SDLK_LSHIFT, 16},       {SDLK_RSHIFT, 16},     {SDLK_LCTRL, 17},
-    {SDLK_RCTRL, 17},        {SDLK_LALT, 18},         {SDLK_RALT, 18},       {SDLK_PAUSE, 19},
-    {SDLK_CAPSLOCK, 20},     {SDLK_ESCAPE, 27},       {SDLK_SPACE, 32},      {SDLK_PAGEUP, 33},
-    {SDLK_PAGEDOWN, 34},     {SDLK_END, 35},          {SDLK_HOME, 36},       {SDLK_LEFT, 37},
-    {SDLK_UP, 38},           {SDLK_RIGHT, 39},        {SDLK_DOWN, 40},       {SDLK_INSERT, 45},
-    {SDLK_DELETE, 46},       {SDLK_KP_MULTIPLY, 106}, {SDLK_KP_PLUS, 107},   {SDLK_KP_ENTER, 108},
-    {SDLK_KP_MINUS, 109},    {SDLK_KP_PERIOD, 110},   {SDLK_KP_DIVIDE, 111}, {SDLK_NUMLOCKCLEAR, 144},
-    {SDLK_SCROLLLOCK, 145},  {SDLK_SEMICOLON, 186},   {SDLK_EQUALS, 187},    {SDLK_COMMA, 188},
-    {SDLK_MINUS, 189},       {SDLK_PERIOD, 190},      {SDLK_SLASH, 191},     {SDLK_BACKQUOTE, 192},
+    {SDLK_BACKSPACE, 8},     {SDLK_TAB, 9},           {SDLK_RETURN, 13},        {SDLK_LGUI, 15},
+    {SDLK_RGUI, 15},         {SDLK_LSHIFT, 16},       {SDLK_RSHIFT, 16},        {SDLK_LCTRL, 17},
+    {SDLK_RCTRL, 17},        {SDLK_LALT, 18},         {SDLK_RALT, 18},          {SDLK_PAUSE, 19},
+    {SDLK_CAPSLOCK, 20},     {SDLK_ESCAPE, 27},       {SDLK_SPACE, 32},         {SDLK_PAGEUP, 33},
+    {SDLK_PAGEDOWN, 34},     {SDLK_END, 35},          {SDLK_HOME, 36},          {SDLK_LEFT, 37},
+    {SDLK_UP, 38},           {SDLK_RIGHT, 39},        {SDLK_DOWN, 40},          {SDLK_INSERT, 45},
+    {SDLK_DELETE, 46},       {SDLK_KP_MULTIPLY, 106}, {SDLK_KP_PLUS, 107},      {SDLK_KP_ENTER, 108},
+    {SDLK_KP_MINUS, 109},    {SDLK_KP_PERIOD, 110},   {SDLK_KP_DIVIDE, 111},    {SDLK_NUMLOCKCLEAR, 144},
+    {SDLK_SCROLLLOCK, 145},  {SDLK_SEMICOLON, 186},   {SDLK_EQUALS, 187},       {SDLK_COMMA, 188},
+    {SDLK_MINUS, 189},       {SDLK_PERIOD, 190},      {SDLK_SLASH, 191},        {SDLK_BACKQUOTE, 192},
     {SDLK_LEFTBRACKET, 219}, {SDLK_BACKSLASH, 220},   {SDLK_RIGHTBRACKET, 221},
 }};
 constexpr int32_t QUOTE = 222;
 
 constexpr std::array<int32_t, 10> KEYPAD_DIGITS = {SDLK_KP_0, SDLK_KP_1, SDLK_KP_2, SDLK_KP_3, SDLK_KP_4,
-                                                    SDLK_KP_5, SDLK_KP_6, SDLK_KP_7, SDLK_KP_8, SDLK_KP_9};
+                                                   SDLK_KP_5, SDLK_KP_6, SDLK_KP_7, SDLK_KP_8, SDLK_KP_9};
 
 // Shifted characters of a US keyboard for the digit and punctuation keys.
 char shiftedCharacter(int32_t key) {
@@ -73,15 +73,12 @@ int keyLocationFromSdl(int32_t sdlKey) {
     case SDLK_LSHIFT:
     case SDLK_LCTRL:
     case SDLK_LALT:
-    case SDLK_LGUI:
-      return 1;
+    case SDLK_LGUI: return 1;
     case SDLK_RSHIFT:
     case SDLK_RCTRL:
     case SDLK_RALT:
-    case SDLK_RGUI:
-      return 2;
-    default:
-      break;
+    case SDLK_RGUI: return 2;
+    default: break;
   }
   const int32_t code = keyCodeFromSdl(sdlKey);
   if ((code >= 96 && code <= 111) || code == 144) return 3;
@@ -93,28 +90,17 @@ int charCodeFromSdl(int32_t sdlKey, bool shifted) {
   if (sdlKey >= 32 && sdlKey < 127) return shifted ? shiftedCharacter(sdlKey) : sdlKey;
   switch (sdlKey) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return 13;
-    case SDLK_BACKSPACE:
-      return 8;
-    case SDLK_TAB:
-      return 9;
-    case SDLK_ESCAPE:
-      return 27;
-    case SDLK_DELETE:
-      return 127;
-    case SDLK_KP_MULTIPLY:
-      return '*';
-    case SDLK_KP_PLUS:
-      return '+';
-    case SDLK_KP_MINUS:
-      return '-';
-    case SDLK_KP_PERIOD:
-      return '.';
-    case SDLK_KP_DIVIDE:
-      return '/';
-    default:
-      break;
+    case SDLK_KP_ENTER: return 13;
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_TAB: return 9;
+    case SDLK_ESCAPE: return 27;
+    case SDLK_DELETE: return 127;
+    case SDLK_KP_MULTIPLY: return '*';
+    case SDLK_KP_PLUS: return '+';
+    case SDLK_KP_MINUS: return '-';
+    case SDLK_KP_PERIOD: return '.';
+    case SDLK_KP_DIVIDE: return '/';
+    default: break;
   }
   for (int i = 0; i < 10; ++i)
     if (KEYPAD_DIGITS[i] == sdlKey) return '0' + i;

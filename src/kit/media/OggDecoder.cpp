@@ -30,8 +30,9 @@ size_t memoryRead(void* out, size_t size, size_t count, void* source) {
 int memorySeek(void* source, ogg_int64_t offset, int whence) {
   auto& m = *static_cast<Memory*>(source);
   const auto size = static_cast<ogg_int64_t>(m.bytes->size());
-  ogg_int64_t to = whence == SEEK_SET ? offset : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m.pos) + offset
-                                                                     : size + offset;
+  ogg_int64_t to = whence == SEEK_SET   ? offset
+                   : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m.pos) + offset
+                                        : size + offset;
   if (to < 0 || to > size) return -1;
   m.pos = static_cast<size_t>(to);
   return 0;
@@ -41,16 +42,11 @@ long memoryTell(void* source) { return static_cast<long>(static_cast<Memory*>(so
 
 const char* openError(int code) {
   switch (code) {
-    case OV_ENOTVORBIS:
-      return "not an Ogg Vorbis file";
-    case OV_EVERSION:
-      return "a Vorbis version this player does not know";
-    case OV_EBADHEADER:
-      return "a damaged Vorbis header";
-    case OV_EREAD:
-      return "cannot be read";
-    default:
-      return "not an Ogg Vorbis file, or a damaged one";
+    case OV_ENOTVORBIS: return "not an Ogg Vorbis file";
+    case OV_EVERSION: return "a Vorbis version this player does not know";
+    case OV_EBADHEADER: return "a damaged Vorbis header";
+    case OV_EREAD: return "cannot be read";
+    default: return "not an Ogg Vorbis file, or a damaged one";
   }
 }
 
@@ -113,12 +109,13 @@ std::unique_ptr<OggDecoder> OggDecoder::openBytes(std::shared_ptr<const std::vec
   return decoder;
 }
 
-std::vector<int16_t> OggDecoder::decodeAll(std::shared_ptr<const std::vector<uint8_t>> bytes,
-                                           const std::string& name, PcmFormat& format, int64_t maxFrames) {
+std::vector<int16_t> OggDecoder::decodeAll(std::shared_ptr<const std::vector<uint8_t>> bytes, const std::string& name,
+                                           PcmFormat& format, int64_t maxFrames) {
   auto decoder = openBytes(std::move(bytes), name);
   format = decoder->format();
   std::vector<int16_t> samples;
-  if (format.frames > 0 && format.frames <= maxFrames) samples.reserve(static_cast<size_t>(format.frames) * format.channels);
+  if (format.frames > 0 && format.frames <= maxFrames)
+    samples.reserve(static_cast<size_t>(format.frames) * format.channels);
   std::vector<int16_t> chunk(4096 * static_cast<size_t>(format.channels));
   int64_t frames = 0;
   for (;;) {
@@ -173,8 +170,6 @@ int OggDecoder::read(int16_t* out, int frames) {
   return done;
 }
 
-bool OggDecoder::seek(int64_t frame) {
-  return ov_pcm_seek(&state_->file, frame < 0 ? 0 : frame) == 0;
-}
+bool OggDecoder::seek(int64_t frame) { return ov_pcm_seek(&state_->file, frame < 0 ? 0 : frame) == 0; }
 
 }  // namespace kit

@@ -79,8 +79,7 @@ int SoundChannel::readFrames(int16_t* out, int frames) {
     if (input_.samples) {
       const int64_t total = static_cast<int64_t>(input_.samples->size()) / channels;
       n = static_cast<int>(std::clamp<int64_t>(total - feedFrame_, 0, frames));
-      if (n > 0)
-        std::memcpy(out, input_.samples->data() + feedFrame_ * channels, sizeof(int16_t) * n * channels);
+      if (n > 0) std::memcpy(out, input_.samples->data() + feedFrame_ * channels, sizeof(int16_t) * n * channels);
     } else if (input_.decoder) {
       try {
         n = input_.decoder->read(out, frames);
@@ -128,8 +127,8 @@ bool SoundChannel::update() {
     const double passFrames = static_cast<double>(input_.format.frames - startFrame_);
     const double heard = (nowMs() - silentStart_) * input_.format.rate / 1000.0;
     if (passFrames > 0 && heard < passFrames * static_cast<double>(loops_ + 1)) return false;
-    endedAt_ = input_.format.frames > 0 ? static_cast<double>(input_.format.frames) * 1000.0 / input_.format.rate
-                                        : endedAt_;
+    endedAt_ =
+        input_.format.frames > 0 ? static_cast<double>(input_.format.frames) * 1000.0 / input_.format.rate : endedAt_;
     playing_ = false;
     due_ = true;
     AudioDevice::untrack(this);
@@ -172,7 +171,8 @@ double SoundChannel::silentPosition() const {
   const double passFrames = static_cast<double>(frames - startFrame_);
   if (passFrames <= 0) return endedAt_;
   const double heard = (nowMs() - silentStart_) * input_.format.rate / 1000.0;
-  if (heard >= passFrames * static_cast<double>(loops_ + 1)) return static_cast<double>(frames) * 1000.0 / input_.format.rate;
+  if (heard >= passFrames * static_cast<double>(loops_ + 1))
+    return static_cast<double>(frames) * 1000.0 / input_.format.rate;
   return (static_cast<double>(startFrame_) + std::fmod(heard, passFrames)) * 1000.0 / input_.format.rate;
 }
 

@@ -72,12 +72,12 @@ class SoundChannel : public EventDispatcher {
   int64_t startFrame_;
   int64_t loopsLeft_;
   int64_t loops_;
-  int64_t feedFrame_;          // the next frame the feed delivers
+  int64_t feedFrame_;           // the next frame the feed delivers
   int64_t framesThisPass_ = 0;  // frames the current pass has delivered
   bool exhausted_ = false;      // no more frames to queue
   bool playing_ = false;
-  bool due_ = false;            // ended, not yet reported
-  double endedAt_ = 0;          // ms, the position once stopped or ended
+  bool due_ = false;    // ended, not yet reported
+  double endedAt_ = 0;  // ms, the position once stopped or ended
   double volume_ = 1, pan_ = 0;
 
   unsigned source_ = 0;
@@ -86,9 +86,9 @@ class SoundChannel : public EventDispatcher {
     int64_t startFrame;
     int frames;
   };
-  std::vector<Queued> queue_;     // oldest first
-  std::vector<unsigned> spare_;   // buffers not queued
-  double silentStart_ = 0;        // ms on the steady clock
+  std::vector<Queued> queue_;    // oldest first
+  std::vector<unsigned> spare_;  // buffers not queued
+  double silentStart_ = 0;       // ms on the steady clock
 };
 using SoundChannelPtr = std::shared_ptr<SoundChannel>;
 

@@ -33,7 +33,7 @@ struct HttpRequest {
 
 struct HttpReply {
   std::string url;
-  long status = 0;    // the HTTP status, 0 when no reply came
+  long status = 0;  // the HTTP status, 0 when no reply came
   std::string body;
   std::string error;  // empty when the transfer finished
   bool ok() const { return error.empty(); }

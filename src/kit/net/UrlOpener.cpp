@@ -100,7 +100,8 @@ std::optional<std::string> safeBrowserUrl(const std::string& url, std::string* w
   // carry user text there), so it is encoded like any other byte.
   const size_t rest = url.find("://") + 3;
   const size_t query = url.find('?', rest);
-  std::string out = url.substr(0, rest) + encodeQueryPart(url.substr(rest, query == std::string::npos ? query : query - rest));
+  std::string out =
+      url.substr(0, rest) + encodeQueryPart(url.substr(rest, query == std::string::npos ? query : query - rest));
   if (query != std::string::npos) out += "?" + encodeQueryPart(url.substr(query + 1));
   return out;
 }

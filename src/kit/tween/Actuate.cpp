@@ -30,9 +30,7 @@ namespace {
 
 double now() { return SimpleActuator::getTime ? SimpleActuator::getTime() : SimpleActuator::defaultTime(); }
 
-bool sameTarget(const Dynamic& a, const Dynamic& b) {
-  return a.identity() ? a.identity() == b.identity() : a == b;
-}
+bool sameTarget(const Dynamic& a, const Dynamic& b) { return a.identity() ? a.identity() == b.identity() : a == b; }
 
 Dynamic readProperty(const Dynamic& target, const std::string& name) { return target.get(name); }
 
@@ -131,9 +129,8 @@ void Actuate::release(const Dynamic& target, const std::vector<std::string>& nam
     if (!sameTarget(other->target_, target)) continue;
     for (const auto& name : names) other->removeProperty(name);
   }
-  std::erase_if(tweens, [&](const TweenPtr& other) {
-    return sameTarget(other->target_, target) && other->properties_.empty();
-  });
+  std::erase_if(
+      tweens, [&](const TweenPtr& other) { return sameTarget(other->target_, target) && other->properties_.empty(); });
 }
 
 void Actuate::apply(const Dynamic& target, const Dynamic& properties) {

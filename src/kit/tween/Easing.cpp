@@ -7,9 +7,7 @@
 
 namespace kit {
 
-HELIX_DEFINE_CLASS(Easing, "kit.Easing", runtime::Object) {
-  c.method("calculate", &Easing::calculate);
-}
+HELIX_DEFINE_CLASS(Easing, "kit.Easing", runtime::Object) { c.method("calculate", &Easing::calculate); }
 
 namespace {
 
@@ -66,18 +64,18 @@ EasingPtr Linear::easeNone() {
   return e;
 }
 
-#define HELIX_EASING_DEFINE(Family, in)                                 \
-  EasingPtr Family::easeIn() {                                          \
-    static EasingPtr e = make(#Family ".easeIn", in);                   \
-    return e;                                                           \
-  }                                                                     \
-  EasingPtr Family::easeOut() {                                         \
-    static EasingPtr e = make(#Family ".easeOut", out<in>);             \
-    return e;                                                           \
-  }                                                                     \
-  EasingPtr Family::easeInOut() {                                       \
-    static EasingPtr e = make(#Family ".easeInOut", inOut<in>);         \
-    return e;                                                           \
+#define HELIX_EASING_DEFINE(Family, in)                         \
+  EasingPtr Family::easeIn() {                                  \
+    static EasingPtr e = make(#Family ".easeIn", in);           \
+    return e;                                                   \
+  }                                                             \
+  EasingPtr Family::easeOut() {                                 \
+    static EasingPtr e = make(#Family ".easeOut", out<in>);     \
+    return e;                                                   \
+  }                                                             \
+  EasingPtr Family::easeInOut() {                               \
+    static EasingPtr e = make(#Family ".easeInOut", inOut<in>); \
+    return e;                                                   \
   }
 HELIX_EASING_DEFINE(Quad, quadIn)
 HELIX_EASING_DEFINE(Cubic, cubicIn)

@@ -42,14 +42,15 @@ std::shared_ptr<Xml> Xml::parse(std::string_view text, const std::string& source
     if (child.type() != pugi::node_element) continue;
     xml->elements_.emplace_back();
     if (!copyElement(child, xml->elements_.back(), 1))
-      throw runtime::Error(runtime::Dynamic(source + ": XML nested deeper than " + std::to_string(MAX_DEPTH) +
-                                            " elements"));
+      throw runtime::Error(
+          runtime::Dynamic(source + ": XML nested deeper than " + std::to_string(MAX_DEPTH) + " elements"));
   }
   return xml;
 }
 
 HELIX_DEFINE_CLASS(Xml, "kit.xml.Xml", runtime::Object) {
-  c.staticMethod("parse", +[](const std::string& text) { return Xml::parse(text); });
+  c.staticMethod(
+      "parse", +[](const std::string& text) { return Xml::parse(text); });
 }
 
 }  // namespace kit

@@ -14,9 +14,8 @@ HELIX_DEFINE_SCRIPT(ActorEvents_81, quorvel::api::GameActorScript) {}
 
 void ActorEvents_81::init() {
   setGameAttribute("Counter Variable", Dynamic(0));
-  addCollisionListener(actor, bound(*this, [](ActorEvents_81& self, Args a) {
-                         self.onCollision(a.empty() ? Dynamic() : a[0]);
-                       }));
+  addCollisionListener(
+      actor, bound(*this, [](ActorEvents_81& self, Args a) { self.onCollision(a.empty() ? Dynamic() : a[0]); }));
   addSteering(*this);
   addConfinement(*this);
 }

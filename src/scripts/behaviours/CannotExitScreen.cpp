@@ -9,9 +9,8 @@ HELIX_DEFINE_SCRIPT(Design_165_165_CannotExitScreen, quorvel::api::GameActorScri
 
 void Design_165_165_CannotExitScreen::init() {
   actor->makeAlwaysSimulate();
-  addWhenUpdatedListener(nullptr, bound(*this, [](Design_165_165_CannotExitScreen& self, runtime::Args) {
-                           self.clamp();
-                         }));
+  addWhenUpdatedListener(nullptr,
+                         bound(*this, [](Design_165_165_CannotExitScreen& self, runtime::Args) { self.clamp(); }));
 }
 
 void Design_165_165_CannotExitScreen::clamp() {

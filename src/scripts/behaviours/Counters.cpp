@@ -44,9 +44,8 @@ void Design_12_12_Countdown::init() {
 HELIX_DEFINE_SCRIPT(Design_154_154_Countup, quorvel::api::GameSceneScript) {}
 
 void Design_154_154_Countup::init() {
-  runPeriodically(TICK_MS, bound(*this, [](Design_154_154_Countup&, runtime::Args) {
-                    addToAttribute("Bonus Round Counter", 1);
-                  }));
+  runPeriodically(
+      TICK_MS, bound(*this, [](Design_154_154_Countup&, runtime::Args) { addToAttribute("Bonus Round Counter", 1); }));
   addWhenDrawingListener(nullptr, bound(*this, [](Design_154_154_Countup&, runtime::Args args) {
                            auto g = contextOf(args);
                            if (!g) return;

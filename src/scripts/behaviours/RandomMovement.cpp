@@ -50,19 +50,23 @@ HELIX_DEFINE_SCRIPT(Design_24_24_RandomMovement, quorvel::api::GameActorScript) 
 void Design_24_24_RandomMovement::init() {
   const int wholeSeconds = randomInt(6, 12);
   const double period = (wholeSeconds + randomFloat()) * 1000;
-  runPeriodically(period, bound(*this, [](Design_24_24_RandomMovement& self, runtime::Args) {
-                    self.drawDirection();
-                    self.actor->setAnimation(self._MoveDir);
-                  }),
+  runPeriodically(period,
+                  bound(*this,
+                        [](Design_24_24_RandomMovement& self, runtime::Args) {
+                          self.drawDirection();
+                          self.actor->setAnimation(self._MoveDir);
+                        }),
                   actor, WhenDisabled::run);
   runPeriodically(MOTION_MS, bound(*this, [](Design_24_24_RandomMovement& self, runtime::Args) { self.walk(); }), actor,
                   WhenDisabled::run);
-  runLater(randomInt(1, 7) * 1000.0, bound(*this, [](Design_24_24_RandomMovement& self, runtime::Args) {
-             // The interval is read once, here.
-             self.runPeriodically(self._FireEvery * 1000,
-                                  bound(self, [](Design_24_24_RandomMovement& s, runtime::Args) { s.fire(); }),
-                                  self.actor, WhenDisabled::run);
-           }),
+  runLater(randomInt(1, 7) * 1000.0,
+           bound(*this,
+                 [](Design_24_24_RandomMovement& self, runtime::Args) {
+                   // The interval is read once, here.
+                   self.runPeriodically(self._FireEvery * 1000,
+                                        bound(self, [](Design_24_24_RandomMovement& s, runtime::Args) { s.fire(); }),
+                                        self.actor, WhenDisabled::run);
+                 }),
            actor, WhenDisabled::run);
   addCollisionListener(actor, bound(*this, [](Design_24_24_RandomMovement& self, runtime::Args) { self.collided(); }));
 }

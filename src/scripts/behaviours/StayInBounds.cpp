@@ -9,12 +9,10 @@ namespace scripts::behaviours {
 HELIX_DEFINE_SCRIPT(Design_6_6_StayInBounds, quorvel::api::GameActorScript) {}
 
 void Design_6_6_StayInBounds::init() {
-  addWhenUpdatedListener(nullptr, bound(*this, [](Design_6_6_StayInBounds& self, runtime::Args) {
-                           self.clampToScreen();
-                         }));
-  addWhenUpdatedListener(nullptr, bound(*this, [](Design_6_6_StayInBounds& self, runtime::Args) {
-                           self.clampToField();
-                         }));
+  addWhenUpdatedListener(nullptr,
+                         bound(*this, [](Design_6_6_StayInBounds& self, runtime::Args) { self.clampToScreen(); }));
+  addWhenUpdatedListener(nullptr,
+                         bound(*this, [](Design_6_6_StayInBounds& self, runtime::Args) { self.clampToField(); }));
 }
 
 void Design_6_6_StayInBounds::clampToScreen() {

@@ -72,14 +72,12 @@ void Design_174_174_TextInput::init() {
                                         : nullptr;
                            if (!g) return;
                            screens::useFont(*g, FIELD_FONT);
-                           g->drawString(field._isFocus ? field._text + "|" : field._text, field._textX,
-                                         field._textY);
+                           g->drawString(field._isFocus ? field._text + "|" : field._text, field._textX, field._textY);
                          }));
   addMouseOverActorListener(actor, bound(*this, [](Design_174_174_TextInput& field, runtime::Args args) {
                               if (mouseStateOf(args) == MOUSE_PRESSED) field._isFocus = true;
                             }));
-  addMousePressedListener(
-      bound(*this, [](Design_174_174_TextInput& field, runtime::Args) { field._isFocus = false; }));
+  addMousePressedListener(bound(*this, [](Design_174_174_TextInput& field, runtime::Args) { field._isFocus = false; }));
   addKeyStateListener("enter", bound(*this, [](Design_174_174_TextInput& field, runtime::Args args) {
                         if (!args.empty() && args[0].toBool())
                           setGameAttribute("Player Name", runtime::Dynamic(field._text));

@@ -9,12 +9,9 @@ using quorvel::api::ScriptScenes;
 
 ScriptScenes::TransitionPtr makeTransition(const TransitionValues& values) {
   switch (values.kind) {
-    case TransitionKind::fadeOut:
-      return ScriptScenes::createFadeOut(values.seconds, values.color);
-    case TransitionKind::fadeIn:
-      return ScriptScenes::createFadeIn(values.seconds, values.color);
-    case TransitionKind::circleIn:
-      return ScriptScenes::createCircleIn(values.seconds, values.color);
+    case TransitionKind::fadeOut: return ScriptScenes::createFadeOut(values.seconds, values.color);
+    case TransitionKind::fadeIn: return ScriptScenes::createFadeIn(values.seconds, values.color);
+    case TransitionKind::circleIn: return ScriptScenes::createCircleIn(values.seconds, values.color);
   }
   return nullptr;
 }

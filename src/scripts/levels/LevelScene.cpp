@@ -101,33 +101,21 @@ void LevelScene::registerListener(FrameListener which) {
     case FrameListener::headsUpDisplay:
       addWhenDrawingListener(nullptr, bound([](LevelScene& s, Args a) { s.drawHeadsUpDisplay(first(a)); }));
       break;
-    case FrameListener::regionHoverEnter:
-      addMouseOverActorListener(_Region0, mouseInRegionWhen(1, true));
-      break;
-    case FrameListener::regionHoverLeave:
-      addMouseOverActorListener(_Region0, mouseInRegionWhen(-1, false));
-      break;
+    case FrameListener::regionHoverEnter: addMouseOverActorListener(_Region0, mouseInRegionWhen(1, true)); break;
+    case FrameListener::regionHoverLeave: addMouseOverActorListener(_Region0, mouseInRegionWhen(-1, false)); break;
     case FrameListener::dragStop:
       if (level_.dragStop)
         addSceneCollisionListener(Dynamic(level_.dragStop->first), Dynamic(level_.dragStop->second),
                                   bound([](LevelScene& s, Args a) { s.onDragStop(first(a)); }));
       break;
-    case FrameListener::colourSelectors:
-      addColourSelectorListeners(*this, level_.playerActor, level_.colours);
-      break;
-    case FrameListener::colourKeys:
-      addColourKeyListeners(*this, level_.playerActor, level_.colours);
-      break;
+    case FrameListener::colourSelectors: addColourSelectorListeners(*this, level_.playerActor, level_.colours); break;
+    case FrameListener::colourKeys: addColourKeyListeners(*this, level_.playerActor, level_.colours); break;
     case FrameListener::secondsTimer:
       _Seconds = SECONDS_START;
       runPeriodically(SECONDS_TIMER_MS, bound([](LevelScene& s, Args) { s.lowerSeconds(); }));
       break;
-    case FrameListener::heroEntersRegion:
-      addActorEntersRegionListener(_Region0, playerInRegion(true));
-      break;
-    case FrameListener::heroLeavesRegion:
-      addActorExitsRegionListener(_Region0, playerInRegion(false));
-      break;
+    case FrameListener::heroEntersRegion: addActorEntersRegionListener(_Region0, playerInRegion(true)); break;
+    case FrameListener::heroLeavesRegion: addActorExitsRegionListener(_Region0, playerInRegion(false)); break;
     case FrameListener::escape:
       addActorExitsRegionListener(_Region0, bound([](LevelScene& s, Args a) { s.onLeavingRegion(first(a)); }));
       break;
@@ -202,9 +190,9 @@ void LevelScene::watchOutcome(bool leaveAtOnce) {
   const EnterTransition enter = level_.nextEnter;
   const double enterSeconds = level_.nextEnterSeconds;
   const auto leave = [next, enter, enterSeconds] {
-    switchToScene(next, createFadeOut(1.0, BLACK),
-                  enter == EnterTransition::circleIn ? createCircleIn(enterSeconds, BLACK)
-                                                     : createFadeIn(enterSeconds, BLACK));
+    switchToScene(
+        next, createFadeOut(1.0, BLACK),
+        enter == EnterTransition::circleIn ? createCircleIn(enterSeconds, BLACK) : createFadeIn(enterSeconds, BLACK));
   };
   if (leaveAtOnce) {
     leave();

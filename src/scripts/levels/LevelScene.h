@@ -147,4 +147,3 @@ class LevelScene : public quorvel::api::GameSceneScript {
    public:                                 \
     Self() : levels::LevelScene(scene) {}  \
   };
-

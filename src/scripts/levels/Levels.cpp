@@ -92,9 +92,9 @@ LevelValues phaseOne(int32_t scene, int level, int32_t genomeType, int32_t goal,
 // and leave out nothing of the frame; the pause key comes before the shade
 // (they sit in different lists, so the order does not show).
 std::vector<FrameListener> colourOrder(FrameListener outcome) {
-  return {goalCheck,        genomeCatch,      outcome,         pauseKey,   pauseShade,       headsUpDisplay,
-          dragStop,         regionHoverEnter, regionHoverLeave, colourSelectors, colourKeys,       heroEntersRegion,
-          heroLeavesRegion, escape,           winFlow};
+  return {goalCheck,      genomeCatch,      outcome,          pauseKey,         pauseShade,
+          headsUpDisplay, dragStop,         regionHoverEnter, regionHoverLeave, colourSelectors,
+          colourKeys,     heroEntersRegion, heroLeavesRegion, escape,           winFlow};
 }
 
 // The attributes a colour level starts with: the first of a phase sets the
@@ -104,7 +104,8 @@ std::vector<std::pair<std::string, Dynamic>> colourStart(std::optional<std::pair
   std::vector<std::pair<std::string, Dynamic>> set;
   if (livesAndPhase) set = {{"Lives", Dynamic(livesAndPhase->first)}, {"Phase", Dynamic(livesAndPhase->second)}};
   if (counter) set.emplace_back("Counter Variable", Dynamic(0));
-  set.insert(set.end(), {{"Move Check", Dynamic(true)}, {"Drag Check", Dynamic(false)}, {"Actors on Stage", Dynamic(1)}});
+  set.insert(set.end(),
+             {{"Move Check", Dynamic(true)}, {"Drag Check", Dynamic(false)}, {"Actors on Stage", Dynamic(1)}});
   return set;
 }
 
@@ -131,8 +132,8 @@ ColourSelection fourColours() {
 }
 
 LevelValues phaseThree(int32_t scene, int level, int32_t genomeType, int32_t player, int32_t catchLight,
-                       std::pair<int32_t, int32_t> dragStop, ColourSelection colours, int32_t goal,
-                       double bannerScale, int32_t nextScene, EnterTransition enter, double enterSeconds) {
+                       std::pair<int32_t, int32_t> dragStop, ColourSelection colours, int32_t goal, double bannerScale,
+                       int32_t nextScene, EnterTransition enter, double enterSeconds) {
   LevelValues v = colourLevel({scene, 3, level, genomeType, goal, 1600, nextScene, enter, enterSeconds}, player,
                               catchLight, dragStop, std::move(colours));
   v.startAttributes = colourStart(level == 1 ? std::optional(std::pair(8, 3)) : std::nullopt, level == 4);
@@ -147,8 +148,8 @@ LevelValues phaseThree(int32_t scene, int level, int32_t genomeType, int32_t pla
 // and leaves in the step of the win; its second level has no spawn cap.
 LevelValues phaseFour(int32_t scene, int level, int32_t goal, bool capped, bool traceCorners, int32_t nextScene,
                       EnterTransition enter) {
-  LevelValues v = colourLevel({scene, 4, level, 79, goal, 1600, nextScene, enter, 0.5}, 3, 11, {81, 132},
-                              fourColours());
+  LevelValues v =
+      colourLevel({scene, 4, level, 79, goal, 1600, nextScene, enter, 0.5}, 3, 11, {81, 132}, fourColours());
   v.startAttributes = colourStart(level == 1 ? std::optional(std::pair(10, 4)) : std::nullopt, level == 1);
   if (!capped) v.spawnCap.reset();
   v.traceCorners = traceCorners;
@@ -180,16 +181,19 @@ LevelValues bonusRound() {
   v.goalText.clear();
   v.startLabel = "Level%205%20start";
   v.successLabel.clear();
-  v.startAttributes = {{"Lives", Dynamic(15)},       {"Phase", Dynamic(5)},
-                       {"Move Check", Dynamic(true)}, {"Drag Check", Dynamic(false)},
-                       {"Bonus Round Counter", Dynamic(0)}, {"Bonus Score", Dynamic(0)},
+  v.startAttributes = {{"Lives", Dynamic(15)},
+                       {"Phase", Dynamic(5)},
+                       {"Move Check", Dynamic(true)},
+                       {"Drag Check", Dynamic(false)},
+                       {"Bonus Round Counter", Dynamic(0)},
+                       {"Bonus Score", Dynamic(0)},
                        {"Actors on Stage", Dynamic(1)}};
   v.endless = true;
   v.dragStopSeconds = 0;
   v.lossFadeOutSeconds = 0.2;
-  v.listeners = {genomeCatch,      outcomeWatcher,   headsUpDisplay,  secondsTimer,     pauseKey,
-                 pauseShade,       dragStop,         regionHoverEnter, regionHoverLeave, colourSelectors,
-                 colourKeys,       heroEntersRegion, heroLeavesRegion, escape};
+  v.listeners = {
+      genomeCatch,      outcomeWatcher,   headsUpDisplay,  secondsTimer, pauseKey,         pauseShade,       dragStop,
+      regionHoverEnter, regionHoverLeave, colourSelectors, colourKeys,   heroEntersRegion, heroLeavesRegion, escape};
   return v;
 }
 

@@ -45,9 +45,8 @@ void ActorEvents_198::init() {
   actor->enableActorDrawing();
   scripts::turnByQuarter(*actor);
 
-  addCollisionListener(actor, bound(*this, [](ActorEvents_198& self, Args a) {
-                         self.onCollision(a.empty() ? Dynamic() : a[0]);
-                       }));
+  addCollisionListener(
+      actor, bound(*this, [](ActorEvents_198& self, Args a) { self.onCollision(a.empty() ? Dynamic() : a[0]); }));
   runPeriodically(WANDER_MS, bound(*this, [](ActorEvents_198& self, Args) { self.wander(); }), actor);
   runLater(LIFETIME_MS, bound(*this, [](ActorEvents_198& self, Args) { self.expire(); }), actor);
   addWhenUpdatedListener(nullptr, bound(*this, [](ActorEvents_198& self, Args) { self.approach(); }));
@@ -75,9 +74,7 @@ void ActorEvents_198::followCentreLine() {
 // The four corners of its box, each read afresh; the first outside ends it.
 void ActorEvents_198::checkRegion() {
   Actor& a = *actor;
-  const auto cornerIn = [](double x, double y) {
-    return squaredFromCentre(x, y) < REGION_RADIUS * REGION_RADIUS;
-  };
+  const auto cornerIn = [](double x, double y) { return squaredFromCentre(x, y) < REGION_RADIUS * REGION_RADIUS; };
   if (!cornerIn(a.getX(), a.getY())) return;
   if (!cornerIn(a.getX(), a.getY() + a.getHeight())) return;
   if (!cornerIn(a.getX() + a.getWidth(), a.getY())) return;

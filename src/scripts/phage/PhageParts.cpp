@@ -27,10 +27,10 @@ struct BoxCorner {
   int moveX, moveY;
 };
 constexpr std::array<BoxCorner, 4> boxCorners{{
-    {0, 0, +1, +1},                                            // upper left
-    {0, PhagePart::BOX_HEIGHT, +1, -1},                        // lower left
-    {PhagePart::BOX_WIDTH, 0, -1, +1},                         // upper right
-    {PhagePart::BOX_WIDTH, PhagePart::BOX_HEIGHT, -1, -1},     // lower right
+    {0, 0, +1, +1},                                         // upper left
+    {0, PhagePart::BOX_HEIGHT, +1, -1},                     // lower left
+    {PhagePart::BOX_WIDTH, 0, -1, +1},                      // upper right
+    {PhagePart::BOX_WIDTH, PhagePart::BOX_HEIGHT, -1, -1},  // lower right
 }};
 
 }  // namespace
@@ -41,9 +41,8 @@ void PhagePart::init() {
   addToAttribute("Actors on Stage", 1);
   actor->growTo(SCALE, SCALE, 0, Dynamic(kit::Linear::easeNone()));
   if (kind_.partnerType != 0)
-    addCollisionListener(actor, bound(*this, [](PhagePart& self, Args a) {
-                           self.onCollision(a.empty() ? Dynamic() : a[0]);
-                         }));
+    addCollisionListener(actor,
+                         bound(*this, [](PhagePart& self, Args a) { self.onCollision(a.empty() ? Dynamic() : a[0]); }));
   addWhenUpdatedListener(nullptr, bound(*this, [](PhagePart& self, Args) { self.confine(); }));
 }
 

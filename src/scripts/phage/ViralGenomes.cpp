@@ -22,7 +22,9 @@ double squared(double v) { return std::pow(v, 2); }
 
 bool withinOfCentre(double x, double y, double radius) { return squaredFromCentre(x, y) < squared(radius); }
 
-bool centreWithin(Actor& actor, double radius) { return withinOfCentre(actor.getXCenter(), actor.getYCenter(), radius); }
+bool centreWithin(Actor& actor, double radius) {
+  return withinOfCentre(actor.getXCenter(), actor.getYCenter(), radius);
+}
 
 }  // namespace
 
@@ -40,9 +42,8 @@ void ViralGenome::init() {
   actor->growTo(SCALE, SCALE, 0, Dynamic(kit::Linear::easeNone()));
   turnByQuarter();
 
-  addCollisionListener(actor, bound(*this, [](ViralGenome& self, Args a) {
-                         self.onCollision(a.empty() ? Dynamic() : a[0]);
-                       }));
+  addCollisionListener(actor,
+                       bound(*this, [](ViralGenome& self, Args a) { self.onCollision(a.empty() ? Dynamic() : a[0]); }));
   runPeriodically(WANDER_MS, bound(*this, [](ViralGenome& self, Args) { self.wander(); }), actor);
   runPeriodically(kind_.partsPeriodMs, bound(*this, [](ViralGenome& self, Args) { self.buildPart(); }), actor);
   const Dynamic approach = bound(*this, [](ViralGenome& self, Args) { self.approach(); });

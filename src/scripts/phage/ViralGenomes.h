@@ -42,13 +42,13 @@ enum class Uncount {
 
 struct GenomeKind {
   int typeId;
-  int colours;                        // 0 for the plain kinds
-  std::array<const char*, 4> looks;   // the animation of each colour, 1 to 4
-  std::array<const char*, 4> cuts;    // the cut animation of each colour
-  bool lastCutForOtherColours;        // a colour out of range shows the last cut
-  int playerType;                     // the actor type whose touch cuts it
+  int colours;                       // 0 for the plain kinds
+  std::array<const char*, 4> looks;  // the animation of each colour, 1 to 4
+  std::array<const char*, 4> cuts;   // the cut animation of each colour
+  bool lastCutForOtherColours;       // a colour out of range shows the last cut
+  int playerType;                    // the actor type whose touch cuts it
   double partsPeriodMs;
-  bool regionCheckFirst;              // update order R, C, A (else A, C, R)
+  bool regionCheckFirst;  // update order R, C, A (else A, C, R)
   double removalDelayMs;
   Uncount uncount;
 };

@@ -13,12 +13,12 @@
 
 namespace scripts {
 
-#define HELIX_CARD_SCENE(Self, scene, ...)         \
-  class Self : public screens::TextCardScene {     \
-    HELIX_SCRIPT(Self)                             \
-   public:                                         \
-    Self() : screens::TextCardScene(scene) {}      \
-    __VA_ARGS__                                    \
+#define HELIX_CARD_SCENE(Self, scene, ...)     \
+  class Self : public screens::TextCardScene { \
+    HELIX_SCRIPT(Self)                         \
+   public:                                     \
+    Self() : screens::TextCardScene(scene) {}  \
+    __VA_ARGS__                                \
   };
 
 HELIX_CARD_SCENE(SceneEvents_41, 41)

@@ -34,7 +34,7 @@ enum class DialogueStep {
   centreSpeaker,  // on the width of the speaker's animation at that moment
   firstSpeech,    // the row's speech and balloon animations
   growSpeaker,
-  clearBalloon,   // alpha 0
+  clearBalloon,  // alpha 0
   fadeInBalloon,
   growExtra,
   secondSpeechTimer,
@@ -78,11 +78,11 @@ class DialogueScene : public quorvel::api::GameSceneScript {
 
 namespace scripts {
 
-#define HELIX_DIALOGUE_SCENE(Self, scene)        \
-  class Self : public screens::DialogueScene {   \
-    HELIX_SCRIPT(Self)                           \
-   public:                                       \
-    Self() : screens::DialogueScene(scene) {}    \
+#define HELIX_DIALOGUE_SCENE(Self, scene)      \
+  class Self : public screens::DialogueScene { \
+    HELIX_SCRIPT(Self)                         \
+   public:                                     \
+    Self() : screens::DialogueScene(scene) {}  \
   };
 
 HELIX_DIALOGUE_SCENE(SceneEvents_65, 65)

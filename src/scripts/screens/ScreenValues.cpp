@@ -9,12 +9,9 @@ namespace scripts::screens {
 
 runtime::Dynamic easingValue(Easing easing) {
   switch (easing) {
-    case Easing::quadOut:
-      return runtime::Dynamic(kit::Quad::easeOut());
-    case Easing::quadInOut:
-      return runtime::Dynamic(kit::Quad::easeInOut());
-    case Easing::linear:
-      break;
+    case Easing::quadOut: return runtime::Dynamic(kit::Quad::easeOut());
+    case Easing::quadInOut: return runtime::Dynamic(kit::Quad::easeInOut());
+    case Easing::linear: break;
   }
   return runtime::Dynamic(kit::Linear::easeNone());
 }

@@ -113,8 +113,9 @@ void SceneEvents_57::drawCredits(const runtime::Dynamic& g) {
   screens::drawLines(*context, creditLines);
   auto font = getFont(CREDITS_FONT);
   const double fontHeight = font ? font->getHeight() : 0;
-  screens::drawLine(*context, {CREDITS_FONT, getScreenHeight() - (fontHeight / quorvel::settings::EngineSettings::s.SCALE + 20),
-                               CLOSE_LINE});
+  screens::drawLine(
+      *context,
+      {CREDITS_FONT, getScreenHeight() - (fontHeight / quorvel::settings::EngineSettings::s.SCALE + 20), CLOSE_LINE});
 }
 
 }  // namespace scripts

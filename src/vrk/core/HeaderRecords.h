@@ -8,20 +8,20 @@
 
 #include "vrk/core/RecordMacros.h"
 
-#define VRK_HEADER_RECORDS(R)                                  \
-  R(VrkHeader, VRK_HEADER, "vrk.core.header", VrkObject, 24)   \
+#define VRK_HEADER_RECORDS(R)                                     \
+  R(VrkHeader, VRK_HEADER, "vrk.core.header", VrkObject, 24)      \
   R(VrkTypeInfo, VRK_TYPE_INFO, "vrk.core.header", VrkObject, 16) \
   R(VrkFieldInfo, VRK_FIELD_INFO, "vrk.core.header", VrkObject, 12)
 
-#define VRK_FIELDS_VrkHeader(F)                    \
-  F(Int, version, Version, _)                      \
-  F(Int, typeTableHash, TypeTableHash, _)          \
-  F(Int, typeTablePointer, TypeTablePointer, _)    \
+#define VRK_FIELDS_VrkHeader(F)                     \
+  F(Int, version, Version, _)                       \
+  F(Int, typeTableHash, TypeTableHash, _)           \
+  F(Int, typeTablePointer, TypeTablePointer, _)     \
   F(Int, stringTablePointer, StringTablePointer, _) \
   F(Dynamic, root, Root, _)
-#define VRK_FIELDS_VrkTypeInfo(F) \
-  F(String, name, Name, _)        \
-  F(String, parent, Parent, _)    \
+#define VRK_FIELDS_VrkTypeInfo(F)         \
+  F(String, name, Name, _)                \
+  F(String, parent, Parent, _)            \
   F(Int, fieldsPointer, FieldsPointer, _) \
   F(Int, size, Size, _)
 #define VRK_FIELDS_VrkFieldInfo(F) \

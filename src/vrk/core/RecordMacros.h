@@ -43,9 +43,7 @@ inline runtime::Dynamic fieldObject(VrkField* f) {
 inline runtime::Dynamic typeObject(const std::shared_ptr<ComposedType>& t) {
   return t ? runtime::Dynamic(t) : runtime::Dynamic();
 }
-inline io::VrkIO* ioArgument(runtime::Args args) {
-  return args.empty() ? nullptr : args[0].as<io::VrkIO>().get();
-}
+inline io::VrkIO* ioArgument(runtime::Args args) { return args.empty() ? nullptr : args[0].as<io::VrkIO>().get(); }
 [[noreturn]] inline void readOnlyMember(const char* name) {
   runtime::throwText(std::string("Can't replace the member view ") + name);
 }
@@ -96,58 +94,58 @@ constexpr int32_t offsetOf(int32_t parentSize, const int32_t (&ownSizes)[N], int
 
 // ---- members of the view class ---------------------------------------------
 #define VRK_PLACE(n) vrkPlace_(Offset::n, n)
-#define VRK_SCALAR(T, Read, Write, n, N)                          \
-  T get##N() const { return Read(Offset::n, n); }                 \
+#define VRK_SCALAR(T, Read, Write, n, N)          \
+  T get##N() const { return Read(Offset::n, n); } \
   void set##N(T value_) { io().Write(VRK_PLACE(n), value_); }
 #define VRK_MEMBERS_Bool(n, N, X) VRK_SCALAR(bool, vrkBool_, writeBool, n, N)
 #define VRK_MEMBERS_Int(n, N, X) VRK_SCALAR(int32_t, vrkInt_, writeInt, n, N)
 #define VRK_MEMBERS_Float(n, N, X) VRK_SCALAR(double, vrkFloat_, writeFloat, n, N)
-#define VRK_MEMBERS_String(n, N, X)                                              \
-  const std::string& get##N() const { return vrkString_(Offset::n, n); }         \
+#define VRK_MEMBERS_String(n, N, X)                                      \
+  const std::string& get##N() const { return vrkString_(Offset::n, n); } \
   void set##N(const std::string& value_) { io().writeString(VRK_PLACE(n), value_); }
-#define VRK_MEMBERS_Dynamic(n, N, X)                                                         \
-  ::runtime::Dynamic get##N() const { return vrkDynamic_(Offset::n, n); }                  \
-  /* The value as an integer, without making the value when it is one. */                  \
-  int32_t get##N##AsInt() const { return vrkDynamicInt_(Offset::n, n); }                   \
-  void set##N(const ::runtime::Dynamic& value_) {                                             \
-    ::vrk::io::VrkDynamicHelper::writeDynamic(io(), VRK_PLACE(n), value_);                  \
+#define VRK_MEMBERS_Dynamic(n, N, X)                                       \
+  ::runtime::Dynamic get##N() const { return vrkDynamic_(Offset::n, n); }  \
+  /* The value as an integer, without making the value when it is one. */  \
+  int32_t get##N##AsInt() const { return vrkDynamicInt_(Offset::n, n); }   \
+  void set##N(const ::runtime::Dynamic& value_) {                          \
+    ::vrk::io::VrkDynamicHelper::writeDynamic(io(), VRK_PLACE(n), value_); \
   }
-#define VRK_TYPED_LIST(L, n, N)                                 \
-  std::shared_ptr<L> _##n;                                      \
-  L& get##N() {                                                 \
-    L& list_ = *::runtime::checked(_##n);                       \
-    list_.pointBlock(vrkInt_(Offset::n, n));                   \
-    return list_;                                               \
-  }                                                             \
-  L& create##N(int32_t length_) {                                \
-    ::runtime::checked(_##n)->allocateNew(length_);              \
-    io().writeInt(VRK_PLACE(n), _##n->getAddress());            \
-    return *_##n;                                               \
+#define VRK_TYPED_LIST(L, n, N)                      \
+  std::shared_ptr<L> _##n;                           \
+  L& get##N() {                                      \
+    L& list_ = *::runtime::checked(_##n);            \
+    list_.pointBlock(vrkInt_(Offset::n, n));         \
+    return list_;                                    \
+  }                                                  \
+  L& create##N(int32_t length_) {                    \
+    ::runtime::checked(_##n)->allocateNew(length_);  \
+    io().writeInt(VRK_PLACE(n), _##n->getAddress()); \
+    return *_##n;                                    \
   }
 #define VRK_MEMBERS_IntList(n, N, X) VRK_TYPED_LIST(::vrk::io::VrkIntList, n, N)
 #define VRK_MEMBERS_DynamicList(n, N, X) VRK_TYPED_LIST(::vrk::io::VrkDynamicList, n, N)
-#define VRK_MEMBERS_RecordList(n, N, X)                                            \
-  std::shared_ptr<::vrk::io::VrkList> _##n;                                        \
-  template <class T = X>                                                           \
-  ::vrk::io::VrkRecordList<T>& get##N() {                                          \
+#define VRK_MEMBERS_RecordList(n, N, X)                                                 \
+  std::shared_ptr<::vrk::io::VrkList> _##n;                                             \
+  template <class T = X>                                                                \
+  ::vrk::io::VrkRecordList<T>& get##N() {                                               \
     auto& list_ = static_cast<::vrk::io::VrkRecordList<T>&>(*::runtime::checked(_##n)); \
-    list_.pointBlock(vrkInt_(Offset::n, n));                                      \
-    return list_;                                                                  \
-  }                                                                                \
-  template <class T = X>                                                           \
-  ::vrk::io::VrkRecordList<T>& create##N(int32_t length_) {                         \
-    ::runtime::checked(_##n)->allocateNew(length_);                                 \
-    io().writeInt(VRK_PLACE(n), _##n->getAddress());                               \
-    return static_cast<::vrk::io::VrkRecordList<T>&>(*_##n);                       \
+    list_.pointBlock(vrkInt_(Offset::n, n));                                            \
+    return list_;                                                                       \
+  }                                                                                     \
+  template <class T = X>                                                                \
+  ::vrk::io::VrkRecordList<T>& create##N(int32_t length_) {                             \
+    ::runtime::checked(_##n)->allocateNew(length_);                                     \
+    io().writeInt(VRK_PLACE(n), _##n->getAddress());                                    \
+    return static_cast<::vrk::io::VrkRecordList<T>&>(*_##n);                            \
   }
-#define VRK_MEMBERS_Embed(n, N, X)                                  \
-  std::shared_ptr<::vrk::core::VrkObject> _##n;                     \
-  template <class T = X>                                            \
-  T& get##N() {                                                     \
-    ::runtime::checked(_##n)->pointRecord(VRK_PLACE(n));            \
-    return static_cast<T&>(*_##n);                                  \
+#define VRK_MEMBERS_Embed(n, N, X)                       \
+  std::shared_ptr<::vrk::core::VrkObject> _##n;          \
+  template <class T = X>                                 \
+  T& get##N() {                                          \
+    ::runtime::checked(_##n)->pointRecord(VRK_PLACE(n)); \
+    return static_cast<T&>(*_##n);                       \
   }
-#define VRK_FIELD_MEMBERS(Kind, n, N, X) \
+#define VRK_FIELD_MEMBERS(Kind, n, N, X)            \
   inline static ::vrk::core::VrkField* n = nullptr; \
   VRK_MEMBERS_##Kind(n, N, X)
 
@@ -170,28 +168,28 @@ constexpr int32_t offsetOf(int32_t parentSize, const int32_t (&ownSizes)[N], int
 #define VRK_REFLECT_Float(n, N, X) VRK_REFLECT_SCALAR(n, N)
 #define VRK_REFLECT_String(n, N, X) VRK_REFLECT_SCALAR(n, N)
 #define VRK_REFLECT_Dynamic(n, N, X) VRK_REFLECT_SCALAR(n, N)
-#define VRK_REFLECT_VIEW(n)                                                                   \
-  .property(                                                                                  \
-      "_" #n, [](Self& o) { return ::runtime::Dynamic(o._##n); },                            \
+#define VRK_REFLECT_VIEW(n)                                       \
+  .property(                                                      \
+      "_" #n, [](Self& o) { return ::runtime::Dynamic(o._##n); }, \
       [](Self&, const ::runtime::Dynamic&) { ::vrk::core::detail::readOnlyMember("_" #n); })
-#define VRK_REFLECT_LIST(n, N)                                                                       \
-  VRK_REFLECT_VIEW(n)                                                                                \
-  .rawMethod("get" #N, [](Self& o, ::runtime::Args) -> ::runtime::Dynamic {                          \
-    o.get##N();                                                                                      \
-    return ::runtime::Dynamic(o._##n);                                                              \
-  })                                                                                                 \
-  .rawMethod("create" #N, [](Self& o, ::runtime::Args a) -> ::runtime::Dynamic {                     \
-    o.create##N(a.empty() ? 0 : a[0].toInt());                                                       \
-    return ::runtime::Dynamic(o._##n);                                                              \
-  })
+#define VRK_REFLECT_LIST(n, N)                                                       \
+  VRK_REFLECT_VIEW(n)                                                                \
+      .rawMethod("get" #N,                                                           \
+                 [](Self& o, ::runtime::Args) -> ::runtime::Dynamic {                \
+                   o.get##N();                                                       \
+                   return ::runtime::Dynamic(o._##n);                                \
+                 })                                                                  \
+      .rawMethod("create" #N, [](Self& o, ::runtime::Args a) -> ::runtime::Dynamic { \
+        o.create##N(a.empty() ? 0 : a[0].toInt());                                   \
+        return ::runtime::Dynamic(o._##n);                                           \
+      })
 #define VRK_REFLECT_IntList(n, N, X) VRK_REFLECT_LIST(n, N)
 #define VRK_REFLECT_DynamicList(n, N, X) VRK_REFLECT_LIST(n, N)
 #define VRK_REFLECT_RecordList(n, N, X) VRK_REFLECT_LIST(n, N)
-#define VRK_REFLECT_Embed(n, N, X)                                              \
-  VRK_REFLECT_VIEW(n)                                                           \
-  .rawMethod("get" #N, [](Self& o, ::runtime::Args) -> ::runtime::Dynamic {    \
-    o.get##N();                                                                 \
-    return ::runtime::Dynamic(o._##n);                                         \
+#define VRK_REFLECT_Embed(n, N, X)                                                             \
+  VRK_REFLECT_VIEW(n).rawMethod("get" #N, [](Self& o, ::runtime::Args) -> ::runtime::Dynamic { \
+    o.get##N();                                                                                \
+    return ::runtime::Dynamic(o._##n);                                                         \
   })
 #define VRK_FIELD_REFLECT(Kind, n, N, X) VRK_REFLECT_##Kind(n, N, X)
 #define VRK_FIELD_REFLECT_STATIC(Kind, n, N, X) \
@@ -200,61 +198,61 @@ constexpr int32_t offsetOf(int32_t parentSize, const int32_t (&ownSizes)[N], int
 // ---- the three passes over a record table ----------------------------------------
 #define VRK_DECLARE_RECORD(Cls, CONST, pkg, Parent, size) class Cls;
 
-#define VRK_RECORD_CLASS(Cls, CONST, pkg, Parent, size)                                   \
-  class Cls : public Parent {                                                             \
-    HELIX_CLASS(Cls)                                                                      \
-   public:                                                                                \
-    static constexpr int32_t SIZE = Parent::SIZE + (0 VRK_FIELDS_##Cls(VRK_FIELD_SIZE));  \
-    /* The byte offset of each own field, known at compile time. */                        \
-    struct Offset {                                                                       \
-      using Base = Parent;                                                                \
-      enum class Index : int { VRK_FIELDS_##Cls(VRK_FIELD_INDEX) };                       \
-      static constexpr int32_t ownSizes[] = {VRK_FIELDS_##Cls(VRK_FIELD_SIZE_ITEM) 0};    \
-      VRK_FIELDS_##Cls(VRK_FIELD_OFFSET)                                                  \
-    };                                                                                    \
-    inline static std::shared_ptr<::vrk::core::ComposedType> CONST;                      \
+#define VRK_RECORD_CLASS(Cls, CONST, pkg, Parent, size)                                     \
+  class Cls : public Parent {                                                               \
+    HELIX_CLASS(Cls)                                                                        \
+   public:                                                                                  \
+    static constexpr int32_t SIZE = Parent::SIZE + (0 VRK_FIELDS_##Cls(VRK_FIELD_SIZE));    \
+    /* The byte offset of each own field, known at compile time. */                         \
+    struct Offset {                                                                         \
+      using Base = Parent;                                                                  \
+      enum class Index : int { VRK_FIELDS_##Cls(VRK_FIELD_INDEX) };                         \
+      static constexpr int32_t ownSizes[] = {VRK_FIELDS_##Cls(VRK_FIELD_SIZE_ITEM) 0};      \
+      VRK_FIELDS_##Cls(VRK_FIELD_OFFSET)                                                    \
+    };                                                                                      \
+    inline static std::shared_ptr<::vrk::core::ComposedType> CONST;                         \
     static const std::shared_ptr<::vrk::core::ComposedType>& recordType() { return CONST; } \
-    static void initializeType();                                                         \
-    static std::shared_ptr<::vrk::io::VrkList> new_##Cls##_list(::vrk::io::VrkIO* io);   \
-    explicit Cls(::vrk::io::VrkIO* io = nullptr);                                         \
-    const ::vrk::core::ComposedType* getVrkType() const override { return CONST.get(); } \
-    VRK_FIELDS_##Cls(VRK_FIELD_MEMBERS)                                                   \
+    static void initializeType();                                                           \
+    static std::shared_ptr<::vrk::io::VrkList> new_##Cls##_list(::vrk::io::VrkIO* io);      \
+    explicit Cls(::vrk::io::VrkIO* io = nullptr);                                           \
+    const ::vrk::core::ComposedType* getVrkType() const override { return CONST.get(); }    \
+    VRK_FIELDS_##Cls(VRK_FIELD_MEMBERS)                                                     \
   };
 
-#define VRK_RECORD_IMPL(Cls, CONST, pkg, Parent, size)                                           \
-  static_assert(Cls::SIZE == size, #Cls " must be " #size " bytes");                             \
-  Cls::Cls([[maybe_unused]] ::vrk::io::VrkIO* io) : Parent(io) {                                 \
-    span_ = SIZE;                                                                                \
-    if (io) {                                                                                    \
-      VRK_FIELDS_##Cls(VRK_FIELD_INIT)                                                           \
-    }                                                                                            \
-  }                                                                                              \
-  void Cls::initializeType() {                                                                   \
-    if (CONST) return;                                                                           \
-    Parent::initializeType();       \
-    auto builtType = std::make_shared<::vrk::core::ComposedType>(#Cls);                              \
-    CONST = builtType;                                                                             \
-    builtType->setInstantiator([](::vrk::io::VrkIO* io) -> std::shared_ptr<::vrk::core::VrkObject> { \
-      return std::make_shared<Cls>(io);                                                          \
-    });                                                                                          \
-    if (Parent::recordType()) builtType->inherit(Parent::recordType().get()); \
-    VRK_FIELDS_##Cls(VRK_FIELD_CREATE)                                                           \
-  }                                                                                              \
-  std::shared_ptr<::vrk::io::VrkList> Cls::new_##Cls##_list(::vrk::io::VrkIO* io) {             \
-    return std::make_shared<::vrk::io::VrkRecordList<Cls>>(io);                                  \
-  }                                                                                              \
-  HELIX_DEFINE_CLASS(Cls, pkg "." #Cls, Parent) {                                                \
-    using Self = Cls;                                                                            \
-    c.factory([](::runtime::Args a) -> ::runtime::ObjectPtr {                                    \
-       return std::make_shared<Cls>(::vrk::core::detail::ioArgument(a));                         \
-     })                                                                                          \
-        .rawMethod("allocateNew", [](Self& o, ::runtime::Args) -> ::runtime::Dynamic {           \
-          o.allocateNew();                                                                       \
-          return {};                                                                             \
-        }) VRK_FIELDS_##Cls(VRK_FIELD_REFLECT) VRK_FIELDS_##Cls(VRK_FIELD_REFLECT_STATIC)        \
-        .staticProperty(#CONST, [] { return ::vrk::core::detail::typeObject(CONST); })           \
-        .staticMethod("initializeType", &Cls::initializeType)                                    \
-        .staticMethod("new_" #Cls "_list", +[](std::shared_ptr<::vrk::io::VrkIO> io) {           \
-          return Cls::new_##Cls##_list(io.get());                                                \
-        });                                                                                      \
+#define VRK_RECORD_IMPL(Cls, CONST, pkg, Parent, size)                                                              \
+  static_assert(Cls::SIZE == size, #Cls " must be " #size " bytes");                                                \
+  Cls::Cls([[maybe_unused]] ::vrk::io::VrkIO* io) : Parent(io) {                                                    \
+    span_ = SIZE;                                                                                                   \
+    if (io) {                                                                                                       \
+      VRK_FIELDS_##Cls(VRK_FIELD_INIT)                                                                              \
+    }                                                                                                               \
+  }                                                                                                                 \
+  void Cls::initializeType() {                                                                                      \
+    if (CONST) return;                                                                                              \
+    Parent::initializeType();                                                                                       \
+    auto builtType = std::make_shared<::vrk::core::ComposedType>(#Cls);                                             \
+    CONST = builtType;                                                                                              \
+    builtType->setInstantiator(                                                                                     \
+        [](::vrk::io::VrkIO* io) -> std::shared_ptr<::vrk::core::VrkObject> { return std::make_shared<Cls>(io); }); \
+    if (Parent::recordType()) builtType->inherit(Parent::recordType().get());                                       \
+    VRK_FIELDS_##Cls(VRK_FIELD_CREATE)                                                                              \
+  }                                                                                                                 \
+  std::shared_ptr<::vrk::io::VrkList> Cls::new_##Cls##_list(::vrk::io::VrkIO* io) {                                 \
+    return std::make_shared<::vrk::io::VrkRecordList<Cls>>(io);                                                     \
+  }                                                                                                                 \
+  HELIX_DEFINE_CLASS(Cls, pkg "." #Cls, Parent) {                                                                   \
+    using Self = Cls;                                                                                               \
+    c.factory([](::runtime::Args a) -> ::runtime::ObjectPtr {                                                       \
+       return std::make_shared<Cls>(::vrk::core::detail::ioArgument(a));                                            \
+     })                                                                                                             \
+        .rawMethod("allocateNew",                                                                                   \
+                   [](Self& o, ::runtime::Args) -> ::runtime::Dynamic {                                             \
+                     o.allocateNew();                                                                               \
+                     return {};                                                                                     \
+                   }) VRK_FIELDS_##Cls(VRK_FIELD_REFLECT) VRK_FIELDS_##Cls(VRK_FIELD_REFLECT_STATIC)                \
+        .staticProperty(#CONST, [] { return ::vrk::core::detail::typeObject(CONST); })                              \
+        .staticMethod("initializeType", &Cls::initializeType)                                                       \
+        .staticMethod(                                                                                              \
+            "new_" #Cls "_list",                                                                                    \
+            +[](std::shared_ptr<::vrk::io::VrkIO> io) { return Cls::new_##Cls##_list(io.get()); });                 \
   }

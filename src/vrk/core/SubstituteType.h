@@ -33,8 +33,7 @@ class SubstituteType : public ComposedType {
  public:
   using TypeMap = std::map<std::string, const VrkType*, std::less<>>;
 
-  SubstituteType(std::string name, std::string parentName, std::vector<std::shared_ptr<VrkField>> fields,
-                 int32_t size)
+  SubstituteType(std::string name, std::string parentName, std::vector<std::shared_ptr<VrkField>> fields, int32_t size)
       : ComposedType(std::move(name)), parentName_(std::move(parentName)) {
     fields_ = std::move(fields);
     size_ = size;

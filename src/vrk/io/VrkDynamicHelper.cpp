@@ -92,8 +92,7 @@ void VrkDynamicHelper::writeDynamic(VrkIO& io, int32_t address, const Dynamic& v
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   runtime::throwText(std::string("Can't write a ") + Dynamic::typeName(value.type()) + " value as a dynamic slot");
 }

@@ -58,7 +58,7 @@ void VrkReader::shareTables() {
   direct_.basicCount = static_cast<uint32_t>(std::min(typeTable.size(), std::size(direct_.basic)));
   for (uint32_t c = 0; c < direct_.basicCount; ++c) {
     const core::VrkType* t = typeTable[c];
-    direct_.basic[c] = t == core::VrkTypes::BOOLEAN ? BASIC_BOOLEAN
+    direct_.basic[c] = t == core::VrkTypes::BOOLEAN   ? BASIC_BOOLEAN
                        : t == core::VrkTypes::INTEGER ? BASIC_INTEGER
                        : t == core::VrkTypes::FLOAT   ? BASIC_FLOAT
                                                       : BASIC_OTHER;
@@ -83,7 +83,8 @@ void VrkReader::readData(std::shared_ptr<const Bytes> bytes) {
   int32_t table = header->getStringTablePointer();
   int32_t count = readInt(table);
   if (count < 0) throwText("Can't read vrk. Negative string count " + std::to_string(count) + at(table) + ".");
-  if (!fits(table + int64_t(4), count, 4)) throwText("Can't read vrk. String table" + at(table) + " runs past the end.");
+  if (!fits(table + int64_t(4), count, 4))
+    throwText("Can't read vrk. String table" + at(table) + " runs past the end.");
   stringTableAddress = table;
   stringTable.assign(static_cast<size_t>(count), std::string());
   decoded_.assign(static_cast<size_t>(count), 0);
@@ -247,8 +248,6 @@ HELIX_DEFINE_CLASS(VrkIO, "vrk.io.VrkIO", runtime::Object) {
       .method("isWriter", &VrkIO::isWriter)
       .method("allocate", &VrkIO::allocate);
 }
-HELIX_DEFINE_CLASS(VrkReader, "vrk.io.VrkReader", VrkIO) {
-  c.method("getRoot", &VrkReader::getRoot);
-}
+HELIX_DEFINE_CLASS(VrkReader, "vrk.io.VrkReader", VrkIO) { c.method("getRoot", &VrkReader::getRoot); }
 
 }  // namespace vrk::io

@@ -31,7 +31,6 @@
 
 namespace vrk::io {
 
-
 class VrkReader final : public VrkIO {
   HELIX_CLASS(VrkReader)
  public:

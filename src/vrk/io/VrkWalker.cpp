@@ -23,8 +23,8 @@ bool VrkWalker::enter(int32_t address, const core::VrkType* type) {
     runtime::throwText("Can't read vrk. Cyclic reference at address " + std::to_string(address) + ".");
   if (done_.count(key)) return false;
   if (++depth_ > MAX_DEPTH)
-    runtime::throwText("Can't read vrk. Values nested deeper than " + std::to_string(MAX_DEPTH) + " levels at address " +
-                       std::to_string(address) + ".");
+    runtime::throwText("Can't read vrk. Values nested deeper than " + std::to_string(MAX_DEPTH) +
+                       " levels at address " + std::to_string(address) + ".");
   onPath_.insert(key);
   return true;
 }

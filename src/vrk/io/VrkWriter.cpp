@@ -163,8 +163,7 @@ void VrkWriter::setField(const core::VrkObject& record, const std::string& name,
   if (kind == VrkTypes::DYNAMIC) return writeValue(at, value);
   if (kind == VrkTypes::LIST) {
     if (value.isObject())
-      if (auto list = std::dynamic_pointer_cast<VrkListBase>(value.asObject()))
-        return writeInt(at, list->getAddress());
+      if (auto list = std::dynamic_pointer_cast<VrkListBase>(value.asObject())) return writeInt(at, list->getAddress());
     if (value.isNull() || value.isInt()) return writeInt(at, value.toInt());
     throwText("VrkWriter: field " + name + " takes a list view or a list address");
   }

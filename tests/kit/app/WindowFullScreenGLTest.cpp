@@ -16,8 +16,8 @@ class WindowFullScreenGLTest : public ::testing::Test {
     window->addEventListener(kit::Window::FULLSCREEN,
                              kit::EventDispatcher::listener([this](kit::Event&) { ++fullScreenEvents; }));
     window->stage()->addEventListener(kit::Event::RESIZE, kit::EventDispatcher::listener([this](kit::Event&) {
-      resizedWhileFullScreen.push_back(window->fullscreen());
-    }));
+                                        resizedWhileFullScreen.push_back(window->fullscreen());
+                                      }));
   }
   bool systemSaysFullScreen() const { return (SDL_GetWindowFlags(window->sdlWindow()) & SDL_WINDOW_FULLSCREEN) != 0; }
 

@@ -20,7 +20,8 @@ using testing_support::errorOf;
 std::shared_ptr<BitmapData> ramp() {
   auto image = std::make_shared<BitmapData>(4, 4, true, 0);
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) image->setPixel32(x, y, 0xFF000000u | (uint32_t(x * 16) << 16) | (uint32_t(y * 16) << 8));
+    for (int x = 0; x < 4; ++x)
+      image->setPixel32(x, y, 0xFF000000u | (uint32_t(x * 16) << 16) | (uint32_t(y * 16) << 8));
   return image;
 }
 
@@ -103,7 +104,7 @@ TEST(BitmapDataOperationsTest, ThresholdOperations) {
     uint32_t first, last;
   };
   const Case cases[] = {
-      {"<", 1, 0xFFFFFFFF, 0xFF000030}, {"<=", 2, 0xFFFFFFFF, 0xFF000030}, {">", 1, 0xFF000010, 0xFFFFFFFF},
+      {"<", 1, 0xFFFFFFFF, 0xFF000030},  {"<=", 2, 0xFFFFFFFF, 0xFF000030}, {">", 1, 0xFF000010, 0xFFFFFFFF},
       {">=", 2, 0xFF000010, 0xFFFFFFFF}, {"==", 1, 0xFF000010, 0xFF000030}, {"!=", 2, 0xFFFFFFFF, 0xFFFFFFFF},
   };
   for (const auto& c : cases) {

@@ -15,14 +15,11 @@ TEST(BlendModeTest, EachModeOnOpaquePixels) {
     uint32_t expected;
   };
   const Case cases[] = {
-      {BlendMode::Normal, 0xFF30C080},     {BlendMode::Layer, 0xFF30C080},
-      {BlendMode::Shader, 0xFF30C080},     {BlendMode::Add, 0xFFC0FFFF},
-      {BlendMode::Subtract, 0xFF60007F},   {BlendMode::Multiply, 0xFF1B3080},
-      {BlendMode::Screen, 0xFFA5D0FF},     {BlendMode::Lighten, 0xFF90C0FF},
-      {BlendMode::Darken, 0xFF304080},     {BlendMode::Difference, 0xFF60807F},
-      {BlendMode::Invert, 0xFF6FBF00},     {BlendMode::Overlay, 0xFF4B60FF},
-      {BlendMode::Hardlight, 0xFF36A1FF},  {BlendMode::Erase, 0x00000000},
-      {BlendMode::Alpha, 0xFF9040FF},
+      {BlendMode::Normal, 0xFF30C080},     {BlendMode::Layer, 0xFF30C080},    {BlendMode::Shader, 0xFF30C080},
+      {BlendMode::Add, 0xFFC0FFFF},        {BlendMode::Subtract, 0xFF60007F}, {BlendMode::Multiply, 0xFF1B3080},
+      {BlendMode::Screen, 0xFFA5D0FF},     {BlendMode::Lighten, 0xFF90C0FF},  {BlendMode::Darken, 0xFF304080},
+      {BlendMode::Difference, 0xFF60807F}, {BlendMode::Invert, 0xFF6FBF00},   {BlendMode::Overlay, 0xFF4B60FF},
+      {BlendMode::Hardlight, 0xFF36A1FF},  {BlendMode::Erase, 0x00000000},    {BlendMode::Alpha, 0xFF9040FF},
   };
   for (const auto& c : cases) {
     const uint32_t p = kit::blendPremultiplied(0xFF9040FF, 0xFF30C080, c.mode);

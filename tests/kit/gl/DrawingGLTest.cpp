@@ -35,9 +35,7 @@ std::filesystem::path golden(const char* name) {
 
 class DrawingGLTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    window = testing_support::hiddenWindow(GAME_WIDTH, GAME_HEIGHT);
-  }
+  void SetUp() override { window = testing_support::hiddenWindow(GAME_WIDTH, GAME_HEIGHT); }
   kit::BitmapDataPtr render(kit::DisplayObject& root, uint32_t background = 0xFF404040) {
     return window->renderer().renderToImage(root, GAME_WIDTH, GAME_HEIGHT, background);
   }
@@ -135,8 +133,7 @@ kit::BitmapDataPtr blendSource() {
 kit::BitmapDataPtr blendBackground() {
   auto image = std::make_shared<BitmapData>(GAME_WIDTH, GAME_HEIGHT, false, 0);
   const uint32_t bands[] = {0xFF202020, 0xFFE0E0E0, 0xFFC03060, 0xFF3090C0};
-  for (int y = 0; y < GAME_HEIGHT; ++y)
-    image->fillRect(kit::Rectangle(0, y, GAME_WIDTH, 1), bands[(y / 12) % 4]);
+  for (int y = 0; y < GAME_HEIGHT; ++y) image->fillRect(kit::Rectangle(0, y, GAME_WIDTH, 1), bands[(y / 12) % 4]);
   return image;
 }
 

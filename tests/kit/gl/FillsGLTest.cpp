@@ -50,8 +50,8 @@ Difference difference(const kit::BitmapData& a, const kit::BitmapData& b, int st
     for (int x = 0; x < a.width(); ++x) {
       int most = 0;
       for (int shift = 0; shift < 32; shift += 8)
-        most = std::max(most, std::abs(int((a.getPixel32(x, y) >> shift) & 0xFF) -
-                                       int((b.getPixel32(x, y) >> shift) & 0xFF)));
+        most = std::max(
+            most, std::abs(int((a.getPixel32(x, y) >> shift) & 0xFF) - int((b.getPixel32(x, y) >> shift) & 0xFF)));
       d.most = std::max(d.most, most);
       if (most > step) ++d.beyondStep;
     }
@@ -136,8 +136,7 @@ TEST_F(FillsGLTest, GeometryCoversEachPixelAsTheRasterDoes) {
          g.drawCircle(3.3 + 45, 1.7 + 45, 18);
          g.endFill();
        }},
-      {"cells at half pixels",
-       [](kit::Shape& s) { s.graphics->drawCells(pattern(100), -0.5, 1.5, 3, 33, 31, 1, 2); }},
+      {"cells at half pixels", [](kit::Shape& s) { s.graphics->drawCells(pattern(100), -0.5, 1.5, 3, 33, 31, 1, 2); }},
       {"cells on whole pixels over the screen, sampled from an image drawn on the GPU",
        [](kit::Shape& s) {
          auto image = std::make_shared<kit::BitmapData>(WIDTH, HEIGHT);

@@ -35,7 +35,8 @@ Difference difference(const kit::BitmapData& a, const kit::BitmapData& b) {
   for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x)
       for (int shift = 0; shift < 32; shift += 8) {
-        const int delta = std::abs(int((a.getPixel32(x, y) >> shift) & 0xFF) - int((b.getPixel32(x, y) >> shift) & 0xFF));
+        const int delta =
+            std::abs(int((a.getPixel32(x, y) >> shift) & 0xFF) - int((b.getPixel32(x, y) >> shift) & 0xFF));
         if (delta > d.most) d = {delta, x, y};
       }
   return d;
@@ -107,7 +108,8 @@ TEST_F(ImageDrawingGLTest, TheGPUDrawsWhatTheCPUDrawsOverWhatTheImageHeld) {
   // what the image held, its fill or pixels drawn before.
   auto large = std::make_shared<kit::BitmapData>(SIDE + 12, SIDE + 4, false, 0);
   for (int y = 0; y < large->height(); ++y)
-    for (int x = 0; x < large->width(); ++x) large->setPixel32(x, y, 0xFF000000u | uint32_t(x * 4) << 16 | uint32_t(y * 4));
+    for (int x = 0; x < large->width(); ++x)
+      large->setPixel32(x, y, 0xFF000000u | uint32_t(x * 4) << 16 | uint32_t(y * 4));
   const kit::Matrix shifts[] = {kit::Matrix(1, 0, 0, 1, -5.4, -3), kit::Matrix(1, 0, 0, 1, -12.6, 0),
                                 kit::Matrix(1, 0, 0, 1, 0, -4.25), kit::Matrix(1, 0, 0, 1, 100, 0),
                                 kit::Matrix(1, 0, 0, 1, 0, -70),   kit::Matrix(1, 0, 0, 1, -12, -4)};
@@ -121,7 +123,8 @@ TEST_F(ImageDrawingGLTest, TheGPUDrawsWhatTheCPUDrawsOverWhatTheImageHeld) {
       }
       cpu->draw(*large, &shift);
       kit::drawIntoImage(*gpu, *large, &shift);
-      EXPECT_EQ(difference(*cpu, *gpu).most, 0) << shift.tx << ", " << shift.ty << (drawnBefore ? ", drawn before" : "");
+      EXPECT_EQ(difference(*cpu, *gpu).most, 0)
+          << shift.tx << ", " << shift.ty << (drawnBefore ? ", drawn before" : "");
     }
 }
 
@@ -143,7 +146,8 @@ TEST_F(ImageDrawingGLTest, AFreshImageShowsItsFillWhereADrawLeavesItUncovered) {
     kit::Sprite scene;
     auto cover = std::make_shared<kit::BitmapData>(coverWidth, SIDE, false, 0);
     for (int y = 0; y < SIDE; ++y)
-      for (int x = 0; x < coverWidth; ++x) cover->setPixel32(x, y, 0xFF000000u | uint32_t(x * 5) << 16 | uint32_t(y * 5));
+      for (int x = 0; x < coverWidth; ++x)
+        cover->setPixel32(x, y, 0xFF000000u | uint32_t(x * 5) << 16 | uint32_t(y * 5));
     scene.addChild(std::make_shared<kit::Bitmap>(cover));
     auto onCPU = std::make_shared<kit::BitmapData>(SIDE, SIDE, true, 0xFFFF0000);
     auto onGPU = std::make_shared<kit::BitmapData>(SIDE, SIDE, true, 0xFFFF0000);

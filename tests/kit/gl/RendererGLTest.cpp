@@ -11,9 +11,7 @@ namespace {
 // A hidden window gives the GL context (offscreen under the tests' SDL driver).
 class RendererGLTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    window = testing_support::hiddenWindow(64, 64);
-  }
+  void SetUp() override { window = testing_support::hiddenWindow(64, 64); }
   kit::BitmapDataPtr render(kit::DisplayObject& root, uint32_t background = 0xFF000000) {
     return window->renderer().renderToImage(root, 40, 30, background);
   }

@@ -39,9 +39,7 @@ struct Case {
 
 class ScrollRectGLTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    window = testing_support::hiddenWindow(64, 64);
-  }
+  void SetUp() override { window = testing_support::hiddenWindow(64, 64); }
   kit::WindowPtr window;
 };
 
@@ -55,7 +53,13 @@ TEST_F(ScrollRectGLTest, BothDrawersClipAndScrollTheSame) {
          clipped->scrollRect = std::make_shared<kit::Rectangle>(10, 0, 8, 6);
          return clipped;
        },
-       {{5, 4, GREEN}, {8, 6, GREEN}, {9, 4, RED}, {12, 9, RED}, {13, 4, BLACK}, {5, 10, BLACK}, {4, 4, BLACK},
+       {{5, 4, GREEN},
+        {8, 6, GREEN},
+        {9, 4, RED},
+        {12, 9, RED},
+        {13, 4, BLACK},
+        {5, 10, BLACK},
+        {4, 4, BLACK},
         {5, 3, BLACK}}},
       {"inside a scaled parent",
        [] {

@@ -21,7 +21,8 @@ class SdlInputTest : public ::testing::Test {
     while (SDL_PollEvent(&polled)) kit::input::dispatchSdlEvent(polled, stage.get());
   }
   void listen(const char* type) {
-    stage->addEventListener(type, kit::EventDispatcher::listener([this](kit::Event& e) { heard.push_back(e.self<kit::Event>()); }));
+    stage->addEventListener(
+        type, kit::EventDispatcher::listener([this](kit::Event& e) { heard.push_back(e.self<kit::Event>()); }));
   }
   kit::StagePtr stage = kit::Stage::create(640, 480);
   std::vector<kit::EventPtr> heard;

@@ -19,8 +19,8 @@ struct StrokeCase {
 
 TEST(SwipeTest, AStrokeIsASwipeWhenLongAndQuickEnough) {
   const std::vector<StrokeCase> cases = {
-      {100, 0, 100, true},   {0, -40, 600, true}, {39, 0, 10, false}, {300, 0, 601, false},
-      {NAN, 0, 10, false},   {0, 0, 0, false},
+      {100, 0, 100, true},  {0, -40, 600, true}, {39, 0, 10, false},
+      {300, 0, 601, false}, {NAN, 0, 10, false}, {0, 0, 0, false},
   };
   for (const auto& c : cases) {
     SwipeRecognizer r;
@@ -46,9 +46,9 @@ TEST(SwipeTest, TheAgentDispatchesTheStrokeOnItsOwnerUntilDetached) {
   stage->addChild(owner);
   std::vector<std::pair<double, double>> heard;
   owner->addEventListener(kit::input::GestureEvent::SWIPE, kit::EventDispatcher::listener([&](kit::Event& e) {
-    auto point = static_cast<kit::input::GestureEvent&>(e).extra.as<kit::Point>();
-    heard.emplace_back(point->x, point->y);
-  }));
+                            auto point = static_cast<kit::input::GestureEvent&>(e).extra.as<kit::Point>();
+                            heard.emplace_back(point->x, point->y);
+                          }));
   auto agent = std::make_unique<kit::input::SwipeAgent>(owner, stage.get());
   const auto stroke = [&](double x0, double y0, double x1, double y1) {
     stage->dispatchEvent(std::make_shared<kit::MouseEvent>(kit::MouseEvent::MOUSE_DOWN, true, false, x0, y0));

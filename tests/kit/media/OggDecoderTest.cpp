@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/Error.h"
 #include "support/SoundFiles.h"
 #include "support/TempFolder.h"
-#include "runtime/Error.h"
 
 namespace {
 
@@ -89,8 +89,8 @@ TEST(OggDecoderTest, PagesCutShortOrNotOggAreRefusedNamingTheFile) {
 
 TEST(OggDecoderTest, AnOggFileThatIsNotVorbisIsRefused) {
   // A page of a stream that holds no Vorbis header.
-  std::vector<uint8_t> page = {'O', 'g', 'g', 'S', 0, 0x06, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 4,
-                               'a', 'b', 'c', 'd'};
+  std::vector<uint8_t> page = {'O', 'g', 'g', 'S', 0, 0x06, 0, 0, 0, 0, 0, 0, 0,   0,   1,   0,
+                               0,   0,   0,   0,   0, 0,    0, 0, 0, 0, 1, 4, 'a', 'b', 'c', 'd'};
   EXPECT_EQ(errorOf([&] { OggDecoder::checkPages(page, "odd.ogg"); }), "");
   const std::string error =
       errorOf([&] { OggDecoder::openBytes(std::make_shared<const std::vector<uint8_t>>(page), "odd.ogg"); });

@@ -145,7 +145,8 @@ TEST(HttpClient, RequestsBeyondItsBoundWaitInOrderAndPastTheWaitingPlacesAreRefu
   client.setMaxWaiting(2);
   std::vector<std::string> replied;
   auto note = [&replied](const HttpReply& r) { replied.push_back(r.url.substr(r.url.rfind('/'))); };
-  for (const char* path : {"/1", "/2", "/3", "/4"}) EXPECT_NE(client.start(request("GET", server.url() + path), note), 0u);
+  for (const char* path : {"/1", "/2", "/3", "/4"})
+    EXPECT_NE(client.start(request("GET", server.url() + path), note), 0u);
   EXPECT_EQ(client.inFlight(), 2u);
   EXPECT_EQ(client.waiting(), 2u);
   EXPECT_EQ(client.start(request("GET", server.url() + "/5"), note), 0u) << "every waiting place is taken";
@@ -188,8 +189,10 @@ TEST(HttpClient, ANewHandlerTakesTheReplyAndTheOldOneIsLetGoAtOnce) {
   auto held = std::make_shared<int>(0);
   std::weak_ptr<int> watch = held;
   int oldCalls = 0, newCalls = 0;
-  const auto running = client.start(request("GET", server.url() + "/a"), [held, &oldCalls](const HttpReply&) { ++oldCalls; });
-  const auto waiting = client.start(request("GET", server.url() + "/b"), [held, &oldCalls](const HttpReply&) { ++oldCalls; });
+  const auto running =
+      client.start(request("GET", server.url() + "/a"), [held, &oldCalls](const HttpReply&) { ++oldCalls; });
+  const auto waiting =
+      client.start(request("GET", server.url() + "/b"), [held, &oldCalls](const HttpReply&) { ++oldCalls; });
   held.reset();
   for (auto id : {running, waiting}) EXPECT_TRUE(client.setHandler(id, [&newCalls](const HttpReply&) { ++newCalls; }));
   EXPECT_TRUE(watch.expired()) << "what the old handlers held is freed before any reply";

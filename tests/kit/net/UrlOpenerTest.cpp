@@ -8,8 +8,8 @@ using kit::net::safeBrowserUrl;
 
 TEST(SafeBrowserUrl, RefusesWhatIsNotAPlainWebAddress) {
   const char* const refused[] = {
-      "ftp://example.com/file",  "file:///etc/passwd",         "javascript:alert(1)", "mailto:a@b.c",
-      "example.com",             "http://",                    "-http://example.com", "http:/example.com",
+      "ftp://example.com/file", "file:///etc/passwd", "javascript:alert(1)", "mailto:a@b.c", "example.com", "http://",
+      "-http://example.com",    "http:/example.com",
   };
   for (const char* url : refused) EXPECT_FALSE(safeBrowserUrl(url)) << url;
   std::string why;

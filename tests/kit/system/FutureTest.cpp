@@ -26,9 +26,8 @@ Dynamic recordInto(std::vector<std::string>& seen, const std::string& tag) {
 TEST(FutureTest, LaterWorkSettlesAtTheNextPumpAndChainsFollowIt) {
   std::vector<std::string> seen;
   auto first = Future::later([] { return Dynamic(2); });
-  auto chained = first->then(Dynamic::function([](runtime::Args a) {
-    return Dynamic(Future::withValue(Dynamic(a[0].toInt() * 10)));
-  }));
+  auto chained = first->then(
+      Dynamic::function([](runtime::Args a) { return Dynamic(Future::withValue(Dynamic(a[0].toInt() * 10))); }));
   chained->onComplete(recordInto(seen, "done"));
   auto failing = Future::later([]() -> Dynamic { runtime::throwText("no file"); });
   int stepsRun = 0;

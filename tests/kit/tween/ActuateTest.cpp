@@ -87,7 +87,9 @@ TEST_F(ActuateTest, PauseAndResumeShiftTheTween) {
 TEST_F(ActuateTest, OverwriteTakesPropertiesAwayFromOlderTweens) {
   auto sprite = std::make_shared<Sprite>();
   int firstDone = 0;
-  Actuate::tween(sprite, 1.0, props({{"x", 10}}))->onComplete(Dynamic::function([&](runtime::Args) { return ++firstDone; }));
+  Actuate::tween(sprite, 1.0, props({{"x", 10}}))->onComplete(Dynamic::function([&](runtime::Args) {
+    return ++firstDone;
+  }));
   Actuate::tween(sprite, 1.0, props({{"alpha", 0}}), false);
   Actuate::tween(sprite, 1.0, props({{"x", -10}}))->ease(kit::Linear::easeNone());
   EXPECT_EQ(Actuate::activeCount(), 2u);

@@ -13,8 +13,8 @@ using play::behaviours::PROJECTILE;
 using play::behaviours::SPEAKER;
 using runtime::Dynamic;
 
-constexpr int STAY_IN_BOUNDS = 6, MOVE_TO_CENTRE = 91, CANNOT_EXIT_SCREEN = 165, ANCHOR_TO_SCREEN = 166, STAY_IN_CIRCLE_REGION = 25,
-              FULL_SCREEN_TOGGLE = 167;
+constexpr int STAY_IN_BOUNDS = 6, MOVE_TO_CENTRE = 91, CANNOT_EXIT_SCREEN = 165, ANCHOR_TO_SCREEN = 166,
+              STAY_IN_CIRCLE_REGION = 25, FULL_SCREEN_TOGGLE = 167;
 
 // Where a 12 by 12 projectile is set down and where it is one step later.
 struct Placement {

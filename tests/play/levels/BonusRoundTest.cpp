@@ -67,8 +67,8 @@ TEST(BonusRound, FifteenLivesPhaseFiveTheSecondsCountingAndTheCatchLightUnderThe
   // Each genome draws one of the four colours.
   std::set<std::string> colours;
   for (int i = 0; i < 40; ++i) {
-    auto genome = quorvel::api::ScriptActors::createRecycledActor(
-        quorvel::api::ScriptActors::getActorType(GENOME), 500, 250, quorvel::api::ScriptActors::BACK);
+    auto genome = quorvel::api::ScriptActors::createRecycledActor(quorvel::api::ScriptActors::getActorType(GENOME), 500,
+                                                                  250, quorvel::api::ScriptActors::BACK);
     ASSERT_TRUE(genome);
     colours.insert(genome->getAnimation());
     quorvel::api::ScriptActors::recycleActor(genome);

@@ -68,8 +68,7 @@ TEST_P(PhaseFourCap, TheFirstTickAtTwentyActorsOnStage) {
   game.engine().setGameAttribute("Actors on Stage", runtime::Dynamic(20));
   game.steps(170);
   EXPECT_EQ(game.actorsOfType(GENOME).size(), row.spawnsPastTheCap ? 1u : 0u);
-  EXPECT_EQ(game.actorsOfType(scripts::levels::LevelScene::CORNER_MARKER_TYPE).size(),
-            row.spawnsPastTheCap ? 1u : 0u);
+  EXPECT_EQ(game.actorsOfType(scripts::levels::LevelScene::CORNER_MARKER_TYPE).size(), row.spawnsPastTheCap ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PhaseFourCap,

@@ -86,8 +86,7 @@ TEST(DialogueScreens, TheOtherDialoguesShowTheirSpeechAndPromptInTime) {
       EXPECT_NEAR(balloon->getX(), speaker->getX() + speaker->getWidth() * 0.5 - 40, 1);
     }
     game.tap(SDLK_SPACE);
-    EXPECT_EQ(switchInProgress(game),
-              "fade-out 1 #000000 -> circle-in 0.5 #000000 to " + std::to_string(row.next));
+    EXPECT_EQ(switchInProgress(game), "fade-out 1 #000000 -> circle-in 0.5 #000000 to " + std::to_string(row.next));
     arrive(game, row.next);
   }
 }

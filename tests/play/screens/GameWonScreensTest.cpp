@@ -5,9 +5,9 @@
 // and its two ways on.
 #include <gtest/gtest.h>
 
-#include "com/quorvel/models/behaviors/Behavior.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/behaviors/Behavior.h"
 #include "play/screens/ScreenPlay.h"
 #include "play/support/PlayGame.h"
 #include "runtime/Dynamic.h"

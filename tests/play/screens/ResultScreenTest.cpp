@@ -101,8 +101,8 @@ TEST(ResultScreen, APressDuringTheGameOverFadeInKeepsTheCount) {
 
 TEST(ResultScreen, AfterTheBonusRoundTheSummaryShowsTheScore) {
   PlayGame game(LEVEL);
-  for (const auto& [name, value] : {std::pair{"Phase", 5}, std::pair{"Bonus Round Counter", 73},
-                                    std::pair{"Bonus Viral Counter", 12}})
+  for (const auto& [name, value] :
+       {std::pair{"Phase", 5}, std::pair{"Bonus Round Counter", 73}, std::pair{"Bonus Viral Counter", 12}})
     game.engine().setGameAttribute(name, runtime::Dynamic(value));
   play::screens::switchFromTest(RESULT);
   arrive(game, RESULT);
@@ -122,8 +122,8 @@ TEST(ResultScreen, AfterTheBonusRoundTheSummaryShowsTheScore) {
   expectPictureInView(game, 5, 2);
 
   // The headline follows the score, redrawn every frame.
-  for (const auto& [score, headline] : {std::pair{50, "Ouch."}, std::pair{51, "Not bad!"},
-                                        std::pair{100, "Not bad!"}, std::pair{101, "Well done!"}}) {
+  for (const auto& [score, headline] :
+       {std::pair{50, "Ouch."}, std::pair{51, "Not bad!"}, std::pair{100, "Not bad!"}, std::pair{101, "Well done!"}}) {
     game.engine().setGameAttribute("Bonus Round Counter", runtime::Dynamic(score - 12));
     game.steps(1);
     expectText(game, HEIGHT / 3, 240, 197, headline);

@@ -40,10 +40,8 @@ TEST(StoryScreens, NextLeadsFromTheTitleThroughTheStoryToTheFirstLevel) {
   PlayGame game(57);
   arrive(game, 57);
   const std::vector<std::pair<int, std::string>> road = {
-      {41, "fade-out 1.5 #000000 -> fade-in 1 #000000 to 41"},
-      {58, "fade-out 1 #000000 -> fade-in 1 #000000 to 58"},
-      {59, "fade-out 1 #000000 -> fade-in 1 #000000 to 59"},
-      {60, "fade-out 1 #000000 -> fade-in 0.5 #000000 to 60"},
+      {41, "fade-out 1.5 #000000 -> fade-in 1 #000000 to 41"}, {58, "fade-out 1 #000000 -> fade-in 1 #000000 to 58"},
+      {59, "fade-out 1 #000000 -> fade-in 1 #000000 to 59"},   {60, "fade-out 1 #000000 -> fade-in 0.5 #000000 to 60"},
       {0, "fade-out 1 #000000 -> circle-in 0.5 #000000 to 0"},
   };
   for (const auto& [scene, transitions] : road) {
@@ -127,19 +125,27 @@ TEST(StoryScreens, EachActCardDrawsItsCentredLinesAndOpensItsStage) {
       {61,
        {"Act 2:", "Know Your Enemy", "Store viral DNA in spacer segments to recall later.",
         "But watch out: they can get in your way."},
-       0.666, 0, 9},
+       0.666,
+       0,
+       9},
       {62,
        {"Act 3:", "The Right Tool for the Job", "Use the number keys to switch guide RNAs",
         "to the correct color for each DNA."},
-       1, 0, 14},
+       1,
+       0,
+       14},
       {63,
        {"Act 4:", "A Wrench in the Gears", "Phages now make their own defensive proteins",
         "that temporarily freeze you!"},
-       1, 0.05, 52},
+       1,
+       0.05,
+       52},
       {64,
        {"Act 5:", "The Saga Continues", "The viral forces are gathering. Will Dozuverov survive?",
         "See how long you can last!"},
-       1, -14, 56},
+       1,
+       -14,
+       56},
   };
   // Line 1 in font 78 at y 60, line 2 in 171 at 90, lines 3 and 4 in 78 at 160 and 190.
   const int bands[][3] = {{60, 88, 78}, {90, 158, 171}, {160, 188, 78}, {190, 230, 78}};
@@ -165,8 +171,7 @@ TEST(StoryScreens, EachActCardDrawsItsCentredLinesAndOpensItsStage) {
     EXPECT_NEAR(second->realScaleX, card.secondScale, 1e-9) << "actor 2";
 
     game.tap(SDLK_SPACE);
-    EXPECT_EQ(switchInProgress(game),
-              "fade-out 1 #000000 -> circle-in 0.5 #000000 to " + std::to_string(card.stage));
+    EXPECT_EQ(switchInProgress(game), "fade-out 1 #000000 -> circle-in 0.5 #000000 to " + std::to_string(card.stage));
     arrive(game, card.stage);
   }
 }

@@ -41,9 +41,7 @@ bool musicOnChannelZero(const PlayGame& game) {
   return sound && sound->ID == 255;
 }
 
-std::string animationOf(const play::ActorPtr& actor) {
-  return actor ? actor->getAnimation() : "?";
-}
+std::string animationOf(const play::ActorPtr& actor) { return actor ? actor->getAnimation() : "?"; }
 
 // The mute button's own script comes with the actor scripts' work; the
 // checks that need it wait for it.

@@ -134,14 +134,15 @@ using BehaviourTablesTest = scripts_testing::ScriptedGameTest;
 TEST_F(BehaviourTablesTest, EachClassMapsItsAttributesInOrderWithTheirDefaults) {
   for (const Table& t : tables()) {
     SCOPED_TRACE(t.className);
-    const std::vector<Dynamic> args =
-        t.actorBased ? std::vector<Dynamic>{Dynamic(0), Dynamic(), Dynamic()} : std::vector<Dynamic>{Dynamic(0), Dynamic()};
+    const std::vector<Dynamic> args = t.actorBased ? std::vector<Dynamic>{Dynamic(0), Dynamic(), Dynamic()}
+                                                   : std::vector<Dynamic>{Dynamic(0), Dynamic()};
     auto object = runtime::createInstance("scripts." + t.className, runtime::Args(args.data(), args.size()));
     auto script = std::dynamic_pointer_cast<quorvel::behavior::Script>(object);
     ASSERT_TRUE(script);
     EXPECT_EQ(script->toString(), t.className);
     std::vector<std::pair<std::string, std::string>> mapped;
-    for (const auto& [display, field] : script->nameMap.asStringMap().items) mapped.emplace_back(display, field.toString());
+    for (const auto& [display, field] : script->nameMap.asStringMap().items)
+      mapped.emplace_back(display, field.toString());
     std::vector<std::pair<std::string, std::string>> expected;
     for (const Entry& e : t.entries) expected.emplace_back(e.displayName, e.field);
     EXPECT_EQ(mapped, expected);

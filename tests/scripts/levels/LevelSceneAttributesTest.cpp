@@ -71,7 +71,8 @@ TEST(LevelSceneAttributes, EveryPhaseTwoLevelHasTheFramesAttributesInOrderAtThei
 // The names a class lists, display name to field name, in order.
 std::vector<std::pair<std::string, std::string>> listedNames(const LevelScene& script) {
   std::vector<std::pair<std::string, std::string>> listed;
-  for (const auto& [display, field] : script.nameMap.asStringMap().items) listed.emplace_back(display, field.toString());
+  for (const auto& [display, field] : script.nameMap.asStringMap().items)
+    listed.emplace_back(display, field.toString());
   return listed;
 }
 
@@ -86,8 +87,8 @@ TEST(LevelSceneAttributes, ThePhaseOneLevelsAddTheBannerAndTheFirstFourUnusedAtt
                              {"Initial Angle", "initAngle"},
                              {"Win Count", "_WinCount"},
                              {"Success Window", "_SuccessWindow"}});
-  for (const auto& [scene, names] : std::vector<std::pair<int, decltype(first)>>{
-           {0, first}, {7, banner}, {8, banner}, {45, banner}}) {
+  for (const auto& [scene, names] :
+       std::vector<std::pair<int, decltype(first)>>{{0, first}, {7, banner}, {8, banner}, {45, banner}}) {
     const std::string classname = "scripts.SceneEvents_" + std::to_string(scene);
     auto script = made(classname);
     ASSERT_NE(script, nullptr) << classname;

@@ -69,7 +69,8 @@ TEST_F(DefensiveProteinTest, ComesOnCountedInOneOfItsLooksShrinkingAndTurnedByIt
   };
   // The screen is 1024 by 520: its centre is (512, 260).
   const Case cases[] = {
-      {100, 100, EIGHTH_TURN}, {900, 100, -EIGHTH_TURN}, {900, 450, EIGHTH_TURN}, {100, 450, -EIGHTH_TURN},
+      {100, 100, EIGHTH_TURN}, {900, 100, -EIGHTH_TURN},
+      {900, 450, EIGHTH_TURN}, {100, 450, -EIGHTH_TURN},
       {512, 100, 0},           {100, 260, 0},
   };
   for (int round = 0; round < 4; ++round)
@@ -99,9 +100,9 @@ TEST_F(DefensiveProteinTest, FarFromTheCentreItDriftsTowardsItAlongTheDiagonalOr
     double x, y, stepX, stepY;
   };
   const Case cases[] = {
-      {100, 100, +2, +2}, {900, 100, -2, +2}, {900, 450, -2, -2}, {100, 450, +2, -2},
-      {100, 260, +2, +2},  // the middle row counts as above the centre
-      {512, 460, 0, -1},  {512, 60, 0, +1},   // the middle column, a pixel a step
+      {100, 100, +2, +2}, {900, 100, -2, +2}, {900, 450, -2, -2},
+      {100, 450, +2, -2}, {100, 260, +2, +2},  // the middle row counts as above the centre
+      {512, 460, 0, -1},  {512, 60, 0, +1},    // the middle column, a pixel a step
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);

@@ -96,8 +96,8 @@ TEST_F(ViralGenomesTest, EachPartsRunBuildsThePartTheCounterNames) {
     int builds;  // 0: none
     double counterAfter;
   };
-  const Case cases[] = {{Dynamic(), 15, 1}, {Dynamic(1), 19, 2}, {Dynamic(5), 13, 6},
-                        {Dynamic(-1), 0, 0}, {Dynamic(0.5), 0, 1.5}};
+  const Case cases[] = {
+      {Dynamic(), 15, 1}, {Dynamic(1), 19, 2}, {Dynamic(5), 13, 6}, {Dynamic(-1), 0, 0}, {Dynamic(0.5), 0, 1.5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.counter.toString());
     setAttribute("Counter Variable", c.counter);
@@ -143,7 +143,8 @@ TEST_F(ViralGenomesTest, TheLateKindReleasesAProteinExactlyWhenItsDrawIsNoughtFr
       script->_Switcher = 9;
       step(250);
       bool released = false;
-      for (const auto& p : proteinScripts()) released = released || std::find(before.begin(), before.end(), p) == before.end();
+      for (const auto& p : proteinScripts())
+        released = released || std::find(before.begin(), before.end(), p) == before.end();
       if (phase == 3) {
         EXPECT_FALSE(released);
         EXPECT_EQ(script->_Switcher, 9) << "not drawn before phase 4";
@@ -184,8 +185,9 @@ TEST_F(ViralGenomesTest, ColouredKindsShowTheirDrawnColourAndItsCut) {
       player->setXCenter(genome->getXCenter());
       player->setYCenter(genome->getYCenter());
       step(2);
-      const std::string expected =
-          !outOfRange ? c.cuts[size_t(colour) - 1] : *c.cutOfColourSeven ? c.cutOfColourSeven : c.looks[size_t(colour) - 1];
+      const std::string expected = !outOfRange           ? c.cuts[size_t(colour) - 1]
+                                   : *c.cutOfColourSeven ? c.cutOfColourSeven
+                                                         : c.looks[size_t(colour) - 1];
       EXPECT_EQ(genome->getAnimation(), expected) << (outOfRange ? "colour 7" : "its colour");
       quorvel::api::ScriptActors::recycleActor(player);
       step(60);
@@ -222,7 +224,8 @@ TEST_F(ViralGenomesTest, WhereTheCutTakesAGenomeOffTheCount) {
     int type, player;
     double uncounted;
   };
-  const Case cases[] = {{33, 40, 1}, {35, 42, 1}, {17, 46, 1}, {142, 136, 1}, {144, 138, 0}, {146, 140, 1}, {79, 81, 1}};
+  const Case cases[] = {{33, 40, 1},   {35, 42, 1},   {17, 46, 1}, {142, 136, 1},
+                        {144, 138, 0}, {146, 140, 1}, {79, 81, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     auto genome = genomeCentredAt(c.type, 300, 260);

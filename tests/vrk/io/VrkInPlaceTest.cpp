@@ -57,40 +57,40 @@ Tail tailFile(int32_t cut, int32_t pad = 0, const runtime::Dynamic& value = runt
 
 // Every field of a TestAll view at `at`, as text.
 std::string viewValues(TestAll& v) {
-  std::string s = std::to_string(v.getFlag()) + " " + std::to_string(v.getCount()) + " " +
-                  std::to_string(v.getRatio()) + " ";
+  std::string s =
+      std::to_string(v.getFlag()) + " " + std::to_string(v.getCount()) + " " + std::to_string(v.getRatio()) + " ";
   s += outcome([&] { return v.getLabel(); }) + " ";
   s += outcome([&] { return v.getValue().toString(); }) + " ";
   s += outcome([&] { return std::to_string(v.getValueAsInt()); }) + " ";
   s += outcome([&] {
-    auto& n = v.getNumbers();
-    std::string r = std::to_string(n.length());
-    for (int32_t i = 0; i < n.length(); ++i) r += "," + std::to_string(n.readInt());
-    return r;
-  }) + " ";
+         auto& n = v.getNumbers();
+         std::string r = std::to_string(n.length());
+         for (int32_t i = 0; i < n.length(); ++i) r += "," + std::to_string(n.readInt());
+         return r;
+       }) +
+       " ";
   s += std::to_string(v.getOrigin().getX()) + " " + std::to_string(v.getOrigin().getY());
   return s;
 }
 
 // The same fields read with the reader's checked operations.
 std::string checkedValues(io::VrkReader& r, int32_t at) {
-  auto field = [&](const char* name) {
-    return io::addressPlus(at, TestAll::TEST_ALL->findField(name)->getAddress());
-  };
+  auto field = [&](const char* name) { return io::addressPlus(at, TestAll::TEST_ALL->findField(name)->getAddress()); };
   std::string s = std::to_string(r.readBool(field("flag"))) + " " + std::to_string(r.readInt(field("count"))) + " " +
                   std::to_string(r.readFloat(field("ratio"))) + " ";
   s += outcome([&] { return r.readString(field("label")); }) + " ";
   s += outcome([&] { return io::VrkDynamicHelper::readDynamic(r, field("value")).toString(); }) + " ";
   s += outcome([&] { return std::to_string(io::VrkDynamicHelper::readDynamic(r, field("value")).toInt()); }) + " ";
   s += outcome([&] {
-    int32_t block = r.readInt(field("numbers"));
-    if (block == 0) return std::string("0");
-    int32_t count = r.readInt(block);
-    r.checkListBlock(block, count, r.readTypecode(io::addressPlus(block, 4))->getSize());
-    std::string out = std::to_string(count);
-    for (int32_t i = 0; i < count; ++i) out += "," + std::to_string(r.readInt(io::addressPlus(block, 8 + 4 * i)));
-    return out;
-  }) + " ";
+         int32_t block = r.readInt(field("numbers"));
+         if (block == 0) return std::string("0");
+         int32_t count = r.readInt(block);
+         r.checkListBlock(block, count, r.readTypecode(io::addressPlus(block, 4))->getSize());
+         std::string out = std::to_string(count);
+         for (int32_t i = 0; i < count; ++i) out += "," + std::to_string(r.readInt(io::addressPlus(block, 8 + 4 * i)));
+         return out;
+       }) +
+       " ";
   int32_t origin = field("origin");
   s += std::to_string(r.readFloat(origin)) + " " + std::to_string(r.readFloat(io::addressPlus(origin, 4)));
   return s;
@@ -168,9 +168,12 @@ TEST(VrkInPlace, ListBlocksAtTheEndFitOrAreRefusedAsBefore) {
   };
   const Case cases[] = {
       {"ends exactly at the end of the buffer", 20, "3,10,20,30"},
-      {"loses its last byte", 19, "error: Can't read vrk. List of 3 elements at address A runs past the end of the buffer."},
-      {"keeps only its header", 8, "error: Can't read vrk. List of 3 elements at address A runs past the end of the buffer."},
-      {"loses half its header", 4, "error: Can't read vrk. List of 3 elements at address A runs past the end of the buffer."},
+      {"loses its last byte", 19,
+       "error: Can't read vrk. List of 3 elements at address A runs past the end of the buffer."},
+      {"keeps only its header", 8,
+       "error: Can't read vrk. List of 3 elements at address A runs past the end of the buffer."},
+      {"loses half its header", 4,
+       "error: Can't read vrk. List of 3 elements at address A runs past the end of the buffer."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

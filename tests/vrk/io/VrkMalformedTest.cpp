@@ -44,9 +44,9 @@ Sample makeSample() {
   return s;
 }
 
-const int32_t LABEL = 9;    // offset of TestAll.label
-const int32_t VALUE = 13;   // offset of TestAll.value
-const int32_t TYPES = 13;   // nine basic and container types and four test types
+const int32_t LABEL = 9;   // offset of TestAll.label
+const int32_t VALUE = 13;  // offset of TestAll.value
+const int32_t TYPES = 13;  // nine basic and container types and four test types
 
 struct Row {
   const char* name;

@@ -111,8 +111,8 @@ TEST(VrkReader, CanReadFileLooksAtTheHeaderOnly) {
 TEST(VrkReader, LazyStringsAreDecodedOnceOnFirstUse) {
   // Two strings; string 1's bytes are broken, and nothing reads it.
   ByteBuilder b = headerBytes(24 + 6, 3, 0);
-  b.i32(2).u8({'o', 'k'});            // string 0 at 24
-  b.i32(2).i32(24).i32(1000);         // the table at 30: string 1 lies past the end
+  b.i32(2).u8({'o', 'k'});     // string 0 at 24
+  b.i32(2).i32(24).i32(1000);  // the table at 30: string 1 lies past the end
   io::VrkReader lazy(&vrktest::TestTypedefs::get(), false, false);
   lazy.readData(b.bytes);
   const std::string& first = lazy.readString(20);

@@ -60,8 +60,8 @@ Script::ActorArg ScriptActors::createRecycledActor(const ActorTypeArg& type, dou
   return Script::s.lastCreatedActor = Script::engine()->actors.getRecycledActorOfType(type, x, y, layerConst);
 }
 
-Script::ActorArg ScriptActors::createRecycledActorOnLayer(const ActorTypeArg& type, double x, double y,
-                                                    const std::shared_ptr<models::scene::layers::RegularLayer>& layer) {
+Script::ActorArg ScriptActors::createRecycledActorOnLayer(
+    const ActorTypeArg& type, double x, double y, const std::shared_ptr<models::scene::layers::RegularLayer>& layer) {
   if (!layer) runtime::throwText("createRecycledActorOnLayer: no layer given");
   return Script::s.lastCreatedActor = Script::engine()->actors.getRecycledActorOfTypeOnLayer(type, x, y, layer->ID);
 }

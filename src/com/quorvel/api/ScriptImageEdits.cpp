@@ -124,13 +124,13 @@ ScriptImages::ImageArg ScriptImages::resizeImage(const ImageArg& img, double xSc
 }
 
 void ScriptImages::drawImageOnImage(const ImageArg& source, const ImageArg& dest, int32_t x, int32_t y,
-                              const Dynamic& blendMode) {
+                                    const Dynamic& blendMode) {
   const double dx = double(scaled(x)), dy = double(scaled(y));
   if (!source || !dest) return;
   const auto [given, mode] = blendModeOf(blendMode);
   if (given && mode == kit::BlendMode::Normal) {
-    dest->copyPixels(*source, rectOf(0, 0, source->width(), source->height()), pointOf(dx, dy), nullptr,
-                     kit::Point(), true);
+    dest->copyPixels(*source, rectOf(0, 0, source->width(), source->height()), pointOf(dx, dy), nullptr, kit::Point(),
+                     true);
     return;
   }
   const kit::Matrix at(1, 0, 0, 1, dx, dy);
@@ -138,7 +138,7 @@ void ScriptImages::drawImageOnImage(const ImageArg& source, const ImageArg& dest
 }
 
 void ScriptImages::drawTextOnImage(const ImageArg& img, const std::string& text, int32_t x, int32_t y,
-                             const std::shared_ptr<models::Font>& font) {
+                                   const std::shared_ptr<models::Font>& font) {
   if (!img || !font) return;
   // An unloaded font draws with the default font at scale 1.
   auto bitmapFont = font->font ? font->font : models::Font::defaultFont;
@@ -148,8 +148,7 @@ void ScriptImages::drawTextOnImage(const ImageArg& img, const std::string& text,
     return;
   }
   const auto pen = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
-  bitmapFont->renderToImg(*img, text, 0, 1.0, pen(scaled(x)), pen(scaled(y)),
-                          font->letterSpacing, fontScale, false);
+  bitmapFont->renderToImg(*img, text, 0, 1.0, pen(scaled(x)), pen(scaled(y)), font->letterSpacing, fontScale, false);
 }
 
 void ScriptImages::imageSwapColor(const ImageArg& img, int32_t oldColor, int32_t newColor) {

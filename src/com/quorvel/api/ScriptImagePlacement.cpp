@@ -69,8 +69,8 @@ void reorder(const ScriptImagePlacement::ImageInstance& img, int64_t index) {
 
 }  // namespace
 
-void ScriptImagePlacement::attachImageToActor(const ImageInstance& img, const std::shared_ptr<models::Actor>& actor, int32_t x,
-                                int32_t y, int32_t pos) {
+void ScriptImagePlacement::attachImageToActor(const ImageInstance& img, const std::shared_ptr<models::Actor>& actor,
+                                              int32_t x, int32_t y, int32_t pos) {
   if (!img) return;
   if (!actor) {
     runtime::trace("attachImageToActor: no actor to attach the image to");
@@ -83,8 +83,9 @@ void ScriptImagePlacement::attachImageToActor(const ImageInstance& img, const st
   actor->attachedImages.push_back(img);
 }
 
-void ScriptImagePlacement::attachImageToLayer(const ImageInstance& img, const std::shared_ptr<models::scene::Layer>& layer,
-                                int32_t x, int32_t y, int32_t pos) {
+void ScriptImagePlacement::attachImageToLayer(const ImageInstance& img,
+                                              const std::shared_ptr<models::scene::Layer>& layer, int32_t x, int32_t y,
+                                              int32_t pos) {
   if (!img) return;
   if (!layer) {
     runtime::trace("attachImageToLayer: no layer to attach the image to");
@@ -138,11 +139,13 @@ void ScriptImagePlacement::setOriginForImage(const ImageInstance& img, double x,
   if (img) img->setOrigin(x, y);
 }
 
-void ScriptImagePlacement::moveImageTo(const ImageInstance& img, double x, double y, double duration, const Dynamic& easing) {
+void ScriptImagePlacement::moveImageTo(const ImageInstance& img, double x, double y, double duration,
+                                       const Dynamic& easing) {
   tweenImage(img, duration, easing, {{"imgX", x}, {"imgY", y}});
 }
 
-void ScriptImagePlacement::moveImageBy(const ImageInstance& img, double dx, double dy, double duration, const Dynamic& easing) {
+void ScriptImagePlacement::moveImageBy(const ImageInstance& img, double dx, double dy, double duration,
+                                       const Dynamic& easing) {
   if (img) moveImageTo(img, img->get_imgX() + dx, img->get_imgY() + dy, duration, easing);
 }
 
@@ -155,7 +158,7 @@ void ScriptImagePlacement::spinImageBy(const ImageInstance& img, double angle, d
 }
 
 void ScriptImagePlacement::growImageTo(const ImageInstance& img, double scaleX, double scaleY, double duration,
-                         const Dynamic& easing) {
+                                       const Dynamic& easing) {
   tweenImage(img, duration, easing, {{"scaleX", scaleX}, {"scaleY", scaleY}});
 }
 
@@ -184,7 +187,8 @@ void ScriptImagePlacement::bringImagetoFront(const ImageInstance& img) {
   if (img && img->parent()) reorder(img, int64_t(img->parent()->numChildren()) - 1);
 }
 
-void ScriptImagePlacement::setFilterForImage(const ImageInstance& img, const std::shared_ptr<kit::ColorMatrixFilter>& filter) {
+void ScriptImagePlacement::setFilterForImage(const ImageInstance& img,
+                                             const std::shared_ptr<kit::ColorMatrixFilter>& filter) {
   if (img && img->img && filter) img->img->filters.push_back(filter);
 }
 
@@ -200,28 +204,27 @@ void ScriptImagePlacement::describe(runtime::ClassBuilder<Script>& c) {
       .staticMethod("setXForImage", &ScriptImagePlacement::setXForImage)
       .staticMethod("setYForImage", &ScriptImagePlacement::setYForImage)
       .staticMethod("setOriginForImage", &ScriptImagePlacement::setOriginForImage)
-      .staticMethod("moveImageTo",
-                    +[](const ImageInstance& img, double x, double y, const Dynamic& duration, const Dynamic& easing) {
-                      moveImageTo(img, x, y, durationOr(duration), easing);
-                    })
-      .staticMethod("moveImageBy", +[](const ImageInstance& img, double dx, double dy, const Dynamic& duration,
-                                       const Dynamic& easing) { moveImageBy(img, dx, dy, durationOr(duration), easing); })
-      .staticMethod("spinImageTo",
-                    +[](const ImageInstance& img, double angle, const Dynamic& duration, const Dynamic& easing) {
-                      spinImageTo(img, angle, durationOr(duration), easing);
-                    })
-      .staticMethod("spinImageBy",
-                    +[](const ImageInstance& img, double angle, const Dynamic& duration, const Dynamic& easing) {
-                      spinImageBy(img, angle, durationOr(duration), easing);
-                    })
-      .staticMethod("growImageTo", +[](const ImageInstance& img, const Dynamic& scaleX, const Dynamic& scaleY,
-                                       const Dynamic& duration, const Dynamic& easing) {
-        growImageTo(img, scaleOr(scaleX), scaleOr(scaleY), durationOr(duration), easing);
-      })
-      .staticMethod("fadeImageTo",
-                    +[](const ImageInstance& img, double alpha, const Dynamic& duration, const Dynamic& easing) {
-                      fadeImageTo(img, alpha, durationOr(duration), easing);
-                    })
+      .staticMethod(
+          "moveImageTo", +[](const ImageInstance& img, double x, double y, const Dynamic& duration,
+                             const Dynamic& easing) { moveImageTo(img, x, y, durationOr(duration), easing); })
+      .staticMethod(
+          "moveImageBy", +[](const ImageInstance& img, double dx, double dy, const Dynamic& duration,
+                             const Dynamic& easing) { moveImageBy(img, dx, dy, durationOr(duration), easing); })
+      .staticMethod(
+          "spinImageTo", +[](const ImageInstance& img, double angle, const Dynamic& duration,
+                             const Dynamic& easing) { spinImageTo(img, angle, durationOr(duration), easing); })
+      .staticMethod(
+          "spinImageBy", +[](const ImageInstance& img, double angle, const Dynamic& duration,
+                             const Dynamic& easing) { spinImageBy(img, angle, durationOr(duration), easing); })
+      .staticMethod(
+          "growImageTo",
+          +[](const ImageInstance& img, const Dynamic& scaleX, const Dynamic& scaleY, const Dynamic& duration,
+              const Dynamic& easing) {
+            growImageTo(img, scaleOr(scaleX), scaleOr(scaleY), durationOr(duration), easing);
+          })
+      .staticMethod(
+          "fadeImageTo", +[](const ImageInstance& img, double alpha, const Dynamic& duration,
+                             const Dynamic& easing) { fadeImageTo(img, alpha, durationOr(duration), easing); })
       .staticMethod("setOrderForImage", &ScriptImagePlacement::setOrderForImage)
       .staticMethod("getOrderForImage", &ScriptImagePlacement::getOrderForImage)
       .staticMethod("bringImageBack", &ScriptImagePlacement::bringImageBack)

@@ -80,7 +80,8 @@ ScriptImages::ImageArg ScriptImages::newImage(int32_t width, int32_t height) {
   return makeImage("newImage", std::max<int64_t>(0, scaled(width)), std::max<int64_t>(0, scaled(height)), true, 0);
 }
 
-ScriptImages::ImageArg ScriptImages::getSubImage(const ImageArg& img, int32_t x, int32_t y, int32_t width, int32_t height) {
+ScriptImages::ImageArg ScriptImages::getSubImage(const ImageArg& img, int32_t x, int32_t y, int32_t width,
+                                                 int32_t height) {
   const int64_t sx = scaled(x), sy = scaled(y), sw = scaled(width), sh = scaled(height);
   if (!img || sx < 0 || sy < 0 || sw < 1 || sh < 1 || sx >= img->width() || sy >= img->height())
     return makeImage("getSubImage", 1, 1, true, OPAQUE_WHITE);
@@ -157,8 +158,8 @@ ScriptImages::ImageArg ScriptImages::imageFromText(const std::string& text) {
   // from saves and the network.
   if (width < 1 || height < 1 || width > kit::BitmapData::MAX_SIDE || height > kit::BitmapData::MAX_SIDE ||
       width * height > kit::BitmapData::MAX_PIXELS) {
-    runtime::trace("imageFromText: not an image size: \"" + traceable(pieces[0]) + "\" by \"" +
-                   traceable(pieces[1]) + "\"");
+    runtime::trace("imageFromText: not an image size: \"" + traceable(pieces[0]) + "\" by \"" + traceable(pieces[1]) +
+                   "\"");
     return nullptr;
   }
   const int64_t expected = 4 * width * height;
@@ -195,27 +196,30 @@ void ScriptImages::describe(runtime::ClassBuilder<Script>& c) {
       .staticMethod("captureScreenshot", &ScriptImages::captureScreenshot)
       .staticMethod("clearImage", &ScriptImages::clearImage)
       .staticMethod("clearImagePartially", &ScriptImages::clearImagePartially)
-      .staticMethod("fillImage", +[](const ImageArg& img, const Dynamic& color) { fillImage(img, colorArg(color)); })
+      .staticMethod(
+          "fillImage", +[](const ImageArg& img, const Dynamic& color) { fillImage(img, colorArg(color)); })
       .staticMethod("clearImageUsingMask", &ScriptImages::clearImageUsingMask)
       .staticMethod("retainImageUsingMask", &ScriptImages::retainImageUsingMask)
       .staticMethod("filterImage", &ScriptImages::filterImage)
       .staticMethod("flipImageHorizontal", &ScriptImages::flipImageHorizontal)
       .staticMethod("flipImageVertical", &ScriptImages::flipImageVertical)
-      .staticMethod("resizeImage",
-                    +[](const ImageArg& img, const Dynamic& xScale, const Dynamic& yScale, const Dynamic& smoothing) {
-                      return resizeImage(img, xScale.isNull() ? 1.0 : xScale.toFloat(),
-                                         yScale.isNull() ? 1.0 : yScale.toFloat(),
-                                         smoothing.isNull() || smoothing.toBool());
-                    })
+      .staticMethod(
+          "resizeImage",
+          +[](const ImageArg& img, const Dynamic& xScale, const Dynamic& yScale, const Dynamic& smoothing) {
+            return resizeImage(img, xScale.isNull() ? 1.0 : xScale.toFloat(), yScale.isNull() ? 1.0 : yScale.toFloat(),
+                               smoothing.isNull() || smoothing.toBool());
+          })
       .staticMethod("drawImageOnImage", &ScriptImages::drawImageOnImage)
       .staticMethod("drawTextOnImage", &ScriptImages::drawTextOnImage)
       .staticMethod("imageGetPixel", &ScriptImages::imageGetPixel)
-      .staticMethod("imageSetPixel", +[](const ImageArg& img, int32_t x, int32_t y, const Dynamic& color) {
-        imageSetPixel(img, x, y, colorArg(color));
-      })
-      .staticMethod("imageSwapColor", +[](const ImageArg& img, const Dynamic& oldColor, const Dynamic& newColor) {
-        imageSwapColor(img, colorArg(oldColor), colorArg(newColor));
-      })
+      .staticMethod(
+          "imageSetPixel", +[](const ImageArg& img, int32_t x, int32_t y,
+                               const Dynamic& color) { imageSetPixel(img, x, y, colorArg(color)); })
+      .staticMethod(
+          "imageSwapColor",
+          +[](const ImageArg& img, const Dynamic& oldColor, const Dynamic& newColor) {
+            imageSwapColor(img, colorArg(oldColor), colorArg(newColor));
+          })
       .staticMethod("imageToText", &ScriptImages::imageToText)
       .staticMethod("imageFromText", &ScriptImages::imageFromText);
 }

@@ -95,7 +95,8 @@ void ScriptLayers::addBackground(const std::string& backgroundName, const std::s
   insertBackgroundLayer(*e, resource->ID, layerName, order, nullptr, false);
 }
 
-void ScriptLayers::addBackgroundFromImage(const ImageArg& image, bool tiled, const std::string& layerName, int32_t order) {
+void ScriptLayers::addBackgroundFromImage(const ImageArg& image, bool tiled, const std::string& layerName,
+                                          int32_t order) {
   auto e = Script::s.engine.lock();
   if (!e) return;
   if (!image) {
@@ -239,10 +240,11 @@ void ScriptLayers::describe(runtime::ClassBuilder<Script>& c) {
       .staticMethod("setScrollFactorForLayer", &ScriptLayers::setScrollFactorForLayer)
       .staticMethod("setScrollSpeedForBackground", &ScriptLayers::setScrollSpeedForBackground)
       // A missing second colour is no colour: a plain background.
-      .staticMethod("setColorBackground",
-                    +[](int32_t color, const Dynamic& color2) {
-                      setColorBackground(color, color2.isNull() ? ColorBackground::TRANSPARENT : color2.toInt());
-                    })
+      .staticMethod(
+          "setColorBackground",
+          +[](int32_t color, const Dynamic& color2) {
+            setColorBackground(color, color2.isNull() ? ColorBackground::TRANSPARENT : color2.toInt());
+          })
       .staticMethod("getTopLayer", &ScriptLayers::getTopLayer)
       .staticMethod("getMiddleLayer", &ScriptLayers::getMiddleLayer)
       .staticMethod("getBottomLayer", &ScriptLayers::getBottomLayer)
@@ -256,9 +258,10 @@ void ScriptLayers::describe(runtime::ClassBuilder<Script>& c) {
       .staticMethod("createHueFilter", &ScriptLayers::createHueFilter)
       .staticMethod("createSaturationFilter", &ScriptLayers::createSaturationFilter)
       // A missing amount tints fully.
-      .staticMethod("createTintFilter", +[](int32_t color, const Dynamic& amount) {
-        return createTintFilter(color, amount.isNull() ? 1.0 : amount.toFloat());
-      });
+      .staticMethod(
+          "createTintFilter", +[](int32_t color, const Dynamic& amount) {
+            return createTintFilter(color, amount.isNull() ? 1.0 : amount.toFloat());
+          });
 }
 
 }  // namespace quorvel::api

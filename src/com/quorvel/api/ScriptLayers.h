@@ -45,8 +45,7 @@ struct ScriptLayers {
   static void addBackground(const std::string& backgroundName, const std::string& layerName, int32_t order);
   // A new background layer showing the image (tiled: repeated); a null
   // image adds nothing.
-  static void addBackgroundFromImage(const ImageArg& image, bool tiled, const std::string& layerName,
-                                     int32_t order);
+  static void addBackgroundFromImage(const ImageArg& image, bool tiled, const std::string& layerName, int32_t order);
   // Only a background layer changes, and only to an image background.
   static void changeBackground(const RegularLayerArg& layer, const std::string& backgroundName);
   static void changeBackgroundImage(const RegularLayerArg& layer, const ImageArg& image);

@@ -32,7 +32,8 @@ engine::Engine* sceneTables(const Script& script) {
   // Every table is made together at scene load and dropped together at
   // clean-up; one stands for all.
   if (!e || !e->listeners.whenUpdatedListeners.isArray()) {
-    runtime::trace(Dynamic("Error in " + script.ownerClassName() + ": Cannot add listener function: no scene is loaded."));
+    runtime::trace(
+        Dynamic("Error in " + script.ownerClassName() + ": Cannot add listener function: no scene is loaded."));
     return nullptr;
   }
   return e.get();
@@ -40,7 +41,9 @@ engine::Engine* sceneTables(const Script& script) {
 
 // Appends the listener as one of the script's bodies, which do nothing
 // while its behaviour is disabled when `init` registered them.
-void append(Script& script, const Dynamic& list, const Dynamic& f) { list.asArray().items.push_back(script.ownBody(f)); }
+void append(Script& script, const Dynamic& list, const Dynamic& f) {
+  list.asArray().items.push_back(script.ownBody(f));
+}
 
 // Appends to `list` and records the pair with the script's own actor.
 void addTo(Script& script, const Dynamic& list, const Dynamic& f) {
@@ -67,7 +70,8 @@ Dynamic actorList(Dynamic& list) {
 }
 
 void nullTarget(const Script& script, const char* what) {
-  runtime::trace(Dynamic("Error in " + script.ownerClassName() + ": Cannot add listener function to null " + what + "."));
+  runtime::trace(
+      Dynamic("Error in " + script.ownerClassName() + ": Cannot add listener function to null " + what + "."));
 }
 
 using EngineList = Dynamic engine::EngineListeners::*;
@@ -183,7 +187,8 @@ void Script::addSceneCollisionListener(const Dynamic& first, const Dynamic& seco
 void Script::addSoundListener(const Dynamic& soundOrChannel, const Listener& f) {
   engine::Engine* e = sceneTables(*this);
   if (!e) return;
-  auto sound = soundOrChannel.isObject() ? std::dynamic_pointer_cast<models::Sound>(soundOrChannel.asObject()) : nullptr;
+  auto sound =
+      soundOrChannel.isObject() ? std::dynamic_pointer_cast<models::Sound>(soundOrChannel.asObject()) : nullptr;
   if (sound)
     addTo(*this, listUnder(e->listeners.soundListeners, soundOrChannel.asObject()), f);
   else
@@ -213,10 +218,12 @@ void Script::addActorExitsRegionListener(const RegionArg& region, const Listener
 }
 
 void Script::addWhenUpdatedListener(const ActorArg& actor, const Listener& f) {
-  addUpdatedOrDrawing(*this, actor, &models::Actor::whenUpdatedListeners, &engine::EngineListeners::whenUpdatedListeners, f);
+  addUpdatedOrDrawing(*this, actor, &models::Actor::whenUpdatedListeners,
+                      &engine::EngineListeners::whenUpdatedListeners, f);
 }
 void Script::addWhenDrawingListener(const ActorArg& actor, const Listener& f) {
-  addUpdatedOrDrawing(*this, actor, &models::Actor::whenDrawingListeners, &engine::EngineListeners::whenDrawingListeners, f);
+  addUpdatedOrDrawing(*this, actor, &models::Actor::whenDrawingListeners,
+                      &engine::EngineListeners::whenDrawingListeners, f);
 }
 
 void Script::addMultiTouchStartListener(const Listener&) {}

@@ -51,7 +51,8 @@ void report(const Dynamic& onComplete, bool success) {
 // is refused.
 SavedObject objectNamed(const char* operation, const std::string& fileName) {
   if (!isSafeName(fileName)) {
-    runtime::trace(std::string("Error: ") + operation + ": refused the saved data name \"" + script_args::traceable(fileName) +
+    runtime::trace(std::string("Error: ") + operation + ": refused the saved data name \"" +
+                   script_args::traceable(fileName) +
                    "\": a name is 1 to 64 letters, digits, \"_\", \"-\" and \".\" (not first)");
     return nullptr;
   }
@@ -146,7 +147,7 @@ void ScriptSavedData::loadGame(const std::string& fileName, const Dynamic& onCom
 }
 
 void ScriptSavedData::saveData(const std::string& fileName, const std::string& tag, const Dynamic& value,
-                      const Dynamic& onComplete) {
+                               const Dynamic& onComplete) {
   const SavedObject so = objectNamed("saveData", fileName);
   if (!so) return report(onComplete, false);
   const Dynamic before = utils::saved::copyMap(so->data.isStringMap() ? so->data : Dynamic::stringMap());

@@ -49,11 +49,12 @@ Dynamic ScriptSceneBehaviors::getValueForScene(const std::string& behaviorName, 
 }
 
 void ScriptSceneBehaviors::setValueForScene(const std::string& behaviorName, const std::string& attributeName,
-                              const Dynamic& value) {
+                                            const Dynamic& value) {
   if (auto e = Script::s.engine.lock()) e->scenes.setValue(behaviorName, attributeName, value);
 }
 
-Dynamic ScriptSceneBehaviors::sayToScene(const std::string& behaviorName, const std::string& message, const Dynamic& args) {
+Dynamic ScriptSceneBehaviors::sayToScene(const std::string& behaviorName, const std::string& message,
+                                         const Dynamic& args) {
   auto e = Script::s.engine.lock();
   return e ? e->scenes.say(behaviorName, message, args) : Dynamic();
 }

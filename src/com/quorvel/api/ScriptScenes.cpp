@@ -41,7 +41,9 @@ constexpr int32_t LARGEST_PIXEL = 15;
 using script_args::currentScene;
 
 // A colour given by name: none is opaque black.
-int32_t colorOf(const Dynamic& color) { return color.isNull() ? ScriptScenes::OPAQUE_BLACK : script_args::colorArg(color); }
+int32_t colorOf(const Dynamic& color) {
+  return color.isNull() ? ScriptScenes::OPAQUE_BLACK : script_args::colorArg(color);
+}
 
 std::shared_ptr<tr::SlideTransition> slide(double duration, const std::string& direction) {
   auto e = Script::s.engine.lock();
@@ -53,7 +55,8 @@ std::shared_ptr<tr::SlideTransition> slide(double duration, const std::string& d
 // taking the default.
 template <ScriptScenes::TransitionPtr (*make)(double, int32_t)>
 void colorFactory(runtime::ClassBuilder<Script>& c, const char* name) {
-  c.staticMethod(name, +[](double duration, const Dynamic& color) { return make(duration, colorOf(color)); });
+  c.staticMethod(
+      name, +[](double duration, const Dynamic& color) { return make(duration, colorOf(color)); });
 }
 
 }  // namespace

@@ -139,11 +139,12 @@ void ScriptScreen::describe(runtime::ClassBuilder<Script>& c) {
       .staticMethod("getStageWidth", &ScriptScreen::getStageWidth)
       .staticMethod("getStageHeight", &ScriptScreen::getStageHeight)
       // Missing or null arguments take the usual shake.
-      .staticMethod("startShakingScreen",
-                    +[](const Dynamic& intensity, const Dynamic& duration) {
-                      startShakingScreen(intensity.isNull() ? DEFAULT_SHAKE_INTENSITY : intensity.toFloat(),
-                                         duration.isNull() ? DEFAULT_SHAKE_SECONDS : duration.toFloat());
-                    })
+      .staticMethod(
+          "startShakingScreen",
+          +[](const Dynamic& intensity, const Dynamic& duration) {
+            startShakingScreen(intensity.isNull() ? DEFAULT_SHAKE_INTENSITY : intensity.toFloat(),
+                               duration.isNull() ? DEFAULT_SHAKE_SECONDS : duration.toFloat());
+          })
       .staticMethod("stopShakingScreen", &ScriptScreen::stopShakingScreen)
       .staticMethod("toggleFullScreen", &ScriptScreen::toggleFullScreen)
       .staticMethod("exitGame", &ScriptScreen::exitGame)

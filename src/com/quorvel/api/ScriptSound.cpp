@@ -193,18 +193,21 @@ void ScriptSound::describe(runtime::ClassBuilder<Script>& c) {
       .staticMethod("resumeSoundOnChannel", &ScriptSound::resumeSoundOnChannel)
       .staticMethod("setVolumeForChannel", &ScriptSound::setVolumeForChannel)
       .staticMethod("setVolumeForAllSounds", &ScriptSound::setVolumeForAllSounds)
-      .staticMethod("fadeInSoundOnChannel",
-                    +[](int32_t channelNum, const Dynamic& time) { fadeInSoundOnChannel(channelNum, timeOr(time)); })
-      .staticMethod("fadeOutSoundOnChannel",
-                    +[](int32_t channelNum, const Dynamic& time) { fadeOutSoundOnChannel(channelNum, timeOr(time)); })
-      .staticMethod("fadeSoundOnChannel",
-                    +[](int32_t channelNum, const Dynamic& time, double volume) {
-                      fadeSoundOnChannel(channelNum, timeOr(time), volume);
-                    })
-      .staticMethod("fadeInForAllSounds", +[](const Dynamic& time) { fadeInForAllSounds(timeOr(time)); })
-      .staticMethod("fadeOutForAllSounds", +[](const Dynamic& time) { fadeOutForAllSounds(timeOr(time)); })
-      .staticMethod("fadeForAllSounds",
-                    +[](const Dynamic& time, double volume) { fadeForAllSounds(timeOr(time), volume); })
+      .staticMethod(
+          "fadeInSoundOnChannel",
+          +[](int32_t channelNum, const Dynamic& time) { fadeInSoundOnChannel(channelNum, timeOr(time)); })
+      .staticMethod(
+          "fadeOutSoundOnChannel",
+          +[](int32_t channelNum, const Dynamic& time) { fadeOutSoundOnChannel(channelNum, timeOr(time)); })
+      .staticMethod(
+          "fadeSoundOnChannel", +[](int32_t channelNum, const Dynamic& time,
+                                    double volume) { fadeSoundOnChannel(channelNum, timeOr(time), volume); })
+      .staticMethod(
+          "fadeInForAllSounds", +[](const Dynamic& time) { fadeInForAllSounds(timeOr(time)); })
+      .staticMethod(
+          "fadeOutForAllSounds", +[](const Dynamic& time) { fadeOutForAllSounds(timeOr(time)); })
+      .staticMethod(
+          "fadeForAllSounds", +[](const Dynamic& time, double volume) { fadeForAllSounds(timeOr(time), volume); })
       .staticMethod("stopAllSounds", &ScriptSound::stopAllSounds)
       .staticMethod("getPositionForChannel", &ScriptSound::getPositionForChannel)
       .staticMethod("setPositionForChannel", &ScriptSound::setPositionForChannel)

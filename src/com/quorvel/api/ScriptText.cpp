@@ -275,8 +275,10 @@ bool ScriptText::sameAsAny(const Dynamic& value, const Dynamic& a, const Dynamic
 }
 
 void ScriptText::describe(runtime::ClassBuilder<Script>& c) {
-  c.staticMethod("toBase64", +[](const Dynamic& bytes) { return toBase64(bytesOf(bytes)); })
-      .staticMethod("fromBase64", +[](const std::string& text) { return arrayOf(fromBase64(text)); })
+  c.staticMethod(
+       "toBase64", +[](const Dynamic& bytes) { return toBase64(bytesOf(bytes)); })
+      .staticMethod(
+          "fromBase64", +[](const std::string& text) { return arrayOf(fromBase64(text)); })
       .staticMethod("convertToPseudoUnicode", &ScriptText::convertToPseudoUnicode)
       .staticMethod("charFromCharCode", &ScriptText::charFromCharCode)
       .staticMethod("strCompareBefore", &ScriptText::strCompareBefore)

@@ -79,7 +79,8 @@ std::optional<b2PolygonShape> scaledShape(const Tile& tile, int32_t tileWidth, i
   const b2PolygonShape& source = model->shapes.at(tile.collisionID);
   const float sx = float(tileWidth / SHAPE_TILE_SIZE), sy = float(tileHeight / SHAPE_TILE_SIZE);
   std::vector<b2Vec2> points;
-  for (int32 i = 0; i < source.m_count; ++i) points.emplace_back(source.m_vertices[i].x * sx, source.m_vertices[i].y * sy);
+  for (int32 i = 0; i < source.m_count; ++i)
+    points.emplace_back(source.m_vertices[i].x * sx, source.m_vertices[i].y * sy);
   // Set recomputes the normals and the centroid that a plain scaling of
   // the vertices would leave wrong.
   b2PolygonShape scaled;
@@ -172,7 +173,7 @@ bool ScriptTiles::tileCollisionAt(int32_t row, int32_t col, const RegularLayerAr
 }
 
 ScriptTiles::TileArg ScriptTiles::getTileForCollision(const std::shared_ptr<models::actor::Collision>& collision,
-                                            const std::shared_ptr<models::actor::CollisionPoint>& point) {
+                                                      const std::shared_ptr<models::actor::CollisionPoint>& point) {
   if (!collision || !point) return nullptr;
   if (!collision->thisCollidedWithTile && !collision->otherCollidedWithTile) return nullptr;
   auto e = Script::s.engine.lock();
@@ -196,7 +197,7 @@ ScriptTiles::TileArg ScriptTiles::getTileForCollision(const std::shared_ptr<mode
 }
 
 std::string ScriptTiles::getTileDataForCollision(const std::shared_ptr<models::actor::Collision>& collision,
-                                            const std::shared_ptr<models::actor::CollisionPoint>& point) {
+                                                 const std::shared_ptr<models::actor::CollisionPoint>& point) {
   auto tile = getTileForCollision(collision, point);
   return tile ? tile->metadata : "";
 }
@@ -253,7 +254,7 @@ void ScriptTiles::removeTileAt(int32_t row, int32_t col, const RegularLayerArg& 
 }
 
 Script::ActorArg ScriptTiles::createDynamicTile(const b2PolygonShape& shape, double x, double y, int32_t layerID,
-                                           double width, double height) {
+                                                double width, double height) {
   auto e = Script::s.engine.lock();
   if (!e) return nullptr;
   const auto key = dynamicTileKey(x, y, layerID);
@@ -343,16 +344,17 @@ void ScriptTiles::describe(runtime::ClassBuilder<Script>& c) {
       .staticMethod("getTileDataForCollision", &ScriptTiles::getTileDataForCollision)
       .staticMethod("setTileAt", &ScriptTiles::setTileAt)
       .staticMethod("removeTileAt", &ScriptTiles::removeTileAt)
-      .staticMethod("createDynamicTile",
-                    +[](const Dynamic& shape, double x, double y, int32_t layerID, double width, double height) {
-                      auto polygon = polygonOf(shape);
-                      if (!polygon) {
-                        runtime::trace(Dynamic("Script.createDynamicTile: the shape is no polygon of 3 to " +
-                                               std::to_string(b2_maxPolygonVertices) + " points with an area"));
-                        return ActorArg();
-                      }
-                      return createDynamicTile(*polygon, x, y, layerID, width, height);
-                    })
+      .staticMethod(
+          "createDynamicTile",
+          +[](const Dynamic& shape, double x, double y, int32_t layerID, double width, double height) {
+            auto polygon = polygonOf(shape);
+            if (!polygon) {
+              runtime::trace(Dynamic("Script.createDynamicTile: the shape is no polygon of 3 to " +
+                                     std::to_string(b2_maxPolygonVertices) + " points with an area"));
+              return ActorArg();
+            }
+            return createDynamicTile(*polygon, x, y, layerID, width, height);
+          })
       .staticMethod("getTilePosition", &ScriptTiles::getTilePosition)
       .staticMethod("getTileWidth", &ScriptTiles::getTileWidth)
       .staticMethod("getTileHeight", &ScriptTiles::getTileHeight)

@@ -34,12 +34,12 @@ std::shared_ptr<TimedTask> schedule(double delay, const Dynamic& toExecute, bool
 }  // namespace
 
 std::shared_ptr<TimedTask> ScriptTiming::runLater(double delay, const Dynamic& toExecute,
-                                            const std::shared_ptr<models::Actor>& actor) {
+                                                  const std::shared_ptr<models::Actor>& actor) {
   return schedule(delay, toExecute, false, actor);
 }
 
 std::shared_ptr<TimedTask> ScriptTiming::runPeriodically(double interval, const Dynamic& toExecute,
-                                                   const std::shared_ptr<models::Actor>& actor) {
+                                                         const std::shared_ptr<models::Actor>& actor) {
   return schedule(interval, toExecute, true, actor);
 }
 

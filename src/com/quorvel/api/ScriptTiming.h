@@ -35,10 +35,10 @@ struct ScriptTiming {
   // task ends with it and waits while it is paused; without one it waits
   // while the engine is paused.
   static std::shared_ptr<behavior::TimedTask> runLater(double delay, const runtime::Dynamic& toExecute,
-                                             const std::shared_ptr<models::Actor>& actor = nullptr);
+                                                       const std::shared_ptr<models::Actor>& actor = nullptr);
   // The same, run again every `interval` ms.
   static std::shared_ptr<behavior::TimedTask> runPeriodically(double interval, const runtime::Dynamic& toExecute,
-                                                    const std::shared_ptr<models::Actor>& actor = nullptr);
+                                                              const std::shared_ptr<models::Actor>& actor = nullptr);
   // The engine's fixed step in ms.
   static int32_t getStepSize();
 

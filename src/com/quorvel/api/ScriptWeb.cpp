@@ -87,9 +87,8 @@ bool arrived(const kit::net::HttpReply& reply) {
 // (see HttpRequestGroup); a text error when the address is not http(s).
 // A request beyond the client's places waits for one; beyond its waiting
 // places it is dropped with a trace.
-void startRequest(const std::string& method, const std::string& url, std::optional<std::string> body,
-                  size_t replyLimit, AtSceneEnd atSceneEnd,
-                  kit::net::HttpClient::Handler onDone) {
+void startRequest(const std::string& method, const std::string& url, std::optional<std::string> body, size_t replyLimit,
+                  AtSceneEnd atSceneEnd, kit::net::HttpClient::Handler onDone) {
   kit::net::HttpRequest request;
   request.method = method;
   request.url = url;
@@ -99,8 +98,8 @@ void startRequest(const std::string& method, const std::string& url, std::option
   auto& client = kit::net::HttpClient::shared();
   const auto id = client.start(request, std::move(onDone));
   if (id == 0) {
-    runtime::trace(Dynamic("URL request dropped: " + std::to_string(client.waiting()) +
-                           " requests already waiting: " + url));
+    runtime::trace(
+        Dynamic("URL request dropped: " + std::to_string(client.waiting()) + " requests already waiting: " + url));
     return;
   }
   Script::s.sceneRequests.add(client, id, url, atSceneEnd);
@@ -148,9 +147,10 @@ void ScriptWeb::postToURL(const std::string& url, const Dynamic& data, const Dyn
 void ScriptWeb::visitURL(const std::string& url, const Dynamic& fn) {
   const Dynamic listener = fn.isNull() ? defaultListener() : fn;
   guardedStart([&] {
-    startRequest("GET", url, std::nullopt, REPLY_LIMIT, AtSceneEnd::close, [listener](const kit::net::HttpReply& reply) {
-      if (arrived(reply)) callListener(listener, reply);
-    });
+    startRequest("GET", url, std::nullopt, REPLY_LIMIT, AtSceneEnd::close,
+                 [listener](const kit::net::HttpReply& reply) {
+                   if (arrived(reply)) callListener(listener, reply);
+                 });
   });
 }
 

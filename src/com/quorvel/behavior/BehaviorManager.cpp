@@ -106,7 +106,8 @@ void BehaviorManager::setAttribute(const std::string& behaviorName, const std::s
   script->propertyChanged(attributeName, value);
 }
 
-Dynamic BehaviorManager::send(models::behaviors::Behavior& b, const std::string& message, runtime::Args args, bool& took) {
+Dynamic BehaviorManager::send(models::behaviors::Behavior& b, const std::string& message, runtime::Args args,
+                              bool& took) {
   took = false;
   // Held for the whole message: a handler may destroy the owner, which
   // drops the behaviour's script.

@@ -53,7 +53,8 @@ class BehaviorManager : public models::behaviors::AttachedBehaviors {
   runtime::Dynamic getAttribute(const std::string& behaviorName, const std::string& attributeName) const override;
   // Writes the script's field named exactly attributeName, then tells the
   // script's property-change listeners.
-  void setAttribute(const std::string& behaviorName, const std::string& attributeName, const runtime::Dynamic& value) override;
+  void setAttribute(const std::string& behaviorName, const std::string& attributeName,
+                    const runtime::Dynamic& value) override;
 
   // `message` sent to every enabled behaviour with a script, in list order
   // (those added meanwhile are not reached); the result of the last one
@@ -77,7 +78,8 @@ class BehaviorManager : public models::behaviors::AttachedBehaviors {
  private:
   // One behaviour's share of call and call2; `took` tells whether its
   // operation was called.
-  static runtime::Dynamic send(models::behaviors::Behavior& b, const std::string& message, runtime::Args args, bool& took);
+  static runtime::Dynamic send(models::behaviors::Behavior& b, const std::string& message, runtime::Args args,
+                               bool& took);
 
   bool destroyed = false;
 };

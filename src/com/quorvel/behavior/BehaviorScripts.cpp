@@ -153,7 +153,8 @@ void Behavior::initAttributes() {
           assigned = Dynamic(seam->getActor(*id));
         }
       } else if (t == "region") {
-        if (const auto id = identifierIn(attribute->getRealValue()); id && seam) assigned = Dynamic(seam->getRegion(*id));
+        if (const auto id = identifierIn(attribute->getRealValue()); id && seam)
+          assigned = Dynamic(seam->getRegion(*id));
       } else if (t == "actorgroup") {
         if (const auto id = identifierIn(attribute->getRealValue()); id && seam)
           assigned = Dynamic(seam->getGroup(*id, nullptr));

@@ -22,7 +22,9 @@ std::shared_ptr<kit::Rectangle> Script::dummyRect = std::make_shared<kit::Rectan
 std::shared_ptr<kit::Point> Script::dummyPoint = std::make_shared<kit::Point>(0, 0);
 
 Script::Script()
-    : propertyChangeListeners(Dynamic::stringMap()), equalityPairs(Dynamic::objectMap()), nameMap(Dynamic::stringMap()) {}
+    : propertyChangeListeners(Dynamic::stringMap()),
+      equalityPairs(Dynamic::objectMap()),
+      nameMap(Dynamic::stringMap()) {}
 
 Script::~Script() = default;
 
@@ -244,7 +246,7 @@ HELIX_DEFINE_CLASS(ActorScript, "com.quorvel.behavior.ActorScript", Script) {
   c.factory([](runtime::Args args) -> runtime::ObjectPtr {
      const Dynamic a = args.empty() ? Dynamic() : args[0];
      return std::make_shared<ActorScript>(a.isObject() ? std::dynamic_pointer_cast<models::Actor>(a.asObject())
-                                                      : nullptr);
+                                                       : nullptr);
    })
       .ownFieldsFirst()
       .field("actor", &ActorScript::actor)

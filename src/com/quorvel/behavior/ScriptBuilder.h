@@ -112,8 +112,8 @@ struct AttributeValue<bool> {
   static bool from(const runtime::Dynamic& v);
 };
 template <class T>
-struct AttributeValue<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<runtime::Object, T> ||
-                                                           runtime::ObjectInterface<T>::value>> {
+struct AttributeValue<std::shared_ptr<T>,
+                      std::enable_if_t<std::is_base_of_v<runtime::Object, T> || runtime::ObjectInterface<T>::value>> {
   static std::shared_ptr<T> from(const runtime::Dynamic& v) {
     return v.isObject() ? std::dynamic_pointer_cast<T>(v.asObject()) : nullptr;
   }
@@ -122,7 +122,8 @@ struct AttributeValue<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<run
 template <class Self>
 class ScriptBuilder : public runtime::ClassBuilder<Self> {
  public:
-  ScriptBuilder(runtime::Class& cls, AttributeNames& names) : runtime::ClassBuilder<Self>(cls), cls_(cls), names_(names) {
+  ScriptBuilder(runtime::Class& cls, AttributeNames& names)
+      : runtime::ClassBuilder<Self>(cls), cls_(cls), names_(names) {
     static_assert(std::is_base_of_v<Script, Self>);
     cls.setFactory([](runtime::Args args) -> runtime::ObjectPtr {
       // The members' initialisers are the attributes' defaults.
@@ -187,29 +188,29 @@ class ScriptBuilder : public runtime::ClassBuilder<Self> {
 
 }  // namespace quorvel::behavior
 
-#define HELIX_SCRIPT(Self)                                                      \
- public:                                                                        \
-  static ::runtime::Class& staticClass();                                       \
-  const ::runtime::Class& getClass() const override { return staticClass(); }   \
-  std::string toString() const override { return #Self; }                       \
-  static const ::quorvel::behavior::AttributeNames& attributeNames();           \
+#define HELIX_SCRIPT(Self)                                                    \
+ public:                                                                      \
+  static ::runtime::Class& staticClass();                                     \
+  const ::runtime::Class& getClass() const override { return staticClass(); } \
+  std::string toString() const override { return #Self; }                     \
+  static const ::quorvel::behavior::AttributeNames& attributeNames();         \
   static void describe(::quorvel::behavior::ScriptBuilder<Self>& c);
 
-#define HELIX_DEFINE_SCRIPT(Self, Base)                                                                  \
-  static ::quorvel::behavior::AttributeNames& Self##_attributeNames() {                                  \
-    static ::quorvel::behavior::AttributeNames names;                                                    \
-    return names;                                                                                        \
-  }                                                                                                      \
-  const ::quorvel::behavior::AttributeNames& Self::attributeNames() {                                    \
-    staticClass();                                                                                       \
-    return Self##_attributeNames();                                                                      \
-  }                                                                                                      \
-  ::runtime::Class& Self::staticClass() {                                                                \
-    static ::runtime::Class cls("scripts." #Self, &Base::staticClass(), [](::runtime::Class& target) {   \
-      ::quorvel::behavior::ScriptBuilder<Self> builder(target, Self##_attributeNames());                 \
-      Self::describe(builder);                                                                           \
-      builder.finish(#Self);                                                                             \
-    });                                                                                                  \
-    return cls;                                                                                          \
-  }                                                                                                      \
+#define HELIX_DEFINE_SCRIPT(Self, Base)                                                                \
+  static ::quorvel::behavior::AttributeNames& Self##_attributeNames() {                                \
+    static ::quorvel::behavior::AttributeNames names;                                                  \
+    return names;                                                                                      \
+  }                                                                                                    \
+  const ::quorvel::behavior::AttributeNames& Self::attributeNames() {                                  \
+    staticClass();                                                                                     \
+    return Self##_attributeNames();                                                                    \
+  }                                                                                                    \
+  ::runtime::Class& Self::staticClass() {                                                              \
+    static ::runtime::Class cls("scripts." #Self, &Base::staticClass(), [](::runtime::Class& target) { \
+      ::quorvel::behavior::ScriptBuilder<Self> builder(target, Self##_attributeNames());               \
+      Self::describe(builder);                                                                         \
+      builder.finish(#Self);                                                                           \
+    });                                                                                                \
+    return cls;                                                                                        \
+  }                                                                                                    \
   void Self::describe([[maybe_unused]] ::quorvel::behavior::ScriptBuilder<Self>& c)

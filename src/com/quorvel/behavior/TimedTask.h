@@ -27,8 +27,7 @@ namespace quorvel::behavior {
 class TimedTask : public runtime::Object {
   HELIX_CLASS(TimedTask)
  public:
-  TimedTask(runtime::Dynamic toExecute, int32_t interval, bool repeats,
-            std::shared_ptr<models::Actor> actor = nullptr);
+  TimedTask(runtime::Dynamic toExecute, int32_t interval, bool repeats, std::shared_ptr<models::Actor> actor = nullptr);
 
   // Called with the task itself as its one argument.
   runtime::Dynamic toExecute;

@@ -242,12 +242,12 @@ void Engine::begin(int initSceneID) {
   debugLayer = std::make_shared<kit::Sprite>();
   graphics::transitions::Transition::stage = {transitionLayer, colorLayer, master, &EngineScreen::screen};
   models::scene::LayerScreen::shown = &EngineScreen::screen;
-  for (const auto& layer : {std::static_pointer_cast<kit::DisplayObject>(colorLayer),
-                            std::static_pointer_cast<kit::DisplayObject>(master),
-                            std::static_pointer_cast<kit::DisplayObject>(hudLayer),
-                            std::static_pointer_cast<kit::DisplayObject>(transitionLayer),
-                            std::static_pointer_cast<kit::DisplayObject>(debugLayer),
-                            std::static_pointer_cast<kit::DisplayObject>(shaderLayer)})
+  for (const auto& layer :
+       {std::static_pointer_cast<kit::DisplayObject>(colorLayer), std::static_pointer_cast<kit::DisplayObject>(master),
+        std::static_pointer_cast<kit::DisplayObject>(hudLayer),
+        std::static_pointer_cast<kit::DisplayObject>(transitionLayer),
+        std::static_pointer_cast<kit::DisplayObject>(debugLayer),
+        std::static_pointer_cast<kit::DisplayObject>(shaderLayer)})
     root->addChild(layer);
   if (root->maskLayer) root->addChild(root->maskLayer);
 

@@ -50,16 +50,16 @@ namespace quorvel::models {
 class Actor;
 class Region;
 class Terrain;
-}
+}  // namespace quorvel::models
 namespace quorvel::physics {
 class B2Body;
 class B2DebugDraw;
 class B2Joint;
-}
+}  // namespace quorvel::physics
 namespace kit {
 class KeyboardEvent;
 class Point;
-}
+}  // namespace kit
 class b2Shape;
 struct b2Vec2;
 namespace quorvel::models::behaviors {
@@ -72,11 +72,11 @@ namespace quorvel::models::actor {
 class ActorType;
 class Collision;
 class Group;
-}
+}  // namespace quorvel::models::actor
 namespace quorvel::models::scene {
 class ActorInstance;
 class Layer;
-}
+}  // namespace quorvel::models::scene
 
 namespace quorvel::settings {
 struct ConfigChanges;

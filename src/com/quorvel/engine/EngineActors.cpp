@@ -316,9 +316,9 @@ ActorPtr EngineActors::createActorOfType(const ActorTypePtr& type, double x, dou
     runtime::trace(Dynamic("Tried to create actor with null or invalid type."));
     return nullptr;
   }
-  auto instance = std::make_shared<models::scene::ActorInstance>(
-      NEXT_FREE_ID, runtime::floorToInt(x), runtime::floorToInt(y), 1.0, 1.0, layerID, 0, type->groupID, type->ID,
-      Dynamic(), false);
+  auto instance =
+      std::make_shared<models::scene::ActorInstance>(NEXT_FREE_ID, runtime::floorToInt(x), runtime::floorToInt(y), 1.0,
+                                                     1.0, layerID, 0, type->groupID, type->ID, Dynamic(), false);
   // The instance finds a game type again by its ID; a type made at run
   // time is not among the game's resources, and is the one meant anyway.
   instance->actorType = type;
@@ -426,8 +426,7 @@ void EngineActors::recycleActor(const ActorPtr& a) {
     a->body->setAlwaysActive(true);
     a->body->setEnabled(false);
     a->body->setAwake(false);
-    if (b2Body* b = a->body->body())
-      b->SetBullet(a->type && a->type->bodyDef ? a->type->bodyDef->def.bullet : false);
+    if (b2Body* b = a->body->body()) b->SetBullet(a->type && a->type->bodyDef ? a->type->bodyDef->def.bullet : false);
   }
   a->xSpeed = a->ySpeed = a->rSpeed = 0;
   a->continuousCollision = false;

@@ -27,24 +27,15 @@ class EngineInputHost final : public input::InputHost {
     if (!Engine::s.engine) return {};
     const EngineListeners& lists = Engine::s.engine->listeners;
     switch (which) {
-      case Listeners::KeyPressed:
-        return lists.whenKeyPressedListeners;
-      case Listeners::AnyKeyPressed:
-        return lists.whenAnyKeyPressedListeners;
-      case Listeners::AnyKeyReleased:
-        return lists.whenAnyKeyReleasedListeners;
-      case Listeners::AnyGamepadPressed:
-        return lists.whenAnyGamepadPressedListeners;
-      case Listeners::AnyGamepadReleased:
-        return lists.whenAnyGamepadReleasedListeners;
-      case Listeners::Swiped:
-        return lists.whenSwipedListeners;
-      case Listeners::TouchStart:
-        return lists.whenMTStartListeners;
-      case Listeners::TouchDrag:
-        return lists.whenMTDragListeners;
-      case Listeners::TouchEnd:
-        return lists.whenMTEndListeners;
+      case Listeners::KeyPressed: return lists.whenKeyPressedListeners;
+      case Listeners::AnyKeyPressed: return lists.whenAnyKeyPressedListeners;
+      case Listeners::AnyKeyReleased: return lists.whenAnyKeyReleasedListeners;
+      case Listeners::AnyGamepadPressed: return lists.whenAnyGamepadPressedListeners;
+      case Listeners::AnyGamepadReleased: return lists.whenAnyGamepadReleasedListeners;
+      case Listeners::Swiped: return lists.whenSwipedListeners;
+      case Listeners::TouchStart: return lists.whenMTStartListeners;
+      case Listeners::TouchDrag: return lists.whenMTDragListeners;
+      case Listeners::TouchEnd: return lists.whenMTEndListeners;
     }
     return {};
   }
@@ -53,17 +44,10 @@ class EngineInputHost final : public input::InputHost {
   // released).
   void invokeListeners(const Dynamic& list, runtime::Args values) const override {
     switch (values.size()) {
-      case 0:
-        EngineListeners::invokeListeners(list);
-        break;
-      case 1:
-        EngineListeners::invokeListeners(list, values[0]);
-        break;
-      case 2:
-        EngineListeners::invokeListeners(list, values[0], values[1]);
-        break;
-      default:
-        runtime::throwText("the input calls its listeners with at most two values");
+      case 0: EngineListeners::invokeListeners(list); break;
+      case 1: EngineListeners::invokeListeners(list, values[0]); break;
+      case 2: EngineListeners::invokeListeners(list, values[0], values[1]); break;
+      default: runtime::throwText("the input calls its listeners with at most two values");
     }
   }
 };

@@ -290,12 +290,9 @@ RegularLayerPtr EngineLayers::getLayerByName(const std::string& name, bool warn)
 
 LayerPtr EngineLayers::getLayerByOrder(int32_t order) {
   switch (order) {
-    case 0:
-      return topLayer;
-    case 1:
-      return middleLayer;
-    case 2:
-      return bottomLayer;
+    case 0: return topLayer;
+    case 1: return middleLayer;
+    case 2: return bottomLayer;
     default:
       warnMissing("Layer order identifier " + quoted(std::to_string(order)) + " is not FRONT, MIDDLE, or BACK.");
       return topLayer;

@@ -50,8 +50,7 @@ void EngineListeners::describe(EngineClassBuilder& c) {
       .staticMethod("invokeListeners3", &EngineListeners::invokeListeners<Dynamic, Dynamic>)
       .staticMethod("invokeListeners4", &EngineListeners::invokeListeners<Dynamic, Dynamic, Dynamic>)
       .staticMethod("invokeListeners5", &EngineListeners::invokeListeners<Dynamic, Dynamic, Dynamic, Dynamic>)
-      .staticMethod("invokeListeners6",
-                    &EngineListeners::invokeListeners<Dynamic, Dynamic, Dynamic, Dynamic, Dynamic>);
+      .staticMethod("invokeListeners6", &EngineListeners::invokeListeners<Dynamic, Dynamic, Dynamic, Dynamic, Dynamic>);
 }
 
 }  // namespace quorvel::engine

@@ -74,7 +74,8 @@ struct View {
   static View now() {
     const double x = EngineScreen::screen.cameraX / settings::EngineSettings::s.SCALE;
     const double y = EngineScreen::screen.cameraY / settings::EngineSettings::s.SCALE;
-    return {x - EngineScreen::screen.paddingLeft, y - EngineScreen::screen.paddingTop, x + EngineScreen::screen.screenWidth + EngineScreen::screen.paddingRight,
+    return {x - EngineScreen::screen.paddingLeft, y - EngineScreen::screen.paddingTop,
+            x + EngineScreen::screen.screenWidth + EngineScreen::screen.paddingRight,
             y + EngineScreen::screen.screenHeight + EngineScreen::screen.paddingBottom};
   }
   bool holds(const Actor& a) const {
@@ -134,8 +135,12 @@ void EngineLoop::update(double elapsed) {
   kit::Actuate::update();
   const bool physics = !settings::EngineSettings::s.NO_PHYSICS && engine_.physics.world;
   if (physics) {
-    const double lowerX = (EngineScreen::screen.cameraX / settings::EngineSettings::s.SCALE - EngineScreen::screen.paddingLeft) / settings::EngineSettings::s.physicsScale;
-    const double lowerY = (EngineScreen::screen.cameraY / settings::EngineSettings::s.SCALE - EngineScreen::screen.paddingTop) / settings::EngineSettings::s.physicsScale;
+    const double lowerX =
+        (EngineScreen::screen.cameraX / settings::EngineSettings::s.SCALE - EngineScreen::screen.paddingLeft) /
+        settings::EngineSettings::s.physicsScale;
+    const double lowerY =
+        (EngineScreen::screen.cameraY / settings::EngineSettings::s.SCALE - EngineScreen::screen.paddingTop) /
+        settings::EngineSettings::s.physicsScale;
     engine_.physics.world->setScreenBounds(
         lowerX, lowerY,
         lowerX +
@@ -177,7 +182,8 @@ void EngineLoop::update(double elapsed) {
       const bool released = input::Input::released(name);
       if (!pressed && !released) continue;
       const auto& items = engine_.listeners.whenKeyPressedListeners.asStringMap().items;
-      if (auto at = items.find(name); at != items.end()) EngineListeners::invokeListeners(at->second, pressed, released);
+      if (auto at = items.find(name); at != items.end())
+        EngineListeners::invokeListeners(at->second, pressed, released);
     }
   }
   keyPollOccurred = true;
@@ -364,7 +370,8 @@ void EngineLoop::draw() {
   // animated tile changed its frame.
   for (const auto& layer : engine_.layerStack.interactiveLayers) {
     if (!layer || !layer->tiles || !(layer->cameraMoved || settings::EngineSettings::s.tileUpdated)) continue;
-    layer->tiles->draw(int32_t(EngineScreen::screen.cameraX * layer->scrollFactorX), int32_t(EngineScreen::screen.cameraY * layer->scrollFactorY));
+    layer->tiles->draw(int32_t(EngineScreen::screen.cameraX * layer->scrollFactorX),
+                       int32_t(EngineScreen::screen.cameraY * layer->scrollFactorY));
     layer->cameraMoved = false;
   }
   settings::EngineSettings::s.tileUpdated = false;

@@ -142,7 +142,8 @@ std::shared_ptr<models::actor::Group> regionsGroup(Engine& engine) { return engi
 
 std::shared_ptr<b2Shape> boxShape(double width, double height) {
   auto shape = std::make_shared<b2PolygonShape>();
-  const double hw = width / settings::EngineSettings::s.physicsScale / 2, hh = height / settings::EngineSettings::s.physicsScale / 2;
+  const double hw = width / settings::EngineSettings::s.physicsScale / 2,
+               hh = height / settings::EngineSettings::s.physicsScale / 2;
   requireFinite("createBoxRegion", {hw, hh});
   if (!(hw > 0) || !(hh > 0)) runtime::throwText("Engine: a box region needs a width and height above 0");
   shape->SetAsBox(float(hw), float(hh));
@@ -311,8 +312,10 @@ JointPtr EngineWorld::createCustomStickJoint(const BodyPtr& body1, double x1, do
   B2Body& a = requireBody(body1, op, "first");
   B2Body& b = requireBody(body2, op, "second");
   requireTwo(a, b, op);
-  const b2Vec2 localA(float(x1 / settings::EngineSettings::s.physicsScale), float(y1 / settings::EngineSettings::s.physicsScale));
-  const b2Vec2 localB(float(x2 / settings::EngineSettings::s.physicsScale), float(y2 / settings::EngineSettings::s.physicsScale));
+  const b2Vec2 localA(float(x1 / settings::EngineSettings::s.physicsScale),
+                      float(y1 / settings::EngineSettings::s.physicsScale));
+  const b2Vec2 localB(float(x2 / settings::EngineSettings::s.physicsScale),
+                      float(y2 / settings::EngineSettings::s.physicsScale));
   requireFinite(op, {localA.x, localA.y, localB.x, localB.y});
   auto def = std::make_shared<physics::B2DistanceJointDef>();
   def->localAnchorA = vec(localA);
@@ -337,7 +340,8 @@ JointPtr EngineWorld::createHingeJoint(const BodyPtr& body1, const BodyPtr& body
   requireTwo(a, b, op);
   std::optional<b2Vec2> anchor;
   if (point) {
-    anchor = b2Vec2(float(point->x / settings::EngineSettings::s.physicsScale), float(point->y / settings::EngineSettings::s.physicsScale));
+    anchor = b2Vec2(float(point->x / settings::EngineSettings::s.physicsScale),
+                    float(point->y / settings::EngineSettings::s.physicsScale));
     requireFinite(op, {anchor->x, anchor->y});
   }
   requireFinite(op, {lower, upper, torque, speed});
@@ -385,8 +389,8 @@ JointPtr EngineWorld::createSlidingJoint(const BodyPtr& body1, const BodyPtr& bo
   requireFinite(op, {def->lowerTranslation, def->upperTranslation, def->motorSpeed});
   auto joint = w.createJoint(
       [def, direction, halfA = actorHalfSize(a)](b2Body& bodyA, b2Body& bodyB) {
-        const b2Vec2 world = bodyA.GetType() == b2_staticBody && halfA ? bodyA.GetWorldPoint(*halfA)
-                                                                        : bodyA.GetWorldCenter();
+        const b2Vec2 world =
+            bodyA.GetType() == b2_staticBody && halfA ? bodyA.GetWorldPoint(*halfA) : bodyA.GetWorldCenter();
         def->localAnchorA = vec(bodyA.GetLocalPoint(world));
         def->localAnchorB = vec(bodyB.GetLocalPoint(world));
         def->localAxisA = vec(bodyA.GetLocalVector(direction));
@@ -461,7 +465,8 @@ void EngineWorld::loadJoints() {
         BodyPtr body2 = body1 ? secondOf(*def) : nullptr;
         if (!body2) return;
         const b2Vec2 centre = body1->body()->GetLocalCenter();
-        auto point = std::make_shared<kit::Point>(centre.x * settings::EngineSettings::s.physicsScale, centre.y * settings::EngineSettings::s.physicsScale);
+        auto point = std::make_shared<kit::Point>(centre.x * settings::EngineSettings::s.physicsScale,
+                                                  centre.y * settings::EngineSettings::s.physicsScale);
         // The stored motor speed turns the other way round.
         createHingeJoint(body1, body2, point, def->ID, def->collideConnected, hinge->enableLimit, hinge->enableMotor,
                          hinge->lowerAngle, hinge->upperAngle, hinge->maxMotorTorque, -hinge->motorSpeed);
@@ -470,9 +475,9 @@ void EngineWorld::loadJoints() {
         BodyPtr body1 = line ? bodyOf(*def, def->actor1) : nullptr;
         BodyPtr body2 = body1 ? secondOf(*def) : nullptr;
         if (!body2) return;
-        createSlidingJoint(body1, body2, std::make_shared<kit::Point>(line->localAxisA.x, line->localAxisA.y),
-                           def->ID, def->collideConnected, line->enableLimit, line->enableMotor,
-                           line->lowerTranslation, line->upperTranslation, line->maxMotorForce, line->motorSpeed);
+        createSlidingJoint(body1, body2, std::make_shared<kit::Point>(line->localAxisA.x, line->localAxisA.y), def->ID,
+                           def->collideConnected, line->enableLimit, line->enableMotor, line->lowerTranslation,
+                           line->upperTranslation, line->maxMotorForce, line->motorSpeed);
       } else if (def->type == physics::JointTypes::DISTANCE) {
         BodyPtr body1 = bodyOf(*def, def->actor1);
         BodyPtr body2 = body1 ? secondOf(*def) : nullptr;

@@ -48,11 +48,14 @@ void notifyScaleListeners(const kit::DisplayObjectContainer& container) {
 // Scripts hold the kit's points as their vectors: the same point comes
 // back, changed; null stays null.
 kit::PointPtr pointToPhysicalUnits(kit::PointPtr point) {
-  if (point) point->setTo(settings::EngineSettings::toPhysicalUnits(point->x), settings::EngineSettings::toPhysicalUnits(point->y));
+  if (point)
+    point->setTo(settings::EngineSettings::toPhysicalUnits(point->x),
+                 settings::EngineSettings::toPhysicalUnits(point->y));
   return point;
 }
 kit::PointPtr pointToPixelUnits(kit::PointPtr point) {
-  if (point) point->setTo(settings::EngineSettings::toPixelUnits(point->x), settings::EngineSettings::toPixelUnits(point->y));
+  if (point)
+    point->setTo(settings::EngineSettings::toPixelUnits(point->x), settings::EngineSettings::toPixelUnits(point->y));
   return point;
 }
 }  // namespace
@@ -146,7 +149,8 @@ void EngineScreen::takeRootMetrics() {
 }
 
 void EngineScreen::moveCamera(double x, double y) {
-  if (!std::isfinite(x) || !std::isfinite(y)) runtime::throwText("moveCamera: the camera's place must be a finite number");
+  if (!std::isfinite(x) || !std::isfinite(y))
+    runtime::throwText("moveCamera: the camera's place must be a finite number");
   double cx = x, cy = y;
   if (engine_.scenes.camera) {
     engine_.scenes.camera->setLocation(x, y);

@@ -36,8 +36,8 @@ std::shared_ptr<models::actor::Group> EngineSeam::getGroup(int32_t id, models::A
 
 double EngineSeam::clock() const { return kit::Lib::getTimer(); }
 
-void EngineSeam::initBehaviors(models::behaviors::AttachedBehaviors& manager, const Dynamic& values, models::Actor& parent,
-                               bool init) {
+void EngineSeam::initBehaviors(models::behaviors::AttachedBehaviors& manager, const Dynamic& values,
+                               models::Actor& parent, bool init) {
   SceneSwitch::initBehaviors(manager, values, Dynamic(parent.self<models::Actor>()), &engine_, init);
 }
 

@@ -28,8 +28,8 @@ class EngineSeam final : public models::ActorEngine {
   std::shared_ptr<models::scene::Layer> hudLayer() override;
   std::shared_ptr<models::actor::Group> getGroup(int32_t id, models::Actor* actor) override;
   double clock() const override;
-  void initBehaviors(models::behaviors::AttachedBehaviors& manager, const runtime::Dynamic& values, models::Actor& parent,
-                     bool init) override;
+  void initBehaviors(models::behaviors::AttachedBehaviors& manager, const runtime::Dynamic& values,
+                     models::Actor& parent, bool init) override;
   runtime::ObjectPtr engineObject() override;
   std::vector<std::shared_ptr<models::Actor>> allActors() override;
   double gravityX() const override;

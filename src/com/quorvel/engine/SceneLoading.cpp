@@ -81,8 +81,8 @@ std::vector<int32_t> idsOf(const Dynamic& map) {
 // to "thisactor" reads as that owner.
 std::shared_ptr<models::behaviors::Attribute> attributeLike(const models::behaviors::Attribute& from, Dynamic value,
                                                             const Dynamic& owner) {
-  return std::make_shared<models::behaviors::Attribute>(from.ID, from.fieldName, from.fullName, std::move(value), from.type,
-                                               owner, from.hidden);
+  return std::make_shared<models::behaviors::Attribute>(from.ID, from.fieldName, from.fullName, std::move(value),
+                                                        from.type, owner, from.hidden);
 }
 
 }  // namespace
@@ -90,7 +90,8 @@ std::shared_ptr<models::behaviors::Attribute> attributeLike(const models::behavi
 void SceneSwitch::loadScene(int32_t sceneID) {
   // The per-step collision pair table of collision dispatch is made here,
   // as loading's first step, once that part holds it.
-  EngineScreen::screen.paddingTop = EngineScreen::screen.paddingLeft = EngineScreen::screen.paddingBottom = EngineScreen::screen.paddingRight = 0;
+  EngineScreen::screen.paddingTop = EngineScreen::screen.paddingLeft = EngineScreen::screen.paddingBottom =
+      EngineScreen::screen.paddingRight = 0;
   engine_.mainLoop.tasks = Dynamic::array();
 
   auto model = models::GameModel::get();
@@ -268,8 +269,8 @@ void SceneSwitch::loadDeferredActors() {
   // A copy: a created actor's scripts may queue actors for the scene after.
   const std::vector<Dynamic> items = queued.asArray().items;
   for (const auto& item : items) {
-    auto deferred = item.isObject() ? std::dynamic_pointer_cast<models::scene::DeferredActor>(item.asObject())
-                                    : nullptr;
+    auto deferred =
+        item.isObject() ? std::dynamic_pointer_cast<models::scene::DeferredActor>(item.asObject()) : nullptr;
     if (!deferred) continue;
     // The order constant names a layer of this scene, not of the one that
     // queued the actor.
@@ -338,8 +339,8 @@ void SceneSwitch::initBehaviors(models::behaviors::AttachedBehaviors& manager, c
           made[key] = Dynamic(attributeLike(*attribute, stored, parent));
       }
     }
-    manager.add(std::make_shared<models::behaviors::Behavior>(parent, engine, templ->ID, templ->name, templ->classname, true,
-                                                     false, attributes, templ->type, templ->isEvent));
+    manager.add(std::make_shared<models::behaviors::Behavior>(parent, engine, templ->ID, templ->name, templ->classname,
+                                                              true, false, attributes, templ->type, templ->isEvent));
   }
   if (initialize) manager.initScripts();
 }

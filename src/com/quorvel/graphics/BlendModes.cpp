@@ -48,8 +48,7 @@ const runtime::Dynamic& BlendModes::stringBlendMap() {
 }
 
 HELIX_DEFINE_CLASS(BlendModes, "com.quorvel.graphics.BlendModes", runtime::Object) {
-  c.staticProperty("stringBlendMap", [] { return BlendModes::stringBlendMap(); })
-      .staticMethod("get", &BlendModes::get);
+  c.staticProperty("stringBlendMap", [] { return BlendModes::stringBlendMap(); }).staticMethod("get", &BlendModes::get);
 }
 
 }  // namespace quorvel::graphics

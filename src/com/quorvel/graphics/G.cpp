@@ -152,9 +152,8 @@ void G::drawString(const std::string& text, double sx, double sy) {
     if (width < 1 || height < 1) return;
     const int32_t limit = GLUtil::textureLimit();
     if (width > limit || height > limit) {
-      runtime::trace(Dynamic("G.drawString: a text image of " + std::to_string(width) + " x " +
-                             std::to_string(height) + " pixels is larger than the texture limit " +
-                             std::to_string(limit) + "; not drawn"));
+      runtime::trace(Dynamic("G.drawString: a text image of " + std::to_string(width) + " x " + std::to_string(height) +
+                             " pixels is larger than the texture limit " + std::to_string(limit) + "; not drawn"));
       return;
     }
     img = std::make_shared<kit::BitmapData>(width, height, true, 0);

@@ -25,9 +25,7 @@ void GLUtil::initialize() {
   s.textureMaxSize = limitFromGL(gl);
 }
 
-int32_t GLUtil::textureLimit() {
-  return s.textureMaxSize.isNull() ? MAX_TEXTURE_CAP : s.textureMaxSize.toInt();
-}
+int32_t GLUtil::textureLimit() { return s.textureMaxSize.isNull() ? MAX_TEXTURE_CAP : s.textureMaxSize.toInt(); }
 
 void GLUtil::uploadTexture(const kit::BitmapDataPtr& image, bool disposeSoftwareBuffer) {
   if (!image) runtime::throwNullReference();

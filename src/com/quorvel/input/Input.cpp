@@ -580,18 +580,10 @@ void Input::update() {
   s.swipedLeft = s.swipedRight = s.swipedUp = s.swipedDown = false;
   if (s.swipeDirection >= 0) {
     switch (s.swipeDirection) {
-      case 0:
-        s.swipedLeft = true;
-        break;
-      case 1:
-        s.swipedRight = true;
-        break;
-      case 2:
-        s.swipedUp = true;
-        break;
-      default:
-        s.swipedDown = true;
-        break;
+      case 0: s.swipedLeft = true; break;
+      case 1: s.swipedRight = true; break;
+      case 2: s.swipedUp = true; break;
+      default: s.swipedDown = true; break;
     }
     callListeners(Listeners::Swiped);
     s.swipeDirection = -1;

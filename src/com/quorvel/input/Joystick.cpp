@@ -78,22 +78,26 @@ HELIX_DEFINE_CLASS(Joystick, "com.quorvel.models.Joystick", kit::Sprite) {
       .staticMethod("resetStatics", &Joystick::resetStatics);
   // Operations whose absent flags and values default to something else
   // than null's reading: a missing flag is true, a missing alpha 1.
-  c.staticMethod("setJoystickAlpha",
-                 +[](int id, const Dynamic& outer, const Dynamic& alpha, const Dynamic& released) {
-                   setJoystickAlpha(id, orTrue(outer), alpha.isNull() ? 1.0 : alpha.toFloat(), orTrue(released));
-                 })
-      .staticMethod("getJoystickCenter", +[](int id, const Dynamic& xAxis) { return getJoystickCenter(id, orTrue(xAxis)); })
+  c.staticMethod(
+       "setJoystickAlpha",
+       +[](int id, const Dynamic& outer, const Dynamic& alpha, const Dynamic& released) {
+         setJoystickAlpha(id, orTrue(outer), alpha.isNull() ? 1.0 : alpha.toFloat(), orTrue(released));
+       })
+      .staticMethod(
+          "getJoystickCenter", +[](int id, const Dynamic& xAxis) { return getJoystickCenter(id, orTrue(xAxis)); })
       // (ID, radius) leaves the flag out: the outer radius.
-      .staticMethod("setJoystickRadius",
-                    +[](int id, const Dynamic& outer, const Dynamic& radius) {
-                      if (outer.isBool())
-                        setJoystickRadius(id, outer.toBool(), radius.toFloat());
-                      else
-                        setJoystickRadius(id, true, outer.toFloat());
-                    })
-      .staticMethod("getJoystickRadius", +[](int id, const Dynamic& inner) { return getJoystickRadius(id, orTrue(inner)); })
-      .staticMethod("getJoystickDisDir",
-                    +[](int id, const Dynamic& distance) { return getJoystickDisDir(id, orTrue(distance)); })
+      .staticMethod(
+          "setJoystickRadius",
+          +[](int id, const Dynamic& outer, const Dynamic& radius) {
+            if (outer.isBool())
+              setJoystickRadius(id, outer.toBool(), radius.toFloat());
+            else
+              setJoystickRadius(id, true, outer.toFloat());
+          })
+      .staticMethod(
+          "getJoystickRadius", +[](int id, const Dynamic& inner) { return getJoystickRadius(id, orTrue(inner)); })
+      .staticMethod(
+          "getJoystickDisDir", +[](int id, const Dynamic& distance) { return getJoystickDisDir(id, orTrue(distance)); })
       .staticMethod("setTouchRegionForRJ", &Joystick::setTouchRegionForRJ);
 }
 

@@ -32,8 +32,8 @@ HELIX_DEFINE_CLASS(JoystickButton, "com.quorvel.JoystickButton", runtime::Object
           })
       .method("equals", &JoystickButton::equals)
       .staticMethod("fromID", &JoystickButton::fromID);
-  const std::pair<const char*, int> constants[] = {{"DEVICE", DEVICE}, {"TYPE", TYPE}, {"AXIS", AXIS}, {"HAT", HAT},
-                                                   {"BUTTON", BUTTON}, {"BALL", BALL}, {"UP", UP},     {"DOWN", DOWN},
+  const std::pair<const char*, int> constants[] = {{"DEVICE", DEVICE}, {"TYPE", TYPE},  {"AXIS", AXIS}, {"HAT", HAT},
+                                                   {"BUTTON", BUTTON}, {"BALL", BALL},  {"UP", UP},     {"DOWN", DOWN},
                                                    {"LEFT", LEFT},     {"RIGHT", RIGHT}};
   for (const auto& [name, value] : constants) c.staticProperty(name, [v = value] { return v; });
 }
@@ -80,10 +80,14 @@ std::shared_ptr<JoystickButton> JoystickButton::fromID(const std::string& id) {
       word = id.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
     }
     int component = 0, direction = 0;
-    if (word == "down") component = 1, direction = 1;
-    else if (word == "left") component = 0, direction = -1;
-    else if (word == "right") component = 0, direction = 1;
-    else if (word == "up") component = 1, direction = -1;
+    if (word == "down")
+      component = 1, direction = 1;
+    else if (word == "left")
+      component = 0, direction = -1;
+    else if (word == "right")
+      component = 0, direction = 1;
+    else if (word == "up")
+      component = 1, direction = -1;
     button->a = {device, HAT, component, direction};
   } else {
     const int index = parseInt(lastSpace == std::string::npos ? id : id.substr(lastSpace));

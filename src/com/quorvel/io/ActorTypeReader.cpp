@@ -35,10 +35,9 @@ std::shared_ptr<models::Resource> ActorTypeReader::read(const runtime::Dynamic& 
   if (const int32_t eventID = r.getEventSnippetID(); eventID >= 0)
     behaviorValues.asStringMap().items[std::to_string(eventID)] =
         runtime::Dynamic(std::make_shared<models::behaviors::BehaviorInstance>(eventID, runtime::Dynamic::stringMap()));
-  return std::make_shared<models::actor::ActorType>(r.getId(), r.getAtlasID(), r.getName(), r.getGroupID(),
-                                                    r.getSprite(), std::move(behaviorValues), std::move(bodyDef),
-                                                    r.getPhysicsMode(), r.getAutoScale(), r.getPausable(),
-                                                    ignoreGravity);
+  return std::make_shared<models::actor::ActorType>(
+      r.getId(), r.getAtlasID(), r.getName(), r.getGroupID(), r.getSprite(), std::move(behaviorValues),
+      std::move(bodyDef), r.getPhysicsMode(), r.getAutoScale(), r.getPausable(), ignoreGravity);
 }
 
 HELIX_DEFINE_CLASS(ActorTypeReader, "com.quorvel.io.ActorTypeReader", AbstractReader) { c.constructor<>(); }

@@ -87,7 +87,8 @@ Dynamic AttributeValues::readBehaviors(::vrk::io::VrkRecordList<vrk::VrkSnippet>
     auto& snippet = attachments.next();
     if (!snippet.getEnabled()) continue;
     const int32_t id = snippet.getId();
-    auto instance = std::make_shared<models::behaviors::BehaviorInstance>(id, readBehaviorProperties(snippet.getProperties()));
+    auto instance =
+        std::make_shared<models::behaviors::BehaviorInstance>(id, readBehaviorProperties(snippet.getProperties()));
     map.asStringMap().items[std::to_string(id)] = Dynamic(instance);
   }
   return map;

@@ -119,8 +119,8 @@ void Data::readingFile(const char* file, const std::function<void()>& read) {
 // Records are offered to the readers in this order.
 void Data::loadReaders() {
   readers = {std::make_shared<io::BackgroundReader>(), std::make_shared<io::SoundReader>(),
-             std::make_shared<io::TilesetReader>(), std::make_shared<io::ActorTypeReader>(),
-             std::make_shared<io::SpriteReader>(), std::make_shared<io::FontReader>()};
+             std::make_shared<io::TilesetReader>(),    std::make_shared<io::ActorTypeReader>(),
+             std::make_shared<io::SpriteReader>(),     std::make_shared<io::FontReader>()};
 }
 
 void Data::scanBehaviorVrk() {
@@ -167,7 +167,8 @@ void Data::scanResourceVrk() {
   if (root.isNull()) return;  // the empty list
   auto list = root.isObject() ? std::dynamic_pointer_cast<::vrk::io::VrkDynamicList>(root.asObject()) : nullptr;
   if (!list)
-    runtime::throwText("Data - Could not read " + std::string(RESOURCES_FILE) + ": its root is not a list of resources.");
+    runtime::throwText("Data - Could not read " + std::string(RESOURCES_FILE) +
+                       ": its root is not a list of resources.");
   VrkResource view(resourceListVrk.get());
   resourceLookup.reserve(static_cast<size_t>(list->length()));
   resourceNameLookup.reserve(static_cast<size_t>(list->length()));
@@ -313,7 +314,9 @@ HELIX_DEFINE_CLASS(Data, "com.quorvel.Data", runtime::Object) {
       .staticField("instance", &Data::s.instance)
       .property(
           "readers",
-          [](Data& d) { return runtime::Dynamic::array(std::vector<runtime::Dynamic>(d.readers.begin(), d.readers.end())); },
+          [](Data& d) {
+            return runtime::Dynamic::array(std::vector<runtime::Dynamic>(d.readers.begin(), d.readers.end()));
+          },
           [](Data& d, const runtime::Dynamic& v) {
             // Every record is offered to each reader in turn: none may be missing.
             std::vector<std::shared_ptr<io::AbstractReader>> list;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include <tsl/ordered_map.h>
 #include "com/quorvel/io/AbstractReader.h"
 #include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/models/Resource.h"
@@ -25,7 +26,6 @@
 #include "vrk/core/VrkType.h"
 #include "vrk/io/VrkDynamicHelper.h"
 #include "vrk/io/VrkReader.h"
-#include <tsl/ordered_map.h>
 
 namespace quorvel::models::actor {
 class ActorType;

@@ -64,8 +64,8 @@ bool fitsPhysicsPolygon(const std::vector<b2Vec2>& vertices) {
 std::vector<std::vector<b2Vec2>> splitForPhysics(const std::vector<b2Vec2>& convex) {
   std::vector<std::vector<b2Vec2>> out;
   const auto leaveOut = [](size_t count, const char* why) {
-    runtime::trace("A convex polygon of " + std::to_string(count) + " points is left out of the physics shapes: " +
-                   why);
+    runtime::trace("A convex polygon of " + std::to_string(count) +
+                   " points is left out of the physics shapes: " + why);
   };
   if (!std::all_of(convex.begin(), convex.end(), [](const b2Vec2& v) { return v.IsValid(); })) {
     leaveOut(convex.size(), "a coordinate is not a finite number");
@@ -82,7 +82,8 @@ std::vector<std::vector<b2Vec2>> splitForPhysics(const std::vector<b2Vec2>& conv
   std::vector<b2Vec2> v;
   for (size_t i = 0, n = welded.size(); i < n; ++i) {
     const b2Vec2 &prev = welded[(i + n - 1) % n], &cur = welded[i], &next = welded[(i + 1) % n];
-    const double cross = (double(cur.x) - prev.x) * (double(next.y) - cur.y) - (double(cur.y) - prev.y) * (double(next.x) - cur.x);
+    const double cross =
+        (double(cur.x) - prev.x) * (double(next.y) - cur.y) - (double(cur.y) - prev.y) * (double(next.x) - cur.x);
     if (cross != 0) v.push_back(cur);
   }
   const auto keep = [&](std::vector<b2Vec2> piece) {

@@ -18,13 +18,12 @@ std::shared_ptr<models::Resource> BackgroundReader::read(const runtime::Dynamic&
     for (int32_t i = 0, n = list.length(); i < n; ++i) durations.push_back(list.readInt());
   }
   if (xVelocity != 0 || yVelocity != 0)
-    return std::make_shared<models::background::ScrollingBackground>(r.getId(), r.getAtlasID(), r.getName(),
-                                                                std::move(durations), r.getXParallaxFactor(),
-                                                                r.getYParallaxFactor(), r.getRepeats(), xVelocity,
-                                                                yVelocity);
-  return std::make_shared<models::background::ImageBackground>(r.getId(), r.getAtlasID(), r.getName(), std::move(durations),
-                                                          r.getXParallaxFactor(), r.getYParallaxFactor(),
-                                                          r.getRepeats());
+    return std::make_shared<models::background::ScrollingBackground>(
+        r.getId(), r.getAtlasID(), r.getName(), std::move(durations), r.getXParallaxFactor(), r.getYParallaxFactor(),
+        r.getRepeats(), xVelocity, yVelocity);
+  return std::make_shared<models::background::ImageBackground>(r.getId(), r.getAtlasID(), r.getName(),
+                                                               std::move(durations), r.getXParallaxFactor(),
+                                                               r.getYParallaxFactor(), r.getRepeats());
 }
 
 std::shared_ptr<models::Resource> FontReader::read(const runtime::Dynamic& record) const {

@@ -25,8 +25,8 @@ b2CircleShape ShapeReader::createCircle(double radius, double x, double y, doubl
 }
 
 std::optional<std::vector<b2Vec2>> ShapeReader::polygonVertices(const std::string& type,
-                                                                 const std::vector<Point>& points, int32_t imgWidth,
-                                                                 int32_t imgHeight) {
+                                                                const std::vector<Point>& points, int32_t imgWidth,
+                                                                int32_t imgHeight) {
   if (type != "VrkPolygon" && type != "VrkPolyRegion") return std::nullopt;
   // Whole pixels: an image 5 wide is offset by -2.
   const int32_t dx = runtime::truncToInt(-0.5 * imgWidth), dy = runtime::truncToInt(-0.5 * imgHeight);

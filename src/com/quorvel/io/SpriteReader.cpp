@@ -19,10 +19,10 @@ namespace {
 // record views come from `pool`, one per record type, re-pointed for each
 // shape instead of made anew: a caller copies what it needs out of a view
 // before asking for the next shape.
-std::shared_ptr<::vrk::core::VrkObject> shapeRecord(vrk::VrkAnimShape& shape,
-                                                    ::vrk::io::VrkDynamicHelper::Pool& pool) {
+std::shared_ptr<::vrk::core::VrkObject> shapeRecord(vrk::VrkAnimShape& shape, ::vrk::io::VrkDynamicHelper::Pool& pool) {
   const runtime::Dynamic value = ::vrk::io::VrkDynamicHelper::readDynamicUsingPool(
-      shape.io(), ::vrk::io::addressPlus(shape.getAddress(), runtime::checked(vrk::VrkAnimShape::shape)->getAddress()), pool);
+      shape.io(), ::vrk::io::addressPlus(shape.getAddress(), runtime::checked(vrk::VrkAnimShape::shape)->getAddress()),
+      pool);
   if (!value.isObject()) return nullptr;
   return std::dynamic_pointer_cast<::vrk::core::VrkObject>(value.asObject());
 }
@@ -36,8 +36,8 @@ std::shared_ptr<b2Shape> physicsShape(const std::shared_ptr<::vrk::core::VrkObje
   }
   auto polygon = std::dynamic_pointer_cast<vrk::VrkPolygon>(record);
   if (!polygon) return nullptr;
-  auto shape = ShapeReader::createPolygon(polygon->getVrkType()->getName(), ShapeReader::readPoints(polygon->getPoints()),
-                                          frameWidth, frameHeight);
+  auto shape = ShapeReader::createPolygon(polygon->getVrkType()->getName(),
+                                          ShapeReader::readPoints(polygon->getPoints()), frameWidth, frameHeight);
   // A wireframe is no physics shape, nor is an outline the library refuses.
   if (!shape || shape->m_count < 3) return nullptr;
   return std::make_shared<b2PolygonShape>(*shape);
@@ -48,8 +48,8 @@ std::shared_ptr<b2Shape> physicsShape(const std::shared_ptr<::vrk::core::VrkObje
 std::shared_ptr<models::Resource> SpriteReader::read(const runtime::Dynamic& record) const {
   auto view = record.as<vrk::VrkSprite>();
   auto& r = *runtime::checked(view);
-  auto sprite = std::make_shared<Sprite>(r.getId(), r.getAtlasID(), r.getName(), r.getDefaultAnimation(),
-                                         r.getReadableImages());
+  auto sprite =
+      std::make_shared<Sprite>(r.getId(), r.getAtlasID(), r.getName(), r.getDefaultAnimation(), r.getReadableImages());
   auto& animations = r.getAnimations();
   for (int32_t i = 0, n = animations.length(); i < n; ++i) {
     auto animation = readAnimation(animations.next(), sprite);
@@ -112,9 +112,9 @@ Animation::Hitboxes SpriteReader::readSimpleShapes(vrk::VrkAnimation& animation)
       minX = std::min(minX, x), maxX = std::max(maxX, x);
       minY = std::min(minY, y), maxY = std::max(maxY, y);
     }
-    out[shape.getId()] = std::make_shared<physics::collision::Hitbox>(
-        runtime::truncToInt(double(maxX) - minX), runtime::truncToInt(double(maxY) - minY), minX, minY,
-        !shape.getSensor(), shape.getGroupID());
+    out[shape.getId()] = std::make_shared<physics::collision::Hitbox>(runtime::truncToInt(double(maxX) - minX),
+                                                                      runtime::truncToInt(double(maxY) - minY), minX,
+                                                                      minY, !shape.getSensor(), shape.getGroupID());
   }
   return out;
 }
@@ -130,9 +130,8 @@ HELIX_DEFINE_CLASS(SpriteReader, "com.quorvel.io.SpriteReader", AbstractReader) 
       .rawMethod("readShapes",
                  [](SpriteReader&, runtime::Args a) {
                    auto animation = runtime::argAt<runtime::Dynamic>(a, 0).as<vrk::VrkAnimation>();
-                   return models::actor::toIntMap(readShapes(*runtime::checked(animation),
-                                                             runtime::argAt<int32_t>(a, 1),
-                                                             runtime::argAt<int32_t>(a, 2)));
+                   return models::actor::toIntMap(readShapes(
+                       *runtime::checked(animation), runtime::argAt<int32_t>(a, 1), runtime::argAt<int32_t>(a, 2)));
                  })
       .rawMethod("readSimpleShapes", [](SpriteReader&, runtime::Args a) {
         auto animation = runtime::argAt<runtime::Dynamic>(a, 0).as<vrk::VrkAnimation>();

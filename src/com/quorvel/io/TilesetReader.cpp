@@ -14,9 +14,9 @@ using models::scene::Tileset;
 std::shared_ptr<models::Resource> TilesetReader::read(const runtime::Dynamic& record) const {
   auto view = record.as<vrk::VrkTileset>();
   auto& r = *runtime::checked(view);
-  auto tileset = std::make_shared<Tileset>(r.getId(), r.getAtlasID(), r.getName(), r.getAcross(), r.getDown(),
-                                           r.getTileWidth(), r.getTileHeight(), r.getReadableImages(),
-                                           std::vector<std::shared_ptr<Tile>>());
+  auto tileset =
+      std::make_shared<Tileset>(r.getId(), r.getAtlasID(), r.getName(), r.getAcross(), r.getDown(), r.getTileWidth(),
+                                r.getTileHeight(), r.getReadableImages(), std::vector<std::shared_ptr<Tile>>());
   auto& tiles = r.getTiles();
   for (int32_t i = 0, n = tiles.length(); i < n; ++i) {
     auto& tile = tiles.next();

@@ -100,7 +100,7 @@ void Actor::construct(ActorSetup setup) {
   // A region without physics tests overlaps by its box.
   if (region && settings::EngineSettings::s.NO_PHYSICS) {
     HITBOX = std::make_shared<physics::collision::Hitbox>(static_cast<int32_t>(setup.width),
-                                                 static_cast<int32_t>(setup.height), 0, 0, false, -2);
+                                                          static_cast<int32_t>(setup.height), 0, 0, false, -2);
     setup.shape = ActorShape{{}, HITBOX};
     set_shape(HITBOX);
   }
@@ -205,9 +205,8 @@ void Actor::construct(ActorSetup setup) {
   // One shared empty animation for every actor, made once per run.
   if (!recycledAnimation) {
     recycledAnimation = std::make_shared<actor::Animation>(-1, "recyclingDefault", nullptr,
-                                                           actor::Animation::Hitboxes{},
-                                                           actor::Animation::Fixtures{}, false, false, 1, 1, 0, 0,
-                                                           std::vector<int32_t>{10}, 1, 1, 1);
+                                                           actor::Animation::Hitboxes{}, actor::Animation::Fixtures{},
+                                                           false, false, 1, 1, 0, 0, std::vector<int32_t>{10}, 1, 1, 1);
   }
   addAnim(recycledAnimation);
 
@@ -297,7 +296,8 @@ void Actor::construct(ActorSetup setup) {
 }
 
 scene::Layer& Actor::requireLayer(const char* operation) const {
-  if (!layer) runtime::throwText("Actor " + name + " (" + std::to_string(ID) + ")." + operation + ": the actor is on no layer");
+  if (!layer)
+    runtime::throwText("Actor " + name + " (" + std::to_string(ID) + ")." + operation + ": the actor is on no layer");
   return *layer;
 }
 

@@ -159,16 +159,16 @@ class Actor : public kit::Sprite, public physics::ContactActor, public physics::
   // flag, isTerrainRegion the Terrain kind.
   bool isRegion = false;
   bool isTerrainRegion = false;
-  bool destroyed = false;         // destroy has run: listeners and values are gone
-  bool isHUD = false;             // anchored to the screen, on the HUD layer
-  bool alwaysSimulate = false;    // updated and simulated even off screen
+  bool destroyed = false;       // destroy has run: listeners and values are gone
+  bool isHUD = false;           // anchored to the screen, on the HUD layer
+  bool alwaysSimulate = false;  // updated and simulated even off screen
   bool isCamera = false;
-  bool dead = false;              // killed: taken off the scene at the next drawing pass
-  bool dying = false;             // being killed; a second kill does nothing
+  bool dead = false;   // killed: taken off the scene at the next drawing pass
+  bool dying = false;  // being killed; a second kill does nothing
   bool fixedRotation = false;
   bool ignoreGravity = false;
-  bool handlesCollisions = false;  // its contacts become collision records; off in minimal physics
-  bool updateMatrix = false;       // the transform is rebuilt at the next drawing pass
+  bool handlesCollisions = false;      // its contacts become collision records; off in minimal physics
+  bool updateMatrix = false;           // the transform is rebuilt at the next drawing pass
   int32_t positionListenerCount = 0;   // no screen tests while 0 (unless the engine listens)
   int32_t collisionListenerCount = 0;  // no collision handling while 0 (unless the engine listens)
   int32_t mouseState = 0;              // pointer over and buttons, moved on each update
@@ -198,7 +198,7 @@ class Actor : public kit::Sprite, public physics::ContactActor, public physics::
 
   // -- Identity and place
   // engine and typeID sit with the fields read by every step.
-  double createTime = 0;          // the clock's time when it was last taken from the pool
+  double createTime = 0;  // the clock's time when it was last taken from the pool
   // ID and groupID sit here (ContactActor, MaskParent).
   std::shared_ptr<scene::Layer> cachedLayer;  // the layer to go back to on leaving the HUD
   std::shared_ptr<scene::Layer> layer;        // the layer it sits on; null while on none
@@ -208,19 +208,19 @@ class Actor : public kit::Sprite, public physics::ContactActor, public physics::
   // -- State flags
   // recycled (ContactActor) and the flags a step reads sit with the fields
   // read by every step; these are the rest.
-  bool isTerrain = false;         // collides through a mask rather than a body
-  bool drawActor = false;         // the current frame is drawn
-  bool killLeaveScreen = false;   // dies once it leaves the screen
-  bool autoScale = false;         // the body is scaled with the actor's scale
-  bool defaultGravity = false;    // ignoreGravity as made, put back when recycled
-  bool collidable = false;        // takes part in simple collision tests and moves
-  bool solid = false;             // its collisions are solid; false for a sensor
-  bool resetOrigin = false;       // the transform is rebuilt at the next drawing pass
+  bool isTerrain = false;        // collides through a mask rather than a body
+  bool drawActor = false;        // the current frame is drawn
+  bool killLeaveScreen = false;  // dies once it leaves the screen
+  bool autoScale = false;        // the body is scaled with the actor's scale
+  bool defaultGravity = false;   // ignoreGravity as made, put back when recycled
+  bool collidable = false;       // takes part in simple collision tests and moves
+  bool solid = false;            // its collisions are solid; false for a sensor
+  bool resetOrigin = false;      // the transform is rebuilt at the next drawing pass
 
   // -- Position and motion
   // The position, last position and speeds sit with the fields read by
   // every step. colX, colY sit here (MaskParent).
-  bool continuousCollision = false;  // a simple move steps pixel by pixel against groupsToCollideWith
+  bool continuousCollision = false;                // a simple move steps pixel by pixel against groupsToCollideWith
   std::shared_ptr<kit::Point> tweenLoc;            // the point the newest position tween moves
   std::shared_ptr<actor::AngleHolder> tweenAngle;  // what an angle tween turns
 
@@ -238,8 +238,8 @@ class Actor : public kit::Sprite, public physics::ContactActor, public physics::
   std::string defaultAnim;
   std::shared_ptr<kit::Point> currOrigin;  // the current animation's origin point
   // currOffset sits here (MaskParent's currOffsetX/currOffsetY).
-  std::shared_ptr<kit::Point> cacheAnchor;  // the anchor attached images and the label are placed from
-  runtime::Dynamic transformObj;            // kept for scripts that read it by name
+  std::shared_ptr<kit::Point> cacheAnchor;       // the anchor attached images and the label are placed from
+  runtime::Dynamic transformObj;                 // kept for scripts that read it by name
   std::shared_ptr<kit::Point> transformPoint;    // the origin's offset from the frame centre, scaled
   std::shared_ptr<kit::Matrix> transformMatrix;  // the display node's transform
   std::shared_ptr<kit::Matrix> drawMatrix;       // scratch transform for drawImage
@@ -266,10 +266,10 @@ class Actor : public kit::Sprite, public physics::ContactActor, public physics::
   runtime::Dynamic whenCreatedListeners;
   runtime::Dynamic whenDrawingListeners;
   runtime::Dynamic whenKilledListeners;
-  runtime::Dynamic positionListeners;    // told of entering and leaving the screen and the scene
-  bool lastScreenState = false;          // on screen at the last test
-  bool lastSceneState = false;           // inside the scene at the last test
-  bool isOnScreenCache = false;          // in view (or on the HUD) at the last draw
+  runtime::Dynamic positionListeners;  // told of entering and leaving the screen and the scene
+  bool lastScreenState = false;        // on screen at the last test
+  bool lastSceneState = false;         // inside the scene at the last test
+  bool isOnScreenCache = false;        // in view (or on the HUD) at the last draw
 
   // -- Physics body (normal physics)
   // body and handlesCollisions sit with the fields read by every step.
@@ -289,11 +289,11 @@ class Actor : public kit::Sprite, public physics::ContactActor, public physics::
   std::shared_ptr<physics::collision::Mask> HITBOX;   // the mask as made: a box, a list, or an empty mask
   std::shared_ptr<physics::collision::Mask> _mask;    // the mask collisions test now
   std::shared_ptr<physics::collision::Mask> colMask;  // the other actor's mask in the last collision test
-  double _x = 0;  // the real position put back after a test at another spot
+  double _x = 0;                                      // the real position put back after a test at another spot
   double _y = 0;
   double _moveX = 0;  // kept for scripts that read them by name
   double _moveY = 0;
-  std::shared_ptr<kit::Point> _point;  // the shared scratch point of the moves
+  std::shared_ptr<kit::Point> _point;        // the shared scratch point of the moves
   physics::CollisionTable simpleCollisions;  // collision records of this step, in simple physics
   std::vector<ActorPtr> collidedList;        // the actors met by the current move
   int32_t listChecked = 0;                   // how many of collidedList have been turned into records
@@ -538,7 +538,6 @@ class Actor : public kit::Sprite, public physics::ContactActor, public physics::
   void stepAlong(bool horizontal, double distance, const runtime::Dynamic& groups);
 
  public:
-
   // ---- ActorTweens.cpp: tweens of position, angle, scale and alpha -----
   void moveBy(double dx, double dy, double duration = 1, const runtime::Dynamic& easing = {});
   void moveTo(double x, double y, double duration = 1, const runtime::Dynamic& easing = {});
@@ -551,7 +550,6 @@ class Actor : public kit::Sprite, public physics::ContactActor, public physics::
   void onTweenAngleComplete();
   void onTweenPositionComplete();
   static void actuateUnloadForTarget(const runtime::Dynamic& target);
-
 
   // ---- ActorDrawing.cpp: animations, origin point, display transform ----
   void addAnim(const std::shared_ptr<actor::Animation>& model);

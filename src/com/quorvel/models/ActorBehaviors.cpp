@@ -37,9 +37,7 @@ void Actor::addBehavior(const std::shared_ptr<models::behaviors::Behavior>& b) {
 
 bool Actor::hasBehavior(const std::string& name) const { return behaviors && behaviors->hasBehavior(name); }
 
-bool Actor::isBehaviorEnabled(const std::string& name) const {
-  return behaviors && behaviors->isBehaviorEnabled(name);
-}
+bool Actor::isBehaviorEnabled(const std::string& name) const { return behaviors && behaviors->isBehaviorEnabled(name); }
 
 void Actor::enableBehavior(const std::string& name) {
   if (behaviors) behaviors->enableBehavior(name);

@@ -96,8 +96,7 @@ bool buildable(const b2Shape& shape, const std::string& who) {
       }
       return true;
     }
-    default:
-      return true;
+    default: return true;
   }
 }
 
@@ -174,12 +173,9 @@ std::shared_ptr<b2Shape> movedShape(const b2Shape* shape, float dx, float dy) {
       polygon->m_centroid += by;
       return polygon;
     }
-    case b2Shape::e_edge:
-      return std::make_shared<b2EdgeShape>(*static_cast<const b2EdgeShape*>(shape));
-    case b2Shape::e_chain:
-      return std::make_shared<b2ChainShape>(*static_cast<const b2ChainShape*>(shape));
-    default:
-      return nullptr;
+    case b2Shape::e_edge: return std::make_shared<b2EdgeShape>(*static_cast<const b2EdgeShape*>(shape));
+    case b2Shape::e_chain: return std::make_shared<b2ChainShape>(*static_cast<const b2ChainShape*>(shape));
+    default: return nullptr;
   }
 }
 
@@ -246,8 +242,8 @@ void Actor::addAnimShapes(const actor::Animation& model) {
     for (const auto& [shapeID, fixture] : model.physicsShapes) {
       // A definition without geometry cannot become a fixture.
       if (!fixture || !fixture->shape()) {
-        runtime::trace("Actor " + name + ": animation \"" + model.animName + "\" has shape " +
-                       std::to_string(shapeID) + " without geometry; it is left out");
+        runtime::trace("Actor " + name + ": animation \"" + model.animName + "\" has shape " + std::to_string(shapeID) +
+                       " without geometry; it is left out");
         continue;
       }
       entry.fixtures.push_back(fixture);
@@ -303,8 +299,7 @@ void Actor::initBody(int32_t groupID, bool isSensor, bool isStationary, bool isK
 }
 
 physics::B2Fixture* Actor::createFixture(const ShapePtr& shape) {
-  if (!body || !body->world())
-    runtime::throwText("Actor " + getName() + ".createFixture: the actor has no body");
+  if (!body || !body->world()) runtime::throwText("Actor " + getName() + ".createFixture: the actor has no body");
   if (!shape || !buildable(*shape, "Actor " + getName() + ".createFixture")) return nullptr;
   physics::B2FixtureDef def;
   def.setShape(shape);
@@ -399,8 +394,7 @@ void Actor::scaleBody(double scaleX, double scaleY) {
       circles.emplace_back(f, circle);
     } else if (shape->GetType() == b2Shape::e_polygon) {
       std::vector<b2Vec2> vertices = verticesOf(*static_cast<b2PolygonShape*>(shape));
-      for (b2Vec2& v : vertices)
-        v.Set(float(c.x + (double(v.x) - c.x) * px), float(c.y + (double(v.y) - c.y) * py));
+      for (b2Vec2& v : vertices) v.Set(float(c.x + (double(v.x) - c.x) * px), float(c.y + (double(v.y) - c.y) * py));
       // A mirror in one axis turns the winding round.
       if (flipX != flipY) std::reverse(vertices.begin(), vertices.end());
       if (!io::fitsPhysicsPolygon(vertices)) return refuse("a polygon would have no area");
@@ -764,15 +758,17 @@ void describeActorBody(runtime::ClassBuilder<Actor>& c) {
 
   // Shapes travel by name as values (ShapeValues): a box comes back as its
   // points, and a scaled shape is written back into the value given.
-  c.staticMethod("createBox", +[](double width, double height) { return scene::shapeValue(Actor::createBox(width, height)); })
-      .staticMethod("scaleShape", +[](Dynamic shape, Dynamic centre, double factor) {
-        auto made = scene::shapeFromValue(shape);
-        if (!made) runtime::throwText("Null Object Reference");
-        const b2Vec2 c = centre.isNull() ? b2Vec2(0, 0) : vertexOf(centre);
-        Actor::scaleShape(*made, c, factor);
-        writeBack(*made, shape);
-        return shape;
-      });
+  c.staticMethod(
+       "createBox", +[](double width, double height) { return scene::shapeValue(Actor::createBox(width, height)); })
+      .staticMethod(
+          "scaleShape", +[](Dynamic shape, Dynamic centre, double factor) {
+            auto made = scene::shapeFromValue(shape);
+            if (!made) runtime::throwText("Null Object Reference");
+            const b2Vec2 c = centre.isNull() ? b2Vec2(0, 0) : vertexOf(centre);
+            Actor::scaleShape(*made, c, factor);
+            writeBack(*made, shape);
+            return shape;
+          });
 }
 
 }  // namespace quorvel::models

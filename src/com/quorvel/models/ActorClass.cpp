@@ -146,7 +146,8 @@ HELIX_DEFINE_CLASS(Actor, "com.quorvel.models.Actor", kit::Sprite) {
       .field("ID", &A::ID)
       .field("groupID", &A::groupID)
       .property(
-          "cachedLayer", [](A& a) { return a.cachedLayer; }, [](A& a, const Dynamic& v) { storeByClass(a.cachedLayer, v); })
+          "cachedLayer", [](A& a) { return a.cachedLayer; },
+          [](A& a, const Dynamic& v) { storeByClass(a.cachedLayer, v); })
       .property(
           "layer", [](A& a) { return a.layer; }, [](A& a, const Dynamic& v) { storeByClass(a.layer, v); })
       .field("typeID", &A::typeID)
@@ -193,13 +194,15 @@ HELIX_DEFINE_CLASS(Actor, "com.quorvel.models.Actor", kit::Sprite) {
       .property(
           "tweenLoc", [](A& a) { return a.tweenLoc; }, [](A& a, const Dynamic& v) { storeByClass(a.tweenLoc, v); })
       .property(
-          "tweenAngle", [](A& a) { return a.tweenAngle; }, [](A& a, const Dynamic& v) { storeByClass(a.tweenAngle, v); })
+          "tweenAngle", [](A& a) { return a.tweenAngle; },
+          [](A& a, const Dynamic& v) { storeByClass(a.tweenAngle, v); })
       .field("activeAngleTweens", &A::activeAngleTweens)
       .field("activePositionTweens", &A::activePositionTweens)
       .field("cacheWidth", &A::cacheWidth)
       .field("cacheHeight", &A::cacheHeight)
       .property(
-          "currAnimation", [](A& a) { return a.currAnimation; }, [](A& a, const Dynamic& v) { storeByClass(a.currAnimation, v); })
+          "currAnimation", [](A& a) { return a.currAnimation; },
+          [](A& a, const Dynamic& v) { storeByClass(a.currAnimation, v); })
       .field("currAnimationName", &A::currAnimationName)
       .property(
           "animationMap", [](A& a) { return mapOf(a.animationMap); },
@@ -216,13 +219,13 @@ HELIX_DEFINE_CLASS(Actor, "com.quorvel.models.Actor", kit::Sprite) {
           },
           [](A&, const Dynamic&) {})
       .property(
-          "originMap", [](A& a) { return mapOf(a.originMap); },
-          [](A& a, const Dynamic& v) { mapInto(v, a.originMap); })
+          "originMap", [](A& a) { return mapOf(a.originMap); }, [](A& a, const Dynamic& v) { mapInto(v, a.originMap); })
       .property(
           "defaultAnim", [](A& a) { return a.defaultAnim.empty() ? Dynamic() : Dynamic(a.defaultAnim); },
           [](A& a, const Dynamic& v) { a.defaultAnim = runtime::Convert<std::string>::from(v); })
       .property(
-          "currOrigin", [](A& a) { return a.currOrigin; }, [](A& a, const Dynamic& v) { storeByClass(a.currOrigin, v); })
+          "currOrigin", [](A& a) { return a.currOrigin; },
+          [](A& a, const Dynamic& v) { storeByClass(a.currOrigin, v); })
       .property(
           "currOffset", [](A& a) { return pointOf(a.currOffsetX, a.currOffsetY); },
           [](A& a, const Dynamic& v) {
@@ -232,15 +235,19 @@ HELIX_DEFINE_CLASS(Actor, "com.quorvel.models.Actor", kit::Sprite) {
             });
           })
       .property(
-          "cacheAnchor", [](A& a) { return a.cacheAnchor; }, [](A& a, const Dynamic& v) { storeByClass(a.cacheAnchor, v); })
+          "cacheAnchor", [](A& a) { return a.cacheAnchor; },
+          [](A& a, const Dynamic& v) { storeByClass(a.cacheAnchor, v); })
       .field("transformObj", &A::transformObj)
       .property(
-          "transformPoint", [](A& a) { return a.transformPoint; }, [](A& a, const Dynamic& v) { storeByClass(a.transformPoint, v); })
+          "transformPoint", [](A& a) { return a.transformPoint; },
+          [](A& a, const Dynamic& v) { storeByClass(a.transformPoint, v); })
       .property(
-          "transformMatrix", [](A& a) { return a.transformMatrix; }, [](A& a, const Dynamic& v) { storeByClass(a.transformMatrix, v); })
+          "transformMatrix", [](A& a) { return a.transformMatrix; },
+          [](A& a, const Dynamic& v) { storeByClass(a.transformMatrix, v); })
       .field("updateMatrix", &A::updateMatrix)
       .property(
-          "drawMatrix", [](A& a) { return a.drawMatrix; }, [](A& a, const Dynamic& v) { storeByClass(a.drawMatrix, v); })
+          "drawMatrix", [](A& a) { return a.drawMatrix; },
+          [](A& a, const Dynamic& v) { storeByClass(a.drawMatrix, v); })
       .property(
           "label", [](A& a) { return a.label; }, [](A& a, const Dynamic& v) { storeByClass(a.label, v); })
       .property(

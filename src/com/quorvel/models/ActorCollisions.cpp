@@ -62,9 +62,7 @@ Actor* actorOf(const b2Fixture* fixture) {
 
 ActorPtr shared(Actor* a) { return a ? a->self<Actor>() : nullptr; }
 
-Actor* asActor(const runtime::Dynamic& v) {
-  return v.isObject() ? dynamic_cast<Actor*>(v.asObject().get()) : nullptr;
-}
+Actor* asActor(const runtime::Dynamic& v) { return v.isObject() ? dynamic_cast<Actor*>(v.asObject().get()) : nullptr; }
 
 // The group an actor collides as: its body's under normal physics.
 int32_t collisionGroupOf(const Actor& a) {
@@ -74,8 +72,8 @@ int32_t collisionGroupOf(const Actor& a) {
 
 // Sets the four side flags of `actor` from the normal of a contact whose
 // fixture A or B belongs to that actor's body. A zero component sets nothing.
-void setSides(const b2Body* actorBody, const b2Contact& contact, const b2Vec2& n, bool& bottom, bool& top,
-              bool& left, bool& right) {
+void setSides(const b2Body* actorBody, const b2Contact& contact, const b2Vec2& n, bool& bottom, bool& top, bool& left,
+              bool& right) {
   if (!actorBody) return;
   if (contact.GetFixtureA()->GetBody() == actorBody) {
     if (n.y > 0) bottom = true;
@@ -92,7 +90,9 @@ void setSides(const b2Body* actorBody, const b2Contact& contact, const b2Vec2& n
 
 void setKinds(actor::Collision& record, const Actor* self, const Actor* other, const b2Fixture* thisFixture,
               const b2Fixture* otherFixture) {
-  auto isActor = [](const Actor* a) { return a && a->groupID != TILE_GROUP && a->groupID != REGION_GROUP && !a->isTerrainRegion; };
+  auto isActor = [](const Actor* a) {
+    return a && a->groupID != TILE_GROUP && a->groupID != REGION_GROUP && !a->isTerrainRegion;
+  };
   if (isActor(other)) record.thisCollidedWithActor = true;
   if (other && other->isTerrainRegion) record.thisCollidedWithTerrain = true;
   if (other && other->groupID == TILE_GROUP) record.thisCollidedWithTile = true;
@@ -300,7 +300,8 @@ void Actor::handleCollisionsSimple() {
   runtime::ListenerBatch listeners(COLLISION_WALKER);
   for (auto& record : *records) {
     if (record->remove || !bothStillCollide(*record, false, *this)) continue;
-    deliver(*this, record, false, [&] { return !record->remove; }, listeners);
+    deliver(
+        *this, record, false, [&] { return !record->remove; }, listeners);
   }
 }
 

@@ -120,7 +120,9 @@ void Actor::switchAnimation(const std::string& animName, bool force) {
 
   cacheWidth = width;
   cacheHeight = height;
-  if (body) body->setSize(settings::EngineSettings::toPhysicalUnits(cacheWidth), settings::EngineSettings::toPhysicalUnits(cacheHeight));
+  if (body)
+    body->setSize(settings::EngineSettings::toPhysicalUnits(cacheWidth),
+                  settings::EngineSettings::toPhysicalUnits(cacheHeight));
 
   // The new size with the previous offset.
   if (normal) {
@@ -158,7 +160,8 @@ runtime::Dynamic Actor::getCurrentImage() const {
 
 void Actor::reloadAnimationGraphics(int32_t animID) {
   if (!sprite) return;
-  auto frameAnimationOf = [&](const std::shared_ptr<actor::Animation>& model) -> std::shared_ptr<graphics::BitmapAnimation> {
+  auto frameAnimationOf =
+      [&](const std::shared_ptr<actor::Animation>& model) -> std::shared_ptr<graphics::BitmapAnimation> {
     if (!model) return nullptr;
     auto found = animationMap.find(model->animName);
     return found == animationMap.end() ? nullptr : found->second;
@@ -210,8 +213,7 @@ void Actor::setOriginPoint(int32_t x, int32_t y) {
 
   const int32_t nx = runtime::truncToInt(x - cacheWidth * 0.5);
   const int32_t ny = runtime::truncToInt(y - cacheHeight * 0.5);
-  const bool changed =
-      currOrigin && (runtime::truncToInt(currOffsetX) != nx || runtime::truncToInt(currOffsetY) != ny);
+  const bool changed = currOrigin && (runtime::truncToInt(currOffsetX) != nx || runtime::truncToInt(currOffsetY) != ny);
 
   // A turned actor turns about its origin: moving the origin must move the
   // reference point along the turned offset, or the picture would jump.

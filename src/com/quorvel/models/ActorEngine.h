@@ -33,7 +33,7 @@ class Layer;
 namespace quorvel::models::actor {
 class Collision;
 class Group;
-}
+}  // namespace quorvel::models::actor
 
 namespace quorvel::models {
 
@@ -79,8 +79,8 @@ class ActorEngine {
 
   // Attaches the behaviours listed in `values` (behaviour ID to instance) to
   // `parent`; their scripts start only when `init` is set.
-  virtual void initBehaviors(behaviors::AttachedBehaviors& manager, const runtime::Dynamic& values,
-                             Actor& parent, bool init) = 0;
+  virtual void initBehaviors(behaviors::AttachedBehaviors& manager, const runtime::Dynamic& values, Actor& parent,
+                             bool init) = 0;
 
   // The engine object scripts see as the actor's `engine`; null when none.
   virtual runtime::ObjectPtr engineObject() = 0;

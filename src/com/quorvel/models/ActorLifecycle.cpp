@@ -49,7 +49,8 @@ void Actor::initScripts() {
   const std::vector<Dynamic> args{whenCreatedListeners};
   // A text error is traced here and the walk goes on; anything else passes
   // to the caller.
-  runtime::walkListeners(whenCreatedListeners, [&](const Dynamic& f) { return runtime::guarded([&] { f.call(args); }); });
+  runtime::walkListeners(whenCreatedListeners,
+                         [&](const Dynamic& f) { return runtime::guarded([&] { f.call(args); }); });
 }
 
 void Actor::registerListener(const Dynamic& list, const Dynamic& listener) {

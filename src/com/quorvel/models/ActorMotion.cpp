@@ -55,8 +55,8 @@ void requireMove(const Actor& a, const char* operation, double dx, double dy) {
   if (!std::isfinite(dx) || !std::isfinite(dy))
     runtime::throwText(who(a) + "." + operation + ": the move " + pair + " is not a finite number of pixels");
   if (std::fabs(dx) > Actor::MAX_MOVE || std::fabs(dy) > Actor::MAX_MOVE)
-    runtime::throwText(who(a) + "." + operation + ": the move " + pair + " covers more than " +
-                       text(Actor::MAX_MOVE) + " pixels on an axis");
+    runtime::throwText(who(a) + "." + operation + ": the move " + pair + " covers more than " + text(Actor::MAX_MOVE) +
+                       " pixels on an axis");
 }
 
 // int(floor(v)) and int(ceil(v)), guarded: NaN gives 0 and values beyond

@@ -396,8 +396,9 @@ void describeActorProperties(runtime::ClassBuilder<Actor>& c) {
       .method("setLinearDamping", &A::setLinearDamping)
       .method("getAngularDamping", &A::getAngularDamping)
       .method("setAngularDamping", &A::setAngularDamping)
-      .rawMethod("getLastCreatedFixture",
-                 [](A& a, runtime::Args) { return runtime::Dynamic(physics::B2Fixture::shared(a.getLastCreatedFixture())); })
+      .rawMethod(
+          "getLastCreatedFixture",
+          [](A& a, runtime::Args) { return runtime::Dynamic(physics::B2Fixture::shared(a.getLastCreatedFixture())); })
       .method("ignoresGravity", &A::ignoresGravity)
       .method("initFromBody", &A::initFromBody)
       .method("getAngleInDegrees", &A::getAngleInDegrees)

@@ -163,9 +163,10 @@ void Actor::updateTweenProperties() {
       // The body sits at the frame's centre, the tweened point is its
       // left-top corner.
       if (body) {
-        body->setTransform(settings::EngineSettings::toPhysicalUnits(realX + std::floor(cacheWidth * 0.5) + currOffsetX),
-                           settings::EngineSettings::toPhysicalUnits(realY + std::floor(cacheHeight * 0.5) + currOffsetY),
-                           realAngle * DEGREES_TO_RADIANS);
+        body->setTransform(
+            settings::EngineSettings::toPhysicalUnits(realX + std::floor(cacheWidth * 0.5) + currOffsetX),
+            settings::EngineSettings::toPhysicalUnits(realY + std::floor(cacheHeight * 0.5) + currOffsetY),
+            realAngle * DEGREES_TO_RADIANS);
       }
     }
     updateMatrix = true;
@@ -202,32 +203,38 @@ void describeActorTweens(runtime::ClassBuilder<Actor>& c) {
   // growth factors default to 1.
   c.rawMethod("moveTo",
               [](A& a, Args args) {
-                a.moveTo(runtime::argOr<double>(args, 0, 0), runtime::argOr<double>(args, 1, 0), runtime::argOr<double>(args, 2, 1), runtime::argAt<Dynamic>(args, 3));
+                a.moveTo(runtime::argOr<double>(args, 0, 0), runtime::argOr<double>(args, 1, 0),
+                         runtime::argOr<double>(args, 2, 1), runtime::argAt<Dynamic>(args, 3));
                 return Dynamic();
               })
       .rawMethod("moveBy",
                  [](A& a, Args args) {
-                   a.moveBy(runtime::argOr<double>(args, 0, 0), runtime::argOr<double>(args, 1, 0), runtime::argOr<double>(args, 2, 1), runtime::argAt<Dynamic>(args, 3));
+                   a.moveBy(runtime::argOr<double>(args, 0, 0), runtime::argOr<double>(args, 1, 0),
+                            runtime::argOr<double>(args, 2, 1), runtime::argAt<Dynamic>(args, 3));
                    return Dynamic();
                  })
       .rawMethod("spinTo",
                  [](A& a, Args args) {
-                   a.spinTo(runtime::argOr<double>(args, 0, 0), runtime::argOr<double>(args, 1, 1), runtime::argAt<Dynamic>(args, 2));
+                   a.spinTo(runtime::argOr<double>(args, 0, 0), runtime::argOr<double>(args, 1, 1),
+                            runtime::argAt<Dynamic>(args, 2));
                    return Dynamic();
                  })
       .rawMethod("spinBy",
                  [](A& a, Args args) {
-                   a.spinBy(runtime::argOr<double>(args, 0, 0), runtime::argOr<double>(args, 1, 1), runtime::argAt<Dynamic>(args, 2));
+                   a.spinBy(runtime::argOr<double>(args, 0, 0), runtime::argOr<double>(args, 1, 1),
+                            runtime::argAt<Dynamic>(args, 2));
                    return Dynamic();
                  })
       .rawMethod("growTo",
                  [](A& a, Args args) {
-                   a.growTo(runtime::argOr<double>(args, 0, 1), runtime::argOr<double>(args, 1, 1), runtime::argOr<double>(args, 2, 1), runtime::argAt<Dynamic>(args, 3));
+                   a.growTo(runtime::argOr<double>(args, 0, 1), runtime::argOr<double>(args, 1, 1),
+                            runtime::argOr<double>(args, 2, 1), runtime::argAt<Dynamic>(args, 3));
                    return Dynamic();
                  })
       .rawMethod("fadeTo",
                  [](A& a, Args args) {
-                   a.fadeTo(runtime::argOr<double>(args, 0, 0), runtime::argOr<double>(args, 1, 1), runtime::argAt<Dynamic>(args, 2));
+                   a.fadeTo(runtime::argOr<double>(args, 0, 0), runtime::argOr<double>(args, 1, 1),
+                            runtime::argAt<Dynamic>(args, 2));
                    return Dynamic();
                  })
       .method("cancelTweens", &A::cancelTweens)

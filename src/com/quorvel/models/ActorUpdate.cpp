@@ -89,16 +89,15 @@ void Actor::innerUpdate(double elapsed, bool hudCheck) {
 
   // Asked once, before anything runs: a collision listener may add or
   // remove listeners, which count from the next step.
-  const bool collisionsHeard = physicsMode != MINIMAL_PHYSICS &&
-                               (collisionListenerCount > 0 || engineListens(*this, Table::Collisions));
+  const bool collisionsHeard =
+      physicsMode != MINIMAL_PHYSICS && (collisionListenerCount > 0 || engineListens(*this, Table::Collisions));
   if (physicsMode == NORMAL_PHYSICS && collisionsHeard) handleCollisions();
 
   internalUpdate(elapsed, true);
 
   if (physicsMode == SIMPLE_PHYSICS && collisionsHeard) handleCollisionsSimple();
 
-  if (physicsMode != MINIMAL_PHYSICS)
-    runtime::callListeners(whenUpdatedListeners, {runtime::Dynamic(elapsed)}, WALKER);
+  if (physicsMode != MINIMAL_PHYSICS) runtime::callListeners(whenUpdatedListeners, {runtime::Dynamic(elapsed)}, WALKER);
 
   if (positionListenerCount > 0 || engineListens(*this, Table::Positions)) checkScreenState();
 

@@ -14,13 +14,13 @@
 #include <memory>
 #include <vector>
 
+#include <tsl/ordered_map.h>
 #include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/models/Atlas.h"
 #include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/scene/AutotileFormat.h"
 #include "com/quorvel/physics/GroupCollisionRules.h"
 #include "runtime/Object.h"
-#include <tsl/ordered_map.h>
 
 namespace quorvel::models {
 

@@ -87,8 +87,8 @@ void Scene::load() {
     std::shared_ptr<TileList> animatedTiles;
     std::shared_ptr<Background> colorBackground;
   };
-  const Sizes before{sceneWidth, sceneHeight, tileWidth, tileHeight, gravityX, gravityY, animatedTiles,
-                     colorBackground};
+  const Sizes before{sceneWidth, sceneHeight, tileWidth,     tileHeight,
+                     gravityX,   gravityY,    animatedTiles, colorBackground};
   auto restore = [&] {
     sceneWidth = before.sceneWidth, sceneHeight = before.sceneHeight;
     tileWidth = before.tileWidth, tileHeight = before.tileHeight;
@@ -117,8 +117,8 @@ void Scene::load() {
       staged.behaviorValues = io::AttributeValues::readBehaviors(scene->getSnippets());
       const int32_t eventSnippet = scene->getEventSnippetID();
       if (eventSnippet > -1)
-        staged.behaviorValues.asStringMap().items[std::to_string(eventSnippet)] =
-            runtime::Dynamic(std::make_shared<models::behaviors::BehaviorInstance>(eventSnippet, runtime::Dynamic::stringMap()));
+        staged.behaviorValues.asStringMap().items[std::to_string(eventSnippet)] = runtime::Dynamic(
+            std::make_shared<models::behaviors::BehaviorInstance>(eventSnippet, runtime::Dynamic::stringMap()));
       staged.joints = readJoints(scene->getJoints());
       staged.regions = readRegions(scene->getRegions());
       staged.terrainRegions = readTerrainRegions(scene->getTerrainRegions());
@@ -259,25 +259,23 @@ HELIX_DEFINE_CLASS(Scene, "com.quorvel.models.Scene", runtime::Object) {
                  [](Scene& s, Args a) {
                    TileLayerTable tileLayers;
                    if (a.size() > 1 && !a[1].isNull())
-                     for (const auto& [id, layer] : a[1].asIntMap().items) tileLayers[id] = layer.as<scene::TileLayer>();
-                   return tableValue(s.readAllLayers(record<::vrk::io::VrkDynamicList>(arg(a, 0)),
-                                                     tileLayers));
+                     for (const auto& [id, layer] : a[1].asIntMap().items)
+                       tileLayers[id] = layer.as<scene::TileLayer>();
+                   return tableValue(s.readAllLayers(record<::vrk::io::VrkDynamicList>(arg(a, 0)), tileLayers));
                  })
       .rawMethod("readColorBackground",
                  [](Scene&, Args a) {
                    return Dynamic(std::dynamic_pointer_cast<runtime::Object>(Scene::readColorBackground(arg(a, 0))));
                  })
-      .rawMethod("readAtlases",
-                 [](Scene&, Args a) {
-                   return actor::toArray(
-                       Scene::readAtlases(record<::vrk::io::VrkIntList>(arg(a, 0))));
-                 })
+      .rawMethod(
+          "readAtlases",
+          [](Scene&, Args a) { return actor::toArray(Scene::readAtlases(record<::vrk::io::VrkIntList>(arg(a, 0)))); })
       .rawMethod("readRawLayers",
                  [](Scene& s, Args a) {
                    const auto bytes = bytesOf(a.empty() ? Dynamic() : a[0]);
                    if (a.empty() || a[0].isNull()) return tableValue(std::make_shared<TileLayerTable>());
-                   return tableValue(s.readRawLayers(bytes.data(), bytes.size(), a.size() > 1 ? a[1].toInt() : 0,
-                                                     s.tileFile()));
+                   return tableValue(
+                       s.readRawLayers(bytes.data(), bytes.size(), a.size() > 1 ? a[1].toInt() : 0, s.tileFile()));
                  })
       .rawMethod("readRawLayer",
                  [](Scene& s, Args a) {
@@ -304,8 +302,9 @@ HELIX_DEFINE_CLASS(Scene, "com.quorvel.models.Scene", runtime::Object) {
                    auto list = recordList<VrkRegion>(a.empty() ? Dynamic() : a[0]);
                    return tableValue(s.readRegions(list));
                  })
-      .rawMethod("readRegion",
-                 [](Scene& s, Args a) { return Dynamic(s.readRegion(record<VrkRegion>(a.empty() ? Dynamic() : a[0]))); })
+      .rawMethod(
+          "readRegion",
+          [](Scene& s, Args a) { return Dynamic(s.readRegion(record<VrkRegion>(a.empty() ? Dynamic() : a[0]))); })
       .rawMethod("readTerrainRegions",
                  [](Scene& s, Args a) {
                    auto list = recordList<VrkTerrainRegion>(a.empty() ? Dynamic() : a[0]);
@@ -330,11 +329,9 @@ HELIX_DEFINE_CLASS(Scene, "com.quorvel.models.Scene", runtime::Object) {
                    s.addPolygonTerrain(record<utils::PolyDecompBayazit>(arg(a, 0)));
                    return Dynamic();
                  })
-      .rawMethod("readJoints",
-                 [](Scene& s, Args a) {
-                   return tableValue(
-                       s.readJoints(record<::vrk::io::VrkDynamicList>(arg(a, 0))));
-                 })
+      .rawMethod(
+          "readJoints",
+          [](Scene& s, Args a) { return tableValue(s.readJoints(record<::vrk::io::VrkDynamicList>(arg(a, 0)))); })
       .rawMethod("readJoint", [](Scene& s, Args a) { return Dynamic(s.readJoint(a.empty() ? Dynamic() : a[0])); });
   readOnlyProperty(c, "layers", [](Scene& s) { return tableValue(s.layers); });
   readOnlyProperty(c, "actors", [](Scene& s) { return tableValue(s.actors); });

@@ -28,12 +28,12 @@
 #include <string>
 #include <vector>
 
+#include <tsl/ordered_map.h>
 #include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/models/SceneTileFile.h"
 #include "com/quorvel/models/scene/ShapeValues.h"
 #include "com/quorvel/utils/PolyDecompBayazit.h"
 #include "runtime/Object.h"
-#include <tsl/ordered_map.h>
 
 namespace vrk::io {
 class VrkReader;

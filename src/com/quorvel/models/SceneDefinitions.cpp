@@ -92,7 +92,8 @@ std::shared_ptr<scene::RegionDef> Scene::readRegion(VrkRegion& r) {
     return std::make_shared<scene::RegionDef>(shapeList, id, regionName, x, y);
   }
   auto circle = std::dynamic_pointer_cast<VrkCircle>(object);
-  if (!circle) runtime::throwText("the region " + std::to_string(id) + " has a shape that is neither a polygon nor a circle");
+  if (!circle)
+    runtime::throwText("the region " + std::to_string(id) + " has a shape that is neither a polygon nor a circle");
   const double radius = radiusOf(*circle, id);
   if (settings::EngineSettings::s.NO_PHYSICS)
     return std::make_shared<scene::RegionDef>(scene::ShapeList(), id, regionName, x, y, 0,
@@ -113,7 +114,8 @@ std::shared_ptr<Scene::TerrainTable> Scene::readTerrainRegions(::vrk::io::VrkRec
 std::shared_ptr<scene::TerrainDef> Scene::readTerrainRegion(VrkTerrainRegion& r) {
   const int32_t id = r.getId(), groupID = r.getGroupID(), color = r.getColor();
   const std::string terrainName = r.getName();
-  const double x = settings::EngineSettings::toPhysicalUnits(r.getX()), y = settings::EngineSettings::toPhysicalUnits(r.getY());
+  const double x = settings::EngineSettings::toPhysicalUnits(r.getX()),
+               y = settings::EngineSettings::toPhysicalUnits(r.getY());
   const runtime::Dynamic shape = r.getShape();
   shapeList.clear();
   const auto object = shape.isObject() ? shape.asObject() : nullptr;

@@ -21,7 +21,8 @@ std::shared_ptr<Scene::LayerTable> Scene::readAllLayers(::vrk::io::VrkDynamicLis
   for (int32_t i = 0, n = list.length(); i < n; ++i) {
     const runtime::Dynamic element = list.readObject();
     const auto object = element.isObject() ? element.asObject() : nullptr;
-    if (std::dynamic_pointer_cast<VrkColorBackground>(object) || std::dynamic_pointer_cast<VrkGradientBackground>(object)) {
+    if (std::dynamic_pointer_cast<VrkColorBackground>(object) ||
+        std::dynamic_pointer_cast<VrkGradientBackground>(object)) {
       colorBackground = readColorBackground(element);
       continue;
     }

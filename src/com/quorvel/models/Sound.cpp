@@ -85,8 +85,7 @@ void Sound::stopInstances() {
   for (int i = 0; i < 32 && i < static_cast<int>(channels.asArray().items.size()); ++i) {
     const runtime::Dynamic channel = channels.asArray().items[i];
     if (channel.isNull()) continue;
-    if (channel.get("currentSource") == mine)
-      channel.callMethod("stopSound", {});
+    if (channel.get("currentSource") == mine) channel.callMethod("stopSound", {});
   }
 }
 

@@ -30,7 +30,8 @@ std::weak_ptr<runtime::Object> engineArgument(const Dynamic& value) {
 HELIX_DEFINE_CLASS(SoundChannel, "com.quorvel.models.SoundChannel", runtime::Object) {
   // (engine, channelNum), as the engine makes its 32 channels.
   c.factory([](runtime::Args a) -> runtime::ObjectPtr {
-     return std::make_shared<SoundChannel>(engineArgument(runtime::argAt<Dynamic>(a, 0)), runtime::argAt<int32_t>(a, 1));
+     return std::make_shared<SoundChannel>(engineArgument(runtime::argAt<Dynamic>(a, 0)),
+                                           runtime::argAt<int32_t>(a, 1));
    })
       .field("currentSource", &SoundChannel::currentSource)
       .field("currentSound", &SoundChannel::currentSound)
@@ -98,8 +99,7 @@ std::shared_ptr<SoundChannel> SoundChannel::firstFree(const std::vector<std::sha
 }
 
 void SoundChannel::listen(const Dynamic& handler) {
-  if (auto instance = instanceOf(currentSound))
-    instance->addEventListener(kit::SoundChannel::SOUND_COMPLETE, handler);
+  if (auto instance = instanceOf(currentSound)) instance->addEventListener(kit::SoundChannel::SOUND_COMPLETE, handler);
 }
 
 void SoundChannel::unlisten(const Dynamic& handler) {

@@ -69,7 +69,7 @@ class SoundChannel : public runtime::Object {
   int channelNum;
   bool looping = false;
   bool paused = false;
-  double position = 0;  // ms at which a paused sound resumes
+  double position = 0;                    // ms at which a paused sound resumes
   std::weak_ptr<runtime::Object> engine;  // the Engine
   kit::SoundTransformPtr transform = std::make_shared<kit::SoundTransform>(1, 0);
 

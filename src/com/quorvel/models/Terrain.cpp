@@ -45,7 +45,9 @@ b2AABB boundsOf(const b2Shape& shape) {
   return box;
 }
 
-double roundedPixels(double metres) { return std::floor(settings::EngineSettings::toPixelUnits(std::abs(metres)) + 0.5); }
+double roundedPixels(double metres) {
+  return std::floor(settings::EngineSettings::toPixelUnits(std::abs(metres)) + 0.5);
+}
 
 template <class T>
 T argOr(runtime::Args args, size_t i, T fallback) {
@@ -127,7 +129,8 @@ void Terrain::construct(ActorEngine* engine, double x, double y, const ShapeList
 
 void Terrain::setRegionSize(double width, double height) {
   const double oldW = regionWidth, oldH = regionHeight;
-  const double pw = settings::EngineSettings::toPhysicalUnits(width), ph = settings::EngineSettings::toPhysicalUnits(height);
+  const double pw = settings::EngineSettings::toPhysicalUnits(width),
+               ph = settings::EngineSettings::toPhysicalUnits(height);
 
   if (body && !body->fixtures().empty()) {
     ShapePtr shape;

@@ -160,9 +160,10 @@ void B2Body::setAngularVelocity(double velocity) {
 
 HELIX_DEFINE_CLASS(B2Fixture, "com.quorvel.physics.B2Fixture", runtime::Object) {
   c.field("groupID", &B2Fixture::groupID)
-      .rawMethod("getBody", [](B2Fixture& f, runtime::Args) {
-        return f.body ? runtime::Dynamic(f.body->weak_from_this().lock()) : runtime::Dynamic();
-      })
+      .rawMethod("getBody",
+                 [](B2Fixture& f, runtime::Args) {
+                   return f.body ? runtime::Dynamic(f.body->weak_from_this().lock()) : runtime::Dynamic();
+                 })
       // The fixture's actor, as the library's user data names it.
       .rawMethod("getUserData", [](B2Fixture& f, runtime::Args) {
         auto* object = dynamic_cast<runtime::Object*>(f.actor);

@@ -122,8 +122,7 @@ HELIX_DEFINE_CLASS(B2ContactListener, "com.quorvel.physics.B2ContactListener", r
       [](const runtime::Dynamic& v) {
         const double next = v.toFloat();
         if (!(next >= double(s.KEY_LOCK)) || next >= 9007199254740992.0) {
-          runtime::trace("B2ContactListener.KEY_LOCK: refused " + v.toString() +
-                         ", contact keys only move forward");
+          runtime::trace("B2ContactListener.KEY_LOCK: refused " + v.toString() + ", contact keys only move forward");
           return;
         }
         s.KEY_LOCK = ContactKey(next);

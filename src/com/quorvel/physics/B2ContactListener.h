@@ -19,9 +19,9 @@
 #include <cstdint>
 #include <memory>
 
+#include <tsl/ordered_map.h>
 #include "com/quorvel/physics/ContactActor.h"
 #include "runtime/Object.h"
-#include <tsl/ordered_map.h>
 
 namespace quorvel::physics {
 

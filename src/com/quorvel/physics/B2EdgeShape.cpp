@@ -25,9 +25,9 @@ namespace {
 // A vertex from a point with finite coordinates; the library asserts on others.
 b2Vec2 edgeVertex(const runtime::Dynamic& value, const char* name) { return finiteVector(value, "B2EdgeShape", name); }
 
-#define HELIX_EDGE_VERTEX(name, member)                                                   \
-  .property(                                                                              \
-      name, [](B2EdgeShape& e) { return pointValue(e.edge.member); },                        \
+#define HELIX_EDGE_VERTEX(name, member)                               \
+  .property(                                                          \
+      name, [](B2EdgeShape& e) { return pointValue(e.edge.member); }, \
       [](B2EdgeShape& e, const runtime::Dynamic& v) { e.edge.member = edgeVertex(v, name); })
 
 }  // namespace
@@ -37,14 +37,11 @@ HELIX_DEFINE_CLASS(B2EdgeShape, "com.quorvel.physics.B2EdgeShape", runtime::Obje
   c.factory([](runtime::Args a) -> runtime::ObjectPtr {
      return std::make_shared<B2EdgeShape>(edgeVertex(runtime::argAt<runtime::Dynamic>(a, 0), "vertex1"),
                                           edgeVertex(runtime::argAt<runtime::Dynamic>(a, 1), "vertex2"));
-   })
-      HELIX_EDGE_VERTEX("vertex0", m_vertex0)
-      HELIX_EDGE_VERTEX("vertex1", m_vertex1)
-      HELIX_EDGE_VERTEX("vertex2", m_vertex2)
-      HELIX_EDGE_VERTEX("vertex3", m_vertex3)
-      .property(
-          "oneSided", [](B2EdgeShape& e) { return e.edge.m_oneSided; },
-          [](B2EdgeShape& e, const runtime::Dynamic& v) { e.edge.m_oneSided = v.toBool(); });
+   }) HELIX_EDGE_VERTEX("vertex0", m_vertex0) HELIX_EDGE_VERTEX("vertex1", m_vertex1)
+      HELIX_EDGE_VERTEX("vertex2", m_vertex2) HELIX_EDGE_VERTEX("vertex3", m_vertex3)
+          .property(
+              "oneSided", [](B2EdgeShape& e) { return e.edge.m_oneSided; },
+              [](B2EdgeShape& e, const runtime::Dynamic& v) { e.edge.m_oneSided = v.toBool(); });
 }
 
 #undef HELIX_EDGE_VERTEX

@@ -10,15 +10,13 @@ void B2FixtureDef::setShape(std::shared_ptr<b2Shape> shape) {
   def.shape = shape_.get();
 }
 
-#define HELIX_B2_FIXTURE_FLOAT(name) \
-  .property(#name, [](B2FixtureDef& d) { return double(d.def.name); }, \
-            [](B2FixtureDef& d, const runtime::Dynamic& v) { d.def.name = toB2Float(v.toFloat()); })
+#define HELIX_B2_FIXTURE_FLOAT(name)                             \
+  .property(                                                     \
+      #name, [](B2FixtureDef& d) { return double(d.def.name); }, \
+      [](B2FixtureDef& d, const runtime::Dynamic& v) { d.def.name = toB2Float(v.toFloat()); })
 
 HELIX_DEFINE_CLASS(B2FixtureDef, "com.quorvel.physics.B2FixtureDef", runtime::Object) {
-  c.constructor<>()
-      HELIX_B2_FIXTURE_FLOAT(density)
-      HELIX_B2_FIXTURE_FLOAT(friction)
-      HELIX_B2_FIXTURE_FLOAT(restitution)
+  c.constructor<>() HELIX_B2_FIXTURE_FLOAT(density) HELIX_B2_FIXTURE_FLOAT(friction) HELIX_B2_FIXTURE_FLOAT(restitution)
       .property(
           "isSensor", [](B2FixtureDef& d) { return d.def.isSensor; },
           [](B2FixtureDef& d, const runtime::Dynamic& v) { d.def.isSensor = v.toBool(); })

@@ -27,10 +27,12 @@ void refuse(const std::string& what) { runtime::throwText("B2World." + what); }
 // silent stand-in box) deep inside fixture creation.
 void checkShape(const b2Shape* shape) {
   if (!shape) refuse("createFixture: the fixture definition has no shape");
-  if (!std::isfinite(shape->m_radius) || shape->m_radius < 0) refuse("createFixture: the shape's radius is not a finite, non-negative number");
+  if (!std::isfinite(shape->m_radius) || shape->m_radius < 0)
+    refuse("createFixture: the shape's radius is not a finite, non-negative number");
   switch (shape->GetType()) {
     case b2Shape::e_circle:
-      if (!finite(static_cast<const b2CircleShape*>(shape)->m_p)) refuse("createFixture: the circle's centre is not finite");
+      if (!finite(static_cast<const b2CircleShape*>(shape)->m_p))
+        refuse("createFixture: the circle's centre is not finite");
       break;
     case b2Shape::e_edge: {
       auto* edge = static_cast<const b2EdgeShape*>(shape);
@@ -56,8 +58,7 @@ void checkShape(const b2Shape* shape) {
         if (!finite(chain->m_vertices[i])) refuse("createFixture: the chain's points are not finite");
       break;
     }
-    default:
-      refuse("createFixture: unknown shape type");
+    default: refuse("createFixture: unknown shape type");
   }
 }
 
@@ -129,8 +130,7 @@ void B2World::runQueued() {
 std::shared_ptr<B2Body> B2World::createBody(const B2BodyDef& def, ContactActor* actor) {
   const b2BodyDef& d = def.def;
   if (!finite(d.position) || !std::isfinite(d.angle)) refuse("createBody: the position or angle is not finite");
-  if (!finite(d.linearVelocity) || !std::isfinite(d.angularVelocity))
-    refuse("createBody: the velocity is not finite");
+  if (!finite(d.linearVelocity) || !std::isfinite(d.angularVelocity)) refuse("createBody: the velocity is not finite");
   if (!std::isfinite(d.linearDamping) || !std::isfinite(d.angularDamping) || !std::isfinite(d.gravityScale))
     refuse("createBody: the damping or gravity scale is not finite");
 
@@ -215,8 +215,7 @@ void B2World::destroyFixture(B2Fixture& fixture) {
 B2JointPtr B2World::createJoint(std::shared_ptr<const b2JointDef> def, B2Body& bodyA, B2Body& bodyB) {
   if (!def) refuse("createJoint: no joint definition");
   // The library reads the definition through its base; only the bodies change.
-  return createJoint(
-      [def](b2Body&, b2Body&) { return std::const_pointer_cast<b2JointDef>(def); }, bodyA, bodyB);
+  return createJoint([def](b2Body&, b2Body&) { return std::const_pointer_cast<b2JointDef>(def); }, bodyA, bodyB);
 }
 
 B2JointPtr B2World::createJoint(JointBuilder build, B2Body& bodyA, B2Body& bodyB) {
@@ -303,9 +302,7 @@ void B2World::endContacts(B2Body& body) {
   }
 }
 
-HELIX_DEFINE_CLASS(B2Joint, "com.quorvel.physics.B2Joint", runtime::Object) {
-  c.field("ID", &B2Joint::ID);
-}
+HELIX_DEFINE_CLASS(B2Joint, "com.quorvel.physics.B2Joint", runtime::Object) { c.field("ID", &B2Joint::ID); }
 
 HELIX_DEFINE_CLASS(B2World, "com.quorvel.physics.B2World", runtime::Object) {
   c.constructor<double, double>()

@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/Dynamic.h"
 #include <tsl/ordered_map.h>
+#include "runtime/Dynamic.h"
 
 class b2Contact;
 
@@ -29,9 +29,9 @@ using ContactKey = uint64_t;
 // The entries sit in one vector, in table order: the contact step walks
 // them and finds a record by its place on every step.
 template <class Value>
-using KeyedTable = tsl::ordered_map<ContactKey, Value, std::hash<ContactKey>, std::equal_to<ContactKey>,
-                                    std::allocator<std::pair<ContactKey, Value>>,
-                                    std::vector<std::pair<ContactKey, Value>>>;
+using KeyedTable =
+    tsl::ordered_map<ContactKey, Value, std::hash<ContactKey>, std::equal_to<ContactKey>,
+                     std::allocator<std::pair<ContactKey, Value>>, std::vector<std::pair<ContactKey, Value>>>;
 using ContactTable = KeyedTable<b2Contact*>;
 using CollisionTable = KeyedTable<runtime::ObjectPtr>;
 

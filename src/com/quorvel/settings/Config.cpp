@@ -20,18 +20,15 @@ namespace {
 
 Dynamic fromJson(const nlohmann::ordered_json& j) {
   switch (j.type()) {
-    case nlohmann::ordered_json::value_t::boolean:
-      return Dynamic(j.get<bool>());
+    case nlohmann::ordered_json::value_t::boolean: return Dynamic(j.get<bool>());
     case nlohmann::ordered_json::value_t::number_integer:
     case nlohmann::ordered_json::value_t::number_unsigned: {
       const double value = j.get<double>();
       if (value >= INT32_MIN && value <= INT32_MAX) return Dynamic(static_cast<int32_t>(j.get<int64_t>()));
       return Dynamic(value);
     }
-    case nlohmann::ordered_json::value_t::number_float:
-      return Dynamic(j.get<double>());
-    case nlohmann::ordered_json::value_t::string:
-      return Dynamic(j.get<std::string>());
+    case nlohmann::ordered_json::value_t::number_float: return Dynamic(j.get<double>());
+    case nlohmann::ordered_json::value_t::string: return Dynamic(j.get<std::string>());
     case nlohmann::ordered_json::value_t::array: {
       auto array = Dynamic::array();
       for (const auto& item : j) array.asArray().items.push_back(fromJson(item));
@@ -42,8 +39,7 @@ Dynamic fromJson(const nlohmann::ordered_json& j) {
       for (const auto& [key, value] : j.items()) map.asStringMap().items[key] = fromJson(value);
       return map;
     }
-    default:
-      return Dynamic();
+    default: return Dynamic();
   }
 }
 
@@ -274,26 +270,13 @@ ConfigChanges Config::loadFromString(const std::string& source, bool reportChang
     runtime::trace(Dynamic("value of " + key + " changed: " + oldText + " -> " + newText));
     changes.keys.push_back(key);
     switch (reactionOf(key)) {
-      case R::Restart:
-        changes.restart = true;
-        break;
-      case R::ReloadScreen:
-        changes.reloadScreen = true;
-        break;
-      case R::KeyMap:
-        changes.keyMap = true;
-        break;
-      case R::Tracing:
-        changes.tracing = true;
-        break;
-      case R::Stats:
-        changes.stats = true;
-        break;
-      case R::DebugDraw:
-        changes.debugDraw = true;
-        break;
-      case R::None:
-        break;
+      case R::Restart: changes.restart = true; break;
+      case R::ReloadScreen: changes.reloadScreen = true; break;
+      case R::KeyMap: changes.keyMap = true; break;
+      case R::Tracing: changes.tracing = true; break;
+      case R::Stats: changes.stats = true; break;
+      case R::DebugDraw: changes.debugDraw = true; break;
+      case R::None: break;
     }
   };
   for (const auto& [key, value] : before) {

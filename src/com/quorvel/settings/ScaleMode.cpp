@@ -5,7 +5,8 @@
 namespace quorvel::settings {
 
 namespace {
-constexpr std::array<const char*, 6> NAMES = {"NO_SCALING", "FULLSCREEN", "STRETCH_TO_FIT", "SCALE_TO_FIT_LETTERBOX",
+constexpr std::array<const char*, 6> NAMES = {"NO_SCALING",        "FULLSCREEN",
+                                              "STRETCH_TO_FIT",    "SCALE_TO_FIT_LETTERBOX",
                                               "SCALE_TO_FIT_FILL", "SCALE_TO_FIT_FULLSCREEN"};
 }
 
@@ -22,8 +23,10 @@ HELIX_DEFINE_CLASS(ScaleMode, "com.quorvel.graphics.ScaleMode", runtime::Object)
     const int code = static_cast<int>(i);
     c.staticProperty(NAMES[i], [code] { return code; });
   }
-  c.staticMethod("fromString", +[](const std::string& name) { return ScaleMode::fromString(name); })
-      .staticMethod("toString", +[](int mode) { return ScaleMode::toString(mode); });
+  c.staticMethod(
+       "fromString", +[](const std::string& name) { return ScaleMode::fromString(name); })
+      .staticMethod(
+          "toString", +[](int mode) { return ScaleMode::toString(mode); });
 }
 
 Scale::Scale(double value) : value(value), name(toString()) {}
@@ -67,7 +70,8 @@ HELIX_DEFINE_CLASS(Scale, "com.quorvel.graphics.Scale", runtime::Object) {
       .staticProperty("_2X", [] { return Scale::all()[2]; })
       .staticProperty("_3X", [] { return Scale::all()[3]; })
       .staticProperty("_4X", [] { return Scale::all()[4]; })
-      .staticMethod("fromString", +[](const std::string& name) { return Scale::fromStringShared(name); });
+      .staticMethod(
+          "fromString", +[](const std::string& name) { return Scale::fromStringShared(name); });
 }
 
 }  // namespace quorvel::settings

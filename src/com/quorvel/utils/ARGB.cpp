@@ -23,15 +23,11 @@ int32_t ARGB::setRGB(int32_t c, int32_t r8, int32_t g8, int32_t b8) {
   return bits((u(c) & 0xFF000000u) | (u(r8) << 16) | (u(g8) << 8) | u(b8));
 }
 
-std::shared_ptr<ARGB> ARGB::toARGB(int32_t c) {
-  return std::make_shared<ARGB>(getAf(c), getRf(c), getGf(c), getBf(c));
-}
+std::shared_ptr<ARGB> ARGB::toARGB(int32_t c) { return std::make_shared<ARGB>(getAf(c), getRf(c), getGf(c), getBf(c)); }
 
 int32_t ARGB::get24() const { return bits((u(getR8()) << 16) | (u(getG8()) << 8) | u(getB8())); }
 
-int32_t ARGB::get32() const {
-  return bits((u(getA8()) << 24) | (u(getR8()) << 16) | (u(getG8()) << 8) | u(getB8()));
-}
+int32_t ARGB::get32() const { return bits((u(getA8()) << 24) | (u(getR8()) << 16) | (u(getG8()) << 8) | u(getB8())); }
 
 void ARGB::set24(int32_t r8, int32_t g8, int32_t b8) {
   r = colour::fraction(r8 & 0xFF);

@@ -7,8 +7,8 @@ namespace quorvel::utils {
 
 namespace {
 
-constexpr const char* NAMES[] = {"Protanopia",    "Protanomaly",   "Deuteranopia",  "Deuteranomaly",
-                                 "Tritanopia",    "Tritanomaly",   "Achromatopsia", "Achromatomaly"};
+constexpr const char* NAMES[] = {"Protanopia", "Protanomaly", "Deuteranopia",  "Deuteranomaly",
+                                 "Tritanopia", "Tritanomaly", "Achromatopsia", "Achromatomaly"};
 
 // The colour rows mix only R, G and B; alpha stays, offsets are zero.
 constexpr std::array<double, 20> rows(double rr, double rg, double rb, double gr, double gg, double gb, double br,

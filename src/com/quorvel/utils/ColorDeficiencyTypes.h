@@ -13,7 +13,16 @@ namespace quorvel::utils {
 class ColorDeficiencyTypes : public runtime::Object {
   HELIX_CLASS(ColorDeficiencyTypes)
  public:
-  enum Index { Protanopia, Protanomaly, Deuteranopia, Deuteranomaly, Tritanopia, Tritanomaly, Achromatopsia, Achromatomaly };
+  enum Index {
+    Protanopia,
+    Protanomaly,
+    Deuteranopia,
+    Deuteranomaly,
+    Tritanopia,
+    Tritanomaly,
+    Achromatopsia,
+    Achromatomaly
+  };
   using Ptr = std::shared_ptr<ColorDeficiencyTypes>;
 
   static Ptr get(Index index);

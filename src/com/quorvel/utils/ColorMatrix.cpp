@@ -62,11 +62,14 @@ ColorMatrix::Ptr ColorMatrix::adjustContrastRGB(double r, double g, double b) {
                            {0, 0, 1 + b, 0, 128 * (1 - (1 + b))}));
 }
 
-ColorMatrix::Ptr ColorMatrix::adjustAlphaContrast(double v) { return concat(alphaRow({0, 0, 0, 1 + v, 128 * (1 - (1 + v))})); }
+ColorMatrix::Ptr ColorMatrix::adjustAlphaContrast(double v) {
+  return concat(alphaRow({0, 0, 0, 1 + v, 128 * (1 - (1 + v))}));
+}
 
 ColorMatrix::Ptr ColorMatrix::adjustSaturation(double s) {
   double i = 1 - s;
-  return concat(colourRows({i * LUMA_R + s, i * LUMA_G, i * LUMA_B, 0, 0}, {i * LUMA_R, i * LUMA_G + s, i * LUMA_B, 0, 0},
+  return concat(colourRows({i * LUMA_R + s, i * LUMA_G, i * LUMA_B, 0, 0},
+                           {i * LUMA_R, i * LUMA_G + s, i * LUMA_B, 0, 0},
                            {i * LUMA_R, i * LUMA_G, i * LUMA_B + s, 0, 0}));
 }
 
@@ -243,7 +246,8 @@ runtime::Dynamic ColorMatrix::transformVector(const runtime::Dynamic& list) cons
   return list;
 }
 
-std::shared_ptr<ARGB> ColorMatrix::applyMatrix(const std::shared_ptr<ARGB>& in, const std::shared_ptr<ARGB>& out) const {
+std::shared_ptr<ARGB> ColorMatrix::applyMatrix(const std::shared_ptr<ARGB>& in,
+                                               const std::shared_ptr<ARGB>& out) const {
   runtime::checked(in);
   runtime::checked(out);
   double channels[4];
@@ -310,10 +314,11 @@ HELIX_DEFINE_CLASS(ColorMatrix, "com.quorvel.utils.ColorMatrix", runtime::Object
       .method("adjustAlphaContrast", &ColorMatrix::adjustAlphaContrast)
       .method("adjustSaturation", &ColorMatrix::adjustSaturation)
       .method("adjustHue", &ColorMatrix::adjustHue)
-      .rawMethod("colorize",
-                 [](ColorMatrix& m, runtime::Args a) {
-                   return runtime::Dynamic(m.colorize(runtime::argAt<int32_t>(a, 0), a.size() > 1 ? a[1].toFloat() : 1.0));
-                 })
+      .rawMethod(
+          "colorize",
+          [](ColorMatrix& m, runtime::Args a) {
+            return runtime::Dynamic(m.colorize(runtime::argAt<int32_t>(a, 0), a.size() > 1 ? a[1].toFloat() : 1.0));
+          })
       .method("desaturate", &ColorMatrix::desaturate)
       .rawMethod("average",
                  [](ColorMatrix& m, runtime::Args a) {
@@ -325,10 +330,11 @@ HELIX_DEFINE_CLASS(ColorMatrix, "com.quorvel.utils.ColorMatrix", runtime::Object
       .method("luminance2Alpha", &ColorMatrix::luminance2Alpha)
       .method("rgb2Alpha", &ColorMatrix::rgb2Alpha)
       .method("averageRGB2Alpha", &ColorMatrix::averageRGB2Alpha)
-      .rawMethod("threshold",
-                 [](ColorMatrix& m, runtime::Args a) {
-                   return runtime::Dynamic(m.threshold(runtime::argAt<double>(a, 0), a.size() > 1 ? a[1].toFloat() : 256));
-                 })
+      .rawMethod(
+          "threshold",
+          [](ColorMatrix& m, runtime::Args a) {
+            return runtime::Dynamic(m.threshold(runtime::argAt<double>(a, 0), a.size() > 1 ? a[1].toFloat() : 256));
+          })
       .rawMethod("thresholdAlpha",
                  [](ColorMatrix& m, runtime::Args a) {
                    return runtime::Dynamic(

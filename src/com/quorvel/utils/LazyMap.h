@@ -76,7 +76,8 @@ class LazyMap {
   static runtime::Dynamic wrap(Initializer initializer) {
     if (!initializer) return {};
     return runtime::Dynamic::function([initializer = std::move(initializer)](runtime::Args args) {
-      return runtime::Convert<V>::to(initializer(runtime::Convert<K>::from(args.empty() ? runtime::Dynamic() : args[0])));
+      return runtime::Convert<V>::to(
+          initializer(runtime::Convert<K>::from(args.empty() ? runtime::Dynamic() : args[0])));
     });
   }
 };

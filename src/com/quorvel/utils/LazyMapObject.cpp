@@ -26,8 +26,7 @@ namespace {
 template <class Fn>
 auto onMap(const Dynamic& map, Fn&& fn) {
   switch (map.type()) {
-    case Dynamic::Type::IntMap:
-      return fn(map.asIntMap().items, [](const Dynamic& key) { return key.toInt(); });
+    case Dynamic::Type::IntMap: return fn(map.asIntMap().items, [](const Dynamic& key) { return key.toInt(); });
     case Dynamic::Type::ObjectMap:
       return fn(map.asObjectMap().items, [](const Dynamic& key) { return key.asObject(); });
     default:

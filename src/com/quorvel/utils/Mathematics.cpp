@@ -19,8 +19,10 @@ double Mathematics::fclamp(double value, double min, double max) {
 
 int32_t Mathematics::round(double value) {
   double shifted = 0;
-  if (value > 0) shifted = value + 0.5;
-  else if (value < 0) shifted = value - 0.5;
+  if (value > 0)
+    shifted = value + 0.5;
+  else if (value < 0)
+    shifted = value - 0.5;
   return runtime::truncToInt(shifted);
 }
 

@@ -127,9 +127,10 @@ bool isSimple(const Outline& p) {
 bool bends(const Point& prev, const Point& cur, const Point& next) {
   const double a = PolyDecompBayazit::area(prev, cur, next);
   if (!(a < 0)) return false;
-  const double size = std::max({std::fabs(prev.x), std::fabs(prev.y), std::fabs(cur.x), std::fabs(cur.y),
-                                std::fabs(next.x), std::fabs(next.y)});
-  const double edges = std::sqrt(PolyDecompBayazit::sqdist(prev, cur)) + std::sqrt(PolyDecompBayazit::sqdist(cur, next));
+  const double size = std::max(
+      {std::fabs(prev.x), std::fabs(prev.y), std::fabs(cur.x), std::fabs(cur.y), std::fabs(next.x), std::fabs(next.y)});
+  const double edges =
+      std::sqrt(PolyDecompBayazit::sqdist(prev, cur)) + std::sqrt(PolyDecompBayazit::sqdist(cur, next));
   return -a > 1e-13 * size * edges;
 }
 
@@ -248,8 +249,8 @@ const char* split(const Outline& root, std::vector<Outline>& pieces, int64_t& wo
 }
 
 void refuse(const Outline& p, const char* why) {
-  runtime::trace("PolyDecompBayazit: an outline of " + std::to_string(p.size()) + " points has no convex pieces: " +
-                 why);
+  runtime::trace("PolyDecompBayazit: an outline of " + std::to_string(p.size()) +
+                 " points has no convex pieces: " + why);
 }
 
 Point pointOf(const std::shared_ptr<kit::Point>& p) {

@@ -32,7 +32,8 @@ std::shared_ptr<ClonerObject> clonerObject() {
   return instance;
 }
 
-void saveToSharedObject(const std::shared_ptr<kit::SharedObject>& so, const std::string& key, const runtime::Dynamic& value) {
+void saveToSharedObject(const std::shared_ptr<kit::SharedObject>& so, const std::string& key,
+                        const runtime::Dynamic& value) {
   runtime::checked(so);
   so->data.set(key, cloner().clone(value));
 }

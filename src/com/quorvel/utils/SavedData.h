@@ -31,7 +31,8 @@ class ClonerObject : public runtime::Object {
 // The one instance, made on first use.
 std::shared_ptr<ClonerObject> clonerObject();
 
-void saveToSharedObject(const std::shared_ptr<kit::SharedObject>& so, const std::string& key, const runtime::Dynamic& value);
+void saveToSharedObject(const std::shared_ptr<kit::SharedObject>& so, const std::string& key,
+                        const runtime::Dynamic& value);
 runtime::Dynamic loadFromSharedObject(const std::shared_ptr<kit::SharedObject>& so, const std::string& key);
 // Writes the shared object. A write that fails traces "Error: Failed to flush
 // save file: " with the reason and reports false; a written one reports true.

@@ -99,8 +99,10 @@ HELIX_DEFINE_CLASS(Utils, "com.quorvel.utils.Utils", runtime::Object) {
       .staticMethod("getConfigText", &Utils::getConfigText)
       .staticMethod("loadText", &Utils::loadText)
       // Bytes travel by name as arrays of integers 0 to 255.
-      .staticMethod("getConfigBytes", +[](const std::string& path) { return bytesArray(Utils::getConfigBytes(path)); })
-      .staticMethod("loadBytes", +[](const std::string& path) { return bytesArray(Utils::loadBytes(path)); })
+      .staticMethod(
+          "getConfigBytes", +[](const std::string& path) { return bytesArray(Utils::getConfigBytes(path)); })
+      .staticMethod(
+          "loadBytes", +[](const std::string& path) { return bytesArray(Utils::loadBytes(path)); })
       .staticMethod("loadBitmapData", &Utils::loadBitmapData)
       .staticMethod("getConfigBitmap", &Utils::getConfigBitmap)
       .staticMethod("saveImage", &Utils::saveImage)
@@ -163,7 +165,9 @@ double Utils::angle(double x1, double y1, double x2, double y2) {
   return a < 0 ? a + 360 : a;
 }
 
-double Utils::distance(double x1, double y1, double x2, double y2) { return std::sqrt(distanceSquared(x1, y1, x2, y2)); }
+double Utils::distance(double x1, double y1, double x2, double y2) {
+  return std::sqrt(distanceSquared(x1, y1, x2, y2));
+}
 
 double Utils::distanceSquared(double x1, double y1, double x2, double y2) {
   return (x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2);
@@ -261,7 +265,9 @@ int32_t Utils::getColorRGB(int32_t r, int32_t g, int32_t b) {
                               static_cast<uint32_t>(b));
 }
 
-int32_t Utils::convertColor(int32_t color) { return color < 0 ? static_cast<int32_t>(int64_t(color) + 16777216) : color; }
+int32_t Utils::convertColor(int32_t color) {
+  return color < 0 ? static_cast<int32_t>(int64_t(color) + 16777216) : color;
+}
 
 int32_t Utils::colorLerp(int32_t from, int32_t to, const Dynamic& t) {
   if (t.isNull()) return to;

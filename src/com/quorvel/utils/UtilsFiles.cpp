@@ -20,9 +20,7 @@ std::string Utils::loadText(const std::string& path) { return kit::FileSystem::r
 std::vector<uint8_t> Utils::getConfigBytes(const std::string& path) { return loadBytes(path); }
 std::vector<uint8_t> Utils::loadBytes(const std::string& path) { return kit::FileSystem::readBytes(resolve(path)); }
 
-kit::BitmapDataPtr Utils::loadBitmapData(const std::string& path) {
-  return kit::BitmapData::fromFile(resolve(path));
-}
+kit::BitmapDataPtr Utils::loadBitmapData(const std::string& path) { return kit::BitmapData::fromFile(resolve(path)); }
 
 kit::FuturePtr Utils::getConfigBitmap(const std::string& path) {
   auto loaded = kit::Future::later([path] {

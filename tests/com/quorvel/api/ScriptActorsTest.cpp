@@ -73,7 +73,9 @@ class ScriptActorsTest : public engine_testing::EngineTest {
   }
 
   // The game's type 17 "PhageType": simple physics, not pausable.
-  static ActorTypePtr phage() { return std::dynamic_pointer_cast<ActorType>(quorvel::io::Data::get()->resources.get(17)); }
+  static ActorTypePtr phage() {
+    return std::dynamic_pointer_cast<ActorType>(quorvel::io::Data::get()->resources.get(17));
+  }
   // A pausable type with a dynamic body (normal physics).
   static ActorTypePtr bodyType() {
     auto def = std::make_shared<quorvel::physics::B2BodyDef>();
@@ -102,12 +104,10 @@ class ScriptActorsTest : public engine_testing::EngineTest {
   testing_support::TraceCapture traces;
 };
 
-Dynamic byName(const char* name, std::vector<Dynamic> args) {
-  return Script::staticClass().callStatic(name, args);
-}
+Dynamic byName(const char* name, std::vector<Dynamic> args) { return Script::staticClass().callStatic(name, args); }
 
-const std::vector<std::string> BAD_ORDER_TRACES = {
-    "Layer order identifier \"7\" is not FRONT, MIDDLE, or BACK.", "Assuming top layer"};
+const std::vector<std::string> BAD_ORDER_TRACES = {"Layer order identifier \"7\" is not FRONT, MIDDLE, or BACK.",
+                                                   "Assuming top layer"};
 
 TEST_F(ScriptActorsTest, EachCreatorPlacesTheActorOnTheLayerOfThatOrder) {
   using Creator = std::function<ActorPtr(int32_t)>;
@@ -119,8 +119,10 @@ TEST_F(ScriptActorsTest, EachCreatorPlacesTheActorOnTheLayerOfThatOrder) {
          return byName("createActor", {Dynamic(phage()), 304, 60, order}).as<Actor>();
        }},
   };
-  const std::pair<int32_t, int32_t> orders[] = {
-      {ScriptActors::FRONT, FIRST_FRONT}, {ScriptActors::MIDDLE, FIRST_MIDDLE}, {ScriptActors::BACK, FIRST_BACK}, {7, FIRST_FRONT}};
+  const std::pair<int32_t, int32_t> orders[] = {{ScriptActors::FRONT, FIRST_FRONT},
+                                                {ScriptActors::MIDDLE, FIRST_MIDDLE},
+                                                {ScriptActors::BACK, FIRST_BACK},
+                                                {7, FIRST_FRONT}};
   for (const auto& [name, create] : creators)
     for (const auto& [order, layerID] : orders) {
       traces.clear();
@@ -236,7 +238,8 @@ TEST_F(ScriptActorsTest, RegionsAreKeptFoundListedAndRemoved) {
   EXPECT_EQ(ScriptActors::getLastCreatedRegion(), circle);
   EXPECT_EQ(ScriptActors::getRegion(box->ID), box);
   EXPECT_EQ(ScriptActors::getAllRegions().asArray().items, (std::vector<Dynamic>{Dynamic(box), Dynamic(circle)}));
-  EXPECT_NE(ScriptActors::getAllRegions().identity(), ScriptActors::getAllRegions().identity()) << "a new array each time";
+  EXPECT_NE(ScriptActors::getAllRegions().identity(), ScriptActors::getAllRegions().identity())
+      << "a new array each time";
 
   EXPECT_TRUE(ScriptActors::getActorsInRegion(box).asArray().items.empty());
   const ActorPtr inside = ScriptActors::createActor(phage(), 20, 20, ScriptActors::FRONT);
@@ -304,8 +307,9 @@ TEST_F(ScriptActorsTest, TheGroupOfACollisionSideWithoutPhysicsComesFromTheRecor
   record->groupB = 3;
   EXPECT_EQ(script->internalGetGroup(Dynamic(a), nullptr, Dynamic(record)), ScriptActors::getActorGroup(7));
   EXPECT_EQ(script->internalGetGroup(Dynamic(b), nullptr, Dynamic(record)), ScriptActors::getActorGroup(3));
-  EXPECT_EQ(Dynamic(script).callMethod("internalGetGroup", std::vector<Dynamic>{Dynamic(a), Dynamic(), Dynamic(record)}),
-            Dynamic(ScriptActors::getActorGroup(7)));
+  EXPECT_EQ(
+      Dynamic(script).callMethod("internalGetGroup", std::vector<Dynamic>{Dynamic(a), Dynamic(), Dynamic(record)}),
+      Dynamic(ScriptActors::getActorGroup(7)));
   for (const Dynamic& notARecord : {Dynamic(), Dynamic(a), Dynamic(5)}) {
     try {
       script->internalGetGroup(Dynamic(a), nullptr, notARecord);
@@ -342,8 +346,9 @@ TEST_F(ScriptActorsTest, TheGroupOfACollisionSideWithPhysicsComesFromTheFixture)
   traces.clear();
   inherits->body = nullptr;
   EXPECT_FALSE(script->internalGetGroup(Dynamic(a), inherits.get(), Dynamic()));
-  EXPECT_EQ(traces.lines(), std::vector<std::string>{
-                                "internalGetGroup - Warning - shape inherits groupID from actor but is not attached to a body"});
+  EXPECT_EQ(traces.lines(),
+            std::vector<std::string>{
+                "internalGetGroup - Warning - shape inherits groupID from actor but is not attached to a body"});
 }
 
 TEST_F(ScriptActorsTest, TheCameraAndTheLookupsWithoutAnEngine) {

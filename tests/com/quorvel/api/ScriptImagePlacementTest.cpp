@@ -85,10 +85,11 @@ class ScriptImagePlacementTest : public engine_testing::EngineTest {
 
 TEST(ScriptImagePlacementNamesTest, EveryOperationIsReachableByName) {
   for (const char* name :
-       {"attachImageToActor", "attachImageToLayer", "attachImageToHUD", "removeImage", "setXForImage",
-        "setYForImage", "setOriginForImage", "moveImageTo", "moveImageBy", "spinImageTo", "spinImageBy",
-        "growImageTo", "fadeImageTo", "setOrderForImage", "getOrderForImage", "bringImageBack",
-        "bringImageForward", "bringImageToBack", "bringImagetoFront", "setFilterForImage", "clearFiltersForImage"})
+       {"attachImageToActor",  "attachImageToLayer", "attachImageToHUD", "removeImage",       "setXForImage",
+        "setYForImage",        "setOriginForImage",  "moveImageTo",      "moveImageBy",       "spinImageTo",
+        "spinImageBy",         "growImageTo",        "fadeImageTo",      "setOrderForImage",  "getOrderForImage",
+        "bringImageBack",      "bringImageForward",  "bringImageToBack", "bringImagetoFront", "setFilterForImage",
+        "clearFiltersForImage"})
     EXPECT_TRUE(Script::staticClass().findStaticMethod(name)) << name;
 }
 
@@ -178,7 +179,8 @@ TEST_F(ScriptImagePlacementTest, TheOrderOperationsStayInsideTheChildren) {
   auto a = instance(), b = instance(), c = instance();
   for (const auto& img : {a, b, c}) ScriptImagePlacement::attachImageToLayer(img, l, 0, 0, 0);
   const auto orders = [&] {
-    return std::vector<int>{ScriptImagePlacement::getOrderForImage(a), ScriptImagePlacement::getOrderForImage(b), ScriptImagePlacement::getOrderForImage(c)};
+    return std::vector<int>{ScriptImagePlacement::getOrderForImage(a), ScriptImagePlacement::getOrderForImage(b),
+                            ScriptImagePlacement::getOrderForImage(c)};
   };
   ASSERT_EQ(orders(), (std::vector<int>{0, 1, 2}));
 
@@ -208,8 +210,8 @@ TEST_F(ScriptImagePlacementTest, AnInstanceWithoutAParentHasNoOrderAndIgnoresOrd
   auto loose = instance();
   EXPECT_EQ(ScriptImagePlacement::getOrderForImage(loose), -1);
   EXPECT_EQ(ScriptImagePlacement::getOrderForImage(nullptr), -1);
-  for (auto op : {&ScriptImagePlacement::bringImageBack, &ScriptImagePlacement::bringImageForward, &ScriptImagePlacement::bringImageToBack,
-                  &ScriptImagePlacement::bringImagetoFront}) {
+  for (auto op : {&ScriptImagePlacement::bringImageBack, &ScriptImagePlacement::bringImageForward,
+                  &ScriptImagePlacement::bringImageToBack, &ScriptImagePlacement::bringImagetoFront}) {
     op(loose);
     op(nullptr);
   }

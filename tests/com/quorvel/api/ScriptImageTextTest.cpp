@@ -50,8 +50,8 @@ TEST_F(ScriptImageTextTest, TheTextIsDrawnAtThePenInGameUnitsInTheGlyphsOwnColou
   font->fontScale = 1;
   quorvel::settings::EngineSettings::s.SCALE = 2;
   auto img = std::make_shared<kit::BitmapData>(40, 20, true, 0);
-  Script::staticClass().callStatic("drawTextOnImage", std::vector<Dynamic>{Dynamic(img), Dynamic("A"), 3, 2,
-                                                                            Dynamic(font)});
+  Script::staticClass().callStatic("drawTextOnImage",
+                                   std::vector<Dynamic>{Dynamic(img), Dynamic("A"), 3, 2, Dynamic(font)});
   int inked = 0;
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 40; ++x) {

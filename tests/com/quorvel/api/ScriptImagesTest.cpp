@@ -58,10 +58,11 @@ class ScriptImagesTest : public ::testing::Test {
 
 TEST(ScriptImagesNamesTest, EveryOperationIsReachableByName) {
   for (const char* name :
-       {"newImage", "getSubImage", "getImageForActor", "getExternalImage", "captureScreenshot", "clearImage",
-        "clearImagePartially", "fillImage", "clearImageUsingMask", "retainImageUsingMask", "filterImage",
-        "flipImageHorizontal", "flipImageVertical", "resizeImage", "drawImageOnImage", "drawTextOnImage",
-        "imageGetPixel", "imageSetPixel", "imageSwapColor", "imageToText", "imageFromText"})
+       {"newImage",        "getSubImage",         "getImageForActor",  "getExternalImage",    "captureScreenshot",
+        "clearImage",      "clearImagePartially", "fillImage",         "clearImageUsingMask", "retainImageUsingMask",
+        "filterImage",     "flipImageHorizontal", "flipImageVertical", "resizeImage",         "drawImageOnImage",
+        "drawTextOnImage", "imageGetPixel",       "imageSetPixel",     "imageSwapColor",      "imageToText",
+        "imageFromText"})
     EXPECT_TRUE(Script::staticClass().findStaticMethod(name)) << name;
 }
 
@@ -117,8 +118,8 @@ TEST_F(ScriptImagesTest, ABadSubImageIsOneOpaqueWhitePixel) {
     int x, y, w, h;
   };
   const Case cases[] = {
-      {"negative x", src, -1, 0, 5, 5}, {"negative y", src, 0, -1, 5, 5}, {"zero width", src, 0, 0, 0, 5},
-      {"zero height", src, 0, 0, 5, 0}, {"x at the width", src, 8, 0, 1, 1}, {"y at the height", src, 0, 6, 1, 1},
+      {"negative x", src, -1, 0, 5, 5},    {"negative y", src, 0, -1, 5, 5},    {"zero width", src, 0, 0, 0, 5},
+      {"zero height", src, 0, 0, 5, 0},    {"x at the width", src, 8, 0, 1, 1}, {"y at the height", src, 0, 6, 1, 1},
       {"null image", nullptr, 0, 0, 2, 2},
   };
   for (const auto& c : cases) {
@@ -281,7 +282,8 @@ TEST_F(ScriptImagesTest, TheTextFormRoundTripsExactly) {
 
 TEST_F(ScriptImagesTest, TheTextFormOfAPixelIsAlphaRedGreenBlue) {
   auto img = std::make_shared<kit::BitmapData>(1, 1, true, 0x11223344);
-  EXPECT_EQ(ScriptImages::imageToText(img), "1;1;" + ScriptText::toBase64(std::vector<uint8_t>{0x11, 0x22, 0x33, 0x44}));
+  EXPECT_EQ(ScriptImages::imageToText(img),
+            "1;1;" + ScriptText::toBase64(std::vector<uint8_t>{0x11, 0x22, 0x33, 0x44}));
 }
 
 TEST_F(ScriptImagesTest, AMalformedTextFormIsRefusedBeforeAnyAllocation) {
@@ -351,17 +353,9 @@ TEST_F(ScriptImagesTest, ATooLargeNewImageIsTracedAndNull) {
 }
 
 TEST_F(ScriptImagesTest, FileNamesThatLeaveTheDataFolderAreRefused) {
-  const std::string cases[] = {"",
-                               "/etc/passwd",
-                               "\\windows\\x.png",
-                               "../secret.png",
-                               "images/../../x.png",
-                               "..",
-                               "a/..",
-                               "ok\n.png",
-                               std::string("a\0b.png", 7),
-                               "other:image.png",
-                               "sub\\..\\x.png"};
+  const std::string cases[] = {
+      "",     "/etc/passwd", "\\windows\\x.png",         "../secret.png",   "images/../../x.png", "..",
+      "a/..", "ok\n.png",    std::string("a\0b.png", 7), "other:image.png", "sub\\..\\x.png"};
   for (const auto& name : cases) {
     traces.clear();
     EXPECT_FALSE(ScriptImages::getExternalImage(name)) << name;

@@ -46,12 +46,27 @@ void expectMatrix(const ScriptLayers::FilterPtr& filter, const Matrix& expected,
 Dynamic call(const char* name, std::vector<Dynamic> args = {}) { return Script::staticClass().callStatic(name, args); }
 
 TEST(ScriptLayersNamesTest, EveryOperationIsReachableByName) {
-  for (const char* name :
-       {"addBackground", "addBackgroundFromImage", "changeBackground", "changeBackgroundImage",
-        "setBlendModeForLayer", "setScrollFactorForLayer", "setScrollSpeedForBackground", "setColorBackground",
-        "getTopLayer", "getMiddleLayer", "getBottomLayer", "setDrawingLayer", "setDrawingLayerToActorLayer",
-        "setDrawingLayerToSceneLayer", "createBrightnessFilter", "createGrayscaleFilter", "createSepiaFilter",
-        "createNegativeFilter", "createHueFilter", "createSaturationFilter", "createTintFilter"})
+  for (const char* name : {"addBackground",
+                           "addBackgroundFromImage",
+                           "changeBackground",
+                           "changeBackgroundImage",
+                           "setBlendModeForLayer",
+                           "setScrollFactorForLayer",
+                           "setScrollSpeedForBackground",
+                           "setColorBackground",
+                           "getTopLayer",
+                           "getMiddleLayer",
+                           "getBottomLayer",
+                           "setDrawingLayer",
+                           "setDrawingLayerToActorLayer",
+                           "setDrawingLayerToSceneLayer",
+                           "createBrightnessFilter",
+                           "createGrayscaleFilter",
+                           "createSepiaFilter",
+                           "createNegativeFilter",
+                           "createHueFilter",
+                           "createSaturationFilter",
+                           "createTintFilter"})
     EXPECT_TRUE(Script::staticClass().findStaticMethod(name)) << name;
 }
 
@@ -78,8 +93,8 @@ TEST(ScriptFiltersTest, FiltersChangePixelsAsTheirAmountsSay) {
     ScriptLayers::FilterPtr filter;
     uint32_t in, out;
   };
-  const uint32_t grey = 0xFF000000u | (uint32_t(std::lround(200 * (ColorMatrix::LUMA_R + ColorMatrix::LUMA_B))) *
-                                       0x010101u);
+  const uint32_t grey =
+      0xFF000000u | (uint32_t(std::lround(200 * (ColorMatrix::LUMA_R + ColorMatrix::LUMA_B))) * 0x010101u);
   const Case cases[] = {
       {"brightness 100 is white", ScriptLayers::createBrightnessFilter(100), 0x80102030, 0x80FFFFFF},
       {"brightness -100 is black", ScriptLayers::createBrightnessFilter(-100), 0xFF102030, 0xFF000000},

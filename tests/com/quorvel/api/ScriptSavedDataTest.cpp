@@ -222,8 +222,19 @@ TEST_F(ScriptSavedDataTest, NamesOutsideThePlainSetAreRefusedAndTouchNoFile) {
   engine = start();
   const std::string before = engine->gameAttributes.toString();
   const std::string refused[] = {
-      "",         "..",  "../../escape", "a/b",     "/tmp/abs", "a\\b",          ".hidden",
-      "with space", "tab\tname", std::string("nul\0byte", 8), "caf\xC3\xA9", "semi;colon", std::string(65, 'x'),
+      "",
+      "..",
+      "../../escape",
+      "a/b",
+      "/tmp/abs",
+      "a\\b",
+      ".hidden",
+      "with space",
+      "tab\tname",
+      std::string("nul\0byte", 8),
+      "caf\xC3\xA9",
+      "semi;colon",
+      std::string(65, 'x'),
   };
   for (const std::string& name : refused) {
     SCOPED_TRACE(name);
@@ -264,7 +275,8 @@ TEST_F(ScriptSavedDataTest, ADamagedSaveLoadsNothingAndIsNeitherOverwrittenNorDe
       {"empty", {}},
       {"not a save", {'h', 'e', 'l', 'l', 'o'}},
       {"truncated", Bytes(intact.begin(), intact.begin() + static_cast<long>(intact.size() / 2))},
-      {"a changed byte", [&] {
+      {"a changed byte",
+       [&] {
          Bytes b = intact;
          b.back() ^= 0x01;
          return b;
@@ -274,13 +286,15 @@ TEST_F(ScriptSavedDataTest, ADamagedSaveLoadsNothingAndIsNeitherOverwrittenNorDe
       {"a huge declared list", versionOne(oneField("names", {6, 0xFF, 0xFF, 0xFF, 0xFF}))},
       {"a huge declared text", versionTwo(oneField("level", {5, 0xFF, 0xFF, 0xFF, 0xF0, 'a'}))},
       {"a huge declared field count", versionTwo({7, 0xFF, 0xFF, 0xFF, 0xFF})},
-      {"a huge declared payload", [] {
+      {"a huge declared payload",
+       [] {
          Bytes b = {'H', 'X', 'S', 'O', 2};
          appendU32(b, 0xFFFFFFFFu);
          appendU32(b, 0);
          return b;
        }()},
-      {"too deep", [] {
+      {"too deep",
+       [] {
          Bytes payload;
          for (int i = 0; i < 100000; ++i) payload.insert(payload.end(), {6, 0, 0, 0, 1});
          return versionOne(oneField("names", payload));
@@ -327,9 +341,9 @@ TEST_F(ScriptSavedDataTest, AHandEditedSaveWhoseValuesDoNotFitTheAttributesLoads
       {"score", true, false},
       {"names", Dynamic::stringMap(), false},
       {"names", 3, false},
-      {"score", 7.5, true},          // a number of the other kind is still a number
+      {"score", 7.5, true},  // a number of the other kind is still a number
       {"names", Dynamic::array(), true},
-      {"score", Dynamic(), true},    // a null fits anything
+      {"score", Dynamic(), true},     // a null fits anything
       {"newName", "anything", true},  // not an attribute yet: becomes one
   };
   for (const auto& c : cases) {

@@ -55,14 +55,39 @@ class ScriptScenesTest : public engine_testing::EngineTest {
 };
 
 TEST(ScriptScenesNamesTest, EveryOperationIsReachableByName) {
-  for (const char* name :
-       {"switchScene", "reloadCurrentScene", "getScene", "getCurrentScene", "getCurrentSceneName", "getIDForScene",
-        "getSceneWidth", "getSceneHeight", "isTransitioning", "createFadeOut", "createFadeIn", "createCircleOut",
-        "createCircleIn", "createRectangleOut", "createRectangleIn", "createBlindsOut", "createBlindsIn",
-        "createBubblesOut", "createBubblesIn", "createPixelizeOut", "createPixelizeIn", "createCrossfadeTransition",
-        "createSlideTransition", "createSlideUpTransition", "createSlideDownTransition", "createSlideLeftTransition",
-        "createSlideRightTransition", "getGameAttribute", "setGameAttribute", "getFont", "loadAtlas", "unloadAtlas",
-        "atlasIsLoaded"})
+  for (const char* name : {"switchScene",
+                           "reloadCurrentScene",
+                           "getScene",
+                           "getCurrentScene",
+                           "getCurrentSceneName",
+                           "getIDForScene",
+                           "getSceneWidth",
+                           "getSceneHeight",
+                           "isTransitioning",
+                           "createFadeOut",
+                           "createFadeIn",
+                           "createCircleOut",
+                           "createCircleIn",
+                           "createRectangleOut",
+                           "createRectangleIn",
+                           "createBlindsOut",
+                           "createBlindsIn",
+                           "createBubblesOut",
+                           "createBubblesIn",
+                           "createPixelizeOut",
+                           "createPixelizeIn",
+                           "createCrossfadeTransition",
+                           "createSlideTransition",
+                           "createSlideUpTransition",
+                           "createSlideDownTransition",
+                           "createSlideLeftTransition",
+                           "createSlideRightTransition",
+                           "getGameAttribute",
+                           "setGameAttribute",
+                           "getFont",
+                           "loadAtlas",
+                           "unloadAtlas",
+                           "atlasIsLoaded"})
     EXPECT_TRUE(Script::staticClass().findStaticMethod(name)) << name;
 }
 

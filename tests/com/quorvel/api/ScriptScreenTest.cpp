@@ -42,12 +42,31 @@ class ScriptScreenTest : public EngineActorsTest {
 };
 
 TEST(ScriptScreenNamesTest, EveryOperationIsReachableByName) {
-  for (const char* name :
-       {"getScreenX", "getScreenY", "getScreenXCenter", "getScreenYCenter", "getScreenWidth", "getScreenHeight",
-        "getStageWidth", "getStageHeight", "startShakingScreen", "stopShakingScreen", "toggleFullScreen", "exitGame",
-        "setGravity", "getGravity", "toPhysicalUnits", "toPixelUnits", "enableContinuousCollisions",
-        "enableDebugDrawing", "disableDebugDrawing", "setOffscreenTolerance", "pause", "unpause", "pauseAll",
-        "unpauseAll", "setTimeScale"})
+  for (const char* name : {"getScreenX",
+                           "getScreenY",
+                           "getScreenXCenter",
+                           "getScreenYCenter",
+                           "getScreenWidth",
+                           "getScreenHeight",
+                           "getStageWidth",
+                           "getStageHeight",
+                           "startShakingScreen",
+                           "stopShakingScreen",
+                           "toggleFullScreen",
+                           "exitGame",
+                           "setGravity",
+                           "getGravity",
+                           "toPhysicalUnits",
+                           "toPixelUnits",
+                           "enableContinuousCollisions",
+                           "enableDebugDrawing",
+                           "disableDebugDrawing",
+                           "setOffscreenTolerance",
+                           "pause",
+                           "unpause",
+                           "pauseAll",
+                           "unpauseAll",
+                           "setTimeScale"})
     EXPECT_TRUE(Script::staticClass().findStaticMethod(name)) << name;
 }
 
@@ -94,11 +113,8 @@ TEST_F(ScriptScreenTest, AShakeByNameWithoutArgumentsIsAtFivePercentForHalfASeco
     int timer;
   };
   const Case cases[] = {
-      {{}, 0.05, 500},
-      {{Dynamic(), Dynamic()}, 0.05, 500},
-      {{0.2}, 0.2, 500},
-      {{0.2, 2}, 0.2, 2000},
-      {{Dynamic(), 1.5}, 0.05, 1500},
+      {{}, 0.05, 500},       {{Dynamic(), Dynamic()}, 0.05, 500}, {{0.2}, 0.2, 500},
+      {{0.2, 2}, 0.2, 2000}, {{Dynamic(), 1.5}, 0.05, 1500},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.args.size() << " arguments, intensity " << c.intensity);

@@ -286,8 +286,8 @@ TEST_F(ScriptSoundTest, AChannelNumberOutsideTheChannelsIsTracedAndTouchesNone) 
     for (const Case& c : cases) {
       TraceCapture traces;
       c.run(n);
-      EXPECT_EQ(traces.lines(), std::vector<std::string>{std::string(c.op) + ": no sound channel " +
-                                                         std::to_string(n) + "; channels are 0 to 31"});
+      EXPECT_EQ(traces.lines(), std::vector<std::string>{std::string(c.op) + ": no sound channel " + std::to_string(n) +
+                                                         "; channels are 0 to 31"});
     }
   }
   at(1);

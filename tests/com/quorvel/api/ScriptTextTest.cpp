@@ -99,16 +99,22 @@ TEST(ScriptText, PseudoUnicodeEscapesEachNonAsciiCharacter) {
   };
   const Case cases[] = {
       {"plain ASCII ~ text", "plain ASCII ~ text"},
-      {"caf\xC3\xA9", "caf~x00E9"},                          // two bytes
-      {"\xE2\x82\xAC" "5", "~x20AC5"},                       // three bytes, then ASCII
-      {"\xF0\x9F\x98\x80", "~x1F600"},                       // four bytes: five digits
-      {"\xC3\xA9\xE2\x82\xAC", "~x00E9~x20AC"},              // two characters in one run
-      {"a\x80" "b", "a~x0000b"},                             // a stray continuation byte
-      {"\xBF", "~x003F"},                                    // its low 6 bits
-      {"\xC3\xA9\xA9", "~x00E9~x0029"},                      // a character, then a stray byte
-      {"\xE2\x82", "~x2080"},                                // the missing last byte counts as 0
-      {"\xE2" "x", "~x2000x"},                               // the run ends at ASCII: both missing
-      {"\xC0\x80", "~x0000"},                                // code point 0
+      {"caf\xC3\xA9", "caf~x00E9"},  // two bytes
+      {"\xE2\x82\xAC"
+       "5",
+       "~x20AC5"},                               // three bytes, then ASCII
+      {"\xF0\x9F\x98\x80", "~x1F600"},           // four bytes: five digits
+      {"\xC3\xA9\xE2\x82\xAC", "~x00E9~x20AC"},  // two characters in one run
+      {"a\x80"
+       "b",
+       "a~x0000b"},                      // a stray continuation byte
+      {"\xBF", "~x003F"},                // its low 6 bits
+      {"\xC3\xA9\xA9", "~x00E9~x0029"},  // a character, then a stray byte
+      {"\xE2\x82", "~x2080"},            // the missing last byte counts as 0
+      {"\xE2"
+       "x",
+       "~x2000x"},             // the run ends at ASCII: both missing
+      {"\xC0\x80", "~x0000"},  // code point 0
       {"", ""},
   };
   for (const auto& c : cases) {
@@ -120,7 +126,10 @@ TEST(ScriptText, PseudoUnicodeEscapesEachNonAsciiCharacter) {
 TEST(ScriptText, PseudoUnicodeSurvivesLeadBytesWithoutRoomForTheirBits) {
   // 0xFE and 0xFF claim more bytes than any real character; whatever they
   // give, the text after the run comes back and nothing is read past it.
-  for (const std::string text : {"\xFE", "\xFF\xFF", "\xFE\x80\x80\x80\x80\x80\x80" "z", "\xF8\x88\x80\x80\x80"}) {
+  for (const std::string text : {"\xFE", "\xFF\xFF",
+                                 "\xFE\x80\x80\x80\x80\x80\x80"
+                                 "z",
+                                 "\xF8\x88\x80\x80\x80"}) {
     const std::string out = ScriptText::convertToPseudoUnicode(text);
     EXPECT_EQ(out.rfind("~x", 0), 0u) << out;
     EXPECT_EQ(out.find_first_not_of("~x0123456789ABCDEFz"), std::string::npos) << out;
@@ -134,9 +143,20 @@ TEST(ScriptText, CharFromCharCodeGivesPrintableCharactersOnly) {
     std::string expected;
   };
   const Case cases[] = {
-      {65, "A"},           {32, " "},       {126, "~"},        {31, ""},   {0, ""},
-      {127, ""},           {159, ""},       {160, "\xC2\xA0"}, {-5, ""},   {0xE9, "\xC3\xA9"},
-      {0x20AC, "\xE2\x82\xAC"}, {0x1F600, "\xF0\x9F\x98\x80"}, {0xD800, ""}, {0x110000, ""},
+      {65, "A"},
+      {32, " "},
+      {126, "~"},
+      {31, ""},
+      {0, ""},
+      {127, ""},
+      {159, ""},
+      {160, "\xC2\xA0"},
+      {-5, ""},
+      {0xE9, "\xC3\xA9"},
+      {0x20AC, "\xE2\x82\xAC"},
+      {0x1F600, "\xF0\x9F\x98\x80"},
+      {0xD800, ""},
+      {0x110000, ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ScriptText::charFromCharCode(c.code), c.expected) << c.code;
@@ -150,8 +170,13 @@ TEST(ScriptText, StringsSortByCodeWithPrefixesAndNullFirst) {
     bool before;
   };
   const Case cases[] = {
-      {"abc", "abd", true}, {"ab", "abc", true},   {"abc", "abc", false}, {"B", "a", true},
-      {"", "a", true},      {Dynamic(), "", true}, {Dynamic(), Dynamic(), false},
+      {"abc", "abd", true},
+      {"ab", "abc", true},
+      {"abc", "abc", false},
+      {"B", "a", true},
+      {"", "a", true},
+      {Dynamic(), "", true},
+      {Dynamic(), Dynamic(), false},
       // Code order, not byte sign: é (0xE9) sorts after z.
       {"z", "\xC3\xA9", true},
   };
@@ -180,9 +205,11 @@ TEST(ScriptText, RandomNumbersStayInTheirRangesWhateverTheBoundOrder) {
     seen.insert(n);
     ASSERT_EQ(ScriptText::randomInt(5, 5), 5);
     ASSERT_EQ(ScriptText::randomInt(-2, -2), -2);
-    const int32_t wide = ScriptText::randomInt(std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min());
+    const int32_t wide =
+        ScriptText::randomInt(std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min());
     (void)wide;  // any 32-bit value is in range; the call must not overflow
-    const int32_t top = ScriptText::randomInt(std::numeric_limits<int32_t>::max() - 1, std::numeric_limits<int32_t>::max());
+    const int32_t top =
+        ScriptText::randomInt(std::numeric_limits<int32_t>::max() - 1, std::numeric_limits<int32_t>::max());
     ASSERT_GE(top, std::numeric_limits<int32_t>::max() - 1);
   }
   EXPECT_EQ(seen, (std::set<int32_t>{3, 4, 5, 6, 7}));
@@ -225,14 +252,12 @@ TEST(ScriptText, AsNumberReadsNumbersBooleansAndDecimalText) {
     double expected;
   };
   const Case cases[] = {
-      {Dynamic(), 0},   {3, 3},          {2.5, 2.5},      {true, 1},       {false, 0},     {"12.5", 12.5},
-      {"-3", -3},       {" 42 ", 42},    {"1e3", 1000},   {"+.5", 0.5},    {"5.", 5},      {"-0.25E-1", -0.025},
-      {"1e400", HUGE_VAL},
+      {Dynamic(), 0}, {3, 3},        {2.5, 2.5},   {true, 1}, {false, 0},           {"12.5", 12.5},      {"-3", -3},
+      {" 42 ", 42},   {"1e3", 1000}, {"+.5", 0.5}, {"5.", 5}, {"-0.25E-1", -0.025}, {"1e400", HUGE_VAL},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(ScriptText::asNumber(c.value), c.expected) << c.value.toString();
   for (const Dynamic& notANumber : {Dynamic("x"), Dynamic(""), Dynamic("12abc"), Dynamic("0x1A"), Dynamic("inf"),
-                                    Dynamic("nan"), Dynamic("1e"), Dynamic("."), Dynamic("- 1"),
-                                    Dynamic::array({1})})
+                                    Dynamic("nan"), Dynamic("1e"), Dynamic("."), Dynamic("- 1"), Dynamic::array({1})})
     EXPECT_TRUE(std::isnan(ScriptText::asNumber(notANumber))) << notANumber.toString();
   EXPECT_DOUBLE_EQ(byName("asNumber", {"12.5"}).toFloat(), 12.5);
   EXPECT_DOUBLE_EQ(byName("asNumber", {}).toFloat(), 0);

@@ -87,11 +87,28 @@ class ScriptTilesTest : public EngineActorsTest {
 };
 
 TEST(ScriptTilesNamesTest, EveryOperationIsReachableByName) {
-  for (const char* name :
-       {"addTileLayer", "getTileLayerAt", "getTileAt", "tileExistsAt", "getTileIDAt", "getTileColIDAt",
-        "getTilesetIDAt", "getTileDataAt", "tileCollisionAt", "getTileForCollision", "getTileDataForCollision",
-        "setTileAt", "removeTileAt", "createDynamicTile", "getTilePosition", "getTileWidth", "getTileHeight",
-        "getTilesetIDByName", "showTileLayer", "hideTileLayer", "fadeTileLayerTo", "getTileLayerOpacity"})
+  for (const char* name : {"addTileLayer",
+                           "getTileLayerAt",
+                           "getTileAt",
+                           "tileExistsAt",
+                           "getTileIDAt",
+                           "getTileColIDAt",
+                           "getTilesetIDAt",
+                           "getTileDataAt",
+                           "tileCollisionAt",
+                           "getTileForCollision",
+                           "getTileDataForCollision",
+                           "setTileAt",
+                           "removeTileAt",
+                           "createDynamicTile",
+                           "getTilePosition",
+                           "getTileWidth",
+                           "getTileHeight",
+                           "getTilesetIDByName",
+                           "showTileLayer",
+                           "hideTileLayer",
+                           "fadeTileLayerTo",
+                           "getTileLayerOpacity"})
     EXPECT_TRUE(Script::staticClass().findStaticMethod(name)) << name;
 }
 
@@ -203,8 +220,8 @@ TEST_F(ScriptTilesTest, PlacingOutsideTheLayerOrWithAnUnknownTilePlacesNothing) 
 }
 
 TEST_F(ScriptTilesTest, ReadsOfNoLayerABackgroundOrAnEmptyCellAnswerEmptyValues) {
-  auto background = std::make_shared<quorvel::models::scene::layers::RegularLayer>(
-      9, "plain", 0, 0, 0, 1, kit::BlendMode::Normal);
+  auto background =
+      std::make_shared<quorvel::models::scene::layers::RegularLayer>(9, "plain", 0, 0, 0, 1, kit::BlendMode::Normal);
   for (const auto& l : std::vector<ScriptLayers::RegularLayerArg>{nullptr, background, layer}) {
     EXPECT_EQ(ScriptTiles::getTileAt(0, 0, l), nullptr);
     EXPECT_FALSE(ScriptTiles::tileExistsAt(0, 0, l));
@@ -259,18 +276,17 @@ TEST_F(ScriptTilesTest, AContactOnATilesLeftOrTopEdgeFindsTheTileBeyondIt) {
     std::shared_ptr<quorvel::models::scene::Tile> expected;
   };
   const Case cases[] = {
-      {false, 32, 10, -1, 0, sand},   // on the left edge of column 1, pointing left
-      {false, 32, 10, 1, 0, water},   // the same point, pointing right
-      {true, 32, 10, 1, 0, sand},     // measured on this side: the normal turns round
-      {false, 40, 32, 0, -1, water},  // the top edge of row 1 finds row 0, column 1
-      {false, 5, 32, 0, -1, sand},
-      {false, 5, 40, 0, 1, nullptr},  // row 1, column 0 holds no tile
+      {false, 32, 10, -1, 0, sand},                                  // on the left edge of column 1, pointing left
+      {false, 32, 10, 1, 0, water},                                  // the same point, pointing right
+      {true, 32, 10, 1, 0, sand},                                    // measured on this side: the normal turns round
+      {false, 40, 32, 0, -1, water},                                 // the top edge of row 1 finds row 0, column 1
+      {false, 5, 32, 0, -1, sand},   {false, 5, 40, 0, 1, nullptr},  // row 1, column 0 holds no tile
   };
   for (const Case& c : cases) {
     collision->thisCollidedWithTile = c.thisSide;
     collision->otherCollidedWithTile = !c.thisSide;
-    auto point = std::make_shared<quorvel::models::actor::CollisionPoint>(c.x / p, c.y / p, c.normalX / p,
-                                                                          c.normalY / p);
+    auto point =
+        std::make_shared<quorvel::models::actor::CollisionPoint>(c.x / p, c.y / p, c.normalX / p, c.normalY / p);
     EXPECT_EQ(ScriptTiles::getTileForCollision(collision, point), c.expected) << c.x << "," << c.y;
   }
   auto point = std::make_shared<quorvel::models::actor::CollisionPoint>(32 / p, 10 / p, -1 / p, 0);
@@ -329,13 +345,13 @@ TEST_F(ScriptTilesTest, ByNameTheCellOperationsTakeTheLayerObject) {
 
 TEST_F(ScriptTilesTest, ByNameADynamicTileTakesItsPolygonAsPointsAndRefusesAnyOtherShape) {
   auto pt = [](double x, double y) { return Dynamic(std::make_shared<kit::Point>(x, y)); };
-  auto made = call("createDynamicTile", {Dynamic::array({pt(0, 0), pt(3.2, 0), pt(3.2, 3.2), pt(0, 3.2)}), 96.0,
-                                         64.0, 0, 32.0, 32.0});
+  auto made = call("createDynamicTile",
+                   {Dynamic::array({pt(0, 0), pt(3.2, 0), pt(3.2, 3.2), pt(0, 3.2)}), 96.0, 64.0, 0, 32.0, 32.0});
   ASSERT_TRUE(made.isObject());
   EXPECT_EQ(engine->layerStack.dynamicTiles.count("ID-96-64-0"), 1u);
 
-  for (const Dynamic& bad : {Dynamic(), Dynamic(3), Dynamic::array({pt(0, 0), pt(1, 0)}),
-                             Dynamic::array({pt(0, 0), pt(1, 0), pt(2, 0)})}) {
+  for (const Dynamic& bad :
+       {Dynamic(), Dynamic(3), Dynamic::array({pt(0, 0), pt(1, 0)}), Dynamic::array({pt(0, 0), pt(1, 0), pt(2, 0)})}) {
     EXPECT_TRUE(call("createDynamicTile", {bad, 0.0, 0.0, 0, 32.0, 32.0}).isNull());
   }
   EXPECT_EQ(engine->layerStack.dynamicTiles.size(), 1u);

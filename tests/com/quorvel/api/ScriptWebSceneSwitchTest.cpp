@@ -64,10 +64,10 @@ class ScriptWebSceneSwitch : public engine_testing::EngineTest {
     Design_4_4_EveryType::listenerCalls = 0;
     // Scene 0 carries behaviour 4.
     serveScene(0, testing_support::sceneFile([](::vrk::io::VrkWriter&, quorvel::io::vrk::VrkScene& s) {
-      auto& snippet = s.createSnippets(1).next();
-      snippet.setEnabled(true), snippet.setId(4);
-      snippet.createProperties(0);
-    }));
+                 auto& snippet = s.createSnippets(1).next();
+                 snippet.setEnabled(true), snippet.setId(4);
+                 snippet.createProperties(0);
+               }));
   }
   void TearDown() override {
     Design_4_4_EveryType::onInit = nullptr;
@@ -98,8 +98,7 @@ class ScriptWebSceneSwitch : public engine_testing::EngineTest {
 TEST_F(ScriptWebSceneSwitch, RepliesHeldBackUntilAfterASwitchNeverReachTheOldScenesScript) {
   const auto png = kit::BitmapData(2, 1, true, 0xFF00FF00).encodePNG();
   LoopbackHttpServer server({200, std::string(png.begin(), png.end()), {}, false, true});
-  const std::string page = server.url() + "/page", image = server.url() + "/image.png",
-                    hit = server.url() + "/collect";
+  const std::string page = server.url() + "/page", image = server.url() + "/image.png", hit = server.url() + "/collect";
   Design_4_4_EveryType::onInit = [&](Design_4_4_EveryType& script) {
     script.visitURL(page, script.rawListener());
     script.loadImageFromURL(image, script.rawListener());

@@ -190,7 +190,8 @@ TEST_F(ScriptWeb, HitsBehindSlowRequestsWaitAndAreSentAndPastTheWaitingPlacesAre
   Config::s.analyticsCollector = Dynamic(collector.url());
   TraceCapture traces;
   // Slow requests take every place in flight, then the hits come.
-  for (size_t i = 0; i < client().maxInFlight(); ++i) quorvel::api::ScriptWeb::visitURL(slow.url() + "/slow", countingListener());
+  for (size_t i = 0; i < client().maxInFlight(); ++i)
+    quorvel::api::ScriptWeb::visitURL(slow.url() + "/slow", countingListener());
   const size_t waitingPlaces = client().maxWaiting();
   EXPECT_EQ(waitingPlaces, 64u) << "the stated limit";
   for (size_t i = 0; i < waitingPlaces; ++i) quorvel::api::ScriptWeb::sendAnalyticsHit("game%20won", "Game%20won");
@@ -252,8 +253,8 @@ TEST_F(ScriptWeb, AFailingListenerIsTracedAndTheNextReplyStillArrives) {
   LoopbackHttpServer server;
   TraceCapture traces;
   quorvel::api::ScriptWeb::visitURL(server.url() + "/1", Dynamic::function([](runtime::Args) -> Dynamic {
-                     throw runtime::Error(Dynamic("listener broke"));
-                   }));
+                                      throw runtime::Error(Dynamic("listener broke"));
+                                    }));
   quorvel::api::ScriptWeb::visitURL(server.url() + "/2", countingListener());
   runFramesUntilIdle();
   EXPECT_TRUE(traces.contains("listener broke"));

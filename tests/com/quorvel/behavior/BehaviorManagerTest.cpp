@@ -82,9 +82,7 @@ class BehaviorManagerTest : public ::testing::Test {
     manager->add(b);
     return b;
   }
-  static ManagedScript& script(const std::shared_ptr<Behavior>& b) {
-    return static_cast<ManagedScript&>(*b->script);
-  }
+  static ManagedScript& script(const std::shared_ptr<Behavior>& b) { return static_cast<ManagedScript&>(*b->script); }
   Dynamic hit(int amount) {
     const Dynamic args[] = {Dynamic(amount)};
     return manager->call("onHit", args);
@@ -155,8 +153,8 @@ TEST_F(BehaviorManagerTest, CallAnswersWithTheLastBehaviourWhoseOperationRan) {
     EXPECT_EQ(hit(5), c.expected) << c.what;
     for (size_t i = 0; i < made.size(); ++i) {
       const Kind kind = c.behaviours[i].first;
-      const auto& forwarded = kind == KNOWS_NOTHING ? static_cast<QuietScript&>(*made[i]->script).forwarded
-                                                    : script(made[i]).forwarded;
+      const auto& forwarded =
+          kind == KNOWS_NOTHING ? static_cast<QuietScript&>(*made[i]->script).forwarded : script(made[i]).forwarded;
       const bool forwards = kind == KNOWS_NOTHING || kind == THROWS_TEXT;
       EXPECT_EQ(forwarded, forwards ? std::vector<std::string>{"onHit"} : std::vector<std::string>{}) << c.what;
     }
@@ -347,9 +345,9 @@ TEST_F(BehaviorManagerTest, WritingAnAttributeRunsThePropertyListenersOfThatName
   std::vector<std::pair<std::string, Dynamic>> heard;
   auto listen = [&](const std::string& key) {
     script(b).addPropertyChangeListener(key, Dynamic(), Dynamic::function([&heard, key](runtime::Args a) {
-      heard.emplace_back(key, a[0]);
-      return Dynamic();
-    }));
+                                          heard.emplace_back(key, a[0]);
+                                          return Dynamic();
+                                        }));
   };
   listen("_Speed");
   listen("Speed");

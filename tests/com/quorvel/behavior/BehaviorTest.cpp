@@ -53,10 +53,10 @@ TEST_F(BehaviorTest, BothAreMadeAndReadByName) {
   auto attribute = runtime::createInstance("com.quorvel.behavior.Attribute",
                                            std::vector<Dynamic>{7, "speed", "Speed", 2.5, "number", Dynamic(), true});
   attributes.set("7", Dynamic(attribute));
-  auto made = runtime::createInstance("com.quorvel.behavior.Behavior",
-                                      std::vector<Dynamic>{Dynamic(engine), Dynamic(engine), 9, "Mover",
-                                                           "com.quorvel.behavior.Attribute", true, false, attributes,
-                                                           "scene", true});
+  auto made = runtime::createInstance(
+      "com.quorvel.behavior.Behavior",
+      std::vector<Dynamic>{Dynamic(engine), Dynamic(engine), 9, "Mover", "com.quorvel.behavior.Attribute", true, false,
+                           attributes, "scene", true});
   Dynamic behavior(made);
   EXPECT_EQ(behavior.get("engine").as<quorvel::engine::Engine>(), engine);
   EXPECT_EQ(behavior.get("parent").as<quorvel::engine::Engine>(), engine);
@@ -142,9 +142,7 @@ class BehaveActor : public quorvel::behavior::ActorScript {
   int createdAfterInit = -1;
 };
 
-HELIX_DEFINE_SCRIPT(BehaveActor, quorvel::behavior::ActorScript) {
-  c.attribute("Target", &BehaveActor::_Target);
-}
+HELIX_DEFINE_SCRIPT(BehaveActor, quorvel::behavior::ActorScript) { c.attribute("Target", &BehaveActor::_Target); }
 
 class BehaviorScriptTest : public engine_testing::EngineActorsTest {
  protected:
@@ -177,7 +175,8 @@ class BehaviorScriptTest : public engine_testing::EngineActorsTest {
     return std::make_shared<Attribute>(++nextID, fieldName, "Full " + fieldName, value, type, owner, hidden);
   }
   quorvel::models::ActorPtr actor() {
-    auto wall = std::dynamic_pointer_cast<quorvel::models::actor::ActorType>(quorvel::io::Data::get()->resources.get(18));
+    auto wall =
+        std::dynamic_pointer_cast<quorvel::models::actor::ActorType>(quorvel::io::Data::get()->resources.get(18));
     return engine->actors.createActorOfType(wall, 0, 0, -1);
   }
   // Behaviours whose scripts hold their actors: their scripts are dropped
@@ -324,8 +323,9 @@ TEST_F(BehaviorScriptTest, AnActorScriptKeepsItsOwnActorWhateverItsActorAttribut
   auto own = actor();
   auto other = actor();
   const Dynamic mine(own);
-  auto b = live(mine, "scripts.BehaveActor", "actor",
-                {attribute("actor", "actor", std::to_string(other->ID), mine), attribute("Target", "actor", "thisactor", mine)});
+  auto b = live(
+      mine, "scripts.BehaveActor", "actor",
+      {attribute("actor", "actor", std::to_string(other->ID), mine), attribute("Target", "actor", "thisactor", mine)});
   b->initScript(true);
   auto& script = static_cast<BehaveActor&>(*b->script);
   EXPECT_EQ(script.actor, own);

@@ -129,10 +129,13 @@ class ScriptBuilderTest : public ::testing::Test {
   static std::shared_ptr<T> make(const char* name, std::vector<Dynamic> args) {
     return std::dynamic_pointer_cast<T>(runtime::createInstance(name, args));
   }
-  std::shared_ptr<Design_7_7_Mover> mover() { return make<Design_7_7_Mover>("scripts.Design_7_7_Mover", {0, Dynamic(owner), Dynamic()}); }
+  std::shared_ptr<Design_7_7_Mover> mover() {
+    return make<Design_7_7_Mover>("scripts.Design_7_7_Mover", {0, Dynamic(owner), Dynamic()});
+  }
   static NameMap nameMapOf(const Script& script) {
     NameMap listed;
-    for (const auto& [display, field] : script.nameMap.asStringMap().items) listed.emplace_back(display, field.toString());
+    for (const auto& [display, field] : script.nameMap.asStringMap().items)
+      listed.emplace_back(display, field.toString());
     return listed;
   }
   std::shared_ptr<quorvel::models::Actor> owner = std::make_shared<quorvel::models::Actor>();
@@ -147,8 +150,8 @@ TEST_F(ScriptBuilderTest, AScriptIsMadeByNameWithEveryAttributeAtItsDeclaredDefa
   EXPECT_EQ(script->actor, owner);
   EXPECT_EQ(script->inits, 0) << "making a script does not start it";
   const std::vector<std::pair<const char*, Dynamic>> defaults = {
-      {"_DownControl", Dynamic()}, {"_Speed", 30.0}, {"_UseControls", true}, {"_PreferVertical", false},
-      {"_Mode", ""},               {"_Zone", Dynamic()}, {"x", 0.0},        {"initAngle", 90.0},
+      {"_DownControl", Dynamic()}, {"_Speed", 30.0}, {"_UseControls", true}, {"_PreferVertical", false}, {"_Mode", ""},
+      {"_Zone", Dynamic()},        {"x", 0.0},       {"initAngle", 90.0},
   };
   for (const auto& [field, value] : defaults) {
     const Dynamic read = script->getField(field);
@@ -232,11 +235,10 @@ TEST_F(ScriptBuilderTest, ANameNoLevelKnowsReadsAsNullAndCannotBeWritten) {
 }
 
 TEST_F(ScriptBuilderTest, TheFieldListPutsTheClassOwnFieldsFirstThenActorThenTheScriptBase) {
-  const std::vector<std::string> script = {"wrapper",       "propertyChangeListeners", "equalityPairs",
-                                           "checkProperties", "nameMap",               "scriptInit"};
-  std::vector<std::string> mover = {"_DownControl", "_Speed", "_UseControls", "_PreferVertical",
-                                    "_Mode",        "_Zone",  "x",            "initAngle",
-                                    "actor"};
+  const std::vector<std::string> script = {
+      "wrapper", "propertyChangeListeners", "equalityPairs", "checkProperties", "nameMap", "scriptInit"};
+  std::vector<std::string> mover = {"_DownControl", "_Speed", "_UseControls", "_PreferVertical", "_Mode", "_Zone", "x",
+                                    "initAngle",    "actor"};
   mover.insert(mover.end(), script.begin(), script.end());
   std::vector<std::string> scene = {"_Win", "_16", "_Region1", "_Region12", "_ViralGenomeCount"};
   scene.insert(scene.end(), script.begin(), script.end());
@@ -267,7 +269,7 @@ TEST_F(ScriptBuilderTest, TheBaseOperationsAreCalledByNameAndReachTheDeclaredOve
   Dynamic(scene).callMethod("init", {});
   EXPECT_EQ(scene->inits, 1);
   Dynamic(scene).callMethod("forwardMessage", std::vector<Dynamic>{"anything"});  // the empty one
-  Dynamic(scene).callMethod("disableThisBehavior", {});  // no behaviour: nothing
+  Dynamic(scene).callMethod("disableThisBehavior", {});                           // no behaviour: nothing
 
   auto actor = make<ActorEvents_Builder>("scripts.ActorEvents_Builder", {0, Dynamic(), Dynamic()});
   Dynamic(actor).callMethod("forwardMessage", std::vector<Dynamic>{"hit"});

@@ -223,8 +223,8 @@ TEST_F(ScriptListenersTest, ANullActorOrRegionIsReportedWithTheBehavioursClassAn
       testing_support::TraceCapture traces;
       Dynamic(own).callMethod(name, std::vector<Dynamic>{target, fn()});
       ASSERT_EQ(traces.lines().size(), 1u);
-      EXPECT_TRUE(traces.contains(std::string("Error in scripts.ActorEvents_96: Cannot add listener function to null ") +
-                                  what + "."))
+      EXPECT_TRUE(traces.contains(
+          std::string("Error in scripts.ActorEvents_96: Cannot add listener function to null ") + what + "."))
           << traces.lines()[0];
     }
   }
@@ -236,7 +236,8 @@ TEST_F(ScriptListenersTest, ANullActorOrRegionIsReportedWithTheBehavioursClassAn
   // Without a behaviour the script's own class names it.
   testing_support::TraceCapture traces;
   scene->addCollisionListener(nullptr, fn());
-  EXPECT_TRUE(traces.contains("Error in com.quorvel.behavior.SceneScript: Cannot add listener function to null actor."));
+  EXPECT_TRUE(
+      traces.contains("Error in com.quorvel.behavior.SceneScript: Cannot add listener function to null actor."));
 }
 
 TEST_F(ScriptListenersTest, WithANullActorUpdatedAndDrawingListenersGoToTheScriptsOwner) {
@@ -313,12 +314,11 @@ TEST_F(ScriptListenersTest, AnEngineListenerThatRemovesItselfAndThrowsTextDoesNo
 }
 
 TEST_F(ScriptListenersTest, ADrawingListenerThatThrowsAnotherValueLeavesTheContextOnTheScreen) {
-  auto layer = std::make_shared<quorvel::models::scene::Layer>(0, "Front", 0, 1.0, 1.0, 1.0, kit::BlendMode::Normal,
-                                                                nullptr);
+  auto layer =
+      std::make_shared<quorvel::models::scene::Layer>(0, "Front", 0, 1.0, 1.0, 1.0, kit::BlendMode::Normal, nullptr);
   engine->layerStack.moveActorToLayer(*actor, layer);
-  own->addWhenDrawingListener(nullptr, Dynamic::function([](runtime::Args) -> Dynamic {
-                                throw runtime::Error(Dynamic(7));
-                              }));
+  own->addWhenDrawingListener(nullptr,
+                              Dynamic::function([](runtime::Args) -> Dynamic { throw runtime::Error(Dynamic(7)); }));
   EXPECT_THROW(engine->mainLoop.draw(), runtime::Error);
   EXPECT_FALSE(engine->g->drawActor);
   EXPECT_EQ(engine->g->actor, nullptr);

@@ -93,10 +93,10 @@ void removeFrom(const Dynamic& list, const Dynamic& fn) {
 struct WalkCase {
   const char* name;
   std::function<void(Listeners&)> build;
-  std::vector<std::string> calls;        // in order
-  std::vector<std::string> left;         // the list afterwards
-  bool propagates;                       // the walk's caller sees the error
-  const char* traced;                    // a fragment of the one trace, or null
+  std::vector<std::string> calls;  // in order
+  std::vector<std::string> left;   // the list afterwards
+  bool propagates;                 // the walk's caller sees the error
+  const char* traced;              // a fragment of the one trace, or null
 };
 
 TEST(ScriptTest, ThePropertyWalkToleratesEveryChangeAndErrorOfItsListeners) {
@@ -108,21 +108,28 @@ TEST(ScriptTest, ThePropertyWalkToleratesEveryChangeAndErrorOfItsListeners) {
          l.add("k", "b");
          l.add("k", "c");
        },
-       {"a", "b", "c"}, {"b", "c"}, false, nullptr},
+       {"a", "b", "c"},
+       {"b", "c"},
+       false,
+       nullptr},
       {"appends another, which runs in the same walk",
        [](Listeners& l) {
-         l.add("k", "a", [&l](const Dynamic&, const Dynamic& list) {
-           list.asArray().items.push_back(l.make("late"));
-         });
+         l.add("k", "a", [&l](const Dynamic&, const Dynamic& list) { list.asArray().items.push_back(l.make("late")); });
          l.add("k", "b");
        },
-       {"a", "b", "late"}, {"a", "b", "late"}, false, nullptr},
+       {"a", "b", "late"},
+       {"a", "b", "late"},
+       false,
+       nullptr},
       {"throws text: traced, and the rest still run",
        [](Listeners& l) {
          l.add("k", "a", [](const Dynamic&, const Dynamic&) { runtime::throwText("broken a"); });
          l.add("k", "b");
        },
-       {"a", "b"}, {"a", "b"}, false, "broken a"},
+       {"a", "b"},
+       {"a", "b"},
+       false,
+       "broken a"},
       {"removes itself, then throws text: the next is not skipped",
        [](Listeners& l) {
          l.add("k", "a", [&l](const Dynamic&, const Dynamic& list) {
@@ -132,14 +139,20 @@ TEST(ScriptTest, ThePropertyWalkToleratesEveryChangeAndErrorOfItsListeners) {
          l.add("k", "b");
          l.add("k", "c");
        },
-       {"a", "b", "c"}, {"b", "c"}, false, "broken a"},
+       {"a", "b", "c"},
+       {"b", "c"},
+       false,
+       "broken a"},
       {"throws another value: the walk ends and the value passes",
        [&nonText](Listeners& l) {
          l.add("k", "a");
          l.add("k", "b", [&nonText](const Dynamic&, const Dynamic&) { throw nonText; });
          l.add("k", "c");
        },
-       {"a", "b"}, {"a", "b", "c"}, true, nullptr},
+       {"a", "b"},
+       {"a", "b", "c"},
+       true,
+       nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -304,7 +317,8 @@ TEST(ScriptTest, TheBaseClassesAreMadeByNameAndAnActorScriptKeepsItsActor) {
   EXPECT_EQ(made->actor, actor);
   EXPECT_EQ(Dynamic(made).get("actor").as<Actor>(), actor);
   const Dynamic notAnActor[] = {Dynamic("actor")};
-  auto without = std::dynamic_pointer_cast<ActorScript>(ActorScript::staticClass().create(runtime::Args(notAnActor, 1)));
+  auto without =
+      std::dynamic_pointer_cast<ActorScript>(ActorScript::staticClass().create(runtime::Args(notAnActor, 1)));
   EXPECT_EQ(without->actor, nullptr);
 }
 

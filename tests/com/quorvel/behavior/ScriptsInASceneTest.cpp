@@ -115,8 +115,8 @@ class Design_8_8_Watcher : public quorvel::api::GameActorScript {
 
   void init() override {
     addWhenUpdatedListener(nullptr, fn([this](runtime::Args) {
-      if (++steps == 1) runLater(30, fn([](runtime::Args) { ++oneShots; }), actor);
-    }));
+                             if (++steps == 1) runLater(30, fn([](runtime::Args) { ++oneShots; }), actor);
+                           }));
     runPeriodically(10, fn([](runtime::Args) { ++ticks; }), actor);
     // Tests its actor's life only, as the tasks of random movement do.
     runPeriodically(10, fn([](runtime::Args) { ++anyway; }), actor, quorvel::behavior::WhenDisabled::run);
@@ -141,18 +141,18 @@ class ScriptsInASceneTest : public engine_testing::EngineTest {
     ActorEvents_5::pressed = Dynamic();
     // Scene 0 carries behaviour 4 with three of its stored values.
     serveScene(0, testing_support::sceneFile([](::vrk::io::VrkWriter& out, quorvel::io::vrk::VrkScene& s) {
-      auto& snippets = s.createSnippets(1);
-      auto& every = snippets.next();
-      every.setEnabled(true), every.setId(4);
-      auto& values = every.createProperties(4);
-      const std::vector<std::pair<int32_t, Dynamic>> stored = {
-          {0, Dynamic(9)}, {11, Dynamic("Hi")}, {16, Dynamic("")}, {100, Dynamic("not for the script")}};
-      for (const auto& [id, value] : stored) {
-        auto& p = values.next();
-        p.setId(id), p.setType("text");
-        out.setField(p, "value", value);
-      }
-    }));
+                 auto& snippets = s.createSnippets(1);
+                 auto& every = snippets.next();
+                 every.setEnabled(true), every.setId(4);
+                 auto& values = every.createProperties(4);
+                 const std::vector<std::pair<int32_t, Dynamic>> stored = {
+                     {0, Dynamic(9)}, {11, Dynamic("Hi")}, {16, Dynamic("")}, {100, Dynamic("not for the script")}};
+                 for (const auto& [id, value] : stored) {
+                   auto& p = values.next();
+                   p.setId(id), p.setType("text");
+                   out.setField(p, "value", value);
+                 }
+               }));
   }
   void TearDown() override {
     ActorEvents_5::pressed = Dynamic();

@@ -207,10 +207,10 @@ TEST_F(TimedTaskTest, PausingFreezesSceneTasksAndTasksOfPausedActorsOnly) {
 TEST_F(TimedTaskTest, TheFunctionEndsARepeatingTaskThroughRepeatsButNotThroughDone) {
   int calls = 0;
   const auto task = every(10, doing([&](const Dynamic& self) {
-    ++calls;
-    if (calls == 1) self.set("done", true);  // overwritten after the call
-    if (calls == 3) self.set("repeats", false);
-  }));
+                            ++calls;
+                            if (calls == 1) self.set("done", true);  // overwritten after the call
+                            if (calls == 3) self.set("repeats", false);
+                          }));
   stepTimes(6);
   EXPECT_EQ(calls, 3);
   EXPECT_TRUE(task->done);
@@ -239,9 +239,9 @@ TEST_F(TimedTaskTest, AFailingTaskCountsAsRunAndLeavesTheListWhole) {
   const auto failsWithValue = later(10, doing([](const Dynamic&) { throw runtime::Error(Dynamic(42)); }));
   int repeatingFailures = 0;
   const auto failsRepeating = every(20, doing([&](const Dynamic&) {
-    ++repeatingFailures;
-    throw runtime::Error(Dynamic::stringMap());
-  }));
+                                      ++repeatingFailures;
+                                      throw runtime::Error(Dynamic::stringMap());
+                                    }));
   const auto untouched = later(10, note("untouched"));
 
   // A text error is traced and the walk goes on; any other error ends the
@@ -276,8 +276,8 @@ TEST_F(TimedTaskTest, ATaskIsMadeReadWrittenAndAdvancedByName) {
     seen = a.empty() ? Dynamic() : a[0];
     return Dynamic();
   });
-  Dynamic task(runtime::createInstance("com.quorvel.behavior.TimedTask",
-                                       std::vector<Dynamic>{fn, 20.7, true, Dynamic(owner)}));
+  Dynamic task(
+      runtime::createInstance("com.quorvel.behavior.TimedTask", std::vector<Dynamic>{fn, 20.7, true, Dynamic(owner)}));
   ASSERT_TRUE(task.isObject());
   EXPECT_EQ(task.get("interval"), Dynamic(20));
   EXPECT_EQ(task.get("timer"), Dynamic(20));
@@ -338,10 +338,10 @@ TEST_F(TimedTaskSceneTest, SwitchingScenesDiscardsThePendingTasks) {
   // the rest of the old scene's tasks never run, and the new scene's tasks
   // wait for its steps.
   ScriptTiming::runLater(10, Dynamic::function([&](runtime::Args) {
-    Dynamic(engine).callMethod("enterScene", {});
-    ScriptTiming::runLater(10, note("new scene"));
-    return Dynamic();
-  }));
+                           Dynamic(engine).callMethod("enterScene", {});
+                           ScriptTiming::runLater(10, note("new scene"));
+                           return Dynamic();
+                         }));
   ScriptTiming::runLater(10, note("old scene"));
   frame(10);
   EXPECT_TRUE(runs.empty());

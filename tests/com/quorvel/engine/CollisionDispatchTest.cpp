@@ -30,8 +30,8 @@ class CollisionDispatch : public EngineWorldTest {
     engine->physics.collisionPairs = Dynamic::intMap();
   }
   // A listener on (first, second) that notes each record it gets.
-  Dynamic listen(int32_t first, int32_t second, std::function<void(const std::shared_ptr<Collision>&, Dynamic)> fn =
-                                                    nullptr) {
+  Dynamic listen(int32_t first, int32_t second,
+                 std::function<void(const std::shared_ptr<Collision>&, Dynamic)> fn = nullptr) {
     auto& outer = engine->listeners.collisionListeners.asIntMap().items;
     if (!outer.count(first)) outer.insert_or_assign(first, Dynamic::intMap());
     auto& inner = outer.at(first).asIntMap().items;

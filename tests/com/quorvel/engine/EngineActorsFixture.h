@@ -52,9 +52,8 @@ class EngineActorsTest : public EngineTest {
     def->def.bullet = bullet;
     def->mass = 1;
     def->aMass = 1;
-    return std::make_shared<quorvel::models::actor::ActorType>(id, 1, "Body " + std::to_string(id), 3, 16,
-                                                               runtime::Dynamic::stringMap(), def, physicsMode, true,
-                                                               true, false);
+    return std::make_shared<quorvel::models::actor::ActorType>(
+        id, 1, "Body " + std::to_string(id), 3, 16, runtime::Dynamic::stringMap(), def, physicsMode, true, true, false);
   }
   // The live actor's b2Body, or null.
   static b2Body* libraryBody(const ActorPtr& a) { return a && a->body ? a->body->body() : nullptr; }

@@ -190,9 +190,7 @@ TEST_F(EngineActorsTest, ARecycledBodyIsDisabledInTheWorldAndEnabledAgainOnReuse
 TEST_F(EngineActorsTest, KilledAndDiesListenersRunOnRecyclingAndCreatedListenersOnReuse) {
   const auto type = phage();
   std::vector<std::string> heard;
-  auto hear = [&](const std::string& what) {
-    return listOf([&heard, what](runtime::Args) { heard.push_back(what); });
-  };
+  auto hear = [&](const std::string& what) { return listOf([&heard, what](runtime::Args) { heard.push_back(what); }); };
   auto group = engine->actors.getGroup(3);
   ASSERT_TRUE(group);
   engine->listeners.whenTypeGroupCreatedListeners.asObjectMap().items[type] = hear("type created");

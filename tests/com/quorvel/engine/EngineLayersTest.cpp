@@ -104,7 +104,8 @@ class EngineLayersTest : public EngineTest {
   // The IDs of the children of master, from the back.
   std::vector<int32_t> stackIDs() const {
     std::vector<int32_t> ids;
-    for (const auto& child : engine->master->children()) ids.push_back(idOf(std::dynamic_pointer_cast<RegularLayer>(child)));
+    for (const auto& child : engine->master->children())
+      ids.push_back(idOf(std::dynamic_pointer_cast<RegularLayer>(child)));
     return ids;
   }
   // Every layer's order is its place in master and layersToDraw names
@@ -143,7 +144,7 @@ TEST_F(EngineLayersTest, StoredOrdersFromTheFrontBecomeDisplayOrdersFromTheBack)
   (*scene->layers)[11] = background(11, 1);
   (*scene->layers)[12] = interactive(12, 2);
   auto tile = std::make_shared<quorvel::models::scene::Tile>(3, -1, "", 0, std::vector<int32_t>{100, 100}, nullptr,
-                                                            nullptr, std::weak_ptr<quorvel::models::scene::Tileset>());
+                                                             nullptr, std::weak_ptr<quorvel::models::scene::Tileset>());
   tile->currFrame = 1;
   tile->currTime = 40;
   scene->animatedTiles = std::make_shared<Scene::TileList>(Scene::TileList{tile});
@@ -183,7 +184,7 @@ TEST_F(EngineLayersTest, TopMiddleAndBottomAreInteractiveLayersOnly) {
   };
   const Case cases[] = {
       {"BIII", 1, 2, 3},  // middle: interactive count 1 = floor(3 × 0.5)
-      {"II", 0, 1, 1},    {"IIII", 0, 2, 3}, {"IBI", 0, 2, 2}, {"BIB", 1, 1, 1}, {"I", 0, 0, 0},
+      {"II", 0, 1, 1},   {"IIII", 0, 2, 3}, {"IBI", 0, 2, 2}, {"BIB", 1, 1, 1}, {"I", 0, 0, 0},
   };
   for (const auto& c : cases) {
     loadStack(c.fromBack);
@@ -266,9 +267,8 @@ TEST_F(EngineLayersTest, StepsForwardAndBackPassOverBackgroundsAndNeverReachARem
     const char* operation;
     int32_t to;
   };
-  const Step steps[] = {{"bringForward", 102}, {"bringForward", 103}, {"bringForward", 103},
-                        {"sendBackward", 102}, {"sendBackward", 100}, {"sendBackward", 100},
-                        {"bringToFront", 103}, {"sendToBack", 100}};
+  const Step steps[] = {{"bringForward", 102}, {"bringForward", 103}, {"bringForward", 103}, {"sendBackward", 102},
+                        {"sendBackward", 100}, {"sendBackward", 100}, {"bringToFront", 103}, {"sendToBack", 100}};
   for (const auto& s : steps) {
     engine->callMethod(s.operation, std::vector<Dynamic>{Dynamic(a)});
     EXPECT_EQ(idOf(a->layer), s.to) << s.operation;
@@ -328,8 +328,8 @@ TEST_F(EngineLayersTest, TheStackChangesAtRunTimeWithinItsBounds) {
     int32_t id, order;
     std::vector<int32_t> stack;
   };
-  const Move moves[] = {{100, 100, {101, 102, 100}}, {100, -3, {100, 101, 102}}, {101, 1, {100, 101, 102}},
-                        {102, 1, {100, 102, 101}}};
+  const Move moves[] = {
+      {100, 100, {101, 102, 100}}, {100, -3, {100, 101, 102}}, {101, 1, {100, 101, 102}}, {102, 1, {100, 102, 101}}};
   for (const auto& m : moves) {
     engine->layerStack.moveLayerToOrder(layer(m.id), m.order);
     EXPECT_EQ(stackIDs(), m.stack) << m.id << " to " << m.order;

@@ -42,7 +42,7 @@ TEST_F(EngineLoopActorsTest, ABodyFallsAsTheLoopSteps) {
   EXPECT_GT(afterTen, startY);
   frame(100);
   EXPECT_GT(a->getY(false) - afterTen, afterTen - startY);  // it speeds up
-  EXPECT_TRUE(libraryBody(a)->IsEnabled());  // on screen, the world keeps it
+  EXPECT_TRUE(libraryBody(a)->IsEnabled());                 // on screen, the world keeps it
 }
 
 TEST_F(EngineLoopActorsTest, WithoutPhysicsTheWorldDoesNotStepAndItsScreenBoxStays) {
@@ -58,8 +58,7 @@ TEST_F(EngineLoopActorsTest, WithoutPhysicsTheWorldDoesNotStepAndItsScreenBoxSta
 }
 
 TEST_F(EngineLoopActorsTest, WithDebugDrawingEachStepRedrawsTheWorldInPlaceOfTheLastPicture) {
-  auto drawer = std::make_shared<quorvel::physics::B2DebugDraw>(engine->debugLayer, 3.0, 10.0, 0.0,
-                                                                b2Draw::e_shapeBit);
+  auto drawer = std::make_shared<quorvel::physics::B2DebugDraw>(engine->debugLayer, 3.0, 10.0, 0.0, b2Draw::e_shapeBit);
   world->setDebugDraw(drawer);
   auto a = engine->actors.createActorOfType(bodyType(), 100, 100, -1);
   const auto& picture = *engine->debugLayer->graphics;
@@ -168,8 +167,8 @@ TEST_F(EngineLoopActorsTest, DeadActorsStopHandlingCollisionsAndAreRemovedAfterT
 }
 
 TEST_F(EngineLoopActorsTest, ActorsWithDrawingListenersDrawOnTheirLayersOverlay) {
-  auto layer = std::make_shared<quorvel::models::scene::Layer>(0, "Front", 0, 1.0, 1.0, 1.0, kit::BlendMode::Normal,
-                                                                nullptr);
+  auto layer =
+      std::make_shared<quorvel::models::scene::Layer>(0, "Front", 0, 1.0, 1.0, 1.0, kit::BlendMode::Normal, nullptr);
   auto a = engine->actors.createActorOfType(phage(), 30, 40, -1);
   auto elsewhere = engine->actors.createActorOfType(phage(), 0, 0, -1);  // no layer: never drawn
   engine->layerStack.moveActorToLayer(*a, layer);
@@ -210,8 +209,8 @@ TEST_F(EngineLoopActorsTest, DrawingClearsEveryOverlayAndRedrawsTheTilesOfLayers
     map->addTile(std::make_shared<kit::Tile>());
     tiles->tilemaps[nullptr] = map;
     tiles->noTiles = false;
-    auto layer = std::make_shared<quorvel::models::scene::Layer>(id, name, id, 1.0, 1.0, 1.0, kit::BlendMode::Normal,
-                                                                 tiles);
+    auto layer =
+        std::make_shared<quorvel::models::scene::Layer>(id, name, id, 1.0, 1.0, 1.0, kit::BlendMode::Normal, tiles);
     layer->overlay->graphics->beginFill(0xff0000, 1);
     layer->overlay->graphics->drawRect(0, 0, 4, 4);
     return layer;

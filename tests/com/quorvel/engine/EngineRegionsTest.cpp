@@ -201,8 +201,8 @@ TEST_F(EngineRegions, LoadedRegionsAndTerrainRegionsKeepTheirIDsAndSitByTheirCor
       4, std::make_shared<quorvel::models::scene::RegionDef>(quorvel::models::ShapeList{shape}, 4, "Goal", 10, 20));
   scene->terrainRegions = std::make_shared<quorvel::models::Scene::TerrainTable>();
   // A terrain region's place is stored in physics units.
-  scene->terrainRegions->insert_or_assign(
-      -1, std::make_shared<quorvel::models::scene::TerrainDef>(quorvel::models::ShapeList{shape}, -1, "Floor", 1, 2, 3));
+  scene->terrainRegions->insert_or_assign(-1, std::make_shared<quorvel::models::scene::TerrainDef>(
+                                                  quorvel::models::ShapeList{shape}, -1, "Floor", 1, 2, 3));
   engine->scenes.scene = scene;
   engine->physics.loadRegions();
   engine->physics.loadTerrainRegions();

@@ -435,9 +435,9 @@ TEST_F(EngineSceneLoadingTest, ARestartFreesTheRunningSceneAndTheEngine) {
 
 TEST_F(EngineSceneLoadingTest, BetweenScenesTheRegistriesAreGoneAndTheQueueAndAtlasesStay) {
   serveScene(0, sceneFile([](Writer&, VrkScene& s) {
-    auto& list = s.createAtlasMembers(1);
-    list.writeInt(2);
-  }));
+               auto& list = s.createAtlasMembers(1);
+               list.writeInt(2);
+             }));
   auto engine = start();
   engine->scenes.cleanup();
   EXPECT_FALSE(engine->scenes.scene);

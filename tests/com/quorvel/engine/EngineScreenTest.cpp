@@ -221,12 +221,12 @@ TEST_F(EngineScreenTest, TheResizeHoldIsGivenBackWhateverEndsTheSwitch) {
   testing_support::TraceCapture capture;
   // A text error is traced and the walk goes on.
   int after = 0;
-  engine->listeners.fullscreenListeners = Dynamic::array(
-      {Dynamic::function([](runtime::Args) -> Dynamic { runtime::throwText("listener broke"); }),
-       Dynamic::function([&](runtime::Args) {
-         ++after;
-         return Dynamic();
-       })});
+  engine->listeners.fullscreenListeners =
+      Dynamic::array({Dynamic::function([](runtime::Args) -> Dynamic { runtime::throwText("listener broke"); }),
+                      Dynamic::function([&](runtime::Args) {
+                        ++after;
+                        return Dynamic();
+                      })});
   engine->view.setFullScreen(true);
   EXPECT_TRUE(capture.contains("listener broke"));
   EXPECT_EQ(after, 1);
@@ -372,7 +372,8 @@ TEST_F(EngineScreenTest, SleepingIsSwitchedOnTheWorldAndIsNothingWithoutOne) {
 
 TEST_F(EngineScreenTest, TheToleranceIsStoredInArgumentOrder) {
   engine = start();
-  engine->getClass().callStatic("setOffscreenTolerance", std::vector<Dynamic>{Dynamic(1), Dynamic(2), Dynamic(3), Dynamic(4)});
+  engine->getClass().callStatic("setOffscreenTolerance",
+                                std::vector<Dynamic>{Dynamic(1), Dynamic(2), Dynamic(3), Dynamic(4)});
   EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingTop, 1);
   EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingLeft, 2);
   EXPECT_EQ(quorvel::engine::EngineScreen::screen.paddingBottom, 3);

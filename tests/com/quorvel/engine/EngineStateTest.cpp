@@ -56,9 +56,8 @@ TEST_F(EngineStateTest, MissingGameDataStopsTheStartWithTheFileNamed) {
 TEST_F(EngineStateTest, DisplayTreeIsBuiltUnderTheRootWithTheMaskOnTop) {
   root->maskLayer = std::make_shared<kit::Shape>();
   auto engine = start();
-  std::vector<kit::DisplayObjectPtr> expected = {engine->colorLayer,      engine->master,
-                                                 engine->hudLayer,        engine->transitionLayer,
-                                                 engine->debugLayer,      engine->shaderLayer,
+  std::vector<kit::DisplayObjectPtr> expected = {engine->colorLayer,      engine->master,     engine->hudLayer,
+                                                 engine->transitionLayer, engine->debugLayer, engine->shaderLayer,
                                                  root->maskLayer};
   EXPECT_EQ(root->children(), expected);
   EXPECT_EQ(engine->hudLayer->name, "__hud__");

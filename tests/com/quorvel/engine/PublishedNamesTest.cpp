@@ -18,7 +18,6 @@
 #include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/actor/Collision.h"
-#include "com/quorvel/utils/Utils.h"
 #include "com/quorvel/physics/B2BodyDef.h"
 #include "com/quorvel/physics/B2ContactFilter.h"
 #include "com/quorvel/physics/B2ContactListener.h"
@@ -26,9 +25,10 @@
 #include "com/quorvel/physics/B2WorldManifold.h"
 #include "com/quorvel/physics/collision/Hitbox.h"
 #include "com/quorvel/physics/collision/Masklist.h"
+#include "com/quorvel/utils/Utils.h"
+#include "kit/display/Tilemap.h"
 #include "kit/events/MouseEvent.h"
 #include "kit/events/TouchEvent.h"
-#include "kit/display/Tilemap.h"
 #include "kit/geom/Point.h"
 #include "runtime/Class.h"
 #include "runtime/Error.h"
@@ -161,8 +161,8 @@ TEST_F(PublishedNamesTest, EveryPublishedNameAnswers) {
   const Dynamic parent = actorAt(3);
   const Dynamic otherParent = actorAt(4);
   const Dynamic hitbox = make("com.quorvel.models.collision.Hitbox", {Dynamic(4), Dynamic(6)});
-  const Dynamic ownGroup = make("com.quorvel.models.collision.Hitbox", {Dynamic(2), Dynamic(2), Dynamic(0), Dynamic(0),
-                                                                         Dynamic(true), Dynamic(-1000)});
+  const Dynamic ownGroup = make("com.quorvel.models.collision.Hitbox",
+                                {Dynamic(2), Dynamic(2), Dynamic(0), Dynamic(0), Dynamic(true), Dynamic(-1000)});
   const Dynamic other = make("com.quorvel.models.collision.Hitbox", {Dynamic(4), Dynamic(6)});
   other.callMethod("assignTo", std::vector<Dynamic>{otherParent});
 

@@ -40,10 +40,8 @@ inline runtime::Dynamic mapList(::vrk::io::VrkWriter& out,
 inline std::string describe(const runtime::Dynamic& v) {
   using T = runtime::Dynamic::Type;
   switch (v.type()) {
-    case T::Float:
-      return v.toString() + "f";
-    case T::String:
-      return "'" + v.asString() + "'";
+    case T::Float: return v.toString() + "f";
+    case T::String: return "'" + v.asString() + "'";
     case T::Array: {
       std::string out = "[";
       for (const auto& item : v.asArray().items) out += (out.size() > 1 ? ", " : "") + describe(item);
@@ -55,10 +53,8 @@ inline std::string describe(const runtime::Dynamic& v) {
         out += (out.size() > 1 ? ", " : "") + key + ": " + describe(item);
       return out + "}";
     }
-    case T::Object:
-      return "<" + v.asObject()->getClass().name() + ">";
-    default:
-      return v.toString();
+    case T::Object: return "<" + v.asObject()->getClass().name() + ">";
+    default: return v.toString();
   }
 }
 

@@ -112,8 +112,8 @@ TEST_F(DrawnModelsByNameTest, ALabelTakesTheResourcesBitmapFontAndGivesBackTheRe
 TEST_F(DrawnModelsByNameTest, AFrameAnimationMadeByNameFromAnAnimationShowsThatAnimationAsItsModel) {
   // Atlas 2 of the fixture game is not active: no pictures load.
   auto sprite = std::make_shared<Sprite>(60, 2, "Clock", 0, false);
-  auto model = std::make_shared<Animation>(0, "Run", sprite, Animation::Hitboxes{}, Animation::Fixtures{}, true,
-                                           false, 64, 16, 0.0, 0.0, std::vector<int32_t>{100, 50}, 2, 2, 1);
+  auto model = std::make_shared<Animation>(0, "Run", sprite, Animation::Hitboxes{}, Animation::Fixtures{}, true, false,
+                                           64, 16, 0.0, 0.0, std::vector<int32_t>{100, 50}, 2, 2, 1);
   const Dynamic args[] = {Dynamic(model)};
   auto animation = std::dynamic_pointer_cast<BitmapAnimation>(BitmapAnimation::staticClass().create(args));
   ASSERT_TRUE(animation);

@@ -20,8 +20,7 @@ TEST(GLUtilGLTest, InitializeReadsTheLimitOnceAndUploadedImagesStillDraw) {
     testing_support::TraceCapture traces;
     GLUtil::initialize();
     ASSERT_EQ(traces.lines().size(), 1u);
-    EXPECT_EQ(traces.lines()[0],
-              "GL value of MAX_TEXTURE_SIZE: " + std::to_string(kit::GLTexture::maxTextureSize()));
+    EXPECT_EQ(traces.lines()[0], "GL value of MAX_TEXTURE_SIZE: " + std::to_string(kit::GLTexture::maxTextureSize()));
     EXPECT_EQ(GLUtil::textureLimit(), GLUtil::limitFromGL(kit::GLTexture::maxTextureSize()));
     traces.clear();
     GLUtil::initialize();

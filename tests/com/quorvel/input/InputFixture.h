@@ -35,9 +35,8 @@ class InputTest : public engine_testing::EngineTest {
   }
   // A listener that records its first value's text into `log`.
   static runtime::Dynamic recorder(std::vector<std::string>& log, const std::string& tag = {}) {
-    return listOf([&log, tag](runtime::Args a) {
-      log.push_back(tag + (a.size() > 1 ? a[0].toString() : std::string()));
-    });
+    return listOf(
+        [&log, tag](runtime::Args a) { log.push_back(tag + (a.size() > 1 ? a[0].toString() : std::string())); });
   }
 
   quorvel::engine::EnginePtr engine;

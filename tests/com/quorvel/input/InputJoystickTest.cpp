@@ -25,8 +25,10 @@ class InputJoystickTest : public InputTest {
     kit::SharedObject::setStorageRoot(folder.path());
     Input::enableJoystick();
     kit::input::Joystick::connect(0, "pad", 4, 8, 1);
-    engine->listeners.whenAnyGamepadPressedListeners = listOf([this](runtime::Args a) { log.push_back("+" + a[0].toString()); });
-    engine->listeners.whenAnyGamepadReleasedListeners = listOf([this](runtime::Args a) { log.push_back("-" + a[0].toString()); });
+    engine->listeners.whenAnyGamepadPressedListeners =
+        listOf([this](runtime::Args a) { log.push_back("+" + a[0].toString()); });
+    engine->listeners.whenAnyGamepadReleasedListeners =
+        listOf([this](runtime::Args a) { log.push_back("-" + a[0].toString()); });
   }
   void TearDown() override {
     kit::SharedObject::setStorageRoot({});
@@ -133,8 +135,8 @@ struct IdCase {
 TEST_F(InputJoystickTest, IdentifiersDecode) {
   const std::vector<IdCase> cases = {
       {"0, -axis 2", {0, 0, 2, -1}}, {"0, +axis 11", {0, 0, 11, 1}}, {"1, up hat", {1, 1, 1, -1}},
-      {"2, down hat", {2, 1, 1, 1}}, {"0, left hat", {0, 1, 0, -1}},  {"3, right hat", {3, 1, 0, 1}},
-      {"0, 7", {0, 2, 7}},           {"x, y hat", {0, 1, 0, 0}},       {"99999999999, 1", {2147483647, 2, 1}},
+      {"2, down hat", {2, 1, 1, 1}}, {"0, left hat", {0, 1, 0, -1}}, {"3, right hat", {3, 1, 0, 1}},
+      {"0, 7", {0, 2, 7}},           {"x, y hat", {0, 1, 0, 0}},     {"99999999999, 1", {2147483647, 2, 1}},
   };
   for (const auto& c : cases) EXPECT_EQ(JoystickButton::fromID(c.id)->a, c.a) << c.id;
 }

@@ -44,11 +44,8 @@ struct ControlCase {
 TEST_F(InputKeyboardTest, EveryCodeOfAControlsListCountsAndANegativeCodeIsAnyKey) {
   sdl->key(true, 65);  // only A is down
   const std::vector<ControlCase> cases = {
-      {"first of two", {65, 66}, true},
-      {"last of two", {66, 65}, true},  // the scan reaches every entry, from the last
-      {"other key", {66}, false},
-      {"any key", {-1}, true},
-      {"empty list", {}, false},
+      {"first of two", {65, 66}, true}, {"last of two", {66, 65}, true},  // the scan reaches every entry, from the last
+      {"other key", {66}, false},       {"any key", {-1}, true},         {"empty list", {}, false},
   };
   for (const auto& c : cases) Input::define(c.name, c.keys);
   Input::define("also A", std::vector<int>{65});
@@ -149,8 +146,8 @@ TEST_F(InputKeyboardTest, AKeyWithoutACodeOfItsOwnIsAnyKeyButFiresNoControlBound
     bool onAccentedKey, onA;
   };
   const std::vector<Case> cases = {
-      {"misspelt", false, false}, {"misspelt or A", false, true}, {"zero", false, false},
-      {"any", true, true},        {"A", false, true},
+      {"misspelt", false, false}, {"misspelt or A", false, true}, {"zero", false, false}, {"any", true, true},
+      {"A", false, true},
   };
   // Held, pressed and released, each time in the step the key goes down
   // and up: the accented keys together, then A.
@@ -207,9 +204,8 @@ TEST_F(InputKeyboardTest, SimulatedKeysUseTheFirstCodeOrZeroAndCallKeyListenersO
 
   Input::define("fire", std::vector<int>{70, 71});
   std::vector<std::string> calls;
-  engine->listeners.whenKeyPressedListeners.set("fire", listOf([&](runtime::Args a) {
-    calls.push_back(a[0].toString() + "/" + a[1].toString());
-  }));
+  engine->listeners.whenKeyPressedListeners.set(
+      "fire", listOf([&](runtime::Args a) { calls.push_back(a[0].toString() + "/" + a[1].toString()); }));
   engine->listeners.hasKeyPressedListeners = true;
   // Before the step's poll: the poll reports it.
   Input::simulateKeyPress("fire");

@@ -9,8 +9,16 @@ using quorvel::input::Key;
 
 TEST(KeyTest, NamesBecomeCodesExactlyAndUnknownOnesZero) {
   const std::vector<std::pair<const char*, int>> cases = {
-      {"A", 65},          {"a", 0},          {"NUMBER_5", 53}, {"F15", 126},         {"COMMAND", 15},
-      {"NUMPAD_ENTER", 108}, {"LEFTBRACKET", 219}, {"QUOTE", 222}, {"CAPS_LOCK", 20}, {"DIGIT_1", 0},
+      {"A", 65},
+      {"a", 0},
+      {"NUMBER_5", 53},
+      {"F15", 126},
+      {"COMMAND", 15},
+      {"NUMPAD_ENTER", 108},
+      {"LEFTBRACKET", 219},
+      {"QUOTE", 222},
+      {"CAPS_LOCK", 20},
+      {"DIGIT_1", 0},
       {"", 0},
   };
   for (const auto& [name, code] : cases) EXPECT_EQ(Key::keyFromName(name), code) << name;
@@ -19,8 +27,8 @@ TEST(KeyTest, NamesBecomeCodesExactlyAndUnknownOnesZero) {
 
 TEST(KeyTest, CodesHaveDisplayNames) {
   const std::vector<std::pair<int, std::string>> cases = {
-      {65, "A"},        {97, "NUMPAD 1"}, {112, "F1"},          {126, "F15"},       {106, "NUMPAD MULTIPLY"},
-      {20, "CAPS LOCK"}, {49, "1"},       {33, "PAGE UP"},      {186, "\xC2\xBA"}, {-5, ""},
+      {65, "A"},         {97, "NUMPAD 1"}, {112, "F1"},     {126, "F15"},      {106, "NUMPAD MULTIPLY"},
+      {20, "CAPS LOCK"}, {49, "1"},        {33, "PAGE UP"}, {186, "\xC2\xBA"}, {-5, ""},
   };
   for (const auto& [code, name] : cases) EXPECT_EQ(Key::nameOfKey(code), name) << code;
 }

@@ -78,13 +78,24 @@ TEST_F(AttachmentsTest, ValuesAreConvertedByTheirTypeNameAlone) {
       {"an integer stays", "int", [](Writer&) { return value(4); }, "4"},
       {"text stays", "text", [](Writer&) { return value("hi"); }, "'hi'"},
       {"an empty type name keeps the value", "", [](Writer&) { return value(true); }, "true"},
-      {"a list becomes an array", "list", [](Writer& o) { return dynamicList(o, {1, "a", true}); }, "[1, 'a', true]"},
+      {"a list becomes an array", "list",
+       [](Writer& o) {
+         return dynamicList(o, {1, "a", true});
+       },
+       "[1, 'a', true]"},
       {"a list of another kind is null", "list", [](Writer&) { return value(4); }, "null"},
-      {"a list that is a map list is null", "list", [](Writer& o) { return mapList(o, {{"a", 1}}); }, "null"},
+      {"a list that is a map list is null", "list",
+       [](Writer& o) {
+         return mapList(o, {{"a", 1}});
+       },
+       "null"},
       {"the null list is null", "list", [](Writer&) { return Dynamic(); }, "null"},
       {"an empty list is an empty array", "list", [](Writer& o) { return dynamicList(o, {}); }, "[]"},
       {"a list inside a list stays a view", "list",
-       [](Writer& o) { return dynamicList(o, {dynamicList(o, {5}), 6}); }, "[<vrk.io.VrkDynamicList>, 6]"},
+       [](Writer& o) {
+         return dynamicList(o, {dynamicList(o, {5}), 6});
+       },
+       "[<vrk.io.VrkDynamicList>, 6]"},
       {"type names are case-sensitive", "List", [](Writer& o) { return dynamicList(o, {1}); },
        "<vrk.io.VrkDynamicList>"},
       {"a map converts lists one level and maps at any depth", "map",
@@ -93,9 +104,14 @@ TEST_F(AttachmentsTest, ValuesAreConvertedByTheirTypeNameAlone) {
        },
        "{a: 1, b: [2, 3], c: {d: 4}}"},
       {"a list inside a nested map is an array", "map",
-       [](Writer& o) { return mapList(o, {{"c", mapList(o, {{"d", dynamicList(o, {dynamicList(o, {7})})}})}}); },
+       [](Writer& o) {
+         return mapList(o, {{"c", mapList(o, {{"d", dynamicList(o, {dynamicList(o, {7})})}})}});
+       },
        "{c: {d: [<vrk.io.VrkDynamicList>]}}"},
-      {"a later key replaces an earlier one", "map", [](Writer& o) { return mapList(o, {{"k", 1}, {"k", 2}}); },
+      {"a later key replaces an earlier one", "map",
+       [](Writer& o) {
+         return mapList(o, {{"k", 1}, {"k", 2}});
+       },
        "{k: 2}"},
       {"the null map is null", "map", [](Writer&) { return Dynamic(); }, "null"},
       {"an empty map list is an empty map", "map", [](Writer& o) { return mapList(o, {}); }, "{}"},

@@ -39,7 +39,10 @@ TEST_F(GameDataTest, AMissingBehaviourIsNullWithoutATrace) {
 TEST_F(GameDataTest, ABehavioursFileWhoseRootIsNoListOfBehavioursIsRefusedByName) {
   using Root = std::function<runtime::Dynamic(::vrk::io::VrkWriter&)>;
   const std::vector<std::pair<const char*, Root>> roots = {
-      {"a dynamic list", [](auto& out) { return testing_support::dynamicList(out, {1, 2}); }},
+      {"a dynamic list",
+       [](auto& out) {
+         return testing_support::dynamicList(out, {1, 2});
+       }},
       {"a list of scene headers",
        [](auto& out) {
          auto list = std::make_shared<::vrk::io::VrkRecordList<testing_support::VrkSceneHeader>>(&out);

@@ -25,7 +25,8 @@ testing_support::Bytes gameWithGroup(int32_t id) {
 }
 
 TEST_F(GameDataTest, GroupIdentifiersTheCollisionTableCannotHoldAreRefused) {
-  const std::string refused = "Data - Could not read assets/data/game.vrk: GameModel - the group Swarm has the identifier ";
+  const std::string refused =
+      "Data - Could not read assets/data/game.vrk: GameModel - the group Swarm has the identifier ";
   const struct {
     int32_t id;
     std::string error;
@@ -61,8 +62,8 @@ TEST_F(GameDataTest, AFaultFoundWhileBuildingNamesTheFileItLiesIn) {
     out.setRoot(runtime::Dynamic(list));
     game.files[Data::SCENES_FILE] = out.finish();
     auto model = GameModel::get();
-    EXPECT_EQ(errorOf([&] { model->loadScenes(); }).rfind("Data - Could not read assets/data/scenes.vrk: " + badName, 0),
-              0u);
+    EXPECT_EQ(
+        errorOf([&] { model->loadScenes(); }).rfind("Data - Could not read assets/data/scenes.vrk: " + badName, 0), 0u);
   }
   testing_support::ServedGame::forget();
   {
@@ -73,7 +74,9 @@ TEST_F(GameDataTest, AFaultFoundWhileBuildingNamesTheFileItLiesIn) {
     out.setRoot(runtime::Dynamic(list));
     game.files[Data::BEHAVIORS_FILE] = out.finish();
     auto data = Data::get();
-    EXPECT_EQ(errorOf([&] { data->behaviors.get(8); }).rfind("Data - Could not read assets/data/behaviors.vrk: " + badName, 0),
+    EXPECT_EQ(errorOf([&] {
+                data->behaviors.get(8);
+              }).rfind("Data - Could not read assets/data/behaviors.vrk: " + badName, 0),
               0u);
   }
   testing_support::ServedGame::forget();

@@ -104,8 +104,10 @@ TEST_F(GameDataTest, EveryFileMissingOrEmptyIsNamedAndNoHalfLoadedDataStays) {
   for (const auto& [file, message] : cases) {
     for (bool erase : {true, false}) {
       auto saved = game.files[file];
-      if (erase) game.files.erase(file);
-      else game.files[file].clear();
+      if (erase)
+        game.files.erase(file);
+      else
+        game.files[file].clear();
       EXPECT_EQ(errorOf([] { Data::get(); }), message) << file;
       EXPECT_FALSE(Data::s.instance) << file;
       game.files[file] = saved;

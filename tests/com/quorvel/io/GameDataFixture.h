@@ -254,7 +254,8 @@ struct GameFiles {
     return type;
   }
 
-  static void addActorRecords(::vrk::io::VrkWriter& out, std::vector<std::shared_ptr<::vrk::core::VrkObject>>& records) {
+  static void addActorRecords(::vrk::io::VrkWriter& out,
+                              std::vector<std::shared_ptr<::vrk::core::VrkObject>>& records) {
     // Shape records first: making them moves the writer's list views.
     auto circle = std::make_shared<VrkCircle>(&out);
     circle->allocateNew();
@@ -265,11 +266,19 @@ struct GameFiles {
     auto rectOther = polygon<VrkPolygon>(out, fromOtherCorner);
     auto triangle = polygon<VrkPolygon>(out, {{0, 0}, {10, 0}, {0, 20}});
     auto wireframe = polygon<VrkWireframe>(out, rectangle);
-    records.push_back(sprite(out, 16, "Phage",
-                             {{0, "Old", 10, 10, 1, 1, 1, {10}, {}},
-                              {0, "Walk", 100, 50, 3, 2, 5, {125, 99, 5, -15, 100}, {{1, runtime::Dynamic(circle), true, 4}}},
-                              {1, "Hit", 20, 20, 2, 1, 2, {100, 100},
-                               {{2, rect, false, 3}, {3, rectOther, true, 5}, {4, triangle, false, 3}, {5, wireframe, false, 3}}}}));
+    records.push_back(
+        sprite(out, 16, "Phage",
+               {{0, "Old", 10, 10, 1, 1, 1, {10}, {}},
+                {0, "Walk", 100, 50, 3, 2, 5, {125, 99, 5, -15, 100}, {{1, runtime::Dynamic(circle), true, 4}}},
+                {1,
+                 "Hit",
+                 20,
+                 20,
+                 2,
+                 1,
+                 2,
+                 {100, 100},
+                 {{2, rect, false, 3}, {3, rectOther, true, 5}, {4, triangle, false, 3}, {5, wireframe, false, 3}}}}));
     auto phage = actorType(out, 17, "PhageType", 16, 5, 40);
     auto& snippets = phage->createSnippets(2);
     auto& walker = snippets.next();

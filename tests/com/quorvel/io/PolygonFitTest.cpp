@@ -29,7 +29,8 @@ double area(const std::vector<b2Vec2>& p) {
 std::vector<b2Vec2> circle(int n, float radius) {
   std::vector<b2Vec2> out;
   for (int k = 0; k < n; ++k)
-    out.emplace_back(radius * std::cos(float(k) * 2 * b2_pi / float(n)), radius * std::sin(float(k) * 2 * b2_pi / float(n)));
+    out.emplace_back(radius * std::cos(float(k) * 2 * b2_pi / float(n)),
+                     radius * std::sin(float(k) * 2 * b2_pi / float(n)));
   return out;
 }
 
@@ -104,8 +105,8 @@ TEST(PolygonFitTest, ConvexOutlinesSplitIntoPolygonsThePhysicsLibraryAccepts) {
 TEST(PolygonFitTest, PointsTheLibraryWouldDropDoNotCountAgainstItsLimit) {
   // Eight corners, a welded copy of one and a point on a straight side:
   // still one polygon.
-  const std::vector<b2Vec2> outline = {{0, 0},    {0.0001f, 0}, {2, -1}, {3, -0.5f}, {4, 0},
-                                       {5, 2},    {4, 4},       {2, 5},  {0, 4},     {-1, 2}};
+  const std::vector<b2Vec2> outline = {{0, 0}, {0.0001f, 0}, {2, -1}, {3, -0.5f}, {4, 0},
+                                       {5, 2}, {4, 4},       {2, 5},  {0, 4},     {-1, 2}};
   const auto pieces = splitForPhysics(outline);
   ASSERT_EQ(pieces.size(), 1u);
   EXPECT_EQ(pieces[0].size(), 8u);

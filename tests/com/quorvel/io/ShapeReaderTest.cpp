@@ -70,10 +70,10 @@ TEST_F(ShapeReaderTest, ExtremeImageSizesGiveFiniteOffsets) {
 
 TEST_F(ShapeReaderTest, OutlinesThePhysicsLibraryCannotBuildGiveAnEmptyPolygon) {
   const std::vector<std::vector<Point>> degenerate = {
-      {{0, 0}, {10, 0}, {20, 0}},                 // on one line
-      {{0, 0}, {10, 10}, {20, 20}, {30, 30}},     // on one line, four points
-      {{0, 0}, {0.01, 0}, {0, 0.01}},             // closer than the library welds
-      {{5, 5}, {5, 5}, {5, 5}, {15, 5}},          // two distinct points
+      {{0, 0}, {10, 0}, {20, 0}},              // on one line
+      {{0, 0}, {10, 10}, {20, 20}, {30, 30}},  // on one line, four points
+      {{0, 0}, {0.01, 0}, {0, 0.01}},          // closer than the library welds
+      {{5, 5}, {5, 5}, {5, 5}, {15, 5}},       // two distinct points
   };
   for (const auto& points : degenerate) {
     auto shape = ShapeReader::createPolygon("VrkPolygon", points, 20, 20);

@@ -111,8 +111,9 @@ TEST_F(SpriteReaderTest, ZeroFramesAcrossIsATextErrorNamingTheAnimation) {
   } catch (const runtime::Error& e) {
     message = e.value().toString();
   }
-  EXPECT_EQ(message,
-            "Data - Could not read assets/data/resources.vrk: Animation Bad (0) of sprite Broken (19) has 0 frames across");
+  EXPECT_EQ(
+      message,
+      "Data - Could not read assets/data/resources.vrk: Animation Bad (0) of sprite Broken (19) has 0 frames across");
   EXPECT_FALSE(data->resources.exists(19)) << "nothing is registered";
 }
 

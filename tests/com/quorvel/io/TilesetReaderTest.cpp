@@ -50,10 +50,16 @@ TEST_F(GameDataTest, TileDurationsAreRoundedDownToTensOfMilliseconds) {
   auto ground = tilesetOf(20);
   EXPECT_EQ(ground->tiles[3]->durations, (std::vector<int32_t>{120, 90}));
   EXPECT_EQ(ground->tiles[0]->durations, (std::vector<int32_t>{-20}));
-  const std::vector<std::pair<int32_t, int32_t>> cases = {
-      {0, 0}, {9, 0}, {10, 10}, {-1, -10}, {-10, -10}, {-15, -20}, {std::numeric_limits<int32_t>::max(), 2147483640},
-      {std::numeric_limits<int32_t>::min(), -2147483640}};
-  for (const auto& [stored, rounded] : cases) EXPECT_EQ(quorvel::io::AbstractReader::roundDuration(stored), rounded) << stored;
+  const std::vector<std::pair<int32_t, int32_t>> cases = {{0, 0},
+                                                          {9, 0},
+                                                          {10, 10},
+                                                          {-1, -10},
+                                                          {-10, -10},
+                                                          {-15, -20},
+                                                          {std::numeric_limits<int32_t>::max(), 2147483640},
+                                                          {std::numeric_limits<int32_t>::min(), -2147483640}};
+  for (const auto& [stored, rounded] : cases)
+    EXPECT_EQ(quorvel::io::AbstractReader::roundDuration(stored), rounded) << stored;
 }
 
 TEST_F(GameDataTest, AutotileFormatsComeFromTheGameModelAndMergeListsBecomeSets) {

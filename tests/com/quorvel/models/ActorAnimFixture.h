@@ -67,12 +67,12 @@ class ActorAnimTest : public testing_support::GameDataTest {
 
   // A looping animation of `durations.size()` frames, each a blank image.
   std::shared_ptr<Animation> addModel(int32_t id, const std::string& name, Frames f,
-                                      std::vector<int32_t> durations = {100, 100},
-                                      Animation::Hitboxes hitboxes = {}, Animation::Fixtures fixtures = {}) {
+                                      std::vector<int32_t> durations = {100, 100}, Animation::Hitboxes hitboxes = {},
+                                      Animation::Fixtures fixtures = {}) {
     const auto count = static_cast<int32_t>(durations.size());
-    auto model = std::make_shared<Animation>(id, name, sprite, std::move(hitboxes), std::move(fixtures), true,
-                                             false, f.width * count, f.height, f.originX, f.originY,
-                                             std::move(durations), count, count, 1);
+    auto model = std::make_shared<Animation>(id, name, sprite, std::move(hitboxes), std::move(fixtures), true, false,
+                                             f.width * count, f.height, f.originX, f.originY, std::move(durations),
+                                             count, count, 1);
     const double scale = EngineSettings::s.SCALE;
     for (auto& frame : model->frames)
       frame = std::make_shared<kit::BitmapData>(int(f.width * scale), int(f.height * scale), true, 0);

@@ -59,11 +59,10 @@ TEST_F(ActorAnimSwitch, TakesTheFrameSizeAndOriginOfTheNewAnimation) {
     double offsetX, offsetY;  // origin from the frame centre, truncated
   };
   const Case cases[] = {
-    {1, {32, 16, 16, 8}, 0, 0},
-    {1, {32, 16, 0, 0}, -16, -8},
-    {1, {31, 15, 0, 0}, -15, -7},   // -15.5 and -7.5 toward zero
-    {2, {32, 16, 30, 2}, 14, -6},   // sizes in game pixels whatever the scale
-    {1.5, {20, 10, 20, 10}, 10, 5},
+      {1, {32, 16, 16, 8}, 0, 0},     {1, {32, 16, 0, 0}, -16, -8},
+      {1, {31, 15, 0, 0}, -15, -7},  // -15.5 and -7.5 toward zero
+      {2, {32, 16, 30, 2}, 14, -6},  // sizes in game pixels whatever the scale
+      {1.5, {20, 10, 20, 10}, 10, 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", frame " << c.frames.width << "x" << c.frames.height
@@ -223,10 +222,10 @@ TEST_F(ActorAnimSwitch, DrawingOffHidesEveryFrameAnimationAndOnShowsThemAgain) {
 
 TEST_F(ActorAnimSwitch, ASpriteReloadRefreshesTheLiveActorsOfItsTypesOnly) {
   addModel(0, "walk", {32, 16, 16, 8});
-  auto type = std::make_shared<ActorType>(12, 0, "Walker type", 3, sprite->ID, Dynamic(), nullptr, 1, true, true,
-                                          false);
-  auto other = std::make_shared<ActorType>(13, 0, "Other type", 3, sprite->ID + 1, Dynamic(), nullptr, 1, true,
-                                           true, false);
+  auto type =
+      std::make_shared<ActorType>(12, 0, "Walker type", 3, sprite->ID, Dynamic(), nullptr, 1, true, true, false);
+  auto other =
+      std::make_shared<ActorType>(13, 0, "Other type", 3, sprite->ID + 1, Dynamic(), nullptr, 1, true, true, false);
   auto make = [&](const std::shared_ptr<ActorType>& t) {
     auto a = actorWith();
     a->type = t;

@@ -34,12 +34,12 @@ TEST_F(ActorAnimTransform, TheMatrixPivotsAboutTheOriginAndSnapsWhenAsked) {
   };
   // Frames of 32 by 16 at (10.6, 20.2).
   const Case cases[] = {
-    {"centred origin", 1, false, 16, 8, 0, 1, 1, 1, 0, 0, 1, 10.6, 20.2},
-    {"scaled screen", 2, false, 16, 8, 0, 1, 1, 1, 0, 0, 1, 21.2, 40.4},
-    {"snapped to whole game pixels", 2, true, 16, 8, 0, 1, 1, 1, 0, 0, 1, 22, 40},
-    {"corner origin", 1, false, 0, 0, 0, 1, 1, 1, 0, 0, 1, 26.6, 28.2},
-    // translate (16, 8), scale (2, 1), turn 90 degrees, then the position
-    {"turned and stretched", 1, false, 0, 0, 90, 2, 1, 0, 2, -1, 0, 2.6, 52.2},
+      {"centred origin", 1, false, 16, 8, 0, 1, 1, 1, 0, 0, 1, 10.6, 20.2},
+      {"scaled screen", 2, false, 16, 8, 0, 1, 1, 1, 0, 0, 1, 21.2, 40.4},
+      {"snapped to whole game pixels", 2, true, 16, 8, 0, 1, 1, 1, 0, 0, 1, 22, 40},
+      {"corner origin", 1, false, 0, 0, 0, 1, 1, 1, 0, 0, 1, 26.6, 28.2},
+      // translate (16, 8), scale (2, 1), turn 90 degrees, then the position
+      {"turned and stretched", 1, false, 0, 0, 90, 2, 1, 0, 2, -1, 0, 2.6, 52.2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -108,16 +108,12 @@ TEST_F(ActorAnimTransform, SmoothMotionCoversAShareOfTheDistanceWithinItsBounds)
     double expected;  // the drawn position after one update, from 100
   };
   const Case cases[] = {
-    {10, 103.3},   // a third of the way
-    {2, 101},      // a third would be below the least step
-    {0.5, 100.5},  // within the least step: jumps
-    {100, 133},    // at the farthest distance still eased
-    {200, 300},    // beyond it: jumps
-    {-10, 96.7},
-    {-2, 99},
-    {-0.5, 99.5},
-    {-200, -100},
-    {0, 100},
+      {10, 103.3},   // a third of the way
+      {2, 101},      // a third would be below the least step
+      {0.5, 100.5},  // within the least step: jumps
+      {100, 133},    // at the farthest distance still eased
+      {200, 300},    // beyond it: jumps
+      {-10, 96.7},  {-2, 99}, {-0.5, 99.5}, {-200, -100}, {0, 100},
   };
   addModel(0, "walk", {32, 16, 16, 8});
   for (const auto& c : cases) {
@@ -159,13 +155,8 @@ TEST_F(ActorAnimTransform, MovingTheOriginKeepsThePictureInPlace) {
     double tolerance;  // the turned offsets are rounded to whole pixels
   };
   const Case cases[] = {
-    {0, 16, 8, 0, 0, 1e-9},
-    {0, 0, 0, 32, 16, 1e-9},
-    {0, 16, 8, 20, 3, 1e-9},
-    {90, 16, 8, 0, 0, 1e-6},
-    {-90, 0, 0, 30, 12, 1e-6},
-    {30, 16, 8, 0, 0, 1.0},
-    {-145, 4, 12, 28, 2, 1.0},
+      {0, 16, 8, 0, 0, 1e-9},    {0, 0, 0, 32, 16, 1e-9}, {0, 16, 8, 20, 3, 1e-9},   {90, 16, 8, 0, 0, 1e-6},
+      {-90, 0, 0, 30, 12, 1e-6}, {30, 16, 8, 0, 0, 1.0},  {-145, 4, 12, 28, 2, 1.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "angle " << c.angle << ", origin " << c.fromX << "," << c.fromY << " to "

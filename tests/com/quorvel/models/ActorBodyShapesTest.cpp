@@ -363,18 +363,16 @@ TEST_F(ActorBodyShapes, AnActorOfASpriteFilesEachAnimationsShapesAndStartsWithTh
   walk[0] = fixture(box(0.5f, 0.5f));
   stand[0] = fixture(circle(0.5f), 1, false, 3);
   // 40 by 20 pixel frames with their origin at (10, 5): the centre lies (10, 5) past it.
-  sprite->animations[1] =
-      std::make_shared<Animation>(1, "walk", sprite, Animation::Hitboxes{}, walk, false, false, 40, 20, 10, 5,
-                                  std::vector<int32_t>{10}, 1, 1, 1);
-  sprite->animations[2] =
-      std::make_shared<Animation>(2, "stand", sprite, Animation::Hitboxes{}, stand, false, false, 40, 20, 10, 5,
-                                  std::vector<int32_t>{10}, 1, 1, 1);
+  sprite->animations[1] = std::make_shared<Animation>(1, "walk", sprite, Animation::Hitboxes{}, walk, false, false, 40,
+                                                      20, 10, 5, std::vector<int32_t>{10}, 1, 1, 1);
+  sprite->animations[2] = std::make_shared<Animation>(2, "stand", sprite, Animation::Hitboxes{}, stand, false, false,
+                                                      40, 20, 10, 5, std::vector<int32_t>{10}, 1, 1, 1);
   // Blank frames of the frame size stand in for the sheet's images, so the
   // frame animations have their real size.
   for (const auto& [id, model] : sprite->animations)
     for (auto& frame : model->frames)
-      frame = std::make_shared<kit::BitmapData>(int(40 * quorvel::settings::EngineSettings::s.SCALE), int(20 * quorvel::settings::EngineSettings::s.SCALE),
-                                                true, 0);
+      frame = std::make_shared<kit::BitmapData>(int(40 * quorvel::settings::EngineSettings::s.SCALE),
+                                                int(20 * quorvel::settings::EngineSettings::s.SCALE), true, 0);
   def = std::make_shared<B2BodyDef>();
   def->def.type = b2_dynamicBody;
   def->mass = 4;
@@ -567,7 +565,8 @@ TEST_F(ActorBodyShapes, RectanglesAndVerticesAreTakenFromTheFrameCornerPastTheOr
 TEST_F(ActorBodyShapes, APolygonAboveTheVertexLimitBecomesSeveralFixtures) {
   auto a = bareBody();
   std::vector<b2Vec2> round;
-  for (int i = 0; i < 12; ++i) round.emplace_back(float(2 * std::cos(i * b2_pi / 6)), float(2 * std::sin(i * b2_pi / 6)));
+  for (int i = 0; i < 12; ++i)
+    round.emplace_back(float(2 * std::cos(i * b2_pi / 6)), float(2 * std::sin(i * b2_pi / 6)));
   a->addPolygonalShape(round);
   auto fixtures = fixturesOf(*a);
   ASSERT_GE(fixtures.size(), 2u);
@@ -596,17 +595,30 @@ TEST_F(ActorBodyShapes, ShapesBox2DCannotBuildAreLeftOutWithATrace) {
       {"a circle of unknown radius", [](Actor& a) { a.addCircularShape(0, 0, NAN_); }},
       {"a circle far beyond any number", [](Actor& a) { a.addCircularShape(INF, 0, 5); }},
       {"a circle past the float range", [](Actor& a) { a.addCircularShape(1e300, 0, 5); }},
-      {"a polygon of two points", [](Actor& a) { a.addPolygonalShape({{0, 0}, {1, 1}}); }},
-      {"a polygon on one line", [](Actor& a) { a.addPolygonalShape({{0, 0}, {1, 1}, {2, 2}, {3, 3}}); }},
-      {"a polygon of one point thrice", [](Actor& a) { a.addPolygonalShape({{1, 1}, {1, 1}, {1, 1}}); }},
+      {"a polygon of two points",
+       [](Actor& a) {
+         a.addPolygonalShape({{0, 0}, {1, 1}});
+       }},
+      {"a polygon on one line",
+       [](Actor& a) {
+         a.addPolygonalShape({{0, 0}, {1, 1}, {2, 2}, {3, 3}});
+       }},
+      {"a polygon of one point thrice",
+       [](Actor& a) {
+         a.addPolygonalShape({{1, 1}, {1, 1}, {1, 1}});
+       }},
       {"a polygon with a point at infinity",
-       [](Actor& a) { a.addPolygonalShape({{0, 0}, {1, 0}, {float(INF), 1}}); }},
+       [](Actor& a) {
+         a.addPolygonalShape({{0, 0}, {1, 0}, {float(INF), 1}});
+       }},
       {"an empty box", [](Actor& a) { a.createFixture(Actor::createBox(0, 10)); }},
       {"a box of negative size", [](Actor& a) { a.createFixture(Actor::createBox(-4, -4)); }},
       {"a box of unknown size", [](Actor& a) { a.createFixture(Actor::createBox(NAN_, 4)); }},
       {"a circle with no radius given to createFixture", [](Actor& a) { a.createFixture(circle(0)); }},
       {"a list of shapes for the body holding a flat one",
-       [](Actor& a) { a.initBody(3, false, false, false, false, {circle(-1), polygon({{0, 0}, {1, 0}, {1, 1}})}); }},
+       [](Actor& a) {
+         a.initBody(3, false, false, false, false, {circle(-1), polygon({{0, 0}, {1, 0}, {1, 1}})});
+       }},
   };
   for (const Case& c : cases) {
     auto a = typed();

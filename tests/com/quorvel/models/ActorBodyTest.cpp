@@ -264,7 +264,8 @@ TEST_F(ActorBody, BodyCallsInsideAStepWaitForItsEnd) {
   shapes->setShape(round);
   quorvel::models::actor::Animation::Fixtures map;
   map[0] = shapes;
-  a->addAnimShapes(quorvel::models::actor::Animation(1, "walk", nullptr, {}, map, false, false, 32, 32, 0, 0, {10}, 1, 1, 1));
+  a->addAnimShapes(
+      quorvel::models::actor::Animation(1, "walk", nullptr, {}, map, false, false, 32, 32, 0, 0, {10}, 1, 1, 1));
 
   size_t fixturesInside = 0;
   LockedCall during(*engine.world(), [&] {
@@ -327,11 +328,19 @@ bool hasPoint(const Dynamic& outline, double x, double y) {
 
 TEST_F(ActorBody, EveryBodyOperationCanBeCalledByName) {
   const auto& cls = Actor::staticClass();
-  for (const char* name :
-       {"initBody", "createFixture", "scaleBody", "addRectangularShape", "addCircularShape", "addPolygonalShape",
-        "addVertex", "defaultShapeChanged", "set_shape", "get_shape", "getGroup", "getGroupID", "applyImpulse",
-        "push", "accelerateX", "accelerateY", "setVelocity", "setXVelocity", "setYVelocity", "getXVelocity",
-        "getYVelocity", "setAngularVelocity", "setIgnoreGravity", "getPhysicsWidth", "getPhysicsHeight"})
+  for (const char* name : {"initBody",         "createFixture",
+                           "scaleBody",        "addRectangularShape",
+                           "addCircularShape", "addPolygonalShape",
+                           "addVertex",        "defaultShapeChanged",
+                           "set_shape",        "get_shape",
+                           "getGroup",         "getGroupID",
+                           "applyImpulse",     "push",
+                           "accelerateX",      "accelerateY",
+                           "setVelocity",      "setXVelocity",
+                           "setYVelocity",     "getXVelocity",
+                           "getYVelocity",     "setAngularVelocity",
+                           "setIgnoreGravity", "getPhysicsWidth",
+                           "getPhysicsHeight"})
     EXPECT_TRUE(cls.findMethod(name)) << name;
   for (const char* name : {"createBox", "scaleShape"}) EXPECT_TRUE(cls.findStaticMethod(name)) << name;
 

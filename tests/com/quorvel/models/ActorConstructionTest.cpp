@@ -211,8 +211,8 @@ TEST_F(ActorConstruction, ARegionWithoutPhysicsTestsOverlapsByANonSolidBox) {
 }
 
 TEST_F(ActorConstruction, TheActorJoinsItsLayerAndItsBehavioursAreAttachedUnstarted) {
-  auto type = std::make_shared<quorvel::models::actor::ActorType>(
-      9, 1, "Hero", 3, -1, runtime::Dynamic::intMap(), nullptr, 1, true, true, false);
+  auto type = std::make_shared<quorvel::models::actor::ActorType>(9, 1, "Hero", 3, -1, runtime::Dynamic::intMap(),
+                                                                  nullptr, 1, true, true, false);
   auto s = setup(Actor::SIMPLE_PHYSICS);
   s.layerID = 1;
   s.actorType = type;

@@ -44,8 +44,8 @@ constexpr uint32_t RED = 0xFFFF0000, BLUE = 0xFF0000FF;
 
 // What the rasterised graphics show.
 struct Drawn {
-  kit::Rectangle area;     // the filled region as drawn
-  int covered = 0;         // pixels opaque enough
+  kit::Rectangle area;              // the filled region as drawn
+  int covered = 0;                  // pixels opaque enough
   double centreX = 0, centreY = 0;  // the centre of the covered pixels
 };
 
@@ -86,8 +86,8 @@ class ActorDrawImage : public testing_support::GameDataTest {
     return img;
   }
   static std::shared_ptr<BitmapAnimation> showing(kit::BitmapDataPtr img, int w, int h) {
-    auto model = std::make_shared<Animation>(0, "Stand", nullptr, Animation::Hitboxes{}, Animation::Fixtures{},
-                                             false, false, w, h, 0.0, 0.0, std::vector<int32_t>{100}, 1, 1, 1);
+    auto model = std::make_shared<Animation>(0, "Stand", nullptr, Animation::Hitboxes{}, Animation::Fixtures{}, false,
+                                             false, w, h, 0.0, 0.0, std::vector<int32_t>{100}, 1, 1, 1);
     model->frames = {std::move(img)};
     return std::make_shared<BitmapAnimation>(model);
   }
@@ -297,10 +297,9 @@ TEST_F(ActorDrawImage, WithoutADrawingContextOrItsGraphicsTheCallIsATextError) {
   auto a = standing(50, 40, 0);
   using runtime::Dynamic;
   EXPECT_EQ(errorOf([&] { a->callMethod("drawImage", {}); }), "Null Object Reference");
-  EXPECT_EQ(errorOf([&] {
-              a->callMethod("drawImage", std::vector<Dynamic>{Dynamic(std::make_shared<runtime::Object>())});
-            }),
-            "Bad Cast");
+  EXPECT_EQ(
+      errorOf([&] { a->callMethod("drawImage", std::vector<Dynamic>{Dynamic(std::make_shared<runtime::Object>())}); }),
+      "Bad Cast");
   G noGraphics;
   EXPECT_EQ(errorOf([&] { a->drawImage(noGraphics); }), "Null Object Reference");
   EXPECT_TRUE(a->currAnimation->visible) << "nothing was changed on the way";

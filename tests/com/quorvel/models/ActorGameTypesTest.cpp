@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "com/quorvel/graphics/BitmapAnimation.h"
@@ -52,7 +52,8 @@ class GameActorTypes : public testing_support::BuiltGameTest {
   // Sprite ID to its default animation in the content file; of two
   // animations with the default ID the later one counts.
   static std::map<int32_t, Shown> defaultsFromContent() {
-    const Json sprites = Json::parse(std::ifstream(std::filesystem::path(HELIX_SOURCE_DIR) / "content" / "sprites.json"));
+    const Json sprites =
+        Json::parse(std::ifstream(std::filesystem::path(HELIX_SOURCE_DIR) / "content" / "sprites.json"));
     std::map<int32_t, Shown> out;
     for (const auto& s : sprites) {
       Shown shown;
@@ -121,9 +122,7 @@ TEST_F(GameActorTypes, EverySimpleAndMinimalTypeShowsItsDefaultAnimation) {
   everyTypeOf({Actor::SIMPLE_PHYSICS, Actor::MINIMAL_PHYSICS});
 }
 
-TEST_F(GameActorTypes, EveryNormalTypeShowsItsDefaultAnimation) {
-  everyTypeOf({Actor::NORMAL_PHYSICS});
-}
+TEST_F(GameActorTypes, EveryNormalTypeShowsItsDefaultAnimation) { everyTypeOf({Actor::NORMAL_PHYSICS}); }
 
 TEST_F(GameActorTypes, OfTwoAnimationsWithTheDefaultIDTheLaterNamesTheDefault) {
   GameModel::get();

@@ -59,8 +59,8 @@ TEST_F(ActorLayerMoves, EachMoveTakesTheActorToItsLayerOfTheStack) {
     int32_t to;
   };
   const std::vector<Case> cases = {
-      {"bringForward", 0, 1},  {"bringForward", 2, 2},  {"sendBackward", 2, 1}, {"sendBackward", 0, 0},
-      {"bringToFront", 0, 2},  {"bringToFront", 2, 2},  {"sendToBack", 2, 0},   {"sendToBack", 1, 0},
+      {"bringForward", 0, 1}, {"bringForward", 2, 2}, {"sendBackward", 2, 1}, {"sendBackward", 0, 0},
+      {"bringToFront", 0, 2}, {"bringToFront", 2, 2}, {"sendToBack", 2, 0},   {"sendToBack", 1, 0},
   };
   for (const auto& c : cases) {
     auto a = make(c.from);
@@ -85,9 +85,8 @@ TEST_F(ActorLayerMoves, MovingToALayerPutsTheActorInFrontOfThatLayersActors) {
 TEST_F(ActorLayerMoves, OnlyAnActorLayerIsATargetOfMoveToLayer) {
   auto a = make(1);
   const std::vector<std::pair<const char*, Dynamic>> others = {
-      {"a plain layer of the stack",
-       Dynamic(std::make_shared<quorvel::models::scene::layers::RegularLayer>(5, "Plain", 0, 1.0, 1.0, 1.0,
-                                                                              kit::BlendMode::Normal))},
+      {"a plain layer of the stack", Dynamic(std::make_shared<quorvel::models::scene::layers::RegularLayer>(
+                                         5, "Plain", 0, 1.0, 1.0, 1.0, kit::BlendMode::Normal))},
       {"a background layer", Dynamic(std::make_shared<quorvel::models::scene::layers::BackgroundLayer>(
                                  6, "Sky", 0, 1.0, 1.0, 1.0, kit::BlendMode::Normal, 424242, false))},
       {"another object", Dynamic(std::make_shared<runtime::Object>())},

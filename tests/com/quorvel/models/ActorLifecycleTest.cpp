@@ -111,8 +111,7 @@ TEST_F(ActorLifecycle, DyingRunsOwnThenTypeThenGroupKillListenersAndDropsRegistr
     auto actor = make(Actor::SIMPLE_PHYSICS, 0, 0, type);
     items(actor->whenKilledListeners).push_back(noting("own"));
     if (c.typeListeners)
-      engine.listenerTables["whenTypeGroupDiesListeners"].push_back(
-          {Dynamic(type), Dynamic::array({noting("type")})});
+      engine.listenerTables["whenTypeGroupDiesListeners"].push_back({Dynamic(type), Dynamic::array({noting("type")})});
     if (c.groupListeners)
       engine.listenerTables["whenTypeGroupDiesListeners"].push_back(
           {Dynamic(engine.groups[3]), Dynamic::array({noting("group")})});

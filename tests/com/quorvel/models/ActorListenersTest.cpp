@@ -87,18 +87,16 @@ TEST_F(ActorListeners, ResettingEmptiesTheActorsListsButKeepsTheWhenCreatedOnes)
   // The same list objects stay: scripts may still hold them.
   const Dynamic updated = actor->whenUpdatedListeners;
   const Dynamic killed = actor->whenKilledListeners;
-  for (const Dynamic* list : {&actor->whenUpdatedListeners, &actor->whenDrawingListeners,
-                              &actor->whenKilledListeners, &actor->mouseOverListeners, &actor->positionListeners,
-                              &actor->collisionListeners})
+  for (const Dynamic* list : {&actor->whenUpdatedListeners, &actor->whenDrawingListeners, &actor->whenKilledListeners,
+                              &actor->mouseOverListeners, &actor->positionListeners, &actor->collisionListeners})
     add(*actor, *list, noting("x"));
   actor->positionListenerCount = 1;
   actor->collisionListenerCount = 1;
 
   actor->resetListeners();
 
-  for (const Dynamic* list : {&actor->whenUpdatedListeners, &actor->whenDrawingListeners,
-                              &actor->whenKilledListeners, &actor->mouseOverListeners, &actor->positionListeners,
-                              &actor->collisionListeners})
+  for (const Dynamic* list : {&actor->whenUpdatedListeners, &actor->whenDrawingListeners, &actor->whenKilledListeners,
+                              &actor->mouseOverListeners, &actor->positionListeners, &actor->collisionListeners})
     EXPECT_TRUE(items(*list).empty());
   EXPECT_EQ(actor->whenUpdatedListeners, updated);
   EXPECT_EQ(actor->whenKilledListeners, killed);

@@ -31,8 +31,8 @@ using runtime::Dynamic;
 class WatchedActor : public Actor {
  public:
   struct Check {
-    double x, y;            // where the actor was tested
-    double realX, realY;    // where it stood then
+    double x, y;          // where the actor was tested
+    double realX, realY;  // where it stood then
   };
   // Every region test of a step, in order.
   std::vector<Check> regionChecks;

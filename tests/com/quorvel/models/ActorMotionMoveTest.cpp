@@ -59,10 +59,10 @@ TEST_F(ActorMove, AlwaysSteppingWalksWholePixelsAndTheRestCheckingRegionsAtEachS
     double end;
   };
   const std::vector<Case> cases = {
-    {"right", 0, 2.5, {0, 1, 2}, {1, 2, 3}, 2.5},
-    {"left", 0, -2.5, {0, -1, -2}, {-1, -2, -3}, -2.5},
-    {"from a fraction", 0.25, 1.5, {0.25, 1.25}, {2, 2}, 1.75},
-    {"less than a pixel", 3, 0.5, {3}, {4}, 3.5},
+      {"right", 0, 2.5, {0, 1, 2}, {1, 2, 3}, 2.5},
+      {"left", 0, -2.5, {0, -1, -2}, {-1, -2, -3}, -2.5},
+      {"from a fraction", 0.25, 1.5, {0.25, 1.25}, {2, 2}, 1.75},
+      {"less than a pixel", 3, 0.5, {3}, {4}, 3.5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -124,10 +124,10 @@ TEST_F(ActorMove, AWalkStopsFlushAgainstTheFirstSolidThingAndLosesItsSpeedOnThat
     double x, y;  // reference point afterwards
   };
   const std::vector<Case> cases = {
-    {"right", 30, 0, wall(20, -50, 8, 100), 15, 0.3},
-    {"left", -30, 0, wall(-28, -50, 8, 100), -15, 0.3},
-    {"down", 0, 30, wall(-50, 20, 100, 8), 0.3, 15},
-    {"up", 0, -30, wall(-50, -28, 100, 8), 0.3, -15},
+      {"right", 30, 0, wall(20, -50, 8, 100), 15, 0.3},
+      {"left", -30, 0, wall(-28, -50, 8, 100), -15, 0.3},
+      {"down", 0, 30, wall(-50, 20, 100, 8), 0.3, 15},
+      {"up", 0, -30, wall(-50, -28, 100, 8), 0.3, -15},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -205,9 +205,9 @@ TEST_F(ActorMove, SettingThePositionWalksOnlyWhenTheActorAsksForContinuousCollis
     double x;  // where the reference point ends
   };
   const std::vector<Case> cases = {
-    {"not continuous", false, false, 25},
-    {"continuous", true, false, 15},
-    {"continuous, no collision", true, true, 25},
+      {"not continuous", false, false, 25},
+      {"continuous", true, false, 15},
+      {"continuous, no collision", true, true, 25},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

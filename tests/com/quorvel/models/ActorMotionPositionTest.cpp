@@ -26,15 +26,15 @@ TEST_F(ActorMotionTest, TheLeftTopCornerIsTheReferenceLessTheFlooredHalfSizeAndT
     int32_t mode;
     double reference;  // realX / realY, or the body position in pixels
     double width, height, offsetX, offsetY;
-    double x, y;        // unrounded
+    double x, y;  // unrounded
     double roundX, roundY;
   };
   const std::vector<Case> cases = {
-    {"body, odd width", Actor::NORMAL_PHYSICS, 100, 31, 20, 0, 0, 85, 90, 85, 90},
-    {"body, origin offset", Actor::NORMAL_PHYSICS, 100, 31, 21, 2, -3, 83, 93, 83, 93},
-    {"simple", Actor::SIMPLE_PHYSICS, 100.4, 32, 21, 0, 0, 84.4, 90.4, 84, 90},
-    {"simple, offset", Actor::SIMPLE_PHYSICS, 100.6, 31, 20, -1, 1, 86.6, 89.6, 87, 90},
-    {"minimal", Actor::MINIMAL_PHYSICS, 100.4, 32, 21, 0, 0, 84.4, 90.4, 84, 90},
+      {"body, odd width", Actor::NORMAL_PHYSICS, 100, 31, 20, 0, 0, 85, 90, 85, 90},
+      {"body, origin offset", Actor::NORMAL_PHYSICS, 100, 31, 21, 2, -3, 83, 93, 83, 93},
+      {"simple", Actor::SIMPLE_PHYSICS, 100.4, 32, 21, 0, 0, 84.4, 90.4, 84, 90},
+      {"simple, offset", Actor::SIMPLE_PHYSICS, 100.6, 31, 20, -1, 1, 86.6, 89.6, 87, 90},
+      {"minimal", Actor::MINIMAL_PHYSICS, 100.4, 32, 21, 0, 0, 84.4, 90.4, 84, 90},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -128,18 +128,18 @@ TEST_F(ActorMotionTest, SettingTheCornerMovesTheReferenceOrTheBodyByMode) {
   // Width 31 and height 20 with origin offset (2, -3): the corner lies
   // (17, 7) from the reference point.
   const std::vector<Case> cases = {
-    {"simple setX", Actor::SIMPLE_PHYSICS, false, [](Actor& a) { a.setX(84.4); }, 101.4, 7},
-    {"simple setY", Actor::SIMPLE_PHYSICS, false, [](Actor& a) { a.setY(84.4); }, 17, 91.4},
-    {"simple setXY", Actor::SIMPLE_PHYSICS, false, [](Actor& a) { a.setXY(10, 20); }, 27, 27},
-    {"minimal setX", Actor::MINIMAL_PHYSICS, false, [](Actor& a) { a.setX(84.4); }, 101.4, 7},
-    {"minimal setY", Actor::MINIMAL_PHYSICS, false, [](Actor& a) { a.setY(84.4); }, 17, 91.4},
-    {"minimal setXY", Actor::MINIMAL_PHYSICS, false, [](Actor& a) { a.setXY(10, 20); }, 27, 27},
-    {"body setX", Actor::NORMAL_PHYSICS, false, [](Actor& a) { a.setX(85); }, 102, 0},
-    {"body setY", Actor::NORMAL_PHYSICS, false, [](Actor& a) { a.setY(85); }, 0, 92},
-    {"body setXY", Actor::NORMAL_PHYSICS, false, [](Actor& a) { a.setXY(10, 20); }, 27, 27},
-    {"region setX", Actor::NORMAL_PHYSICS, true, [](Actor& a) { a.setX(85); }, 85, 0},
-    {"region setY", Actor::NORMAL_PHYSICS, true, [](Actor& a) { a.setY(85); }, 0, 85},
-    {"region setXY", Actor::NORMAL_PHYSICS, true, [](Actor& a) { a.setXY(10, 20); }, 10, 20},
+      {"simple setX", Actor::SIMPLE_PHYSICS, false, [](Actor& a) { a.setX(84.4); }, 101.4, 7},
+      {"simple setY", Actor::SIMPLE_PHYSICS, false, [](Actor& a) { a.setY(84.4); }, 17, 91.4},
+      {"simple setXY", Actor::SIMPLE_PHYSICS, false, [](Actor& a) { a.setXY(10, 20); }, 27, 27},
+      {"minimal setX", Actor::MINIMAL_PHYSICS, false, [](Actor& a) { a.setX(84.4); }, 101.4, 7},
+      {"minimal setY", Actor::MINIMAL_PHYSICS, false, [](Actor& a) { a.setY(84.4); }, 17, 91.4},
+      {"minimal setXY", Actor::MINIMAL_PHYSICS, false, [](Actor& a) { a.setXY(10, 20); }, 27, 27},
+      {"body setX", Actor::NORMAL_PHYSICS, false, [](Actor& a) { a.setX(85); }, 102, 0},
+      {"body setY", Actor::NORMAL_PHYSICS, false, [](Actor& a) { a.setY(85); }, 0, 92},
+      {"body setXY", Actor::NORMAL_PHYSICS, false, [](Actor& a) { a.setXY(10, 20); }, 27, 27},
+      {"region setX", Actor::NORMAL_PHYSICS, true, [](Actor& a) { a.setX(85); }, 85, 0},
+      {"region setY", Actor::NORMAL_PHYSICS, true, [](Actor& a) { a.setY(85); }, 0, 85},
+      {"region setXY", Actor::NORMAL_PHYSICS, true, [](Actor& a) { a.setXY(10, 20); }, 10, 20},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -306,24 +306,24 @@ TEST_F(ActorMotionTest, NonFiniteAndFarOffPositionsAndMovesAreRefused) {
   const double far = Actor::MAX_COORDINATE * 1.5;
   const double long_ = Actor::MAX_MOVE * 1.5;
   const std::vector<Case> cases = {
-    {"moveActorBy", [](Actor& a) { a.moveActorBy(NaN, 0); }},
-    {"moveActorBy", [](Actor& a) { a.moveActorBy(0, Inf); }},
-    {"moveActorBy", [](Actor& a) { a.moveActorBy(-Inf, 1); }},
-    {"moveActorBy", [&](Actor& a) { a.moveActorBy(long_, 0, Dynamic::array(), true); }},
-    {"moveActorBy", [&](Actor& a) { a.moveActorBy(0, -long_); }},
-    {"moveActorTo", [](Actor& a) { a.moveActorTo(NaN, 0); }},
-    {"moveActorTo", [&](Actor& a) { a.moveActorTo(0, far); }},
-    {"moveActorTowards", [](Actor& a) { a.moveActorTowards(10, 10, NaN); }},
-    {"moveActorTowards", [&](Actor& a) { a.moveActorTowards(10, 10, long_); }},
-    {"moveActorTowards", [](Actor& a) { a.moveActorTowards(Inf, 10, 1); }},
-    {"setX", [](Actor& a) { a.setX(NaN); }},
-    {"setX", [&](Actor& a) { a.setX(-far); }},
-    {"setY", [](Actor& a) { a.setY(Inf); }},
-    {"setXY", [](Actor& a) { a.setXY(0, NaN, false, true); }},
-    {"setXY", [&](Actor& a) { a.setXY(far, 0); }},
-    {"setLocation", [](Actor& a) { a.setLocation(-Inf, 0); }},
-    {"setXCenter", [](Actor& a) { a.setXCenter(NaN); }},
-    {"setYCenter", [&](Actor& a) { a.setYCenter(far); }},
+      {"moveActorBy", [](Actor& a) { a.moveActorBy(NaN, 0); }},
+      {"moveActorBy", [](Actor& a) { a.moveActorBy(0, Inf); }},
+      {"moveActorBy", [](Actor& a) { a.moveActorBy(-Inf, 1); }},
+      {"moveActorBy", [&](Actor& a) { a.moveActorBy(long_, 0, Dynamic::array(), true); }},
+      {"moveActorBy", [&](Actor& a) { a.moveActorBy(0, -long_); }},
+      {"moveActorTo", [](Actor& a) { a.moveActorTo(NaN, 0); }},
+      {"moveActorTo", [&](Actor& a) { a.moveActorTo(0, far); }},
+      {"moveActorTowards", [](Actor& a) { a.moveActorTowards(10, 10, NaN); }},
+      {"moveActorTowards", [&](Actor& a) { a.moveActorTowards(10, 10, long_); }},
+      {"moveActorTowards", [](Actor& a) { a.moveActorTowards(Inf, 10, 1); }},
+      {"setX", [](Actor& a) { a.setX(NaN); }},
+      {"setX", [&](Actor& a) { a.setX(-far); }},
+      {"setY", [](Actor& a) { a.setY(Inf); }},
+      {"setXY", [](Actor& a) { a.setXY(0, NaN, false, true); }},
+      {"setXY", [&](Actor& a) { a.setXY(far, 0); }},
+      {"setLocation", [](Actor& a) { a.setLocation(-Inf, 0); }},
+      {"setXCenter", [](Actor& a) { a.setXCenter(NaN); }},
+      {"setYCenter", [&](Actor& a) { a.setYCenter(far); }},
   };
   for (int32_t mode : {Actor::NORMAL_PHYSICS, Actor::SIMPLE_PHYSICS, Actor::MINIMAL_PHYSICS}) {
     for (size_t i = 0; i < cases.size(); ++i) {

@@ -61,8 +61,14 @@ Step out(int expected) { return {false, false, false, false, expected}; }
 TEST_F(ActorMouseState, FollowsThePointerStepByStep) {
   const std::vector<Sequence> sequences = {
       {"rest over", {in(1), in(2), in(2)}},
-      {"click", {in(1), in(2), {true, true, true, false, 3}, {true, false, true, false, 4},
-                 {true, false, true, false, 4}, {true, false, false, true, 5}, in(2)}},
+      {"click",
+       {in(1),
+        in(2),
+        {true, true, true, false, 3},
+        {true, false, true, false, 4},
+        {true, false, true, false, 4},
+        {true, false, false, true, 5},
+        in(2)}},
       {"press and release in one step while resting", {in(1), in(2), {true, true, false, true, 5}}},
       {"leave", {in(1), in(2), out(-1), out(0), out(0)}},
       {"re-enter right after leaving", {in(1), out(-1), in(1), in(2)}},

@@ -61,9 +61,9 @@ class ActorProperties : public testing_support::GameDataTest {
                                                                pausable, false);
   }
   static std::shared_ptr<quorvel::models::behaviors::Behavior> behaviour(const std::string& name, bool enabled) {
-    auto b = std::make_shared<quorvel::models::behaviors::Behavior>(Dynamic(), std::weak_ptr<runtime::Object>(), 1, name,
-                                                           "test.ActorListener", enabled, true, Dynamic::stringMap(),
-                                                           "actor", false);
+    auto b = std::make_shared<quorvel::models::behaviors::Behavior>(Dynamic(), std::weak_ptr<runtime::Object>(), 1,
+                                                                    name, "test.ActorListener", enabled, true,
+                                                                    Dynamic::stringMap(), "actor", false);
     b->script = std::make_shared<Listener>();
     return b;
   }

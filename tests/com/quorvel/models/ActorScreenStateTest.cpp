@@ -101,8 +101,8 @@ TEST_F(ActorScreenState, ReportsTransitionsSinceTheLastCheck) {
   std::vector<Heard> heard;
   auto recorder = [&](const std::string& who, size_t first) {
     return Dynamic::function([&heard, who, first](runtime::Args args) {
-      heard.push_back({who, args[first].toBool(), args[first + 1].toBool(), args[first + 2].toBool(),
-                       args[first + 3].toBool()});
+      heard.push_back(
+          {who, args[first].toBool(), args[first + 1].toBool(), args[first + 2].toBool(), args[first + 3].toBool()});
       return Dynamic();
     });
   };

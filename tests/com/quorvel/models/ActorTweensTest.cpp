@@ -118,7 +118,9 @@ TEST_F(ActorTweens, TheEasingIsLinearUnlessOneIsGiven) {
 
 TEST_F(ActorTweens, AValueThatIsNoEasingIsATextErrorAndStartsNothing) {
   auto a = make(Actor::SIMPLE_PHYSICS);
-  EXPECT_NE(errorOf([&] { call(a, "spinTo", {Dynamic(90), Dynamic(1), Dynamic("fast")}); }).find("not an easing"),
+  EXPECT_NE(errorOf([&] {
+              call(a, "spinTo", {Dynamic(90), Dynamic(1), Dynamic("fast")});
+            }).find("not an easing"),
             std::string::npos);
   EXPECT_EQ(a->activeAngleTweens, 0);
   EXPECT_NE(errorOf([&] { a->growTo(2, 2, 1, Dynamic(3)); }), "");

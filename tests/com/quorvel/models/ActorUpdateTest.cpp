@@ -38,9 +38,8 @@ TEST_F(ActorUpdate, UpdateSkipsHeadsUpAndAlwaysSimulatingActorsTheEngineStepDoes
     bool hud, always;
     bool updatedByUpdate;
   };
-  for (const Case& c : std::vector<Case>{{"plain", false, false, true},
-                                         {"heads-up", true, false, false},
-                                         {"always simulates", false, true, false}}) {
+  for (const Case& c : std::vector<Case>{
+           {"plain", false, false, true}, {"heads-up", true, false, false}, {"always simulates", false, true, false}}) {
     SCOPED_TRACE(c.name);
     auto a = make(Actor::SIMPLE_PHYSICS, 50, 50);
     a->isHUD = c.hud;

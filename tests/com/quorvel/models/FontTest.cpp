@@ -130,7 +130,8 @@ TEST_F(FontTest, AMissingOrDamagedFontFileLeavesAnEmptyFontAndSaysWhich) {
     const char* fragment;
   };
   const Case cases[] = {
-      {"no image", {{"assets/graphics/2x/font-5.fnt", DESCRIPTION}},
+      {"no image",
+       {{"assets/graphics/2x/font-5.fnt", DESCRIPTION}},
        "assets/graphics/2x/font-5.png is missing or not an image"},
       {"not an image",
        {{"assets/graphics/2x/font-5.fnt", DESCRIPTION}, {"assets/graphics/2x/font-5.png", "not a PNG"}},

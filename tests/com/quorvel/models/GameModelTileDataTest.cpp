@@ -35,8 +35,7 @@ TEST_F(GameDataTest, TileShapesAreScaledByThreePointOneAndWoundOneWay) {
   auto square = verticesOf(model->shapes.at(1));
   auto sorted = square;
   std::sort(sorted.begin(), sorted.end());
-  EXPECT_EQ(sorted, (std::vector<std::pair<float, float>>{
-                        {3.1f, 6.2f}, {3.1f, 18.6f}, {15.5f, 6.2f}, {15.5f, 18.6f}}));
+  EXPECT_EQ(sorted, (std::vector<std::pair<float, float>>{{3.1f, 6.2f}, {3.1f, 18.6f}, {15.5f, 6.2f}, {15.5f, 18.6f}}));
   EXPECT_EQ(verticesOf(model->shapes.at(2)), square) << "the other winding gives the same polygon";
   EXPECT_GT(signedArea(model->shapes.at(1)), 0);
   EXPECT_EQ(model->shapes.count(3), 0u) << "a line makes no polygon";

@@ -137,7 +137,7 @@ TEST_F(RegionShape, ThePointerIsOverTheBoxButNotOnItsRightOrBottomEdge) {
     double x, y;
     bool over;
   };
-  const Case cases[] = {{80, 70, true},  {119.5, 89.5, true}, {120, 80, false},
+  const Case cases[] = {{80, 70, true},   {119.5, 89.5, true}, {120, 80, false},
                         {100, 90, false}, {79.9, 80, false},   {100, 69.9, false}};
   for (const Case& c : cases) {
     engine.pointerValues.mouseX = c.x;
@@ -166,14 +166,14 @@ TEST_F(RegionShape, TheStepTellsTheMouseListenersTheStateEveryStep) {
     engine.pointerValues.mouseReleased = released;
     r->innerUpdate(10, false);
   };
-  step(0, false, false, false);     // away
-  step(100, false, false, false);   // enters
-  step(100, false, false, false);   // rests
-  step(100, true, true, false);     // press
-  step(100, false, true, false);    // held
-  step(100, true, true, true);      // press and release in one step
-  step(0, false, false, false);     // leaves
-  step(0, false, false, false);     // away again
+  step(0, false, false, false);    // away
+  step(100, false, false, false);  // enters
+  step(100, false, false, false);  // rests
+  step(100, true, true, false);    // press
+  step(100, false, true, false);   // held
+  step(100, true, true, true);     // press and release in one step
+  step(0, false, false, false);    // leaves
+  step(0, false, false, false);    // away again
   EXPECT_EQ(states, (std::vector<int>{0, 1, 2, 3, 4, 5, -1, 0}));
 }
 

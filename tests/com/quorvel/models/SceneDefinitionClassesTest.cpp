@@ -29,8 +29,8 @@ TEST(SceneDefinitionClasses, RegionsAndTerrainTakeTheirShapesAndOptionalArgument
   auto circle = Dynamic::stringMap();
   circle.set("radius", 1.5);
   const Dynamic square = Dynamic::array({point(0, 0), point(1, 0), point(1, 1), point(0, 1)});
-  auto region = make("com.quorvel.models.scene.RegionDef",
-                     {Dynamic::array({circle, square}), 4, "Zone", 10.0, 20.0}).as<quorvel::models::scene::RegionDef>();
+  auto region = make("com.quorvel.models.scene.RegionDef", {Dynamic::array({circle, square}), 4, "Zone", 10.0, 20.0})
+                    .as<quorvel::models::scene::RegionDef>();
   ASSERT_TRUE(region);
   ASSERT_EQ(region->shapes.size(), 2u);
   EXPECT_EQ(region->shape, region->shapes[0]);
@@ -48,7 +48,9 @@ TEST(SceneDefinitionClasses, RegionsAndTerrainTakeTheirShapesAndOptionalArgument
   EXPECT_EQ(terrain->fillColor, 0);
   // An outline the physics library would refuse is no shape.
   const Dynamic line = Dynamic::array({Dynamic::array({point(0, 0), point(1, 0), point(2, 0)})});
-  EXPECT_EQ(testing_support::errorOf([&] { make("com.quorvel.models.scene.RegionDef", {line, 1, "Bad", 0, 0}); }),
+  EXPECT_EQ(testing_support::errorOf([&] {
+              make("com.quorvel.models.scene.RegionDef", {line, 1, "Bad", 0, 0});
+            }),
             "Invalid Cast");
 }
 
@@ -56,8 +58,7 @@ class SceneDefinitionClassesData : public testing_support::GameDataTest {};
 
 TEST_F(SceneDefinitionClassesData, AnActorInstanceFindsItsTypeAmongTheResources) {
   auto placed = [](int32_t type) {
-    return make("com.quorvel.models.scene.ActorInstance",
-                {1, 2, 3, 1.0, 1.0, 0, 0, 5, type, Dynamic(), false});
+    return make("com.quorvel.models.scene.ActorInstance", {1, 2, 3, 1.0, 1.0, 0, 0, 5, type, Dynamic(), false});
   };
   auto found = placed(17).as<quorvel::models::scene::ActorInstance>();
   ASSERT_TRUE(found && found->actorType);

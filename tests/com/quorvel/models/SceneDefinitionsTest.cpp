@@ -93,7 +93,7 @@ TEST_F(SceneDefinitions, ActorInstancesTakeTheirRecordsWithTheirTypesGroup) {
     place(s, {{1, 17, 0, 2, 45.9, 5, false},
               {2, 17, 0.5, 3, -45.9, 5, true},
               {3, 17, 2, 0, 0, 5, false},
-              {4, 999, 1, 1, 0, 5, false},   // no such actor type: dropped
+              {4, 999, 1, 1, 0, 5, false},    // no such actor type: dropped
               {5, 18, 1, 1, 1e30, 0, false},  // an angle past the integers saturates
               {2, 18, 1, 1, 0, 5, true}});    // the same element again: the later stays
   }));
@@ -131,8 +131,8 @@ TEST_F(SceneDefinitions, ActorInstancesKeepScalesThatAreNotZeroAndTruncateNegati
 TEST_F(SceneDefinitions, AnActorOfAResourceThatIsNoActorTypeFailsTheLoad) {
   // Resource 12 is a sprite.
   auto scene = served(sceneFile([](Writer&, VrkScene& s) { place(s, {{1, 12, 1, 1, 0, 0, false}}); }));
-  EXPECT_EQ(testing_support::errorOf([&] { scene->load(); }), std::string("Scene - Could not read ") + RECORDS +
-                                                                   ": Invalid Cast");
+  EXPECT_EQ(testing_support::errorOf([&] { scene->load(); }),
+            std::string("Scene - Could not read ") + RECORDS + ": Invalid Cast");
   EXPECT_FALSE(scene->actors);
 }
 
@@ -217,8 +217,7 @@ TEST_F(SceneDefinitions, WithoutPhysicsRegionsAreBoxesAndTerrainIsStillCut) {
 
 TEST_F(SceneDefinitions, PiecesThePhysicsLibraryCannotTakeWholeAreSplitOrDropped) {
   Points twelve;
-  for (int i = 0; i < 12; ++i)
-    twelve.push_back({50 + 40 * std::cos(i * M_PI / 6), 50 + 40 * std::sin(i * M_PI / 6)});
+  for (int i = 0; i < 12; ++i) twelve.push_back({50 + 40 * std::cos(i * M_PI / 6), 50 + 40 * std::sin(i * M_PI / 6)});
   auto many = loaded(regions([&](Writer& out) { return polyRegion(out, twelve, 100, 100); }));
   const auto& shapes = many->regions->at(0)->shapes;
   ASSERT_GE(shapes.size(), 2u);

@@ -62,7 +62,8 @@ struct TileFile {
     std::vector<uint8_t> r;
     put32(r, id);
     put32(r, 0);
-    for (const auto& run : runs) put16(r, run.autotile), put16(r, run.tileset), put16(r, run.tile), put16(r, run.length);
+    for (const auto& run : runs)
+      put16(r, run.autotile), put16(r, run.tileset), put16(r, run.tile), put16(r, run.length);
     r.insert(r.end(), extra, 0xAB);
     records.push_back(std::move(r));
     return *this;

@@ -35,7 +35,9 @@ using Json = nlohmann::json;
 
 class GameScenes : public testing_support::BuiltGameTest {
  protected:
-  static int32_t colour(const Json& text) { return int32_t(std::stoul(text.get<std::string>().substr(1), nullptr, 16)); }
+  static int32_t colour(const Json& text) {
+    return int32_t(std::stoul(text.get<std::string>().substr(1), nullptr, 16));
+  }
 
   testing_support::TraceCapture traces;
 };

@@ -53,7 +53,8 @@ TEST_F(SceneLoad, TheEventSnippetJoinsTheSceneBehavioursUnlessItIsMinusOne) {
     for (const auto& [key, value] : scene->behaviorValues.asStringMap().items) keys.push_back(key);
     EXPECT_EQ(keys, c.keys);
     if (c.snippet > -1) {
-      auto event = scene->behaviorValues.get(std::to_string(c.snippet)).as<quorvel::models::behaviors::BehaviorInstance>();
+      auto event =
+          scene->behaviorValues.get(std::to_string(c.snippet)).as<quorvel::models::behaviors::BehaviorInstance>();
       ASSERT_TRUE(event);
       EXPECT_EQ(event->behaviorID, c.snippet);
       EXPECT_TRUE(event->values.asStringMap().items.empty());
@@ -72,8 +73,8 @@ TEST_F(SceneLoad, TheLastColourRecordBecomesTheBackgroundAndNoLayer) {
     auto last = std::make_shared<VrkColorBackground>(&out);
     last->allocateNew(), last->setColor(0x445566);
     auto front = layerRecord<VrkInteractiveLayer>(out, 3, "Front", 0);
-    writeLayers(s, {runtime::Dynamic(first), runtime::Dynamic(front), runtime::Dynamic(gradient),
-                    runtime::Dynamic(last)});
+    writeLayers(s,
+                {runtime::Dynamic(first), runtime::Dynamic(front), runtime::Dynamic(gradient), runtime::Dynamic(last)});
   }));
   auto colour = std::dynamic_pointer_cast<ColorBackground>(scene->colorBackground);
   ASSERT_TRUE(colour);

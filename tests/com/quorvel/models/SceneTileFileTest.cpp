@@ -116,9 +116,13 @@ TEST_F(SceneTileFile, TilesThatDoNotExistGiveEmptyCellsWithoutATrace) {
   testing_support::TraceCapture traces;
   // No tileset -1 (with tile 3), no resource 99, resource 12 is a sprite, a
   // negative tile, no tile 2, tile 4 past the tileset's end.
-  auto layer = only(TileFile().layer(
-      1, {{5, NONE, 3, 1}, {5, 99, 0, 1}, {5, 12, 0, 1}, {5, GROUND, -1, 1}, {5, GROUND, 2, 1}, {5, GROUND, 4, 1},
-          {5, CLOUDS, 0, 1}}));
+  auto layer = only(TileFile().layer(1, {{5, NONE, 3, 1},
+                                         {5, 99, 0, 1},
+                                         {5, 12, 0, 1},
+                                         {5, GROUND, -1, 1},
+                                         {5, GROUND, 2, 1},
+                                         {5, GROUND, 4, 1},
+                                         {5, CLOUDS, 0, 1}}));
   EXPECT_EQ(cells(*layer), (std::vector<std::string>{"-", "-", "-", "-", "-", "-", "21:0", "-"}));
   for (int col = 0; col < 4; ++col) EXPECT_EQ(layer->autotileData[0][size_t(col)], 0);
   EXPECT_FALSE(traces.contains("doesn't exist"));

@@ -50,7 +50,8 @@ class SoundFixture : public EngineTest {
   }
   // A sound of the data, not in any atlas: effects are loaded by hand.
   static std::shared_ptr<quorvel::models::Sound> sound(int id, bool streaming = false) {
-    auto s = std::make_shared<quorvel::models::Sound>(id, "S" + std::to_string(id), streaming, false, 0, 100, "ogg", -1);
+    auto s =
+        std::make_shared<quorvel::models::Sound>(id, "S" + std::to_string(id), streaming, false, 0, 100, "ogg", -1);
     s->loadGraphics();
     return s;
   }

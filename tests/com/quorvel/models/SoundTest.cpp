@@ -54,8 +54,8 @@ TEST_F(SoundResourceTest, BrokenFilesAreTracedByNameAndPlayNothing) {
     EXPECT_TRUE(channel->isFree());
     EXPECT_TRUE(channel->currentClip.isNull());
     EXPECT_TRUE(traces.contains(c.file)) << c.file;
-    EXPECT_TRUE(traces.contains("Trying to play uninitialized sound: S" + std::to_string(c.id) + " - " +
-                                std::to_string(c.id)))
+    EXPECT_TRUE(
+        traces.contains("Trying to play uninitialized sound: S" + std::to_string(c.id) + " - " + std::to_string(c.id)))
         << c.file;
   }
 }

@@ -178,8 +178,8 @@ TEST_F(TerrainTest, AResizedTerrainStaysSolidInItsGroupAndKeepsItsTopLeft) {
     ShapePtr shape;
     double w, h;
   };
-  const std::vector<Case> cases = {{box(64, 32), 32, 16}, {box(64, 32), 100, 80}, {circle(1.5), 50, 50},
-                                   {circle(1.5), 10, 10}};
+  const std::vector<Case> cases = {
+      {box(64, 32), 32, 16}, {box(64, 32), 100, 80}, {circle(1.5), 50, 50}, {circle(1.5), 10, 10}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << " by " << c.h);
     auto t = make({c.shape}, 0, 0, 5);
@@ -227,9 +227,9 @@ TEST_F(TerrainTest, ATerrainIsMadeByNameWithItsShapesGroupAndFillColour) {
   ASSERT_NE(cls, nullptr);
   auto def = std::make_shared<quorvel::physics::B2FixtureDef>();
   def->setShape(box(64, 32));
-  const runtime::Dynamic args[] = {runtime::Dynamic(), runtime::Dynamic(10.0), runtime::Dynamic(20.0),
-                                   runtime::Dynamic::array({runtime::Dynamic(def)}), runtime::Dynamic(4),
-                                   runtime::Dynamic(0xff8000)};
+  const runtime::Dynamic args[] = {runtime::Dynamic(),     runtime::Dynamic(10.0),
+                                   runtime::Dynamic(20.0), runtime::Dynamic::array({runtime::Dynamic(def)}),
+                                   runtime::Dynamic(4),    runtime::Dynamic(0xff8000)};
   auto made = std::dynamic_pointer_cast<Terrain>(cls->create(args));
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->getFillColor(), 0xff8000);

@@ -25,11 +25,25 @@ TEST_F(B2ContactFilterTest, GroupRulesOnRealContacts) {
     int32_t a, b;
     bool collide;
   } cases[] = {
-      {-1, 0, false}, {-1, 1, false}, {-1, 2, false}, {-1, 3, false}, {-1, -2, false}, {-1, -1, false},
-      {-2, 0, true},  {-2, 1, false}, {-2, 2, true},  {-2, 3, true},  {-2, -2, true},
-      {0, 1, true},   {2, 3, false},  {3, 2, false},  {3, 3, true},
+      {-1, 0, false},
+      {-1, 1, false},
+      {-1, 2, false},
+      {-1, 3, false},
+      {-1, -2, false},
+      {-1, -1, false},
+      {-2, 0, true},
+      {-2, 1, false},
+      {-2, 2, true},
+      {-2, 3, true},
+      {-2, -2, true},
+      {0, 1, true},
+      {2, 3, false},
+      {3, 2, false},
+      {3, 3, true},
       // Outside the four-group table: nothing.
-      {4, 0, false},  {-3, 0, false}, {4095, 4095, false},
+      {4, 0, false},
+      {-3, 0, false},
+      {4095, 4095, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(touch(c.a, c.b), c.collide) << c.a << " against " << c.b;

@@ -201,8 +201,8 @@ TEST_F(B2ContactListenerTest, SensorResponseLetsBodiesPassYetReportsTheContact) 
     if (ghost.contactCount > 0) ++touchedSteps;
   }
   EXPECT_GT(passing->body()->GetPosition().x, 3.0f);  // went through
-  EXPECT_GT(touchedSteps, 0);                        // yet the contact began...
-  EXPECT_EQ(ghost.contactCount, 0);                  // ...and ended
+  EXPECT_GT(touchedSteps, 0);                         // yet the contact began...
+  EXPECT_EQ(ghost.contactCount, 0);                   // ...and ended
   EXPECT_LT(blocked->body()->GetPosition().x, 0.0f);  // group 2 is stopped by the wall
 }
 

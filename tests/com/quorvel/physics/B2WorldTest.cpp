@@ -220,8 +220,8 @@ TEST_F(B2WorldTest, APausedBodyMovesOnlyWhenAMovingBodysIslandReachesIt) {
     const b2Vec2 start = watched->body()->GetPosition();
     steps(30);
     const b2Vec2 end = watched->body()->GetPosition();
-    EXPECT_EQ(end != start, c.moves) << c.name << ": from (" << start.x << ", " << start.y << ") to (" << end.x
-                                     << ", " << end.y << ")";
+    EXPECT_EQ(end != start, c.moves) << c.name << ": from (" << start.x << ", " << start.y << ") to (" << end.x << ", "
+                                     << end.y << ")";
   }
 }
 

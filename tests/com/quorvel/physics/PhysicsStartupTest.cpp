@@ -20,7 +20,8 @@ TEST(PhysicsStartupTest, ScriptsReachMasksAndDefinitionsByName) {
   EXPECT_EQ(grid.get("columns").toInt(), 6);
   EXPECT_EQ(grid.get("_class").asString(), "com.quorvel.models.collision.Grid");
   const runtime::Dynamic zero[] = {0, 10, 8, 8};
-  EXPECT_EQ(testing_support::errorOf([&] { runtime::createInstance("com.quorvel.models.collision.Grid", runtime::Args(zero, 4)); }),
+  EXPECT_EQ(testing_support::errorOf(
+                [&] { runtime::createInstance("com.quorvel.models.collision.Grid", runtime::Args(zero, 4)); }),
             "Illegal Grid, sizes cannot be 0.");
 
   runtime::Dynamic list(runtime::createInstance("com.quorvel.models.collision.Masklist"));

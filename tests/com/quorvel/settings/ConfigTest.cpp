@@ -135,7 +135,7 @@ TEST_F(ConfigTest, OtherReactionsAndRemovedKeys) {
   const auto keysOf = [](const std::string& control) {
     const auto map = quorvel::input::Input::getControlMap();
     return map.isStringMap() && map.asStringMap().items.contains(control) ? map.get(control).toString()
-                                                                           : std::string("none");
+                                                                          : std::string("none");
   };
   Config::loadFromString(R"({"showConsole": true, "releaseMode": false, "keys": {"a": ["A"]}, "debugDraw": false})");
   auto engine = start();
@@ -207,15 +207,15 @@ TEST_F(ConfigTest, EverySettingAndOperationIsReachableByName) {
 }
 
 TEST_F(ConfigTest, TheShippedConfigurationHasTheGamesStageSceneAndControls) {
-  Config::loadFromString(quorvel::utils::Utils::getConfigText(std::string(HELIX_SOURCE_DIR) + "/config/game-config.json"));
+  Config::loadFromString(
+      quorvel::utils::Utils::getConfigText(std::string(HELIX_SOURCE_DIR) + "/config/game-config.json"));
   EXPECT_EQ(Config::s.stageWidth, 1024);
   EXPECT_EQ(Config::s.stageHeight, 520);
   EXPECT_EQ(Config::s.initSceneID, 44);
   const std::vector<std::pair<const char*, const char*>> controls = {
-      {"Next/Start", "[SPACE]"}, {"enter", "[ENTER]"}, {"Yes", "[Y]"},        {"Z", "[Z]"},
-      {"1", "[NUMBER_1]"},       {"2", "[NUMBER_2]"},  {"3", "[NUMBER_3]"},   {"4", "[NUMBER_4]"},
-      {"up", "[UP]"},            {"down", "[DOWN]"},   {"left", "[LEFT]"},    {"right", "[RIGHT]"},
-      {"F", "[F]"}};
+      {"Next/Start", "[SPACE]"}, {"enter", "[ENTER]"}, {"Yes", "[Y]"},      {"Z", "[Z]"},   {"1", "[NUMBER_1]"},
+      {"2", "[NUMBER_2]"},       {"3", "[NUMBER_3]"},  {"4", "[NUMBER_4]"}, {"up", "[UP]"}, {"down", "[DOWN]"},
+      {"left", "[LEFT]"},        {"right", "[RIGHT]"}, {"F", "[F]"}};
   for (const auto& [control, keys] : controls) EXPECT_EQ(Config::s.keys.get(control).toString(), keys) << control;
 }
 

@@ -14,8 +14,11 @@ TEST(PhysicsMode, NamesAreExactAndEverythingElseIsNormal) {
                                                {"simple_physics", 0}, {"Simple_Physics", 0}, {"", 0},
                                                {"SIMPLE_PHYSICS ", 0}};
   for (const auto& [name, mode] : names) EXPECT_EQ(PhysicsMode::fromString(name), mode) << name;
-  const std::pair<int, const char*> modes[] = {{0, "NORMAL_PHYSICS"}, {1, "SIMPLE_PHYSICS"}, {2, "MINIMAL_PHYSICS"},
-                                               {7, "NORMAL_PHYSICS"}, {-1, "NORMAL_PHYSICS"}};
+  const std::pair<int, const char*> modes[] = {{0, "NORMAL_PHYSICS"},
+                                               {1, "SIMPLE_PHYSICS"},
+                                               {2, "MINIMAL_PHYSICS"},
+                                               {7, "NORMAL_PHYSICS"},
+                                               {-1, "NORMAL_PHYSICS"}};
   for (const auto& [mode, name] : modes) EXPECT_EQ(PhysicsMode::toString(mode), name) << mode;
   EXPECT_EQ(PhysicsMode::fromInt(7), 7);
 }

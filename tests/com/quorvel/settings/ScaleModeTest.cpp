@@ -34,7 +34,8 @@ TEST(ScaleModeTest, ScriptsReachTheScalesAndModesByName) {
   runtime::registerClasses<Scale, ScaleMode>();
   auto& scale = Scale::staticClass();
   EXPECT_EQ(scale.getStatic("_1_5X").asObject().get(), &Scale::X1_5);
-  EXPECT_EQ(scale.callStatic("fromString", std::vector<runtime::Dynamic>{runtime::Dynamic("2x")}).asObject().get(), &Scale::X2);
+  EXPECT_EQ(scale.callStatic("fromString", std::vector<runtime::Dynamic>{runtime::Dynamic("2x")}).asObject().get(),
+            &Scale::X2);
   EXPECT_EQ(ScaleMode::staticClass().getStatic("SCALE_TO_FIT_FILL").toInt(), 4);
 }
 

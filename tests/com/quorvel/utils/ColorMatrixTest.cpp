@@ -28,21 +28,23 @@ TEST(ColorMatrixTest, SingleOperationsOnANewMatrix) {
   };
   const double lr = ColorMatrix::LUMA_R, lg = ColorMatrix::LUMA_G, lb = ColorMatrix::LUMA_B;
   const Case cases[] = {
-      {"brightness 0.5", [](ColorMatrix& m) { m.adjustBrightness(0.5); },
-       {1, 0, 0, 0, 127.5, 0, 1, 0, 0, 127.5, 0, 0, 1, 0, 127.5, 0, 0, 0, 1, 0}},
-      {"contrast 1", [](ColorMatrix& m) { m.adjustContrast(1); },
-       {2, 0, 0, 0, -128, 0, 2, 0, 0, -128, 0, 0, 2, 0, -128, 0, 0, 0, 1, 0}},
+      {"brightness 0.5", [](ColorMatrix& m) { m.adjustBrightness(0.5); }, {1, 0, 0, 0, 127.5, 0, 1, 0, 0, 127.5,
+                                                                           0, 0, 1, 0, 127.5, 0, 0, 0, 1, 0}},
+      {"contrast 1", [](ColorMatrix& m) { m.adjustContrast(1); }, {2, 0, 0, 0, -128, 0, 2, 0, 0, -128,
+                                                                   0, 0, 2, 0, -128, 0, 0, 0, 1, 0}},
       {"saturation 1", [](ColorMatrix& m) { m.adjustSaturation(1); }, IDENTITY},
       {"hue 0", [](ColorMatrix& m) { m.adjustHue(0); }, IDENTITY},
-      {"saturation 0", [](ColorMatrix& m) { m.adjustSaturation(0); },
-       {lr, lg, lb, 0, 0, lr, lg, lb, 0, 0, lr, lg, lb, 0, 0, 0, 0, 0, 1, 0}},
-      {"colorize red", [](ColorMatrix& m) { m.colorize(0xFF0000, 1); },
-       {lr, lg, lb, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}},
-      {"setChannels 7 7 7 8", [](ColorMatrix& m) { m.setChannels(7, 7, 7, 8); },
+      {"saturation 0", [](ColorMatrix& m) { m.adjustSaturation(0); }, {lr, lg, lb, 0, 0, lr, lg, lb, 0, 0,
+                                                                       lr, lg, lb, 0, 0, 0,  0,  0,  1, 0}},
+      {"colorize red", [](ColorMatrix& m) { m.colorize(0xFF0000, 1); }, {lr, lg, lb, 0, 0, 0, 0, 0, 0, 0,
+                                                                         0,  0,  0,  0, 0, 0, 0, 0, 1, 0}},
+      {"setChannels 7 7 7 8",
+       [](ColorMatrix& m) { m.setChannels(7, 7, 7, 8); },
        {1. / 3, 1. / 3, 1. / 3, 0, 0, 1. / 3, 1. / 3, 1. / 3, 0, 0, 1. / 3, 1. / 3, 1. / 3, 0, 0, 0, 0, 0, 1, 0}},
       {"setChannels defaults", [](ColorMatrix& m) { m.setChannels(); }, IDENTITY},
       {"invert twice", [](ColorMatrix& m) { m.invert()->invert(); }, IDENTITY},
-      {"achromatopsia", [](ColorMatrix& m) { m.applyColorDeficiency(ColorDeficiencyTypes::get(ColorDeficiencyTypes::Achromatopsia)); },
+      {"achromatopsia",
+       [](ColorMatrix& m) { m.applyColorDeficiency(ColorDeficiencyTypes::get(ColorDeficiencyTypes::Achromatopsia)); },
        {0.299, 0.587, 0.114, 0, 0, 0.299, 0.587, 0.114, 0, 0, 0.299, 0.587, 0.114, 0, 0, 0, 0, 0, 1, 0}},
   };
   for (const auto& c : cases) {
@@ -99,7 +101,8 @@ TEST(ColorMatrixTest, DeficiencyValuesByName) {
 
 TEST(ColorMatrixTest, VectorsFiltersAndApplyMatrix) {
   auto m = fresh();
-  EXPECT_EQ(m->getFilter()->matrix(), (std::array<double, 20>{1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0}));
+  EXPECT_EQ(m->getFilter()->matrix(),
+            (std::array<double, 20>{1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0}));
   EXPECT_EQ(m->matrix.length(), 20u);
   auto v = fresh()->invert()->transformVector(runtime::Dynamic::array({255, 0, 0, 255}));
   EXPECT_EQ(v.toString(), "[0,255,255,255]");

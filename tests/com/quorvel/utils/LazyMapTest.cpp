@@ -56,8 +56,7 @@ TEST(LazyMapTest, StoredValueNeverTouchesInitializer) {
 }
 
 TEST(LazyMapTest, InitializerErrorStoresNothing) {
-  LazyMap<int32_t, Dynamic> map(Dynamic::intMap(),
-                                [](const int32_t&) -> Dynamic { throw std::runtime_error("bad"); });
+  LazyMap<int32_t, Dynamic> map(Dynamic::intMap(), [](const int32_t&) -> Dynamic { throw std::runtime_error("bad"); });
   EXPECT_THROW(map.get(1), std::runtime_error);
   EXPECT_FALSE(map.exists(1));
 }

@@ -45,9 +45,7 @@ TEST(PackedColourTest, AlphaReadsUnsigned) {
   EXPECT_EQ(ARGB().get32(), 0);
 }
 
-TEST(PackedColourTest, UnclampedObjectFieldsSpill) {
-  EXPECT_EQ(RGB(1.5, 0, 0).get24(), 383 << 16);
-}
+TEST(PackedColourTest, UnclampedObjectFieldsSpill) { EXPECT_EQ(RGB(1.5, 0, 0).get24(), 383 << 16); }
 
 TEST(PackedColourTest, LerpArgumentOrders) {
   auto from = std::make_shared<RGB>(0, 0, 0);

@@ -71,7 +71,9 @@ TEST(PolyDecompBayazitTest, OutlinesSplitIntoTheirPiecesInOrder) {
       {"a convex quadrilateral wound the other way is reversed",
        {{0, 0}, {0, 4}, {4, 4}, {4, 0}},
        {{{4, 0}, {4, 4}, {0, 4}, {0, 0}}}},
-      {"a vertex in the middle of a side is dropped", {{0, 0}, {2, 0}, {4, 0}, {4, 4}, {0, 4}}, {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}}},
+      {"a vertex in the middle of a side is dropped",
+       {{0, 0}, {2, 0}, {4, 0}, {4, 4}, {0, 4}},
+       {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}}},
       // Dropping points on a straight run first would lose the corner
       // (4,0) altogether: its copy makes a zero-length edge.
       {"equal consecutive points collapse to one before anything else",
@@ -86,7 +88,8 @@ TEST(PolyDecompBayazitTest, OutlinesSplitIntoTheirPiecesInOrder) {
       {"the smaller part goes first",
        {{0, 0}, {3, -1}, {6, 0}, {6, 2}, {2, 2}, {2, 4}, {0, 4}},
        {{{2, 2}, {2, 4}, {0, 4}, {0, 0}}, {{0, 0}, {3, -1}, {6, 0}, {6, 2}, {2, 2}}}},
-      {"a spike's tip goes, and then the point it leaves doubled", {{0, 0}, {4, 0}, {4, 4}, {6, 6}, {4, 4}, {0, 4}},
+      {"a spike's tip goes, and then the point it leaves doubled",
+       {{0, 0}, {4, 0}, {4, 4}, {6, 6}, {4, 4}, {0, 4}},
        {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}}},
       {"a spike from the middle of a side leaves the plain side",
        {{0, 0}, {2, 0}, {2, -3}, {2, 0}, {4, 0}, {4, 4}, {0, 4}},
@@ -256,11 +259,15 @@ TEST_F(PolyDecompBayazitByNameTest, BadArgumentsAreTextErrors) {
   ASSERT_NE(cls, nullptr);
   const auto square = points({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
   const runtime::Dynamic poly = runtime::createInstance("com.quorvel.utils.PolyDecompBayazit", {&square, 1});
-  EXPECT_EQ(errorOf([&] { const runtime::Dynamic none;
-    poly.callMethod("decompose", {&none, 1});
-  }), "Null Function Pointer");
+  EXPECT_EQ(errorOf([&] {
+              const runtime::Dynamic none;
+              poly.callMethod("decompose", {&none, 1});
+            }),
+            "Null Function Pointer");
   const runtime::Dynamic notPoints = runtime::Dynamic::array({runtime::Dynamic(3)});
-  EXPECT_EQ(errorOf([&] { runtime::createInstance("com.quorvel.utils.PolyDecompBayazit", {&notPoints, 1}); }),
+  EXPECT_EQ(errorOf([&] {
+              runtime::createInstance("com.quorvel.utils.PolyDecompBayazit", {&notPoints, 1});
+            }),
             "Bad Cast");
   const runtime::Dynamic a = std::make_shared<kit::Point>(0, 0);
   const runtime::Dynamic args[] = {a, a, runtime::Dynamic()};

@@ -50,7 +50,8 @@ Bytes bytesOf(const fs::path& path) {
 }
 
 void write(const fs::path& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 struct Where {
@@ -132,11 +133,11 @@ const std::vector<Hostile>& cases() {
        [](const Where& w, int) { return damaged(w, [](Bytes& b) { b.resize(b.size() - 3); }); }, false, "truncated",
        true, "", After::DamagedKeptAside},
       {"a flipped byte in a stored number", Run::Here, true,
-       [](const Where& w, int) { return damaged(w, [](Bytes& b) { b.back() ^= 0x04; }); }, false, "checksum", true,
-       "", After::DamagedKeptAside},
+       [](const Where& w, int) { return damaged(w, [](Bytes& b) { b.back() ^= 0x04; }); }, false, "checksum", true, "",
+       After::DamagedKeptAside},
       {"a trailing byte", Run::Here, true,
-       [](const Where& w, int) { return damaged(w, [](Bytes& b) { b.push_back(0); }); }, false, "trailing bytes",
-       true, "", After::DamagedKeptAside},
+       [](const Where& w, int) { return damaged(w, [](Bytes& b) { b.push_back(0); }); }, false, "trailing bytes", true,
+       "", After::DamagedKeptAside},
       {"two damaged files in turn", Run::Here, true,
        [](const Where& w, int round) {
          Bytes garbage;
@@ -277,7 +278,8 @@ TEST(SavedDataHostileTest, DamagedAndHostileFilesGiveATraceAFalseResultAndLoseNo
     } else {
       for (int round = 1; round <= c.rounds; ++round) {
         const fs::path aside = fs::path(where.file).concat(round == 1 ? ".bad" : ".bad-" + std::to_string(round));
-        EXPECT_TRUE(bytesOf(aside) == damage[round - 1]) << aside << " does not hold the damaged file of round " << round;
+        EXPECT_TRUE(bytesOf(aside) == damage[round - 1])
+            << aside << " does not hold the damaged file of round " << round;
       }
       auto reread = SharedObject::getLocal("slot");
       EXPECT_FALSE(reread->loadFailed());

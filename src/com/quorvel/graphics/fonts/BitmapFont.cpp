@@ -47,7 +47,8 @@ int32_t BitmapFont::parseInt(std::string_view text) {
     const int d = detail::hexDigit(text[i]);
     if (d < 0 || d >= base) break;
     value = value * base + d;
-    if (value > int64_t(std::numeric_limits<int32_t>::max()) + 1) value = int64_t(std::numeric_limits<int32_t>::max()) + 1;
+    if (value > int64_t(std::numeric_limits<int32_t>::max()) + 1)
+      value = int64_t(std::numeric_limits<int32_t>::max()) + 1;
   }
   if (negative) value = -value;
   if (value > std::numeric_limits<int32_t>::max()) value = std::numeric_limits<int32_t>::max();
@@ -163,7 +164,8 @@ void BitmapFont::setGlyph(int32_t code, kit::Rectangle& rect, int32_t tileIndex,
   _glyphs[code] = symbol;
   ++_num_letters;
   const int64_t bottom = int64_t(runtime::floorToInt(rect.height)) + yoffset;
-  if (bottom > _maxHeight) _maxHeight = static_cast<int32_t>(std::min<int64_t>(bottom, std::numeric_limits<int32_t>::max()));
+  if (bottom > _maxHeight)
+    _maxHeight = static_cast<int32_t>(std::min<int64_t>(bottom, std::numeric_limits<int32_t>::max()));
 }
 
 const FontSymbol* BitmapFont::glyph(int32_t code) const {
@@ -309,9 +311,9 @@ HELIX_DEFINE_CLASS(BitmapFont, "com.quorvel.graphics.fonts.BitmapFont", runtime:
                  [](BitmapFont& f, Args a) -> Dynamic {
                    auto target = arg(a, 0).as<kit::BitmapData>();
                    if (!target) runtime::throwNullReference();
-                   f.renderToImg(*target, argOr<std::string>(a, 1, ""), argOr<int32_t>(a, 2, 0),
-                                 argOr<double>(a, 3, 0), argOr<int32_t>(a, 4, 0), argOr<int32_t>(a, 5, 0),
-                                 argOr<int32_t>(a, 6, 0), argOr<double>(a, 7, 0), argOr<bool>(a, 9, true));
+                   f.renderToImg(*target, argOr<std::string>(a, 1, ""), argOr<int32_t>(a, 2, 0), argOr<double>(a, 3, 0),
+                                 argOr<int32_t>(a, 4, 0), argOr<int32_t>(a, 5, 0), argOr<int32_t>(a, 6, 0),
+                                 argOr<double>(a, 7, 0), argOr<bool>(a, 9, true));
                    return Dynamic();
                  })
       .method("reset", &BitmapFont::reset)

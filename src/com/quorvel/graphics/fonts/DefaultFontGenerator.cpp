@@ -136,8 +136,9 @@ void DefaultFontGenerator::generateAndStoreDefaultFont() {
 }
 
 HELIX_DEFINE_CLASS(DefaultFontGenerator, "com.quorvel.graphics.fonts.DefaultFontGenerator", runtime::Object) {
-  c.staticProperty("fontData", [] { return std::string(DefaultFontGenerator::fontData); })
-      .staticMethod("generateAndStoreDefaultFont", &DefaultFontGenerator::generateAndStoreDefaultFont);
+  c.staticProperty("fontData", [] {
+     return std::string(DefaultFontGenerator::fontData);
+   }).staticMethod("generateAndStoreDefaultFont", &DefaultFontGenerator::generateAndStoreDefaultFont);
 }
 
 }  // namespace quorvel::graphics::fonts

@@ -359,10 +359,10 @@ HELIX_DEFINE_CLASS(TextAlign, "com.quorvel.graphics.fonts.TextAlign", runtime::O
 
 // Each property reads its field and writes through its setter; the getter
 // and setter are also reachable by their own names.
-#define LABEL_PROPERTY(name, field, T)                                                             \
-  c.property(                                                                                      \
-       #name, [](Label& l) { return runtime::Convert<T>::to(l.field); },                           \
-       [](Label& l, const Dynamic& v) { l.set_##name(runtime::Convert<T>::from(v)); })             \
+#define LABEL_PROPERTY(name, field, T)                                                                   \
+  c.property(                                                                                            \
+       #name, [](Label& l) { return runtime::Convert<T>::to(l.field); },                                 \
+       [](Label& l, const Dynamic& v) { l.set_##name(runtime::Convert<T>::from(v)); })                   \
       .rawMethod("get_" #name, [](Label& l, runtime::Args) { return runtime::Convert<T>::to(l.field); }) \
       .method("set_" #name, &Label::set_##name);
 

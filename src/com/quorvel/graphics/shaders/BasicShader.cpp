@@ -57,8 +57,7 @@ void BasicShader::setProperty(const std::string& name, const Dynamic& value) {
 
 double BasicShader::getProperty(const std::string& name) const { return runtime::checked(model)->getUniform(name); }
 
-void BasicShader::tweenProperty(const std::string& name, double target, double duration,
-                                const kit::EasingPtr& easing) {
+void BasicShader::tweenProperty(const std::string& name, double target, double duration, const kit::EasingPtr& easing) {
   runtime::checked(model)->tweenUniform(name, target, duration, easing);
 }
 

@@ -126,16 +126,16 @@ void ExternalShader::build() { makeModel(PostProcess::shaderFilePath(name_), fal
 // ---- by name
 
 HELIX_DEFINE_CLASS(TintShader, "com.quorvel.graphics.shaders.TintShader", BasicShader) {
-  c.factory([](Args a) -> runtime::ObjectPtr {
-     return make<TintShader>(argAt<int32_t>(a, 0), argOr<double>(a, 1, 1.0));
-   })
+  c.factory(
+       [](Args a) -> runtime::ObjectPtr { return make<TintShader>(argAt<int32_t>(a, 0), argOr<double>(a, 1, 1.0)); })
       .method("setColor", &TintShader::setColor)
       .method("setAmount", &TintShader::setAmount);
 }
 
 HELIX_DEFINE_CLASS(SharpenShader, "com.quorvel.graphics.shaders.SharpenShader", BasicShader) {
-  c.factory([](Args a) -> runtime::ObjectPtr { return make<SharpenShader>(argOr<double>(a, 0, 2.0)); })
-      .method("setAmount", &SharpenShader::setAmount);
+  c.factory([](Args a) -> runtime::ObjectPtr {
+     return make<SharpenShader>(argOr<double>(a, 0, 2.0));
+   }).method("setAmount", &SharpenShader::setAmount);
 }
 
 HELIX_DEFINE_CLASS(SepiaShader, "com.quorvel.graphics.shaders.SepiaShader", BasicShader) {
@@ -143,8 +143,9 @@ HELIX_DEFINE_CLASS(SepiaShader, "com.quorvel.graphics.shaders.SepiaShader", Basi
 }
 
 HELIX_DEFINE_CLASS(ScanlineShader, "com.quorvel.graphics.shaders.ScanlineShader", BasicShader) {
-  c.factory([](Args a) -> runtime::ObjectPtr { return make<ScanlineShader>(argOr<double>(a, 0, 1.0)); })
-      .method("setScale", &ScanlineShader::setScale);
+  c.factory([](Args a) -> runtime::ObjectPtr {
+     return make<ScanlineShader>(argOr<double>(a, 0, 1.0));
+   }).method("setScale", &ScanlineShader::setScale);
 }
 
 HELIX_DEFINE_CLASS(InvertShader, "com.quorvel.graphics.shaders.InvertShader", BasicShader) {
@@ -154,11 +155,10 @@ HELIX_DEFINE_CLASS(InvertShader, "com.quorvel.graphics.shaders.InvertShader", Ba
 HELIX_DEFINE_CLASS(HueShader, "com.quorvel.graphics.shaders.HueShader", BasicShader) {
   c.factory([](Args a) -> runtime::ObjectPtr {
      return make<HueShader>(argOr<double>(a, 0, 0.0), trueUnlessFalse(a, 1));
-   })
-      .rawMethod("setHue", [](HueShader& s, Args a) {
-        s.setHue(argAt<double>(a, 0), trueUnlessFalse(a, 1));
-        return Dynamic();
-      });
+   }).rawMethod("setHue", [](HueShader& s, Args a) {
+    s.setHue(argAt<double>(a, 0), trueUnlessFalse(a, 1));
+    return Dynamic();
+  });
 }
 
 HELIX_DEFINE_CLASS(GrayscaleShader, "com.quorvel.graphics.shaders.GrayscaleShader", BasicShader) {

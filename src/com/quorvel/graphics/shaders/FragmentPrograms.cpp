@@ -2,12 +2,12 @@
 
 namespace quorvel::graphics::shaders::programs {
 
-#define HEADER                  \
-  "#version 120\n"              \
-  "#ifdef GL_ES\n"              \
-  "precision mediump float;\n"  \
-  "#endif\n"                    \
-  "varying vec2 vTexCoord;\n"   \
+#define HEADER                 \
+  "#version 120\n"             \
+  "#ifdef GL_ES\n"             \
+  "precision mediump float;\n" \
+  "#endif\n"                   \
+  "varying vec2 vTexCoord;\n"  \
   "uniform sampler2D uImage0;\n"
 
 const char* const TINT = HEADER R"(

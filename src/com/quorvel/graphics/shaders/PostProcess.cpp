@@ -158,7 +158,8 @@ PostProcess::PostProcess(const std::shared_ptr<BasicShader>& owner, const std::s
         runtime::trace(Dynamic("Check frame buffer: " + std::to_string(status)));
     }
   }
-  buffer = static_cast<int32_t>(kit::FullScreenPass::createBuffer(std::vector<double>(std::begin(QUAD), std::end(QUAD))));
+  buffer =
+      static_cast<int32_t>(kit::FullScreenPass::createBuffer(std::vector<double>(std::begin(QUAD), std::end(QUAD))));
   auto record = [](const std::string& src, bool fragment) {
     Dynamic r = Dynamic::stringMap();
     r.asStringMap().items["src"] = src;

@@ -46,9 +46,11 @@ Shader::Shader(const Dynamic& sources) {
       const Dynamic fragment = fieldOf(record, "fragment");
       const bool isFragment = fragment.isBool() ? fragment.toBool() : (fragment.isNumber() && fragment.toFloat() != 0);
       const Dynamic text = fieldOf(record, "src");
-      const Dynamic shader = compile(text.isString() ? text.asString() : text.isNull() ? "" : text.toString(),
-                                     static_cast<int32_t>(isFragment ? ShaderProgram::FRAGMENT_SHADER
-                                                                     : ShaderProgram::VERTEX_SHADER));
+      const Dynamic shader =
+          compile(text.isString() ? text.asString()
+                  : text.isNull() ? ""
+                                  : text.toString(),
+                  static_cast<int32_t>(isFragment ? ShaderProgram::FRAGMENT_SHADER : ShaderProgram::VERTEX_SHADER));
       if (shader.isNull()) return;
       const auto handle = static_cast<unsigned>(shader.toInt());
       ShaderProgram::attachShader(static_cast<unsigned>(program), handle);

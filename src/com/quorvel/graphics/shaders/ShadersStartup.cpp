@@ -10,9 +10,9 @@
 namespace quorvel::graphics::shaders {
 
 void startup() {
-  runtime::registerClasses<kit::RenderTarget, ShaderSource, Shader, PostProcess, BasicShader, TintShader,
-                           SharpenShader, SepiaShader, ScanlineShader, InvertShader, HueShader, GrayscaleShader,
-                           GrainShader, CSBShader, BlurShader, BloomShader, InlineShader, ExternalShader>();
+  runtime::registerClasses<kit::RenderTarget, ShaderSource, Shader, PostProcess, BasicShader, TintShader, SharpenShader,
+                           SepiaShader, ScanlineShader, InvertShader, HueShader, GrayscaleShader, GrainShader,
+                           CSBShader, BlurShader, BloomShader, InlineShader, ExternalShader>();
 }
 
 }  // namespace quorvel::graphics::shaders

@@ -29,8 +29,7 @@ double BubblesTransition::random() {
 
 void BubblesTransition::seedRandom(uint32_t seed) { generator().seed(seed); }
 
-BubblesTransition::BubblesTransition(const std::string& direction, double duration, int32_t numBubbles,
-                                     int32_t color)
+BubblesTransition::BubblesTransition(const std::string& direction, double duration, int32_t numBubbles, int32_t color)
     : Transition(duration), color(color), numBubbles(numBubbles) {
   this->direction = Dynamic(direction);
 }

@@ -43,11 +43,15 @@ runtime::ObjectPtr makeFade(runtime::Args args) {
 }  // namespace
 
 HELIX_DEFINE_CLASS(FadeOutTransition, "com.quorvel.graphics.transitions.FadeOutTransition", Transition) {
-  c.factory(&makeFade<FadeOutTransition>).field("color", &FadeOutTransition::color).field("rect", &FadeOutTransition::rect);
+  c.factory(&makeFade<FadeOutTransition>)
+      .field("color", &FadeOutTransition::color)
+      .field("rect", &FadeOutTransition::rect);
 }
 
 HELIX_DEFINE_CLASS(FadeInTransition, "com.quorvel.graphics.transitions.FadeInTransition", Transition) {
-  c.factory(&makeFade<FadeInTransition>).field("color", &FadeInTransition::color).field("rect", &FadeInTransition::rect);
+  c.factory(&makeFade<FadeInTransition>)
+      .field("color", &FadeInTransition::color)
+      .field("rect", &FadeInTransition::rect);
 }
 
 }  // namespace quorvel::graphics::transitions

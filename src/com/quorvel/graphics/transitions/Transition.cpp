@@ -29,8 +29,7 @@ Transition::Transition(double duration) : duration(duration) {
   if (duration == 0) active = complete = true;
 }
 
-void Transition::tweenToEnd(const Dynamic& target,
-                            std::initializer_list<std::pair<const char*, Dynamic>> properties) {
+void Transition::tweenToEnd(const Dynamic& target, std::initializer_list<std::pair<const char*, Dynamic>> properties) {
   auto ends = Dynamic::stringMap();
   for (const auto& [name, value] : properties) ends.asStringMap().items[name] = value;
   // A negative or NaN duration would make the tween write values outside
@@ -64,8 +63,7 @@ void Transition::addToLayer(const kit::ShapePtr& shape) {
 void Transition::removeFromLayer(kit::ShapePtr& shape) {
   if (!shape) return;
   // A script may have moved or removed the shape meanwhile.
-  if (auto layer = stage.layer.lock(); layer && shape->parent() == layer.get())
-    layer->removeChild(shape);
+  if (auto layer = stage.layer.lock(); layer && shape->parent() == layer.get()) layer->removeChild(shape);
   shape = nullptr;
 }
 

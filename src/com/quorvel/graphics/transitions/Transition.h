@@ -29,16 +29,16 @@ namespace quorvel::graphics::transitions {
 // The engine's display objects that transitions draw over and into, and
 // the screen they cover (the engine's own; null reads as a blank screen).
 struct TransitionStage {
-  std::weak_ptr<kit::Sprite> layer;       // the transition layer, above the scene and the HUD
-  std::weak_ptr<kit::Shape> sceneColor;   // the scene's background colour
-  std::weak_ptr<kit::Sprite> scene;       // the scene's layers
+  std::weak_ptr<kit::Sprite> layer;      // the transition layer, above the scene and the HUD
+  std::weak_ptr<kit::Shape> sceneColor;  // the scene's background colour
+  std::weak_ptr<kit::Sprite> scene;      // the scene's layers
   const settings::ScreenStatics* screen = nullptr;
 };
 
 // The screen in device pixels, read when a kind needs it.
 struct ScreenPixels {
-  double width = 0, height = 0;    // W, H
-  int intWidth = 0, intHeight = 0; // iW, iH: truncated
+  double width = 0, height = 0;     // W, H
+  int intWidth = 0, intHeight = 0;  // iW, iH: truncated
   double centerX = 0, centerY = 0;
   // The stage's screen at the engine's scale.
   static ScreenPixels current();
@@ -73,9 +73,7 @@ class Transition : public runtime::Object {
 
  protected:
   // Whether the direction word is exactly `word`.
-  bool directionIs(const std::string& word) const {
-    return direction.isString() && direction.asString() == word;
-  }
+  bool directionIs(const std::string& word) const { return direction.isString() && direction.asString() == word; }
   // Tweens `target`'s named properties to their end values over the
   // duration, linearly, and calls `stop` at the end.
   void tweenToEnd(const runtime::Dynamic& target,

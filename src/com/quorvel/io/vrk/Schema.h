@@ -13,6 +13,8 @@
 // itself (Records.h declares the classes; each family's source defines them).
 #pragma once
 
+// The tables below are laid out by hand: a record or a few fields a line.
+// clang-format off
 // The record families, one per package, each compiled in a source file of
 // its own (Records<Family>.cpp). Concatenated in this order they give the
 // typecode order.
@@ -237,3 +239,4 @@
 #define VRK_FIELDS_VrkCorners(F)                                                                 \
   F(Embed, topLeft, TopLeft, VrkPoint) F(Embed, topRight, TopRight, VrkPoint)                    \
   F(Embed, bottomLeft, BottomLeft, VrkPoint) F(Embed, bottomRight, BottomRight, VrkPoint)
+// clang-format on

@@ -34,8 +34,10 @@ HELIX_DEFINE_CLASS(Typedefs, "com.quorvel.io.vrk.Typedefs", ::vrk::core::VrkType
      set->build();
      return set;
    })
-      .staticMethod("get", +[]() -> runtime::Dynamic { return runtime::Dynamic(get()->self<Typedefs>()); })
-      .staticProperty("instance", [] { return instance ? runtime::Dynamic(instance->self<Typedefs>()) : runtime::Dynamic(); });
+      .staticMethod(
+          "get", +[]() -> runtime::Dynamic { return runtime::Dynamic(get()->self<Typedefs>()); })
+      .staticProperty("instance",
+                      [] { return instance ? runtime::Dynamic(instance->self<Typedefs>()) : runtime::Dynamic(); });
 }
 
 }  // namespace quorvel::io::vrk

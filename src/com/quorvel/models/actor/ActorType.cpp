@@ -7,8 +7,8 @@
 namespace quorvel::models::actor {
 
 ActorType::ActorType(int32_t ID, int32_t atlasID, std::string name, int32_t groupID, int32_t spriteID,
-                     runtime::Dynamic behaviorValues, std::shared_ptr<physics::B2BodyDef> bodyDef,
-                     int32_t physicsMode, bool autoScale, bool pausable, bool ignoreGravity)
+                     runtime::Dynamic behaviorValues, std::shared_ptr<physics::B2BodyDef> bodyDef, int32_t physicsMode,
+                     bool autoScale, bool pausable, bool ignoreGravity)
     : Resource(ID, std::move(name), atlasID),
       groupID(groupID),
       spriteID(spriteID),
@@ -40,8 +40,8 @@ void ActorType::unloadGraphics() {
 }
 
 HELIX_DEFINE_CLASS(ActorType, "com.quorvel.models.actor.ActorType", Resource) {
-  c.constructor<int32_t, int32_t, std::string, int32_t, int32_t, runtime::Dynamic,
-                std::shared_ptr<physics::B2BodyDef>, int32_t, bool, bool, bool>()
+  c.constructor<int32_t, int32_t, std::string, int32_t, int32_t, runtime::Dynamic, std::shared_ptr<physics::B2BodyDef>,
+                int32_t, bool, bool, bool>()
       .field("groupID", &ActorType::groupID)
       .field("spriteID", &ActorType::spriteID)
       .field("behaviorValues", &ActorType::behaviorValues)

@@ -35,10 +35,10 @@ std::vector<kit::BitmapDataPtr> Animation::placeholders(int32_t count) const {
   return std::vector<kit::BitmapDataPtr>(size_t(std::max(count, 0)), unloadedImage());
 }
 
-Animation::Animation(int32_t animID, std::string animName, const std::shared_ptr<Sprite>& parent,
-                     Hitboxes simpleShapes, Fixtures physicsShapes, bool looping, bool sync, int32_t imgWidth,
-                     int32_t imgHeight, double originX, double originY, std::vector<int32_t> durations,
-                     int32_t frameCount, int32_t framesAcross, int32_t framesDown)
+Animation::Animation(int32_t animID, std::string animName, const std::shared_ptr<Sprite>& parent, Hitboxes simpleShapes,
+                     Fixtures physicsShapes, bool looping, bool sync, int32_t imgWidth, int32_t imgHeight,
+                     double originX, double originY, std::vector<int32_t> durations, int32_t frameCount,
+                     int32_t framesAcross, int32_t framesDown)
     : FrameStrip(looping, sync, std::move(durations)),
       animID(animID),
       animName(std::move(animName)),
@@ -86,7 +86,8 @@ void Animation::checkFrameGrid() const {
 }
 
 std::string Animation::imagePath(int32_t spriteID) const {
-  return settings::EngineSettings::graphicsPath("sprite-" + std::to_string(spriteID) + "-" + std::to_string(animID) + ".png");
+  return settings::EngineSettings::graphicsPath("sprite-" + std::to_string(spriteID) + "-" + std::to_string(animID) +
+                                                ".png");
 }
 
 void Animation::loadGraphics() {

@@ -69,9 +69,7 @@ namespace {
 
 // A point that only its list holds, which may therefore be written again in
 // place of a new one.
-CollisionPoint* reusablePoint(const runtime::Dynamic& item) {
-  return dynamic_cast<CollisionPoint*>(item.soleObject());
-}
+CollisionPoint* reusablePoint(const runtime::Dynamic& item) { return dynamic_cast<CollisionPoint*>(item.soleObject()); }
 
 }  // namespace
 

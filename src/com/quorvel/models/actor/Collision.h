@@ -25,10 +25,10 @@
 #include <box2d/b2_collision.h>
 #include <box2d/b2_math.h>
 
+#include <tsl/ordered_map.h>
 #include "kit/geom/Point.h"
 #include "runtime/Dynamic.h"
 #include "runtime/Object.h"
-#include <tsl/ordered_map.h>
 
 class b2Contact;
 struct b2Manifold;

@@ -43,7 +43,8 @@ ImageBackground::ImageBackground(int32_t ID, int32_t atlasID, std::string name, 
 }
 
 std::string ImageBackground::framePath(int32_t frame) const {
-  return settings::EngineSettings::graphicsPath("background-" + std::to_string(ID) + "-" + std::to_string(frame) + ".png");
+  return settings::EngineSettings::graphicsPath("background-" + std::to_string(ID) + "-" + std::to_string(frame) +
+                                                ".png");
 }
 
 void ImageBackground::loadGraphics() {
@@ -118,9 +119,9 @@ void ImageBackground::drawRepeated(int32_t width, int32_t height) {
 HELIX_DEFINE_CLASS(ImageBackground, "com.quorvel.models.background.ImageBackground", Resource) {
   c.factory([](runtime::Args a) -> runtime::ObjectPtr {
     auto arg = [&](size_t i) { return i < a.size() ? a[i] : runtime::Dynamic(); };
-    return std::make_shared<ImageBackground>(arg(0).toInt(), arg(1).toInt(), runtime::Convert<std::string>::from(arg(2)),
-                                             intsFromDynamic(arg(3)), arg(4).toFloat(), arg(5).toFloat(),
-                                             arg(6).toBool());
+    return std::make_shared<ImageBackground>(arg(0).toInt(), arg(1).toInt(),
+                                             runtime::Convert<std::string>::from(arg(2)), intsFromDynamic(arg(3)),
+                                             arg(4).toFloat(), arg(5).toFloat(), arg(6).toBool());
   });
   c.field("currFrame", &ImageBackground::currFrame)
       .field("currTime", &ImageBackground::currTime)

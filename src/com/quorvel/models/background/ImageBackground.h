@@ -53,7 +53,6 @@ class ImageBackground : public Resource, public Background {
   bool repeats;
   bool repeated = false;
   bool graphicsLoaded = false;
-
 };
 using ImageBackgroundPtr = std::shared_ptr<ImageBackground>;
 

@@ -15,10 +15,9 @@ ScrollingBackground::ScrollingBackground(int32_t ID, int32_t atlasID, std::strin
 HELIX_DEFINE_CLASS(ScrollingBackground, "com.quorvel.models.background.ScrollingBackground", ImageBackground) {
   c.factory([](runtime::Args a) -> runtime::ObjectPtr {
     auto arg = [&](size_t i) { return i < a.size() ? a[i] : runtime::Dynamic(); };
-    return std::make_shared<ScrollingBackground>(arg(0).toInt(), arg(1).toInt(),
-                                                 runtime::Convert<std::string>::from(arg(2)), intsFromDynamic(arg(3)),
-                                                 arg(4).toFloat(), arg(5).toFloat(), arg(6).toBool(), arg(7).toFloat(),
-                                                 arg(8).toFloat());
+    return std::make_shared<ScrollingBackground>(
+        arg(0).toInt(), arg(1).toInt(), runtime::Convert<std::string>::from(arg(2)), intsFromDynamic(arg(3)),
+        arg(4).toFloat(), arg(5).toFloat(), arg(6).toBool(), arg(7).toFloat(), arg(8).toFloat());
   });
   c.field("xVelocity", &ScrollingBackground::xVelocity).field("yVelocity", &ScrollingBackground::yVelocity);
 }

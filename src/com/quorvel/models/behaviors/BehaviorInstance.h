@@ -14,8 +14,7 @@ namespace quorvel::models::behaviors {
 class BehaviorInstance : public runtime::Object {
   HELIX_CLASS(BehaviorInstance)
  public:
-  BehaviorInstance(int32_t behaviorID, runtime::Dynamic values)
-      : behaviorID(behaviorID), values(std::move(values)) {}
+  BehaviorInstance(int32_t behaviorID, runtime::Dynamic values) : behaviorID(behaviorID), values(std::move(values)) {}
 
   int32_t behaviorID;
   runtime::Dynamic values;  // string map: attribute identifier in decimal to stored value

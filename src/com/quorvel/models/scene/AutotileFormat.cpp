@@ -25,7 +25,8 @@ AutotileFormat::AutotileFormat(std::string name, int32_t id, int32_t tilesAcross
   defaultAnimationIndex = animIndex[PATTERNS - 1];
   autotileArrayLength = next;
   animCorners.resize(size_t(next));
-  for (int32_t pattern = 0; pattern < PATTERNS; ++pattern) animCorners[size_t(animIndex[size_t(pattern)])] = cornersOf(pattern);
+  for (int32_t pattern = 0; pattern < PATTERNS; ++pattern)
+    animCorners[size_t(animIndex[size_t(pattern)])] = cornersOf(pattern);
 }
 
 static runtime::Dynamic intArray(const std::vector<int32_t>& values) {
@@ -43,10 +44,12 @@ HELIX_DEFINE_CLASS(AutotileFormat, "com.quorvel.models.scene.AutotileFormat", ru
       .readOnly("id", &AutotileFormat::id)
       .readOnly("tilesAcross", &AutotileFormat::tilesAcross)
       .readOnly("tilesDown", &AutotileFormat::tilesDown)
-      .property("animIndex", [](AutotileFormat& f) { return intArray(f.animIndex); },
-                [](AutotileFormat&, const runtime::Dynamic&) { runtime::throwText("animIndex is read-only"); })
-      .property("animCorners", [](AutotileFormat& f) { return objectArray(f.animCorners); },
-                [](AutotileFormat&, const runtime::Dynamic&) { runtime::throwText("animCorners is read-only"); });
+      .property(
+          "animIndex", [](AutotileFormat& f) { return intArray(f.animIndex); },
+          [](AutotileFormat&, const runtime::Dynamic&) { runtime::throwText("animIndex is read-only"); })
+      .property(
+          "animCorners", [](AutotileFormat& f) { return objectArray(f.animCorners); },
+          [](AutotileFormat&, const runtime::Dynamic&) { runtime::throwText("animCorners is read-only"); });
 }
 
 }  // namespace quorvel::models::scene

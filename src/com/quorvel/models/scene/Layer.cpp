@@ -9,7 +9,6 @@
 #include "com/quorvel/utils/Utils.h"
 #include "runtime/ClassBuilder.h"
 
-
 namespace quorvel::models::scene {
 
 namespace {
@@ -72,11 +71,10 @@ void Layer::updatePosition(double x, double y, double) {
 
 HELIX_DEFINE_CLASS(Layer, "com.quorvel.models.scene.Layer", layers::RegularLayer) {
   c.factory([](runtime::Args a) -> runtime::ObjectPtr {
-     return std::make_shared<Layer>(runtime::argAt<int32_t>(a, 0), runtime::argAt<std::string>(a, 1),
-                                    runtime::argAt<int32_t>(a, 2), runtime::argAt<double>(a, 3),
-                                    runtime::argAt<double>(a, 4), runtime::argAt<double>(a, 5),
-                                    kit::blendModeFromCode(runtime::argAt<int32_t>(a, 6)),
-                                    runtime::argAt<std::shared_ptr<TileLayer>>(a, 7));
+     return std::make_shared<Layer>(
+         runtime::argAt<int32_t>(a, 0), runtime::argAt<std::string>(a, 1), runtime::argAt<int32_t>(a, 2),
+         runtime::argAt<double>(a, 3), runtime::argAt<double>(a, 4), runtime::argAt<double>(a, 5),
+         kit::blendModeFromCode(runtime::argAt<int32_t>(a, 6)), runtime::argAt<std::shared_ptr<TileLayer>>(a, 7));
    })
       .readOnly("tiles", &Layer::tiles)
       .readOnly("actorContainer", &Layer::actorContainer)
@@ -91,7 +89,8 @@ HELIX_DEFINE_CLASS(Layer, "com.quorvel.models.scene.Layer", layers::RegularLayer
           [](Layer& l, const runtime::Dynamic& v) {
             std::vector<kit::DisplayObjectPtr> images;
             if (!v.isNull())
-              for (const auto& item : v.asArray().items) images.push_back(runtime::Convert<kit::DisplayObjectPtr>::from(item));
+              for (const auto& item : v.asArray().items)
+                images.push_back(runtime::Convert<kit::DisplayObjectPtr>::from(item));
             l.attachedImages = std::move(images);
           })
       .field("cameraMoved", &Layer::cameraMoved)

@@ -50,8 +50,7 @@ runtime::Dynamic shapeValue(const b2Shape& shape) {
         out.asArray().items.push_back(physics::pointValue(polygon.m_vertices[i]));
       return out;
     }
-    default:
-      return {};
+    default: return {};
   }
 }
 
@@ -104,8 +103,8 @@ ShapeList shapesFromValue(const runtime::Dynamic& value) {
   if (value.isNull()) return {};
   if (value.isArray()) {
     const auto& items = value.asArray().items;
-    const bool ofPoints = !items.empty() && items.front().isObject() &&
-                          std::dynamic_pointer_cast<kit::Point>(items.front().asObject());
+    const bool ofPoints =
+        !items.empty() && items.front().isObject() && std::dynamic_pointer_cast<kit::Point>(items.front().asObject());
     if (ofPoints) return {shapeFromValue(value)};
     return shapesFromValues(value);
   }

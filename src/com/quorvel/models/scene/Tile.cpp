@@ -41,7 +41,8 @@ void Tile::update(double elapsed) {
   if (durations.size() == 1 || settings::EngineSettings::s.paused) return;
   // Saturating: a huge elapsed time from a script must not overflow.
   const int64_t sum = int64_t(currTime) + runtime::floorToInt(elapsed);
-  currTime = int32_t(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+  currTime =
+      int32_t(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
   const int32_t d = currFrame >= 0 && size_t(currFrame) < durations.size() ? durations[size_t(currFrame)] : 0;
   if (currTime > d) {
     currTime -= d;
@@ -64,7 +65,7 @@ std::shared_ptr<kit::Rectangle> Tile::getSource(int32_t tileWidth, int32_t tileH
 std::string Tile::stripPath() const {
   const auto owner = parent.lock();
   return settings::EngineSettings::graphicsPath("tileset-" + std::to_string(owner ? owner->ID : 0) + "-" +
-                                      std::to_string(tileID) + ".png");
+                                                std::to_string(tileID) + ".png");
 }
 
 void Tile::loadGraphics() {

@@ -107,8 +107,8 @@ kit::BitmapDataPtr Tileset::convertPixels(const kit::BitmapDataPtr& image) const
     down = image->height() / th;
   } else {
     runtime::trace("Tileset " + sID + " - a tile size of " + std::to_string(tileWidth) + " by " +
-                   std::to_string(tileHeight) + " at scale " + runtime::floatToString(settings::EngineSettings::s.SCALE) +
-                   " cuts no tiles from its sheet");
+                   std::to_string(tileHeight) + " at scale " +
+                   runtime::floatToString(settings::EngineSettings::s.SCALE) + " cuts no tiles from its sheet");
   }
   auto out = std::make_shared<kit::BitmapData>(image->width() + 2 * across, image->height() + 2 * down, true, 0);
   for (int r = 0; r < down; ++r)
@@ -154,7 +154,9 @@ HELIX_DEFINE_CLASS(Tileset, "com.quorvel.models.scene.Tileset", Resource) {
       .field("tileHeight", &Tileset::tileHeight)
       .property(
           "tiles",
-          [](Tileset& t) { return runtime::Dynamic::array(std::vector<runtime::Dynamic>(t.tiles.begin(), t.tiles.end())); },
+          [](Tileset& t) {
+            return runtime::Dynamic::array(std::vector<runtime::Dynamic>(t.tiles.begin(), t.tiles.end()));
+          },
           [](Tileset&, const runtime::Dynamic&) { runtime::throwText("A tileset's tiles cannot be replaced"); })
       .field("readableImages", &Tileset::readableImages)
       .field("pixels", &Tileset::pixels)

@@ -116,29 +116,34 @@ HELIX_DEFINE_CLASS(Grid, "com.quorvel.models.collision.Grid", Hitbox) {
       .field("usePositions", &Grid::usePositions)
       .field("columns", &Grid::columns)
       .field("rows", &Grid::rows)
-      .property("tileWidth", [](Grid& g) { return g.tileWidth(); },
-                [](Grid&, const runtime::Dynamic&) { runtime::throwText("Grid.tileWidth cannot be written"); })
-      .property("tileHeight", [](Grid& g) { return g.tileHeight(); },
-                [](Grid&, const runtime::Dynamic&) { runtime::throwText("Grid.tileHeight cannot be written"); })
-      .property("_tile", [](Grid& g) { return g.tileRect(); },
-                [](Grid& g, const runtime::Dynamic& v) {
-                  auto rect = v.as<kit::Rectangle>();
-                  if (!rect) runtime::throwText(ILLEGAL);
-                  g.setTileRect(*rect);
-                })
-      .property("data",
-                [](Grid& g) {
-                  std::vector<runtime::Dynamic> rows;
-                  for (const auto& cells : g.data) {
-                    std::vector<runtime::Dynamic> row(cells.begin(), cells.end());
-                    rows.push_back(runtime::Dynamic::array(std::move(row)));
-                  }
-                  return runtime::Dynamic::array(std::move(rows));
-                },
-                [](Grid&, const runtime::Dynamic&) { runtime::throwText("Grid.data changes through setTile"); })
+      .property(
+          "tileWidth", [](Grid& g) { return g.tileWidth(); },
+          [](Grid&, const runtime::Dynamic&) { runtime::throwText("Grid.tileWidth cannot be written"); })
+      .property(
+          "tileHeight", [](Grid& g) { return g.tileHeight(); },
+          [](Grid&, const runtime::Dynamic&) { runtime::throwText("Grid.tileHeight cannot be written"); })
+      .property(
+          "_tile", [](Grid& g) { return g.tileRect(); },
+          [](Grid& g, const runtime::Dynamic& v) {
+            auto rect = v.as<kit::Rectangle>();
+            if (!rect) runtime::throwText(ILLEGAL);
+            g.setTileRect(*rect);
+          })
+      .property(
+          "data",
+          [](Grid& g) {
+            std::vector<runtime::Dynamic> rows;
+            for (const auto& cells : g.data) {
+              std::vector<runtime::Dynamic> row(cells.begin(), cells.end());
+              rows.push_back(runtime::Dynamic::array(std::move(row)));
+            }
+            return runtime::Dynamic::array(std::move(rows));
+          },
+          [](Grid&, const runtime::Dynamic&) { runtime::throwText("Grid.data changes through setTile"); })
       .rawMethod("setTile",
                  [](Grid& g, runtime::Args a) {
-                   g.setTile(runtime::argAt<int32_t>(a, 0), runtime::argAt<int32_t>(a, 1), a.size() > 2 ? a[2].toBool() : true);
+                   g.setTile(runtime::argAt<int32_t>(a, 0), runtime::argAt<int32_t>(a, 1),
+                             a.size() > 2 ? a[2].toBool() : true);
                    return runtime::Dynamic();
                  })
       .method("clearTile", &Grid::clearTile)

@@ -58,7 +58,8 @@ int32_t Hitbox::setSide(int32_t& side, int32_t value) {
 }
 
 #define HELIX_HITBOX_SIDE(name, member, setter) \
-  .property(name, [](Hitbox& h) { return h.member; }, [](Hitbox& h, const runtime::Dynamic& v) { h.setter(v.toInt()); })
+  .property(                                    \
+      name, [](Hitbox& h) { return h.member; }, [](Hitbox& h, const runtime::Dynamic& v) { h.setter(v.toInt()); })
 
 HELIX_DEFINE_CLASS(Hitbox, "com.quorvel.models.collision.Hitbox", Mask) {
   // Every argument is optional: a missing one takes its default.
@@ -70,11 +71,9 @@ HELIX_DEFINE_CLASS(Hitbox, "com.quorvel.models.collision.Hitbox", Mask) {
       .field("_width", &Hitbox::_width)
       .field("_height", &Hitbox::_height)
       .field("_x", &Hitbox::_x)
-      .field("_y", &Hitbox::_y)
-      HELIX_HITBOX_SIDE("width", _width, setWidth)
-      HELIX_HITBOX_SIDE("height", _height, setHeight)
-      HELIX_HITBOX_SIDE("x", _x, setX)
-      HELIX_HITBOX_SIDE("y", _y, setY)
+      .field("_y", &Hitbox::_y) HELIX_HITBOX_SIDE("width", _width, setWidth)
+          HELIX_HITBOX_SIDE("height", _height, setHeight) HELIX_HITBOX_SIDE("x", _x, setX)
+              HELIX_HITBOX_SIDE("y", _y, setY)
       .method("clone", &Hitbox::clone)
       .rawMethod("collideHitbox", [](Hitbox& h, runtime::Args a) {
         auto other = runtime::argAt<runtime::Dynamic>(a, 0).as<Hitbox>();

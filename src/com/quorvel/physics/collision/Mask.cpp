@@ -36,17 +36,12 @@ MaskTest Mask::checkFor(const runtime::Class& other) const {
 
 bool Mask::run(MaskTest test, Mask& self, Mask& other) {
   switch (test) {
-    case MaskTest::Mask:
-      return self.collideMask(other);
-    case MaskTest::Masklist:
-      return self.collideMasklist(static_cast<Masklist&>(other));
+    case MaskTest::Mask: return self.collideMask(other);
+    case MaskTest::Masklist: return self.collideMasklist(static_cast<Masklist&>(other));
     // Only hitbox classes answer with these two.
-    case MaskTest::Hitbox:
-      return static_cast<Hitbox&>(self).collideHitbox(static_cast<Hitbox&>(other));
-    case MaskTest::Pixelmask:
-      return static_cast<Hitbox&>(self).collidePixelmask(static_cast<Pixelmask&>(other));
-    case MaskTest::None:
-      break;
+    case MaskTest::Hitbox: return static_cast<Hitbox&>(self).collideHitbox(static_cast<Hitbox&>(other));
+    case MaskTest::Pixelmask: return static_cast<Hitbox&>(self).collidePixelmask(static_cast<Pixelmask&>(other));
+    case MaskTest::None: break;
   }
   return false;
 }
@@ -162,34 +157,45 @@ HELIX_DEFINE_CLASS(Mask, "com.quorvel.models.collision.Mask", runtime::Object) {
       .field("groupID", &Mask::groupID)
       .field("solid", &Mask::solid)
       .field("lastColID", &Mask::lastColID)
-      .property("parent", [](Mask& m) { return parentObject(m.parent); },
-                [](Mask& m, const runtime::Dynamic& v) { m.parent = maskParentArgument(v); })
-      .property("list", [](Mask& m) { return m.list ? runtime::Dynamic(m.list->weak_from_this().lock()) : runtime::Dynamic(); },
-                [](Mask&, const runtime::Dynamic&) { runtime::throwText("Mask.list is set by its mask list"); })
-      .property("lastBounds", [](Mask& m) { return m.lastBounds; },
-                [](Mask& m, const runtime::Dynamic& v) {
-                  auto r = v.as<kit::Rectangle>();
-                  if (!r) runtime::throwNullReference();
-                  m.lastBounds = r;
-                })
-      .property("lastCheckedMask", [](Mask& m) { return m.lastCheckedMask.lock(); },
-                [](Mask& m, const runtime::Dynamic& v) { m.lastCheckedMask = v.as<Mask>(); })
-      .property("collideTypes",
-                [](Mask& m) {
-                  std::vector<runtime::Dynamic> items(m.collideTypes.begin(), m.collideTypes.end());
-                  return runtime::Dynamic::array(std::move(items));
-                },
-                [](Mask& m, const runtime::Dynamic& v) {
-                  m.collideTypes.clear();
-                  for (const auto& item : v.asArray().items) m.collideTypes.push_back(item.toInt());
-                })
-      .property("_class", [](Mask& m) { return m.className(); },
-                [](Mask&, const runtime::Dynamic&) { runtime::throwText("Mask._class cannot be written"); })
-      .property("_check", [](Mask& m) { return m.checkTable(); },
-                [](Mask& m, const runtime::Dynamic& v) { m.setCheckTable(v); })
-      .rawMethod("collide", [](Mask& m, runtime::Args a) { return m.collide(maskArgument(runtime::argAt<runtime::Dynamic>(a, 0))); })
-      .rawMethod("collideMask",
-                 [](Mask& m, runtime::Args a) { return m.collideMask(maskArgument(runtime::argAt<runtime::Dynamic>(a, 0))); })
+      .property(
+          "parent", [](Mask& m) { return parentObject(m.parent); },
+          [](Mask& m, const runtime::Dynamic& v) { m.parent = maskParentArgument(v); })
+      .property(
+          "list",
+          [](Mask& m) { return m.list ? runtime::Dynamic(m.list->weak_from_this().lock()) : runtime::Dynamic(); },
+          [](Mask&, const runtime::Dynamic&) { runtime::throwText("Mask.list is set by its mask list"); })
+      .property(
+          "lastBounds", [](Mask& m) { return m.lastBounds; },
+          [](Mask& m, const runtime::Dynamic& v) {
+            auto r = v.as<kit::Rectangle>();
+            if (!r) runtime::throwNullReference();
+            m.lastBounds = r;
+          })
+      .property(
+          "lastCheckedMask", [](Mask& m) { return m.lastCheckedMask.lock(); },
+          [](Mask& m, const runtime::Dynamic& v) { m.lastCheckedMask = v.as<Mask>(); })
+      .property(
+          "collideTypes",
+          [](Mask& m) {
+            std::vector<runtime::Dynamic> items(m.collideTypes.begin(), m.collideTypes.end());
+            return runtime::Dynamic::array(std::move(items));
+          },
+          [](Mask& m, const runtime::Dynamic& v) {
+            m.collideTypes.clear();
+            for (const auto& item : v.asArray().items) m.collideTypes.push_back(item.toInt());
+          })
+      .property(
+          "_class", [](Mask& m) { return m.className(); },
+          [](Mask&, const runtime::Dynamic&) { runtime::throwText("Mask._class cannot be written"); })
+      .property(
+          "_check", [](Mask& m) { return m.checkTable(); },
+          [](Mask& m, const runtime::Dynamic& v) { m.setCheckTable(v); })
+      .rawMethod(
+          "collide",
+          [](Mask& m, runtime::Args a) { return m.collide(maskArgument(runtime::argAt<runtime::Dynamic>(a, 0))); })
+      .rawMethod(
+          "collideMask",
+          [](Mask& m, runtime::Args a) { return m.collideMask(maskArgument(runtime::argAt<runtime::Dynamic>(a, 0))); })
       .rawMethod("collideMasklist",
                  [](Mask& m, runtime::Args a) {
                    auto list = runtime::argAt<runtime::Dynamic>(a, 0).as<Masklist>();

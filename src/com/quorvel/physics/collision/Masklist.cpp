@@ -129,7 +129,8 @@ bool Masklist::collide(Mask& other) {
     std::shared_ptr<Mask> child = _masks[i];
     resolveGroup(*child);
     // The other mask's -1000 is not resolved here: it falls outside the table.
-    const bool tested = otherIsList || other.groupID == REGIONS || GroupCollisionRules::game().collides(child->groupID, other.groupID);
+    const bool tested =
+        otherIsList || other.groupID == REGIONS || GroupCollisionRules::game().collides(child->groupID, other.groupID);
     if (tested && child->collide(other)) {
       lastBounds->setTo(child->lastBounds->x, child->lastBounds->y, child->lastBounds->width,
                         child->lastBounds->height);
@@ -167,7 +168,6 @@ std::vector<std::shared_ptr<Mask>> masksOf(const runtime::Dynamic& value) {
   return out;
 }
 
-
 // The children by name, as a copy; a written list replaces the children as
 // removeAll and then add would, so that every child's list and parent stay true.
 runtime::Dynamic masksValue(const std::vector<std::shared_ptr<Mask>>& masks) {
@@ -183,20 +183,29 @@ HELIX_DEFINE_CLASS(Masklist, "com.quorvel.models.collision.Masklist", Hitbox) {
      MaskParent* parent = maskParentArgument(runtime::argAt<runtime::Dynamic>(a, 1));
      return std::make_shared<Masklist>(masksOf(runtime::argAt<runtime::Dynamic>(a, 0)), parent);
    })
-      .property("_masks", [](Masklist& l) { return masksValue(l._masks); },
-                [](Masklist& l, const runtime::Dynamic& v) {
-                  auto masks = masksOf(v);
-                  l.removeAll();
-                  for (auto& mask : masks) l.add(mask);
-                })
+      .property(
+          "_masks", [](Masklist& l) { return masksValue(l._masks); },
+          [](Masklist& l, const runtime::Dynamic& v) {
+            auto masks = masksOf(v);
+            l.removeAll();
+            for (auto& mask : masks) l.add(mask);
+          })
       // Scratch for removals, empty between them; a written list is kept as it is.
-      .property("_temp", [](Masklist& l) { return masksValue(l._temp); },
-                [](Masklist& l, const runtime::Dynamic& v) { l._temp = masksOf(v); })
+      .property(
+          "_temp", [](Masklist& l) { return masksValue(l._temp); },
+          [](Masklist& l, const runtime::Dynamic& v) { l._temp = masksOf(v); })
       .field("_count", &Masklist::_count)
-      .property("count", [](Masklist& l) { return l.count(); },
-                [](Masklist&, const runtime::Dynamic&) { runtime::throwText("Masklist.count cannot be written"); })
-      .rawMethod("add", [](Masklist& l, runtime::Args a) { return runtime::Dynamic(l.add(runtime::argAt<runtime::Dynamic>(a, 0).as<Mask>())); })
-      .rawMethod("remove", [](Masklist& l, runtime::Args a) { return runtime::Dynamic(l.remove(runtime::argAt<runtime::Dynamic>(a, 0).as<Mask>())); })
+      .property(
+          "count", [](Masklist& l) { return l.count(); },
+          [](Masklist&, const runtime::Dynamic&) { runtime::throwText("Masklist.count cannot be written"); })
+      .rawMethod("add",
+                 [](Masklist& l, runtime::Args a) {
+                   return runtime::Dynamic(l.add(runtime::argAt<runtime::Dynamic>(a, 0).as<Mask>()));
+                 })
+      .rawMethod("remove",
+                 [](Masklist& l, runtime::Args a) {
+                   return runtime::Dynamic(l.remove(runtime::argAt<runtime::Dynamic>(a, 0).as<Mask>()));
+                 })
       .method("removeAt", &Masklist::removeAt)
       .method("removeAll", &Masklist::removeAll)
       .method("getMask", &Masklist::getMask);

@@ -44,9 +44,11 @@ HELIX_DEFINE_CLASS(Pixelmask, "com.quorvel.models.collision.Pixelmask", Hitbox) 
   };
   c.constructor<runtime::Dynamic, int32_t, int32_t>()
       .field("threshold", &Pixelmask::threshold)
-      .property("data", [](Pixelmask& p) { return p.data(); }, dataSetter)
+      .property(
+          "data", [](Pixelmask& p) { return p.data(); }, dataSetter)
       // The image behind `data`; written, it is checked and sized as `data` is.
-      .property("_data", [](Pixelmask& p) { return p.data(); }, dataSetter)
+      .property(
+          "_data", [](Pixelmask& p) { return p.data(); }, dataSetter)
       .rawMethod("collidePixelmask", [](Pixelmask&, runtime::Args) { return false; });
 }
 

@@ -36,9 +36,9 @@ TEST(BitmapFontTest, AttributesReadAsHexadecimalOrTheirLeadingDecimalDigits) {
     const char* text;
     int32_t value;
   };
-  for (const auto& c : {Case{"12", 12}, Case{"0x1F", 31}, Case{"0X10", 16}, Case{"012", 12}, Case{"7px", 7},
-                        Case{"-3", -3}, Case{"abc", 0}, Case{"", 0}, Case{"0x", 0}, Case{"99999999999", INT32_MAX},
-                        Case{"-99999999999", INT32_MIN}})
+  for (const auto& c :
+       {Case{"12", 12}, Case{"0x1F", 31}, Case{"0X10", 16}, Case{"012", 12}, Case{"7px", 7}, Case{"-3", -3},
+        Case{"abc", 0}, Case{"", 0}, Case{"0x", 0}, Case{"99999999999", INT32_MAX}, Case{"-99999999999", INT32_MIN}})
     EXPECT_EQ(BitmapFont::parseInt(c.text), c.value) << '"' << c.text << '"';
 }
 
@@ -130,8 +130,9 @@ TEST(BitmapFontTest, RenderToImageTintsWhiteGlyphPixelsOnlyWhenAsked) {
   sheet->setPixel32(0, 0, 0xFFFFFFFF);
   sheet->setPixel32(1, 0, 0xFF000080);
   auto font = std::make_shared<BitmapFont>();
-  font->loadAngelCode(sheet, kit::Xml::parse(
-                                 R"(<font><chars><char id="65" x="0" y="0" width="2" height="1" xadvance="2"/></chars></font>)"));
+  font->loadAngelCode(
+      sheet,
+      kit::Xml::parse(R"(<font><chars><char id="65" x="0" y="0" width="2" height="1" xadvance="2"/></chars></font>)"));
   kit::BitmapData plain(4, 2, true, 0);
   font->renderToImg(plain, "A", 0xFF0000, 1.0, 1, 1, 0, 1.0, false);
   EXPECT_EQ(plain.getPixel32(1, 1), 0xFFFFFFFFu);

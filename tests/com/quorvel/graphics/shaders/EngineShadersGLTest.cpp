@@ -43,7 +43,8 @@ TEST_F(EngineShadersGLTest, TheSceneAndTheHudAreShownThroughTheEnabledEffect) {
   auto engine = start();
   engine->master->addChild(
       std::make_shared<kit::Bitmap>(std::make_shared<kit::BitmapData>(WIDTH, HEIGHT, true, 0xFFC86432)));
-  engine->hudLayer->addChild(std::make_shared<kit::Bitmap>(std::make_shared<kit::BitmapData>(50, 50, true, 0xFF00FF00)));
+  engine->hudLayer->addChild(
+      std::make_shared<kit::Bitmap>(std::make_shared<kit::BitmapData>(50, 50, true, 0xFF00FF00)));
   auto plain = frameShown();
   ASSERT_EQ(plain->getPixel32(512, 260), 0xFFC86432u);
   ASSERT_EQ(plain->getPixel32(10, 10), 0xFF00FF00u);

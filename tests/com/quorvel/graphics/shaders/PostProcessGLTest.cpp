@@ -48,8 +48,8 @@ Rgb rgbOf(uint32_t argb) { return {int((argb >> 16) & 0xFF), int((argb >> 8) & 0
   if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
       std::abs(got.b - want.b) <= tolerance)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want ("
-                                       << want.r << ", " << want.g << ", " << want.b << ")";
+  return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want (" << want.r
+                                       << ", " << want.g << ", " << want.b << ")";
 }
 
 class PostProcessGLTest : public ::testing::Test {
@@ -99,9 +99,8 @@ class PostProcessGLTest : public ::testing::Test {
 };
 
 TEST_F(PostProcessGLTest, EveryFixedEffectCompilesAndLinks) {
-  const char* names[] = {"SharpenShader", "SepiaShader",     "ScanlineShader", "InvertShader",
-                         "HueShader",     "GrayscaleShader", "GrainShader",    "CSBShader",
-                         "BlurShader",    "BloomShader"};
+  const char* names[] = {"SharpenShader",   "SepiaShader", "ScanlineShader", "InvertShader", "HueShader",
+                         "GrayscaleShader", "GrainShader", "CSBShader",      "BlurShader",   "BloomShader"};
   for (const char* name : names) {
     testing_support::TraceCapture traces;
     const Dynamic e = effect(name);
@@ -369,7 +368,8 @@ attribute vec4 aVertex;
 attribute vec2 aTexCoord;
 varying vec2 vTexCoord;
 void main() { vTexCoord = vec2(1.0 - aTexCoord.x, aTexCoord.y); gl_Position = vec4(aVertex.xy, 0.0, 1.0); }
-]]></vertex><fragment><![CDATA[)" + invert + "]]></fragment></shader>");
+]]></vertex><fragment><![CDATA[)" +
+                            invert + "]]></fragment></shader>");
   scene->addChild(std::make_shared<kit::Bitmap>(std::make_shared<kit::BitmapData>(100, HEIGHT, true, 0xFF0000FF)));
 
   testing_support::TraceCapture traces;

@@ -52,17 +52,20 @@ TEST(ShaderFilePathTest, ExternalShadersAndPassesOutsideTheFolderAreTextErrors) 
   quorvel::graphics::shaders::startup();
   testing_support::TraceCapture traces;
   const runtime::Dynamic climbing[] = {runtime::Dynamic("../../etc/passwd")};
-  EXPECT_NE(errorOf([&] { runtime::createInstance("com.quorvel.graphics.shaders.ExternalShader", climbing); })
-                .find("leaves the data folder"),
+  EXPECT_NE(errorOf([&] {
+              runtime::createInstance("com.quorvel.graphics.shaders.ExternalShader", climbing);
+            }).find("leaves the data folder"),
             std::string::npos);
   // A pass given a file path directly gets the same rule.
   const runtime::Dynamic direct[] = {runtime::Dynamic(), runtime::Dynamic("/etc/passwd"), runtime::Dynamic(false)};
-  EXPECT_NE(errorOf([&] { runtime::createInstance("com.quorvel.graphics.shaders.PostProcess", direct); })
-                .find("not in the game's data folder"),
+  EXPECT_NE(errorOf([&] {
+              runtime::createInstance("com.quorvel.graphics.shaders.PostProcess", direct);
+            }).find("not in the game's data folder"),
             std::string::npos);
   const runtime::Dynamic missing[] = {runtime::Dynamic("no-such-shader.frag")};
-  EXPECT_NE(errorOf([&] { runtime::createInstance("com.quorvel.graphics.shaders.ExternalShader", missing); })
-                .find("assets/data/no-such-shader.frag is missing"),
+  EXPECT_NE(errorOf([&] {
+              runtime::createInstance("com.quorvel.graphics.shaders.ExternalShader", missing);
+            }).find("assets/data/no-such-shader.frag is missing"),
             std::string::npos);
   // Refused before anything was compiled.
   EXPECT_TRUE(traces.lines().empty());

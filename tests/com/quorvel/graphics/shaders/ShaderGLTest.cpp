@@ -59,8 +59,8 @@ class ShaderGLTest : public ::testing::Test {
 TEST_F(ShaderGLTest, SourcesThatCompileAndLinkGiveAUsableProgramSilently) {
   testing_support::TraceCapture traces;
   // The fragment flag as a record object, the vertex one left out.
-  auto shader = build({source(VERTEX, Dynamic()),
-                       Dynamic(std::make_shared<quorvel::graphics::shaders::ShaderSource>(FRAGMENT, true))});
+  auto shader = build(
+      {source(VERTEX, Dynamic()), Dynamic(std::make_shared<quorvel::graphics::shaders::ShaderSource>(FRAGMENT, true))});
   EXPECT_TRUE(traces.lines().empty()) << traces.lines().front();
   EXPECT_NE(shader->program, 0);
   EXPECT_GE(shader->attribute("aPosition"), 0);
@@ -106,11 +106,10 @@ TEST_F(ShaderGLTest, ALinkFailureIsTracedWithLogValidateStatusAndError) {
 TEST_F(ShaderGLTest, CompileByNameGivesNullForABrokenSource) {
   testing_support::TraceCapture traces;
   auto shader = build({});
-  const Dynamic ok = Dynamic(shader).callMethod(
-      "compile", std::vector<Dynamic>{Dynamic(FRAGMENT), Dynamic(0x8B30)});
+  const Dynamic ok = Dynamic(shader).callMethod("compile", std::vector<Dynamic>{Dynamic(FRAGMENT), Dynamic(0x8B30)});
   EXPECT_TRUE(ok.isInt());
-  const Dynamic broken = Dynamic(shader).callMethod(
-      "compile", std::vector<Dynamic>{Dynamic(BROKEN_FRAGMENT), Dynamic(0x8B30)});
+  const Dynamic broken =
+      Dynamic(shader).callMethod("compile", std::vector<Dynamic>{Dynamic(BROKEN_FRAGMENT), Dynamic(0x8B30)});
   EXPECT_TRUE(broken.isNull());
   // A type GL has no shader of is traced the same way, never sent to GL.
   const Dynamic odd = Dynamic(shader).callMethod("compile", std::vector<Dynamic>{Dynamic(FRAGMENT), Dynamic(7)});

@@ -161,9 +161,10 @@ TEST_F(TransitionFramesGLTest, EachKindShowsWhatTheCompositedFramesShowed) {
     auto t = c.make();
     t->start();
     paintScene(0x305020, 40);  // the scene the transition now draws over
-    EXPECT_TRUE(testing_support::matchesGolden(
-        *frameAt(*t, c.at), HELIX_SOURCE_DIR "/tests/fixtures/golden/transition-frame-" + std::string(c.sameAs ? c.sameAs : c.name) + ".png",
-        tolerance));
+    EXPECT_TRUE(testing_support::matchesGolden(*frameAt(*t, c.at),
+                                               HELIX_SOURCE_DIR "/tests/fixtures/golden/transition-frame-" +
+                                                   std::string(c.sameAs ? c.sameAs : c.name) + ".png",
+                                               tolerance));
     t->deactivate();
     t->cleanup();
   }
@@ -222,7 +223,6 @@ TEST_F(TransitionFramesGLTest, AMosaicShowsWhatLiesBeneathItWhereItsCellsMeet) {
   }
 }
 
-
 // Cells that meet inside pixels down the screen (cell size 7 on this
 // screen) or both across and down (13): the frame right after the scene
 // image was drawn shows the reference, and the same as the frame drawn
@@ -237,8 +237,8 @@ TEST_F(TransitionFramesGLTest, AMosaicWhoseCellsMeetDownOrBothWaysShowsItsRefere
     paintScene(0x305020, 40);
     const auto justDrawn = frameAt(*t, 0.5);
     EXPECT_TRUE(testing_support::matchesGolden(
-        *justDrawn, HELIX_SOURCE_DIR "/tests/fixtures/golden/transition-frame-pixelize-" + std::to_string(size) + ".png",
-        {1, 0}));
+        *justDrawn,
+        HELIX_SOURCE_DIR "/tests/fixtures/golden/transition-frame-pixelize-" + std::to_string(size) + ".png", {1, 0}));
     const auto drawnAgain = window->renderer().renderToImage(*window->stage(), WIDTH, HEIGHT, 0xFF000000u);
     int most = 0;
     for (int y = 0; y < HEIGHT; ++y)

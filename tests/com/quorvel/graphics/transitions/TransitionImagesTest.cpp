@@ -73,7 +73,8 @@ TEST_F(TransitionImagesTest, EachKindHalfwayAndAtItsEnd) {
     std::function<tr::TransitionPtr()> make;
   };
   const Case cases[] = {
-      {"slide-left", [&] { return std::make_shared<tr::SlideTransition>(engine->master, engine->colorLayer, 1.0, "left"); }},
+      {"slide-left",
+       [&] { return std::make_shared<tr::SlideTransition>(engine->master, engine->colorLayer, 1.0, "left"); }},
       {"fade-out", [] { return std::make_shared<tr::FadeOutTransition>(1.0, PURPLE); }},
       {"fade-in", [] { return std::make_shared<tr::FadeInTransition>(1.0, BLACK); }},
       {"crossfade", [&] { return std::make_shared<tr::CrossfadeTransition>(engine->root, 1.0); }},

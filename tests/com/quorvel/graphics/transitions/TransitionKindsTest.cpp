@@ -82,7 +82,8 @@ TEST_F(TransitionTest, KindsAreMadeByNameWithTheirDefaultsAndTruncateIntegerFiel
   }
   EXPECT_EQ(runtime::findClass(ns + "Transition")->getStatic("THROUGH").toString(), "through");
 
-  auto rectangle = runtime::createInstance(ns + "RectangleTransition", std::vector<Dynamic>{Dynamic("in"), Dynamic(1.0), Dynamic(0)});
+  auto rectangle = runtime::createInstance(ns + "RectangleTransition",
+                                           std::vector<Dynamic>{Dynamic("in"), Dynamic(1.0), Dynamic(0)});
   rectangle->setField("width", Dynamic(12.9));
   EXPECT_EQ(rectangle->getField("width").toInt(), 12);
   rectangle->setField("width", Dynamic(-3.7));

@@ -12,8 +12,8 @@ namespace {
 TEST(VrkOffsets, CompileTimeOffsetsMatchTheFieldObjects) {
   Typedefs::get();
   int fields = 0;
-#define CHECK_FIELD(Kind, n, N, X)                                              \
-  ASSERT_NE(Record::n, nullptr) << Record::recordType()->getName() << "." #n;   \
+#define CHECK_FIELD(Kind, n, N, X)                                                                    \
+  ASSERT_NE(Record::n, nullptr) << Record::recordType()->getName() << "." #n;                         \
   EXPECT_EQ(Record::Offset::n, Record::n->getAddress()) << Record::recordType()->getName() << "." #n; \
   ++fields;
 #define CHECK_RECORD(Cls, CONST, pkg, Parent, size) \

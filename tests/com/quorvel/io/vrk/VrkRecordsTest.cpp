@@ -104,11 +104,11 @@ class Kinds : public testing::Test {
     ::vrk::io::VrkWriter out(Typedefs::get());
     auto list = std::make_shared<::vrk::io::VrkDynamicList>(&out);
     std::vector<std::shared_ptr<::vrk::core::VrkObject>> records;
-    for (const auto& type : {VrkCircle::VRK_CIRCLE, VrkPolygon::VRK_POLYGON, VrkPolyRegion::VRK_POLY_REGION,
-                             VrkWireframe::VRK_WIREFRAME, VrkInteractiveLayer::VRK_INTERACTIVE_LAYER,
-                             VrkImageBackground::VRK_IMAGE_BACKGROUND, VrkColorBackground::VRK_COLOR_BACKGROUND,
-                             VrkHingeJoint::VRK_HINGE_JOINT, VrkStickJoint::VRK_STICK_JOINT,
-                             VrkTerrainRegion::VRK_TERRAIN_REGION, VrkMusic::VRK_MUSIC, VrkSprite::VRK_SPRITE}) {
+    for (const auto& type :
+         {VrkCircle::VRK_CIRCLE, VrkPolygon::VRK_POLYGON, VrkPolyRegion::VRK_POLY_REGION, VrkWireframe::VRK_WIREFRAME,
+          VrkInteractiveLayer::VRK_INTERACTIVE_LAYER, VrkImageBackground::VRK_IMAGE_BACKGROUND,
+          VrkColorBackground::VRK_COLOR_BACKGROUND, VrkHingeJoint::VRK_HINGE_JOINT, VrkStickJoint::VRK_STICK_JOINT,
+          VrkTerrainRegion::VRK_TERRAIN_REGION, VrkMusic::VRK_MUSIC, VrkSprite::VRK_SPRITE}) {
       auto r = type->createInstance(&out);
       r->allocateNew();
       records.push_back(r);

@@ -46,23 +46,23 @@ struct Fields<::vrk::core::VrkObject> {
 #define SET_Int(n, N, X) view.set##N(1000 + v.next());
 #define SET_Float(n, N, X) view.set##N(v.next() + 0.25);
 #define SET_String(n, N, X) view.set##N("s" + std::to_string(v.next()));
-#define SET_Dynamic(n, N, X)                                          \
-  {                                                                   \
-    auto point = std::make_shared<qv::VrkPoint>(&out);                \
-    point->allocateNew();                                             \
-    point->setX(v.next());                                            \
-    view.set##N(Dynamic(point));                                      \
+#define SET_Dynamic(n, N, X)                           \
+  {                                                    \
+    auto point = std::make_shared<qv::VrkPoint>(&out); \
+    point->allocateNew();                              \
+    point->setX(v.next());                             \
+    view.set##N(Dynamic(point));                       \
   }
-#define SET_IntList(n, N, X)          \
-  {                                   \
-    auto& list = view.create##N(2);   \
-    list.writeInt(v.next());          \
-    list.writeInt(-v.next());         \
+#define SET_IntList(n, N, X)        \
+  {                                 \
+    auto& list = view.create##N(2); \
+    list.writeInt(v.next());        \
+    list.writeInt(-v.next());       \
   }
-#define SET_DynamicList(n, N, X)                              \
-  {                                                           \
-    auto& list = view.create##N(2);                           \
-    list.writeObject(Dynamic(v.next()));                      \
+#define SET_DynamicList(n, N, X)                               \
+  {                                                            \
+    auto& list = view.create##N(2);                            \
+    list.writeObject(Dynamic(v.next()));                       \
     list.writeObject(Dynamic("d" + std::to_string(v.next()))); \
   }
 #define SET_RecordList(n, N, X) view.create##N(2 + v.next() % 2);
@@ -73,56 +73,56 @@ struct Fields<::vrk::core::VrkObject> {
 #define CHECK_Int(n, N, X) EXPECT_EQ(view.get##N(), 1000 + v.next()) << #n;
 #define CHECK_Float(n, N, X) EXPECT_DOUBLE_EQ(view.get##N(), v.next() + 0.25) << #n;
 #define CHECK_String(n, N, X) EXPECT_EQ(view.get##N(), "s" + std::to_string(v.next())) << #n;
-#define CHECK_Dynamic(n, N, X)                                         \
-  {                                                                    \
-    auto point = view.get##N().template as<qv::VrkPoint>();            \
-    ASSERT_TRUE(point) << #n;                                          \
-    EXPECT_DOUBLE_EQ(point->getX(), v.next()) << #n;                   \
+#define CHECK_Dynamic(n, N, X)                              \
+  {                                                         \
+    auto point = view.get##N().template as<qv::VrkPoint>(); \
+    ASSERT_TRUE(point) << #n;                               \
+    EXPECT_DOUBLE_EQ(point->getX(), v.next()) << #n;        \
   }
-#define CHECK_IntList(n, N, X)                   \
-  {                                              \
-    auto& list = view.get##N();                  \
-    ASSERT_EQ(list.length(), 2) << #n;           \
-    EXPECT_EQ(list.readInt(), v.next()) << #n;   \
-    EXPECT_EQ(list.readInt(), -v.next()) << #n;  \
+#define CHECK_IntList(n, N, X)                  \
+  {                                             \
+    auto& list = view.get##N();                 \
+    ASSERT_EQ(list.length(), 2) << #n;          \
+    EXPECT_EQ(list.readInt(), v.next()) << #n;  \
+    EXPECT_EQ(list.readInt(), -v.next()) << #n; \
   }
-#define CHECK_DynamicList(n, N, X)                                                \
-  {                                                                               \
-    auto& list = view.get##N();                                                   \
-    ASSERT_EQ(list.length(), 2) << #n;                                            \
-    EXPECT_EQ(list.readObject(), Dynamic(v.next())) << #n;                        \
-    EXPECT_EQ(list.readObject(), Dynamic("d" + std::to_string(v.next()))) << #n;  \
+#define CHECK_DynamicList(n, N, X)                                               \
+  {                                                                              \
+    auto& list = view.get##N();                                                  \
+    ASSERT_EQ(list.length(), 2) << #n;                                           \
+    EXPECT_EQ(list.readObject(), Dynamic(v.next())) << #n;                       \
+    EXPECT_EQ(list.readObject(), Dynamic("d" + std::to_string(v.next()))) << #n; \
   }
-#define CHECK_RecordList(n, N, X)                                                     \
-  {                                                                                   \
-    auto& list = view.get##N();                                                       \
-    ASSERT_EQ(list.length(), 2 + v.next() % 2) << #n;                                 \
-    EXPECT_EQ(list.getType(), X::recordType().get()) << #n;                           \
-    X& first = list.next();                                                           \
-    EXPECT_EQ(first.getAddress(), list.getAddress() + 8) << #n;                       \
-    EXPECT_EQ(&list.next(), &first) << #n;                                            \
-    EXPECT_EQ(first.getAddress(), list.getAddress() + 8 + X::SIZE) << #n;             \
+#define CHECK_RecordList(n, N, X)                                         \
+  {                                                                       \
+    auto& list = view.get##N();                                           \
+    ASSERT_EQ(list.length(), 2 + v.next() % 2) << #n;                     \
+    EXPECT_EQ(list.getType(), X::recordType().get()) << #n;               \
+    X& first = list.next();                                               \
+    EXPECT_EQ(first.getAddress(), list.getAddress() + 8) << #n;           \
+    EXPECT_EQ(&list.next(), &first) << #n;                                \
+    EXPECT_EQ(first.getAddress(), list.getAddress() + 8 + X::SIZE) << #n; \
   }
-#define CHECK_Embed(n, N, X)                                                 \
-  {                                                                          \
-    auto& embedded = view.get##N();                                          \
+#define CHECK_Embed(n, N, X)                                                           \
+  {                                                                                    \
+    auto& embedded = view.get##N();                                                    \
     EXPECT_EQ(embedded.getAddress(), view.getAddress() + Self::n->getAddress()) << #n; \
-    checkEmbedded(in, embedded, v);                                          \
+    checkEmbedded(in, embedded, v);                                                    \
   }
 #define CHECK_FIELD(Kind, n, N, X) CHECK_##Kind(n, N, X)
 
-#define FIELDS_OF(Cls, CONST, pkg, Parent, size)                                       \
-  template <>                                                                          \
-  struct Fields<qv::Cls> {                                                             \
-    using Self = qv::Cls;                                                              \
+#define FIELDS_OF(Cls, CONST, pkg, Parent, size)                                                             \
+  template <>                                                                                                \
+  struct Fields<qv::Cls> {                                                                                   \
+    using Self = qv::Cls;                                                                                    \
     static void set([[maybe_unused]] ::vrk::io::VrkWriter& out, qv::Cls& view, [[maybe_unused]] Values& v) { \
-      Fields<qv::Parent>::set(out, view, v);                                           \
-      VRK_FIELDS_##Cls(SET_FIELD)                                                      \
-    }                                                                                  \
-    static void check([[maybe_unused]] VrkIO& in, qv::Cls& view, [[maybe_unused]] Values& v) { \
-      Fields<qv::Parent>::check(in, view, v);                                          \
-      VRK_FIELDS_##Cls(CHECK_FIELD)                                                    \
-    }                                                                                  \
+      Fields<qv::Parent>::set(out, view, v);                                                                 \
+      VRK_FIELDS_##Cls(SET_FIELD)                                                                            \
+    }                                                                                                        \
+    static void check([[maybe_unused]] VrkIO& in, qv::Cls& view, [[maybe_unused]] Values& v) {               \
+      Fields<qv::Parent>::check(in, view, v);                                                                \
+      VRK_FIELDS_##Cls(CHECK_FIELD)                                                                          \
+    }                                                                                                        \
   };
 QUORVEL_VRK_RECORDS(FIELDS_OF)
 
@@ -136,19 +136,22 @@ struct Case {
 };
 
 int32_t nextCode = 9;
-#define CASE_OF(Cls, CONST, pkg, Parent, size)                                           \
-  Case{#Cls, nextCode++, size, []() -> const ::vrk::core::ComposedType* { return qv::Cls::CONST.get(); },                      \
-       [](::vrk::io::VrkWriter& out, Values& v) {                                          \
-         auto view = std::make_shared<qv::Cls>(&out);                                    \
-         view->allocateNew();                                                            \
-         Fields<qv::Cls>::set(out, *view, v);                                            \
-         return Dynamic(view);                                                           \
-       },                                                                                \
-       [](VrkIO& in, const Dynamic& value, Values& v) {                                  \
-         auto view = value.as<qv::Cls>();                                                \
-         ASSERT_TRUE(view);                                                              \
-         ASSERT_EQ(view->getVrkType(), qv::Cls::CONST.get());                            \
-         Fields<qv::Cls>::check(in, *view, v);                                           \
+#define CASE_OF(Cls, CONST, pkg, Parent, size)                                    \
+  Case{#Cls,                                                                      \
+       nextCode++,                                                                \
+       size,                                                                      \
+       []() -> const ::vrk::core::ComposedType* { return qv::Cls::CONST.get(); }, \
+       [](::vrk::io::VrkWriter& out, Values& v) {                                 \
+         auto view = std::make_shared<qv::Cls>(&out);                             \
+         view->allocateNew();                                                     \
+         Fields<qv::Cls>::set(out, *view, v);                                     \
+         return Dynamic(view);                                                    \
+       },                                                                         \
+       [](VrkIO& in, const Dynamic& value, Values& v) {                           \
+         auto view = value.as<qv::Cls>();                                         \
+         ASSERT_TRUE(view);                                                       \
+         ASSERT_EQ(view->getVrkType(), qv::Cls::CONST.get());                     \
+         Fields<qv::Cls>::check(in, *view, v);                                    \
        }},
 const Case CASES[] = {QUORVEL_VRK_RECORDS(CASE_OF)};
 

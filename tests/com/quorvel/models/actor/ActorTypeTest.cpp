@@ -21,8 +21,9 @@ struct GraphicsLog : quorvel::models::Resource {
 };
 
 std::shared_ptr<ActorType> typeWithSprite(int32_t id, int32_t spriteID, int32_t atlasID = 1) {
-  return std::make_shared<ActorType>(id, atlasID, "Type" + std::to_string(id), 3, spriteID, runtime::Dynamic::stringMap(),
-                                     std::make_shared<B2BodyDef>(), 0, true, true, false);
+  return std::make_shared<ActorType>(id, atlasID, "Type" + std::to_string(id), 3, spriteID,
+                                     runtime::Dynamic::stringMap(), std::make_shared<B2BodyDef>(), 0, true, true,
+                                     false);
 }
 
 TEST_F(GameDataTest, ActorTypeGraphicsCallsGoToItsSprite) {
@@ -68,7 +69,8 @@ TEST_F(GameDataTest, AllActorTypesAreBuiltOnceKeepingModelsAlreadyBuilt) {
   EXPECT_EQ(all[1]->ID, 17);
   EXPECT_FALSE(data->resources.exists(16)) << "sprites are not built with them";
   data->resources.remove(17);
-  EXPECT_EQ(data->getAllActorTypes(), (std::vector<std::shared_ptr<ActorType>>{std::dynamic_pointer_cast<ActorType>(wall)}))
+  EXPECT_EQ(data->getAllActorTypes(),
+            (std::vector<std::shared_ptr<ActorType>>{std::dynamic_pointer_cast<ActorType>(wall)}))
       << "later calls build nothing";
 }
 

@@ -63,9 +63,9 @@ TEST_F(AnimationTest, OnlyLoopingAnimationsOfSeveralFramesHaveAClock) {
   Animation::updateAll(15);
   EXPECT_EQ(still->sharedTimer, 0);
   EXPECT_EQ(single->sharedFrameIndex, 0);
-  auto parentless = std::make_shared<Animation>(-1, "recyclingDefault", nullptr, Animation::Hitboxes{},
-                                                Animation::Fixtures{}, true, false, 1, 1, 0.0, 0.0,
-                                                std::vector<int32_t>{10}, 3, 1, 1);
+  auto parentless =
+      std::make_shared<Animation>(-1, "recyclingDefault", nullptr, Animation::Hitboxes{}, Animation::Fixtures{}, true,
+                                  false, 1, 1, 0.0, 0.0, std::vector<int32_t>{10}, 3, 1, 1);
   EXPECT_EQ(parentless->frames, (std::vector<kit::BitmapDataPtr>{Animation::s.UNLOADED}))
       << "one slot, whatever the count";
   EXPECT_EQ(Animation::s.allAnimations.size(), 1u);
@@ -86,11 +86,11 @@ TEST_F(AnimationTest, AFrameGridWithoutCellsOrTooManyFramesIsATextError) {
     int32_t across, down, frames;
     std::string message;
   };
-  for (const Case& c : {Case{0, 1, 2, "Animation Run (0) of sprite Clock (60) has 0 frames across"},
-                        Case{2, 0, 2, "Animation Run (0) of sprite Clock (60) has 0 frames down"},
-                        Case{-2, 1, 2, "Animation Run (0) of sprite Clock (60) has -2 frames across"},
-                        Case{2, 1, 2147483647,
-                             "Animation Run (0) of sprite Clock (60) has 2147483647 frames, more than 65536"}}) {
+  for (const Case& c :
+       {Case{0, 1, 2, "Animation Run (0) of sprite Clock (60) has 0 frames across"},
+        Case{2, 0, 2, "Animation Run (0) of sprite Clock (60) has 0 frames down"},
+        Case{-2, 1, 2, "Animation Run (0) of sprite Clock (60) has -2 frames across"},
+        Case{2, 1, 2147483647, "Animation Run (0) of sprite Clock (60) has 2147483647 frames, more than 65536"}}) {
     std::string message;
     try {
       std::make_shared<Animation>(0, "Run", sprite, Animation::Hitboxes{}, Animation::Fixtures{}, true, true, 64, 32,
@@ -118,7 +118,9 @@ class AnimationSheetTest : public AnimationTest {
     quorvel::settings::EngineSettings::s.IMG_BASE = savedBase;
     AnimationTest::TearDown();
   }
-  static uint32_t cellColour(int column, int row) { return 0xFF000000u | uint32_t(column * 0x40 + 1) << 16 | uint32_t(row + 1); }
+  static uint32_t cellColour(int column, int row) {
+    return 0xFF000000u | uint32_t(column * 0x40 + 1) << 16 | uint32_t(row + 1);
+  }
   // A sheet of 3 by 2 cells of `cell` pixels, each cell of its own colour.
   void writeSheet(const std::string& id, int cell) {
     kit::BitmapData sheet(3 * cell, 2 * cell, true, 0);

@@ -278,8 +278,9 @@ TEST_F(CollisionResponseTest, ContactsStayEnabledWithoutASensorResponse) {
   };
   for (const auto& c : cases) {
     Collision::resetStatics();
-    if (c.response) Collision::addResponse(Dynamic(std::make_shared<Group>(3, "A")),
-                                           Dynamic(std::make_shared<Group>(5, "B")), c.response);
+    if (c.response)
+      Collision::addResponse(Dynamic(std::make_shared<Group>(3, "A")), Dynamic(std::make_shared<Group>(5, "B")),
+                             c.response);
     freshWorld();
     const Seen seen = contactsBetween(c.first, c.second);
     EXPECT_TRUE(seen.disabled.empty()) << c.what;

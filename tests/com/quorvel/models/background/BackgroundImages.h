@@ -53,7 +53,8 @@ class BackgroundImagesTest : public GameDataTest {
     kit::BitmapData image(width, height, true, frameColour(frame));
     image.setPixel32(0, 0, 0xFFFF0000u);
     image.setPixel32(width - 1, height - 1, 0xFF0000FFu);
-    const std::string file = "assets/graphics/1x/background-" + std::to_string(id) + "-" + std::to_string(frame) + ".png";
+    const std::string file =
+        "assets/graphics/1x/background-" + std::to_string(id) + "-" + std::to_string(frame) + ".png";
     const auto png = image.encodePNG();
     std::filesystem::create_directories((folder.path() / file).parent_path());
     std::ofstream(folder.path() / file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());

@@ -70,8 +70,7 @@ TEST(GradientBackgroundTest, TheInterfaceIsReachableByName) {
   EXPECT_EQ(pixelAt(*g, 1, 1), 0xFF123456u);
   EXPECT_EQ(color->getClass().name(), "com.quorvel.models.background.ColorBackground");
   EXPECT_EQ(color->getClass().getStatic("TRANSPARENT").toInt(), -2);
-  EXPECT_THROW(color->callMethod("draw", std::vector<runtime::Dynamic>{runtime::Dynamic(), 0, 0, 4, 4}),
-               runtime::Error)
+  EXPECT_THROW(color->callMethod("draw", std::vector<runtime::Dynamic>{runtime::Dynamic(), 0, 0, 4, 4}), runtime::Error)
       << "no graphics is an error, not a crash";
 }
 

@@ -106,8 +106,8 @@ TEST_F(ImageBackgroundTest, AMissingOrEmptyFrameIsKeptEmptyAndTraced) {
   EXPECT_TRUE(b->frames[0]);
   EXPECT_FALSE(b->frames[1]) << "frame 1 has no file";
   EXPECT_TRUE(traces.contains("background-46-1.png"));
-  for (auto empty : {kit::BitmapDataPtr(), std::make_shared<kit::BitmapData>(0, 0),
-                     std::make_shared<kit::BitmapData>(0, 16)}) {
+  for (auto empty :
+       {kit::BitmapDataPtr(), std::make_shared<kit::BitmapData>(0, 0), std::make_shared<kit::BitmapData>(0, 16)}) {
     b->img = empty;
     b->drawRepeated(640, 480);
     EXPECT_EQ(b->img, empty) << "nothing to repeat";
@@ -140,10 +140,9 @@ TEST_F(ImageBackgroundTest, UnloadingLeavesPlaceholdersAndLoadingRestoresTheFram
 
 TEST_F(ImageBackgroundTest, AScrollingBackgroundIsReachableByItsNewName) {
   runtime::registerClasses<ScrollingBackground>();
-  auto made = runtime::createInstance("com.quorvel.models.background.ScrollingBackground",
-                                      std::vector<runtime::Dynamic>{48, NO_ATLAS, "Clouds",
-                                                                    runtime::Dynamic::array({100, 200}), 0.5, 0, true,
-                                                                    3, -4});
+  auto made = runtime::createInstance(
+      "com.quorvel.models.background.ScrollingBackground",
+      std::vector<runtime::Dynamic>{48, NO_ATLAS, "Clouds", runtime::Dynamic::array({100, 200}), 0.5, 0, true, 3, -4});
   auto scrolling = std::dynamic_pointer_cast<ScrollingBackground>(made);
   ASSERT_TRUE(scrolling);
   EXPECT_EQ(scrolling->durations, (std::vector<int32_t>{100, 200}));

@@ -132,8 +132,8 @@ TEST_F(AttributeTest, AMissingResourceIsTracedByTheGameData) {
 
 TEST_F(AttributeTest, TheRealValueIsReachedByName) {
   runtime::registerClass(Attribute::staticClass());
-  const Dynamic a(runtime::createInstance(
-      "com.quorvel.behavior.Attribute", std::vector<Dynamic>{7, "font", "Font", 15, "font", Dynamic(), false}));
+  const Dynamic a(runtime::createInstance("com.quorvel.behavior.Attribute",
+                                          std::vector<Dynamic>{7, "font", "Font", 15, "font", Dynamic(), false}));
   EXPECT_EQ(a.callMethod("getRealValue", {}), resource(15));
   EXPECT_EQ(a.get("realValue"), resource(15));
 }

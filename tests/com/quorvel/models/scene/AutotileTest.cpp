@@ -42,19 +42,19 @@ TEST(AutotileTest, ABlockTakesItsPatternsFromTheNeighboursThatDiffer) {
   const auto tile = autotile(patternFormat());
   // (block top, block left, cell row, cell col, pattern)
   const std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t>> cases = {
-      {2, 2, 3, 3, 0},        // centre
-      {2, 2, 2, 2, 59},       // top-left: TL + TR + BL + L + T
-      {2, 2, 2, 3, 35},       // top-middle: TL + TR + T
+      {2, 2, 3, 3, 0},                     // centre
+      {2, 2, 2, 2, 59},                    // top-left: TL + TR + BL + L + T
+      {2, 2, 2, 3, 35},                    // top-middle: TL + TR + T
       {2, 2, 4, 4, 4 + 2 + 8 + 64 + 128},  // bottom-right: BR + TR + BL + R + B
-      {0, 0, 0, 0, 0},        // at the grid's corner the outside sets nothing
+      {0, 0, 0, 0, 0},                     // at the grid's corner the outside sets nothing
       {0, 0, 0, 1, 0},
       {0, 0, 2, 2, 4 + 2 + 8 + 64 + 128},
   };
   for (const auto& [top, left, row, col, pattern] : cases) {
     TileLayer layer(0, 16, 16, 8, 8);
     placeBlock(layer, tile, top, left);
-    EXPECT_EQ(layer.autotileData[size_t(row)][size_t(col)], pattern) << "block at " << top << "," << left << ", cell "
-                                                                      << row << "," << col;
+    EXPECT_EQ(layer.autotileData[size_t(row)][size_t(col)], pattern)
+        << "block at " << top << "," << left << ", cell " << row << "," << col;
   }
 }
 
@@ -148,9 +148,7 @@ TEST_F(AutotileStripTest, VariantsAreAssembledFromTheQuartersTheirCornersName) {
     ASSERT_EQ(tile->autotiles.size(), 3u);
     EXPECT_FALSE(tile->pixels || tile->data) << "the owner keeps no strip";
     const int frames = int(tile->durations.size());
-    const struct {
-      int variant, qx0;
-    } assembled[] = {{0, 2}, {1, 0}};
+    const struct { int variant, qx0; } assembled[] = {{0, 2}, {1, 0}};
     for (const auto& [variant, qx0] : assembled) {
       const auto& v = *tile->autotiles[size_t(variant)];
       ASSERT_TRUE(v.pixels && v.data) << id << " variant " << variant;
@@ -191,7 +189,8 @@ TEST_F(AutotileStripTest, NothingToCutFromGivesNoStrips) {
   testing_support::TraceCapture traces;
   const auto image = std::make_shared<kit::BitmapData>(24, 16);
   const auto format = patternFormat();
-  auto noFrames = std::make_shared<Tile>(1, -1, "", 0, std::vector<int32_t>{}, format, nullptr, std::weak_ptr<Tileset>());
+  auto noFrames =
+      std::make_shared<Tile>(1, -1, "", 0, std::vector<int32_t>{}, format, nullptr, std::weak_ptr<Tileset>());
   EXPECT_TRUE(noFrames->createAutotileAnimations(image, format).empty());
   EXPECT_TRUE(traces.contains("cannot cut autotiles with 0 frames"));
   auto broken = std::make_shared<AutotileFormat>("Broken", 2, 0, 2, std::vector<std::shared_ptr<Corners>>(256));

@@ -72,9 +72,8 @@ struct ScrollCase {
 
 TEST_F(LayerTest, TheLayerScrollsAgainstTheSnappedCamera) {
   const std::vector<ScrollCase> cases = {
-      {false, 0.5, 101, -50, 101},   {true, 1, 10.5, -11, 11},    {true, 1, -10.5, 10, -10},
-      {false, 1, -10.5, 10, -10},    {false, 1, 10.9, -10, 10},   {true, 0.5, 10.5, -5, 11},
-      {false, 0, 12345, 0, 12345},   {true, 0, -7.2, 0, -7},
+      {false, 0.5, 101, -50, 101}, {true, 1, 10.5, -11, 11},  {true, 1, -10.5, 10, -10},   {false, 1, -10.5, 10, -10},
+      {false, 1, 10.9, -10, 10},   {true, 0.5, 10.5, -5, 11}, {false, 0, 12345, 0, 12345}, {true, 0, -7.2, 0, -7},
   };
   for (const auto& c : cases) {
     Config::s.pixelsnap = c.snap;

@@ -31,8 +31,8 @@ class ScrollingBitmapTest : public testing::Test {
 TEST_F(ScrollingBitmapTest, NineCopiesSurroundTheCentreInTheirLayoutOrder) {
   ScrollingBitmap s(image(100, 50), 0, 0);
   ASSERT_EQ(s.numChildren(), 9);
-  const std::vector<std::pair<double, double>> at = {{0, 0},     {-100, 0}, {100, 0},  {-100, -50}, {0, -50},
-                                                     {100, -50}, {-100, 50}, {0, 50}, {100, 50}};
+  const std::vector<std::pair<double, double>> at = {{0, 0},     {-100, 0},  {100, 0}, {-100, -50}, {0, -50},
+                                                     {100, -50}, {-100, 50}, {0, 50},  {100, 50}};
   for (int i = 0; i < 9; ++i) {
     EXPECT_EQ(s.getChildAt(i), s.images[size_t(i)]) << "image" << i + 1;
     EXPECT_EQ(s.images[size_t(i)]->x, at[size_t(i)].first) << "image" << i + 1;
@@ -152,8 +152,8 @@ TEST_F(ScrollingBitmapTest, TheCopiesAndOptionalArgumentsAreReachableByName) {
   ASSERT_TRUE(made);
   EXPECT_TRUE(made->repeats) << "repeating is the default";
   EXPECT_EQ(made->getField("image9").as<kit::Bitmap>(), made->images[8]);
-  auto single = std::dynamic_pointer_cast<ScrollingBitmap>(ScrollingBitmap::staticClass().create(
-      std::vector<runtime::Dynamic>{img, 1, 0, 0, 0, 7, false}));
+  auto single = std::dynamic_pointer_cast<ScrollingBitmap>(
+      ScrollingBitmap::staticClass().create(std::vector<runtime::Dynamic>{img, 1, 0, 0, 0, 7, false}));
   EXPECT_FALSE(single->repeats);
   EXPECT_EQ(single->backgroundID, 7);
   EXPECT_TRUE(single->getField("image2").isNull());

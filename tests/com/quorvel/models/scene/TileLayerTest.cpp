@@ -32,8 +32,8 @@ int placedTiles(const TileLayer& layer) {
 TEST(TileLayerTest, CellsOutsideTheGridReadEmptyAndIgnoreWrites) {
   TileLayer layer(3, 16, 16, 6, 4);
   const auto tile = looseTile();
-  for (const auto& [row, col] : std::vector<std::pair<int32_t, int32_t>>{
-           {-1, 0}, {0, -1}, {0, 6}, {4, 0}, {INT32_MAX, 0}, {0, INT32_MIN}}) {
+  for (const auto& [row, col] :
+       std::vector<std::pair<int32_t, int32_t>>{{-1, 0}, {0, -1}, {0, 6}, {4, 0}, {INT32_MAX, 0}, {0, INT32_MIN}}) {
     layer.setTileAt(row, col, tile);
     EXPECT_FALSE(layer.getTileAt(row, col)) << row << "," << col;
     EXPECT_TRUE(layer.noTiles) << row << "," << col;
@@ -91,7 +91,7 @@ TEST(TileLayerTest, FlagsAndOperationsAreReachableByName) {
   ASSERT_TRUE(flags.isIntMap());
   const auto& items = flags.intMapPtr()->items;
   ASSERT_EQ(items.size(), 8u);
-  const std::vector<std::tuple<int32_t, double, double>> offsets = {{1, -1, -1}, {2, 1, -1}, {8, -1, 1}, {4, 1, 1},
+  const std::vector<std::tuple<int32_t, double, double>> offsets = {{1, -1, -1}, {2, 1, -1},  {8, -1, 1},  {4, 1, 1},
                                                                     {32, 0, -1}, {128, 0, 1}, {16, -1, 0}, {64, 1, 0}};
   size_t i = 0;
   for (const auto& [flag, point] : items) {
@@ -154,12 +154,9 @@ TEST_F(TileLayerDrawTest, OnlyTheCellsTheScreenCanShowAreDrawn) {
   };
   // A 320 by 240 screen over 32-pixel tiles: 10 + 2 columns, 7 + 2 rows.
   const std::vector<Case> cases = {
-      {1, 100, 0, 3, 15, 0, 9},
-      {1, -40, 0, 0, 11, 0, 9},  // the first column is -1, skipped
-      {1, 0, -40, 0, 12, 0, 8},
-      {1, 1200, 600, 37, 40, 18, 20},  // as far as the grid reaches
-      {2, 200, 0, 3, 15, 0, 9},
-      {1.5, 100, 50, 2, 14, 1, 10},
+      {1, 100, 0, 3, 15, 0, 9}, {1, -40, 0, 0, 11, 0, 9},        // the first column is -1, skipped
+      {1, 0, -40, 0, 12, 0, 8}, {1, 1200, 600, 37, 40, 18, 20},  // as far as the grid reaches
+      {2, 200, 0, 3, 15, 0, 9}, {1.5, 100, 50, 2, 14, 1, 10},
   };
   for (const auto& c : cases) {
     EngineSettings::s.SCALE = c.scale;

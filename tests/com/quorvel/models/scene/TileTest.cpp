@@ -154,9 +154,11 @@ namespace {
 // wide as the converted sheet's tiles at that scale.
 TEST(TileTest, AFrameStripHasOneRectanglePerFrameAtTheTruncatedTileSize) {
   testing_support::ServedGame served;  // the atlas tables the tile asks about
-  for (const auto& [scale, size, side] : std::vector<std::tuple<double, int32_t, double>>{{1, 16, 16}, {2, 16, 32}, {1.5, 15, 22}}) {
+  for (const auto& [scale, size, side] :
+       std::vector<std::tuple<double, int32_t, double>>{{1, 16, 16}, {2, 16, 32}, {1.5, 15, 22}}) {
     quorvel::settings::EngineSettings::s.SCALE = scale;
-    auto sheet = std::make_shared<Tileset>(5, 0, "Sheet", 3, 2, size, size, false, std::vector<std::shared_ptr<Tile>>());
+    auto sheet =
+        std::make_shared<Tileset>(5, 0, "Sheet", 3, 2, size, size, false, std::vector<std::shared_ptr<Tile>>());
     auto tile = std::make_shared<Tile>(1, -1, "", 0, std::vector<int32_t>{100, 100, 100}, nullptr, nullptr, sheet);
     tile->loadAnimationPixels(std::make_shared<kit::BitmapData>(int(3 * side), int(side)));
     ASSERT_TRUE(tile->data) << scale;

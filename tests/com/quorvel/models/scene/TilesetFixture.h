@@ -132,9 +132,11 @@ class TilesetFixture : public testing::Test {
       int32_t id, collision, frame, autotile;
       std::vector<int32_t> durations;
     };
-    const std::vector<Row> rows = {
-        {0, -1, 0, -1, {100}}, {1, 1, 3, -1, {100}}, {2, -1, 1, -1, {100, 50}}, {3, -1, 2, 6, {100}},
-        {4, -1, 2, 6, {100, 100}}};
+    const std::vector<Row> rows = {{0, -1, 0, -1, {100}},
+                                   {1, 1, 3, -1, {100}},
+                                   {2, -1, 1, -1, {100, 50}},
+                                   {3, -1, 2, 6, {100}},
+                                   {4, -1, 2, 6, {100, 100}}};
     auto& list = record->createTiles(int32_t(rows.size()));
     for (const auto& r : rows) {
       auto& tile = list.next();

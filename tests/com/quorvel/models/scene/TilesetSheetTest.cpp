@@ -122,8 +122,8 @@ TEST_F(TilesetSheetTest, LoadingBuildsTheDisplaySheetWithOneRectanglePerTileInTi
 
 TEST_F(TilesetSheetTest, UnreadableSheetsAreDisposedOnceConvertedWhenImagesMayBeDisposed) {
   serveImages();
-  for (const auto& [dispose, readable, kept] : std::vector<std::tuple<bool, bool, bool>>{
-           {true, false, false}, {true, true, true}, {false, false, true}}) {
+  for (const auto& [dispose, readable, kept] :
+       std::vector<std::tuple<bool, bool, bool>>{{true, false, false}, {true, true, true}, {false, false, true}}) {
     quorvel::settings::Config::s.disposeImages = dispose;
     auto tileset = readTileset(1, readable);
     ASSERT_TRUE(tileset->pixels);

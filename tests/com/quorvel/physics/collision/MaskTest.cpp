@@ -202,7 +202,8 @@ TEST_F(MasklistTest, RemovalKeepsOrderAndBox) {
   auto a = std::make_shared<Hitbox>(10, 10, 0, 0), b = std::make_shared<Hitbox>(10, 10, 20, 5),
        c = std::make_shared<Hitbox>(5, 5, 100, 100);
   auto list = std::make_shared<Masklist>(std::vector<std::shared_ptr<Mask>>{a, b}, &owner);
-  EXPECT_EQ((std::vector<int32_t>{list->_x, list->_y, list->_width, list->_height}), (std::vector<int32_t>{0, 0, 30, 15}));
+  EXPECT_EQ((std::vector<int32_t>{list->_x, list->_y, list->_width, list->_height}),
+            (std::vector<int32_t>{0, 0, 30, 15}));
   list->add(c);
   list->removeAt(1);
   EXPECT_EQ(list->_masks, (std::vector<std::shared_ptr<Mask>>{a, c}));
@@ -216,7 +217,8 @@ TEST_F(MasklistTest, RemovalKeepsOrderAndBox) {
   list->remove(a);
   EXPECT_EQ(a->parent, nullptr);
   EXPECT_EQ(list->count(), 1);
-  EXPECT_EQ((std::vector<int32_t>{list->_x, list->_y, list->_width, list->_height}), (std::vector<int32_t>{20, 5, 10, 10}));
+  EXPECT_EQ((std::vector<int32_t>{list->_x, list->_y, list->_width, list->_height}),
+            (std::vector<int32_t>{20, 5, 10, 10}));
   // A list never holds itself.
   testing_support::TraceCapture trace;
   list->add(list);

@@ -97,8 +97,8 @@ void BackgroundLayer::load() {
 }
 
 void BackgroundLayer::loadFromImg(kit::BitmapDataPtr img, bool tiled) {
-  auto shown = std::make_shared<background::ScrollingBackground>(-1, -1, "", std::vector<int32_t>{100}, 0, 0, tiled,
-                                                                 0, 0);
+  auto shown =
+      std::make_shared<background::ScrollingBackground>(-1, -1, "", std::vector<int32_t>{100}, 0, 0, tiled, 0, 0);
   shown->img = img;
   shown->frames = {img};
   model = std::move(shown);
@@ -200,11 +200,11 @@ void showInstead(BackgroundLayer& layer, const kit::DisplayObjectPtr& shown) {
 
 HELIX_DEFINE_CLASS(BackgroundLayer, "com.quorvel.models.scene.layers.BackgroundLayer", RegularLayer) {
   c.factory([](runtime::Args a) -> runtime::ObjectPtr {
-     return std::make_shared<BackgroundLayer>(
-         runtime::argAt<int32_t>(a, 0), runtime::argAt<std::string>(a, 1), runtime::argAt<int32_t>(a, 2),
-         runtime::argAt<double>(a, 3), runtime::argAt<double>(a, 4), runtime::argAt<double>(a, 5),
-         kit::blendModeFromCode(runtime::argAt<int32_t>(a, 6)), runtime::argAt<int32_t>(a, 7),
-         runtime::argAt<bool>(a, 8));
+     return std::make_shared<BackgroundLayer>(runtime::argAt<int32_t>(a, 0), runtime::argAt<std::string>(a, 1),
+                                              runtime::argAt<int32_t>(a, 2), runtime::argAt<double>(a, 3),
+                                              runtime::argAt<double>(a, 4), runtime::argAt<double>(a, 5),
+                                              kit::blendModeFromCode(runtime::argAt<int32_t>(a, 6)),
+                                              runtime::argAt<int32_t>(a, 7), runtime::argAt<bool>(a, 8));
    })
       .field("model", &BackgroundLayer::model)
       .property(

@@ -18,8 +18,8 @@ class RegularLayer : public kit::Sprite {
   HELIX_CLASS(RegularLayer)
  public:
   // `opacity` becomes the display alpha, `blendMode` the display blend mode.
-  RegularLayer(int32_t ID, std::string name, int32_t order, double scrollFactorX, double scrollFactorY,
-               double opacity, kit::BlendMode blendMode);
+  RegularLayer(int32_t ID, std::string name, int32_t order, double scrollFactorX, double scrollFactorY, double opacity,
+               kit::BlendMode blendMode);
 
   // x, y: the camera's top-left corner in screen pixels; elapsed: the step
   // in milliseconds.
