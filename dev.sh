@@ -24,8 +24,9 @@ packages=(
   libegl-mesa0 libgl1-mesa-dri
 )
 # Only for the test build: the tests and benchmarks (and an X server for a
-# real window where one is wanted), and the fuzz targets' compiler.
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb)
+# real window where one is wanted), the format check, and the fuzz targets'
+# compiler.
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb clang-format)
 fuzz_packages=(clang libclang-rt-14-dev)
 
 install_missing() {
@@ -71,7 +72,8 @@ case "$mode" in
     ;;
   test)
     install_missing "${packages[@]}" "${test_packages[@]}" "${fuzz_packages[@]}"
-    dir="$root/build" flags=(-DHELIX_TESTS=ON -DHELIX_BENCHMARKS=ON -DHELIX_FUZZ=ON)
+    # A warning in the project's own code fails the test build.
+    dir="$root/build" flags=(-DHELIX_TESTS=ON -DHELIX_BENCHMARKS=ON -DHELIX_FUZZ=ON -DHELIX_WERROR=ON)
     if [[ "${1:-}" == "--sanitize" ]]; then dir="$root/build-sanitize" flags+=(-DHELIX_SANITIZE=ON); fi
     build "$dir" "${flags[@]}"
     export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
@@ -82,7 +84,7 @@ case "$mode" in
     # The tests are configured (the game data fuzzer's seeds come from the
     # test support) but only the fuzzers and what they need are built.
     targets=(fuzzers)
-    build "$root/build-fuzz" -DHELIX_TESTS=ON -DHELIX_BENCHMARKS=OFF -DHELIX_FUZZ=ON -DHELIX_FUZZ_ENGINE=ON
+    build "$root/build-fuzz" -DHELIX_TESTS=ON -DHELIX_BENCHMARKS=OFF -DHELIX_FUZZ=ON -DHELIX_FUZZ_ENGINE=ON -DHELIX_WERROR=ON
     cd "$root/build-fuzz" && ctest --output-on-failure --parallel "$jobs" --timeout 600 -L '^fuzz$'
     ;;
   *)

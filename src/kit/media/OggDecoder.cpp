@@ -9,13 +9,18 @@
 
 namespace kit {
 
-namespace {
-
-// The bytes an in-memory decoder reads, with its read position.
+// The bytes an in-memory decoder reads, with its read position. Named, not
+// in the anonymous namespace: OggDecoder::State holds one, and a class with
+// linkage may not hold a member of a type without it.
+namespace ogg_memory {
 struct Memory {
   std::shared_ptr<const std::vector<uint8_t>> bytes;
   size_t pos = 0;
 };
+}  // namespace ogg_memory
+using ogg_memory::Memory;
+
+namespace {
 
 size_t memoryRead(void* out, size_t size, size_t count, void* source) {
   auto& m = *static_cast<Memory*>(source);

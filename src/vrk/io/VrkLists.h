@@ -70,8 +70,16 @@ class VrkListBase : public core::VrkObject {
   }
   int32_t length() const { return _length; }
   // Writer only: a new block of `length` elements of the view's element
-  // type, pointed at; returns its address.
+  // type, pointed at; returns its address. It hides the record's own
+  // allocateNew() on purpose: a list has no size without a length.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
   int32_t allocateNew(int32_t length);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
   const core::VrkType* getType() const { return type; }
   int32_t getElementAddress() const { return elementAddress; }

@@ -18,9 +18,9 @@ TEST(SafeBrowserUrl, RefusesWhatIsNotAPlainWebAddress) {
 }
 
 TEST(SafeBrowserUrl, RefusesControlCharacters) {
-  for (const std::string url : {std::string("http://example.com/a\nb"), std::string("https://example.com/?q=\r"),
-                                std::string("http://example.com/\x7f"), std::string("http://ex\tample.com"),
-                                std::string("http://example.com/a\0b", 22)}) {
+  for (const std::string& url : {std::string("http://example.com/a\nb"), std::string("https://example.com/?q=\r"),
+                                 std::string("http://example.com/\x7f"), std::string("http://ex\tample.com"),
+                                 std::string("http://example.com/a\0b", 22)}) {
     std::string why;
     EXPECT_FALSE(safeBrowserUrl(url, &why)) << url;
     EXPECT_NE(why.find("control"), std::string::npos) << url;

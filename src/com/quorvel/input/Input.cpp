@@ -45,7 +45,7 @@ kit::Stage* listenedStage() { return static_cast<kit::Stage*>(wiring().stage.loc
 
 Dynamic vectorToArray(const auto& values) {
   auto list = Dynamic::array();
-  for (const auto& v : values) list.asArray().items.push_back(Dynamic(v));
+  for (const auto& v : values) list.asArray().items.emplace_back(v);
   return list;
 }
 

@@ -216,7 +216,7 @@ namespace {
 
 runtime::Dynamic intArray(const std::vector<int32_t>& values) {
   auto out = runtime::Dynamic::array();
-  for (int32_t v : values) out.asArray().items.push_back(runtime::Dynamic(v));
+  for (int32_t v : values) out.asArray().items.emplace_back(v);
   return out;
 }
 
@@ -248,7 +248,7 @@ HELIX_DEFINE_CLASS(GameModel, "com.quorvel.models.GameModel", runtime::Object) {
                      auto rows = runtime::Dynamic::array();
                      for (const auto& row : collisionMap()) {
                        auto cells = runtime::Dynamic::array();
-                       for (bool cell : row) cells.asArray().items.push_back(runtime::Dynamic(cell));
+                       for (bool cell : row) cells.asArray().items.emplace_back(cell);
                        rows.asArray().items.push_back(cells);
                      }
                      return rows;

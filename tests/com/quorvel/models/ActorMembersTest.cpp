@@ -440,8 +440,6 @@ const Operation kOperations[] = {
     {"unanchorFromScreen", false},
 };
 
-}  // namespace
-
 TEST_F(ActorMembers, EveryOperationOfTheActorIsReachableByName) {
   const auto& cls = Actor::staticClass();
   std::vector<std::string> missing;
@@ -451,3 +449,5 @@ TEST_F(ActorMembers, EveryOperationOfTheActorIsReachableByName) {
   }
   EXPECT_EQ(missing, std::vector<std::string>{});
 }
+
+}  // namespace
