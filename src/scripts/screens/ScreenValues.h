@@ -36,8 +36,8 @@ struct Growth {
 // offset: centred with 0.5, 0.5 and 0; right edge on the screen's with 1, 1.
 struct ActorPlacement {
   int32_t actor;
-  bool hide = false;  // drawing disabled first
-  std::optional<Growth> growth;
+  bool hide = false;                            // drawing disabled first
+  std::optional<Growth> growth = std::nullopt;  // none: the actor keeps its size
   double screenFraction = 0.5;
   double widthFactor = 0.5;
   double offset = 0;
