@@ -4,6 +4,7 @@
 
 #include "runtime/Error.h"
 #include "runtime/Object.h"
+#include "runtime/RegisteredClasses.h"
 
 namespace runtime {
 
@@ -117,5 +118,12 @@ ObjectPtr createEmptyInstance(std::string_view name) {
 }
 
 void clearClassRegistry() { registry().clear(); }
+
+std::vector<Class*> registeredClasses() {
+  std::vector<Class*> classes;
+  classes.reserve(registry().size());
+  for (const auto& [name, cls] : registry()) classes.push_back(cls);
+  return classes;
+}
 
 }  // namespace runtime

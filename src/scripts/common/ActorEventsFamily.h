@@ -18,7 +18,7 @@
 // script.
 //
 // Depends on: the declaration form. Does not: register anything until
-// registerFamily is called (the game's start-up list calls it).
+// registerFamily is called (each folder's start-up list calls it).
 #pragma once
 
 #include <cstddef>

@@ -4,8 +4,8 @@
 // when the lives run out a short white fade leads to the result screen,
 // which turns the seconds and the catches into the score.
 //
-// Depends on: LevelScene. Does not: register the class (the game's
-// start-up list does).
+// Depends on: LevelScene. Does not: register the class (LevelsStartup.cpp
+// does).
 #pragma once
 
 #include "scripts/levels/LevelScene.h"

@@ -71,10 +71,24 @@ void LevelScene::init() {
   propertyChanged("_Win", Dynamic(_Win));
   _ViralGenomeCount = 0;
   propertyChanged("_ViralGenomeCount", Dynamic(_ViralGenomeCount));
-  for (const auto& [name, value] : level_.startAttributes) setGameAttribute(name, value);
+  setStartAttributes();
   sendAnalyticsHit("level%20start", level_.startLabel);
   for (const FrameListener which : level_.listeners) registerListener(which);
   runPeriodically(level_.spawnIntervalMs, bound([](LevelScene& s, Args) { s.spawnTick(); }));
+}
+
+// In one order for every level; a row leaves out what it does not set.
+void LevelScene::setStartAttributes() {
+  if (level_.lives) setGameAttribute("Lives", Dynamic(*level_.lives));
+  if (level_.phase) setGameAttribute("Phase", Dynamic(*level_.phase));
+  if (level_.clearsCounter) setGameAttribute("Counter Variable", Dynamic(0));
+  if (level_.setsMoveCheck) setGameAttribute("Move Check", Dynamic(true));
+  setGameAttribute("Drag Check", Dynamic(false));
+  if (level_.clearsBonusCounters) {
+    setGameAttribute("Bonus Round Counter", Dynamic(0));
+    setGameAttribute("Bonus Score", Dynamic(0));
+  }
+  setGameAttribute("Actors on Stage", Dynamic(1));
 }
 
 void LevelScene::registerListener(FrameListener which) {

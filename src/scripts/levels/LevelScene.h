@@ -114,6 +114,7 @@ class LevelScene : public quorvel::api::GameSceneScript {
   explicit LevelScene(int32_t scene) : level_(levelValues(scene)) {}
 
  private:
+  void setStartAttributes();
   void registerListener(FrameListener which);
   runtime::Dynamic mouseInRegionWhen(int32_t state, bool over);
   runtime::Dynamic playerInRegion(bool inside);

@@ -1,12 +1,11 @@
 // LevelValues: what one level scene sets apart from the others. Every level
 // runs the one frame of LevelScene; its row in the table of levels
-// (Levels.cpp) gives the lives and phase it starts with, its goal and
+// (Levels.cpp) gives the game attributes it starts with, its goal and
 // labels, the spawn interval and spots, the actors and actor types its
 // listeners name, which of the frame's listeners it registers and in which
 // order, and where it goes once won.
 //
-// Depends on: runtime (Dynamic), the colour selection's values. Does not:
-// run anything.
+// Depends on: the colour selection's values. Does not: run anything.
 #pragma once
 
 #include <array>
@@ -16,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/Dynamic.h"
 #include "scripts/levels/ColourSelection.h"
 
 namespace scripts::levels {
@@ -63,15 +61,28 @@ enum class EnterTransition { fadeIn, circleIn };
 // it one layer each frame until it is there.
 enum class BannerKeeping { none, toTop, oneLayerUp };
 
+// One row of the table of levels. Every way one level differs from another
+// is a field here, written by name in that level's row (Levels.cpp); a field
+// a row leaves out keeps the value below (every field has one, so a row
+// need not name them all).
 struct LevelValues {
   int32_t scene = 0;
-  std::string phaseLabel;  // centred at the top of the heads-up display
+  std::string phaseLabel{};  // centred at the top of the heads-up display
+  // Event labels of the "level%20start" and "level%20complete" hits.
+  std::string startLabel{};
+  std::string successLabel{};
   int32_t goal = 0;        // catches that win the level
-  std::string goalText;    // drawn right of the count, as "/ 6"
-  // Game attributes `init` sets, in this order.
-  std::vector<std::pair<std::string, runtime::Dynamic>> startAttributes;
-  std::string startLabel;    // event label of the "level%20start" hit
-  std::string successLabel;  // event label of the "level%20complete" hit
+  std::string goalText{};  // drawn right of the count, as "/ 6"
+
+  // The game attributes `init` sets. The first level of a phase sets the
+  // lives it starts with and the phase; the later ones keep both.
+  std::optional<int> lives{};
+  std::optional<int> phase{};
+  bool clearsCounter = false;        // "Counter Variable" back to 0
+  bool setsMoveCheck = false;        // "Move Check" on
+  bool clearsBonusCounters = false;  // "Bonus Round Counter" and "Bonus Score" back to 0
+  // ("Drag Check" goes off and "Actors on Stage" to 1 in every level.)
+
   int32_t spawnIntervalMs = 0;
   bool traceCorners = false;
   // Spawning stops while "Actors on Stage" is at this many or more; a level
@@ -81,10 +92,10 @@ struct LevelValues {
   int32_t playerActor = 1;  // catches, enters region 0, kept on top
   int32_t catchLight = 0;   // flashes on a catch
   // The colours the player chooses from; none in the levels without.
-  ColourSelection colours;
+  ColourSelection colours{};
   // The pair of actor types whose touch holds the first one still briefly,
   // moved to where it is over this long.
-  std::optional<std::pair<int32_t, int32_t>> dragStop;
+  std::optional<std::pair<int32_t, int32_t>> dragStop{};
   double dragStopSeconds = 0.1;
   // An endless level (the bonus round) has no goal and no win: catches
   // count while lives remain, the heads-up display centres the count
@@ -106,7 +117,8 @@ struct LevelValues {
   int32_t nextScene = 0;
   EnterTransition nextEnter = EnterTransition::fadeIn;
   double nextEnterSeconds = 0.5;
-  std::vector<FrameListener> listeners;
+  // Which of the frame's listeners the level registers, in this order.
+  std::vector<FrameListener> listeners{};
 };
 
 // The corners of the playfield, the same in every level.

@@ -2,6 +2,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "scripts/levels/LevelValues.h"
 
@@ -16,215 +18,382 @@ const std::array<SpawnCorner, 4> SPAWN_CORNERS = {{
 
 namespace {
 
-using runtime::Dynamic;
 using enum FrameListener;
+using enum EnterTransition;
+using enum BannerKeeping;
+using enum Colour;
 
 // Where the bonus round ends, which it leaves on its own lost-lives route.
 constexpr int32_t RESULT_SCENE_ID = 1;
 
+// The frame's listeners in the order the levels of phase 2 register them.
 const std::vector<FrameListener> FRAME_ORDER = {
     goalCheck,        genomeCatch, outcomeWatcher,   pauseShade,       pauseKey, headsUpDisplay, regionHoverEnter,
     regionHoverLeave, dragStop,    heroEntersRegion, heroLeavesRegion, escape,   winFlow,
 };
 
-// The later levels of a phase keep the lives and the phase the first one set.
-std::vector<std::pair<std::string, Dynamic>> phaseTwoStart(bool firstOfPhase) {
-  std::vector<std::pair<std::string, Dynamic>> set;
-  if (firstOfPhase) set = {{"Lives", Dynamic(6)}, {"Phase", Dynamic(2)}};
-  set.insert(set.end(), {{"Counter Variable", Dynamic(0)},
-                         {"Move Check", Dynamic(true)},
-                         {"Drag Check", Dynamic(false)},
-                         {"Actors on Stage", Dynamic(1)}});
-  return set;
-}
-
-// Only the first level of phase 1 sets the lives and the phase: the four
-// share one stock of five lives. None sets "Counter Variable" or "Move Check".
-std::vector<std::pair<std::string, Dynamic>> phaseOneStart(bool firstOfPhase) {
-  std::vector<std::pair<std::string, Dynamic>> set;
-  if (firstOfPhase) set = {{"Lives", Dynamic(5)}, {"Phase", Dynamic(1)}};
-  set.insert(set.end(), {{"Drag Check", Dynamic(false)}, {"Actors on Stage", Dynamic(1)}});
-  return set;
-}
-
-// What every level derives from its phase and number: its label, its goal
-// text and its hits' labels; its spawn interval, genome and where it leads.
-struct LevelBasics {
-  int32_t scene;
-  int phase, level;
-  int32_t genomeType, goal, spawnIntervalMs, nextScene;
-  EnterTransition enter;
-  double enterSeconds;
+// Phase 1 has no orbiting actor, so no drag stop.
+const std::vector<FrameListener> PHASE_ONE_ORDER = {
+    goalCheck,        genomeCatch,      outcomeWatcher,   pauseShade,       pauseKey, headsUpDisplay,
+    regionHoverEnter, regionHoverLeave, heroEntersRegion, heroLeavesRegion, escape,   winFlow,
 };
-
-LevelValues basicValues(const LevelBasics& b) {
-  const std::string number = std::to_string(b.phase) + "0" + std::to_string(b.level);
-  LevelValues v;
-  v.scene = b.scene;
-  v.phaseLabel = "Phase " + std::to_string(b.phase) + "-" + std::to_string(b.level);
-  v.goal = b.goal;
-  v.goalText = "/ " + std::to_string(b.goal);
-  v.startLabel = "Level%20" + number + "%20start";
-  v.successLabel = "Level%20" + number + "%20success";
-  v.spawnIntervalMs = b.spawnIntervalMs;
-  v.genomeType = b.genomeType;
-  v.nextScene = b.nextScene;
-  v.nextEnter = b.enter;
-  v.nextEnterSeconds = b.enterSeconds;
-  return v;
-}
-
-// Phase 1 has no orbiting actor, so no drag stop; its catch light is actor 4
-// and its levels keep their banners.
-LevelValues phaseOne(int32_t scene, int level, int32_t genomeType, int32_t goal, int32_t spawnIntervalMs,
-                     BannerKeeping banner, int32_t nextScene, EnterTransition enter, double enterSeconds) {
-  LevelValues v = basicValues({scene, 1, level, genomeType, goal, spawnIntervalMs, nextScene, enter, enterSeconds});
-  v.startAttributes = phaseOneStart(level == 1);
-  v.catchLight = 4;
-  v.countGap = 30;
-  v.bannerKeeping = banner;
-  for (const FrameListener listener : FRAME_ORDER)
-    if (listener != dragStop) v.listeners.push_back(listener);
-  return v;
-}
 
 // The colour levels register the colour selection after the region hover
 // and leave out nothing of the frame; the pause key comes before the shade
 // (they sit in different lists, so the order does not show).
-std::vector<FrameListener> colourOrder(FrameListener outcome) {
-  return {goalCheck,      genomeCatch,      outcome,          pauseKey,         pauseShade,
-          headsUpDisplay, dragStop,         regionHoverEnter, regionHoverLeave, colourSelectors,
-          colourKeys,     heroEntersRegion, heroLeavesRegion, escape,           winFlow};
-}
+const std::vector<FrameListener> COLOUR_ORDER = {
+    goalCheck,      genomeCatch,      outcomeWatcher,   pauseKey,         pauseShade,
+    headsUpDisplay, dragStop,         regionHoverEnter, regionHoverLeave, colourSelectors,
+    colourKeys,     heroEntersRegion, heroLeavesRegion, escape,           winFlow,
+};
 
-// The attributes a colour level starts with: the first of a phase sets the
-// lives and the phase; "Counter Variable" is set where `counter` says.
-std::vector<std::pair<std::string, Dynamic>> colourStart(std::optional<std::pair<int, int>> livesAndPhase,
-                                                         bool counter) {
-  std::vector<std::pair<std::string, Dynamic>> set;
-  if (livesAndPhase) set = {{"Lives", Dynamic(livesAndPhase->first)}, {"Phase", Dynamic(livesAndPhase->second)}};
-  if (counter) set.emplace_back("Counter Variable", Dynamic(0));
-  set.insert(set.end(),
-             {{"Move Check", Dynamic(true)}, {"Drag Check", Dynamic(false)}, {"Actors on Stage", Dynamic(1)}});
-  return set;
-}
+// Phase 4 leaves in the step of the win.
+const std::vector<FrameListener> COLOUR_ORDER_LEAVING_AT_ONCE = {
+    goalCheck,      genomeCatch,      outcomeWatcherAtOnce, pauseKey,         pauseShade,
+    headsUpDisplay, dragStop,         regionHoverEnter,     regionHoverLeave, colourSelectors,
+    colourKeys,     heroEntersRegion, heroLeavesRegion,     escape,           winFlow,
+};
 
-// What phases 3 and 4 share: the colour selection, a spawn every 1.6 s, the
-// count 8 units left of a goal text 14 units from the edge (the first level
-// of phase 3 keeps the frame's places, 10 units apart).
-LevelValues colourLevel(const LevelBasics& basics, int32_t player, int32_t catchLight,
-                        std::pair<int32_t, int32_t> dragStop, ColourSelection colours) {
-  LevelValues v = basicValues(basics);
-  v.playerActor = player;
-  v.catchLight = catchLight;
-  v.dragStop = dragStop;
-  v.colours = std::move(colours);
-  v.countGap = 22;
-  v.goalMargin = 14;
-  return v;
-}
+// The bonus round has no goal and no win, and lowers its "Seconds".
+const std::vector<FrameListener> BONUS_ORDER = {
+    genomeCatch,      outcomeWatcher,   headsUpDisplay,  secondsTimer, pauseKey,         pauseShade,       dragStop,
+    regionHoverEnter, regionHoverLeave, colourSelectors, colourKeys,   heroEntersRegion, heroLeavesRegion, escape,
+};
 
-// The four colours of "Phase 3-4", kept by phase 4: marker actor 4 under
-// the selectors 5 to 8.
-ColourSelection fourColours() {
-  using enum Colour;
-  return {4, {{red, 5}, {blue, 6}, {orange, 7}, {green, 8}}};
-}
+// The four colours of "Phase 3-4", kept by phase 4 and the bonus round:
+// marker actor 4 under the selectors 5 to 8.
+const ColourSelection FOUR_COLOURS = {.marker = 4, .selectors = {{red, 5}, {blue, 6}, {orange, 7}, {green, 8}}};
 
-LevelValues phaseThree(int32_t scene, int level, int32_t genomeType, int32_t player, int32_t catchLight,
-                       std::pair<int32_t, int32_t> dragStop, ColourSelection colours, int32_t goal, double bannerScale,
-                       int32_t nextScene, EnterTransition enter, double enterSeconds) {
-  LevelValues v = colourLevel({scene, 3, level, genomeType, goal, 1600, nextScene, enter, enterSeconds}, player,
-                              catchLight, dragStop, std::move(colours));
-  v.startAttributes = colourStart(level == 1 ? std::optional(std::pair(8, 3)) : std::nullopt, level == 4);
-  v.traceCorners = level != 1;
-  if (level == 1) v.countGap = 30, v.goalMargin = 20;
-  v.bannerScale = bannerScale;
-  v.listeners = colourOrder(outcomeWatcher);
-  return v;
-}
-
-// Phase 4 plays in the four colours with the late player and genome types
-// and leaves in the step of the win; its second level has no spawn cap.
-LevelValues phaseFour(int32_t scene, int level, int32_t goal, bool capped, bool traceCorners, int32_t nextScene,
-                      EnterTransition enter) {
-  LevelValues v =
-      colourLevel({scene, 4, level, 79, goal, 1600, nextScene, enter, 0.5}, 3, 11, {81, 132}, fourColours());
-  v.startAttributes = colourStart(level == 1 ? std::optional(std::pair(10, 4)) : std::nullopt, level == 1);
-  if (!capped) v.spawnCap.reset();
-  v.traceCorners = traceCorners;
-  v.listeners = colourOrder(outcomeWatcherAtOnce);
-  return v;
-}
-
-LevelValues phaseTwo(int32_t scene, int level, int32_t genomeType, int32_t catchLight,
-                     std::pair<int32_t, int32_t> dragStop, int32_t goal, double countGap, double bannerScale,
-                     int32_t spawnIntervalMs, int32_t nextScene, EnterTransition enter, double enterSeconds) {
-  LevelValues v = basicValues({scene, 2, level, genomeType, goal, spawnIntervalMs, nextScene, enter, enterSeconds});
-  v.startAttributes = phaseTwoStart(level == 1);
-  v.traceCorners = level == 1;
-  v.catchLight = catchLight;
-  v.dragStop = dragStop;
-  v.countGap = countGap;
-  v.bannerScale = bannerScale;
-  v.listeners = FRAME_ORDER;
-  return v;
-}
-
-// The bonus round: endless, with 15 lives, the four colours and the late
-// types of phase 4; it also clears the counters the result screen reads
-// ("Bonus Round Counter" then goes up by the scene's count-up behaviour).
-LevelValues bonusRound() {
-  LevelValues v = colourLevel({56, 5, 0, 79, 0, 1600, RESULT_SCENE_ID, EnterTransition::fadeIn, 1.0}, 3, 11, {81, 132},
-                              fourColours());
-  v.phaseLabel = "Phase 5";
-  v.goalText.clear();
-  v.startLabel = "Level%205%20start";
-  v.successLabel.clear();
-  v.startAttributes = {{"Lives", Dynamic(15)},
-                       {"Phase", Dynamic(5)},
-                       {"Move Check", Dynamic(true)},
-                       {"Drag Check", Dynamic(false)},
-                       {"Bonus Round Counter", Dynamic(0)},
-                       {"Bonus Score", Dynamic(0)},
-                       {"Actors on Stage", Dynamic(1)}};
-  v.endless = true;
-  v.dragStopSeconds = 0;
-  v.lossFadeOutSeconds = 0.2;
-  v.listeners = {
-      genomeCatch,      outcomeWatcher,   headsUpDisplay,  secondsTimer, pauseKey,         pauseShade,       dragStop,
-      regionHoverEnter, regionHoverLeave, colourSelectors, colourKeys,   heroEntersRegion, heroLeavesRegion, escape};
-  return v;
-}
-
+// One row per level, in the order they are played. Phase 1's four levels
+// share one stock of five lives; the colour levels (phases 3 and 4) spawn
+// every 1.6 s and stand the count 8 units left of a goal text 14 units from
+// the edge, but for "Phase 3-1", which keeps the frame's places.
 const std::vector<LevelValues>& table() {
-  using enum EnterTransition;
-  using enum BannerKeeping;
-  using enum Colour;
   static const std::vector<LevelValues> rows = {
-      // clang-format off
-      //       scene level genome goal spawn ms banner      next enter
-      phaseOne(0,    1,    33,    4,   1600,    oneLayerUp, 65,  fadeIn,   0.5),
-      phaseOne(7,    2,    35,    5,   1500,    toTop,      8,   circleIn, 0.5),
-      phaseOne(8,    3,    37,    5,   1400,    toTop,      45,  circleIn, 0.5),
-      phaseOne(45,   4,    17,    6,   1300,    toTop,      61,  fadeIn,   1.0),
-      //       scene level genome light drag stop  goal gap banner spawn ms next enter
-      phaseTwo(9,    1,    33,    5,    {40, 52},  6,   25, 1.1,   2200,    66,  fadeIn,   0.5),
-      phaseTwo(10,   2,    35,    5,    {42, 128}, 7,   30, 1.2,   2000,    11,  circleIn, 0.5),
-      phaseTwo(11,   3,    37,    5,    {44, 130}, 8,   30, 1.1,   1800,    51,  circleIn, 0.5),
-      phaseTwo(51,   4,    17,    4,    {46, 132}, 9,   30, 1.1,   1600,    62,  fadeIn,   1.0),
-      //         scene level genome player light drag stop  colours: marker, selectors       goal banner next enter
-      phaseThree(14,   1,    142,   3,     9,    {136, 128}, {6, {{red, 4}, {blue, 5}}},      9,   1.1,   67,  fadeIn,   0.5),
-      phaseThree(13,   2,    144,   2,     9,    {138, 134}, {6, {{orange, 4}, {green, 5}}},  10,  1.2,   15,  circleIn, 0.5),
-      phaseThree(15,   3,    146,   1,     9,    {140, 130}, {3, {{red, 4}, {blue, 5}, {orange, 6}}}, 11, 1.1, 50, circleIn, 0.5),
-      phaseThree(50,   4,    79,    3,     11,   {81, 132},  fourColours(),                   12,  1.1,   63,  fadeIn,   1.0),
-      //        scene level goal capped trace next enter
-      phaseFour(52,   1,    15,  true,  true,  68,  fadeIn),
-      phaseFour(53,   2,    17,  false, true,  54,  circleIn),
-      phaseFour(54,   3,    19,  true,  false, 55,  circleIn),
-      phaseFour(55,   4,    21,  true,  false, 42,  circleIn),
-      bonusRound(),
-      // clang-format on
+      {.scene = 0,
+       .phaseLabel = "Phase 1-1",
+       .startLabel = "Level%20101%20start",
+       .successLabel = "Level%20101%20success",
+       .goal = 4,
+       .goalText = "/ 4",
+       .lives = 5,
+       .phase = 1,
+       .spawnIntervalMs = 1600,
+       .genomeType = 33,
+       .catchLight = 4,
+       .countGap = 30,
+       .bannerKeeping = oneLayerUp,
+       .nextScene = 65,
+       .nextEnter = fadeIn,
+       .listeners = PHASE_ONE_ORDER},
+      {.scene = 7,
+       .phaseLabel = "Phase 1-2",
+       .startLabel = "Level%20102%20start",
+       .successLabel = "Level%20102%20success",
+       .goal = 5,
+       .goalText = "/ 5",
+       .spawnIntervalMs = 1500,
+       .genomeType = 35,
+       .catchLight = 4,
+       .countGap = 30,
+       .bannerKeeping = toTop,
+       .nextScene = 8,
+       .nextEnter = circleIn,
+       .listeners = PHASE_ONE_ORDER},
+      {.scene = 8,
+       .phaseLabel = "Phase 1-3",
+       .startLabel = "Level%20103%20start",
+       .successLabel = "Level%20103%20success",
+       .goal = 5,
+       .goalText = "/ 5",
+       .spawnIntervalMs = 1400,
+       .genomeType = 37,
+       .catchLight = 4,
+       .countGap = 30,
+       .bannerKeeping = toTop,
+       .nextScene = 45,
+       .nextEnter = circleIn,
+       .listeners = PHASE_ONE_ORDER},
+      {.scene = 45,
+       .phaseLabel = "Phase 1-4",
+       .startLabel = "Level%20104%20start",
+       .successLabel = "Level%20104%20success",
+       .goal = 6,
+       .goalText = "/ 6",
+       .spawnIntervalMs = 1300,
+       .genomeType = 17,
+       .catchLight = 4,
+       .countGap = 30,
+       .bannerKeeping = toTop,
+       .nextScene = 61,
+       .nextEnter = fadeIn,
+       .nextEnterSeconds = 1.0,
+       .listeners = PHASE_ONE_ORDER},
+
+      {.scene = 9,
+       .phaseLabel = "Phase 2-1",
+       .startLabel = "Level%20201%20start",
+       .successLabel = "Level%20201%20success",
+       .goal = 6,
+       .goalText = "/ 6",
+       .lives = 6,
+       .phase = 2,
+       .clearsCounter = true,
+       .setsMoveCheck = true,
+       .spawnIntervalMs = 2200,
+       .traceCorners = true,
+       .genomeType = 33,
+       .catchLight = 5,
+       .dragStop = std::pair(40, 52),
+       .countGap = 25,
+       .bannerScale = 1.1,
+       .nextScene = 66,
+       .nextEnter = fadeIn,
+       .listeners = FRAME_ORDER},
+      {.scene = 10,
+       .phaseLabel = "Phase 2-2",
+       .startLabel = "Level%20202%20start",
+       .successLabel = "Level%20202%20success",
+       .goal = 7,
+       .goalText = "/ 7",
+       .clearsCounter = true,
+       .setsMoveCheck = true,
+       .spawnIntervalMs = 2000,
+       .genomeType = 35,
+       .catchLight = 5,
+       .dragStop = std::pair(42, 128),
+       .countGap = 30,
+       .bannerScale = 1.2,
+       .nextScene = 11,
+       .nextEnter = circleIn,
+       .listeners = FRAME_ORDER},
+      {.scene = 11,
+       .phaseLabel = "Phase 2-3",
+       .startLabel = "Level%20203%20start",
+       .successLabel = "Level%20203%20success",
+       .goal = 8,
+       .goalText = "/ 8",
+       .clearsCounter = true,
+       .setsMoveCheck = true,
+       .spawnIntervalMs = 1800,
+       .genomeType = 37,
+       .catchLight = 5,
+       .dragStop = std::pair(44, 130),
+       .countGap = 30,
+       .bannerScale = 1.1,
+       .nextScene = 51,
+       .nextEnter = circleIn,
+       .listeners = FRAME_ORDER},
+      {.scene = 51,
+       .phaseLabel = "Phase 2-4",
+       .startLabel = "Level%20204%20start",
+       .successLabel = "Level%20204%20success",
+       .goal = 9,
+       .goalText = "/ 9",
+       .clearsCounter = true,
+       .setsMoveCheck = true,
+       .spawnIntervalMs = 1600,
+       .genomeType = 17,
+       .catchLight = 4,
+       .dragStop = std::pair(46, 132),
+       .countGap = 30,
+       .bannerScale = 1.1,
+       .nextScene = 62,
+       .nextEnter = fadeIn,
+       .nextEnterSeconds = 1.0,
+       .listeners = FRAME_ORDER},
+
+      {.scene = 14,
+       .phaseLabel = "Phase 3-1",
+       .startLabel = "Level%20301%20start",
+       .successLabel = "Level%20301%20success",
+       .goal = 9,
+       .goalText = "/ 9",
+       .lives = 8,
+       .phase = 3,
+       .setsMoveCheck = true,
+       .spawnIntervalMs = 1600,
+       .genomeType = 142,
+       .playerActor = 3,
+       .catchLight = 9,
+       .colours = {.marker = 6, .selectors = {{red, 4}, {blue, 5}}},
+       .dragStop = std::pair(136, 128),
+       .countGap = 30,
+       .goalMargin = 20,
+       .bannerScale = 1.1,
+       .nextScene = 67,
+       .nextEnter = fadeIn,
+       .listeners = COLOUR_ORDER},
+      {.scene = 13,
+       .phaseLabel = "Phase 3-2",
+       .startLabel = "Level%20302%20start",
+       .successLabel = "Level%20302%20success",
+       .goal = 10,
+       .goalText = "/ 10",
+       .setsMoveCheck = true,
+       .spawnIntervalMs = 1600,
+       .traceCorners = true,
+       .genomeType = 144,
+       .playerActor = 2,
+       .catchLight = 9,
+       .colours = {.marker = 6, .selectors = {{orange, 4}, {green, 5}}},
+       .dragStop = std::pair(138, 134),
+       .countGap = 22,
+       .goalMargin = 14,
+       .bannerScale = 1.2,
+       .nextScene = 15,
+       .nextEnter = circleIn,
+       .listeners = COLOUR_ORDER},
+      {.scene = 15,
+       .phaseLabel = "Phase 3-3",
+       .startLabel = "Level%20303%20start",
+       .successLabel = "Level%20303%20success",
+       .goal = 11,
+       .goalText = "/ 11",
+       .setsMoveCheck = true,
+       .spawnIntervalMs = 1600,
+       .traceCorners = true,
+       .genomeType = 146,
+       .playerActor = 1,
+       .catchLight = 9,
+       .colours = {.marker = 3, .selectors = {{red, 4}, {blue, 5}, {orange, 6}}},
+       .dragStop = std::pair(140, 130),
+       .countGap = 22,
+       .goalMargin = 14,
+       .bannerScale = 1.1,
+       .nextScene = 50,
+       .nextEnter = circleIn,
+       .listeners = COLOUR_ORDER},
+      {.scene = 50,
+       .phaseLabel = "Phase 3-4",
+       .startLabel = "Level%20304%20start",
+       .successLabel = "Level%20304%20success",
+       .goal = 12,
+       .goalText = "/ 12",
+       .clearsCounter = true,
+       .setsMoveCheck = true,
+       .spawnIntervalMs = 1600,
+       .traceCorners = true,
+       .genomeType = 79,
+       .playerActor = 3,
+       .catchLight = 11,
+       .colours = FOUR_COLOURS,
+       .dragStop = std::pair(81, 132),
+       .countGap = 22,
+       .goalMargin = 14,
+       .bannerScale = 1.1,
+       .nextScene = 63,
+       .nextEnter = fadeIn,
+       .nextEnterSeconds = 1.0,
+       .listeners = COLOUR_ORDER},
+
+      // Phase 4 plays in the four colours with the late player and genome
+      // types; its second level has no spawn cap.
+      {.scene = 52,
+       .phaseLabel = "Phase 4-1",
+       .startLabel = "Level%20401%20start",
+       .successLabel = "Level%20401%20success",
+       .goal = 15,
+       .goalText = "/ 15",
+       .lives = 10,
+       .phase = 4,
+       .clearsCounter = true,
+       .setsMoveCheck = true,
+       .spawnIntervalMs = 1600,
+       .traceCorners = true,
+       .genomeType = 79,
+       .playerActor = 3,
+       .catchLight = 11,
+       .colours = FOUR_COLOURS,
+       .dragStop = std::pair(81, 132),
+       .countGap = 22,
+       .goalMargin = 14,
+       .nextScene = 68,
+       .nextEnter = fadeIn,
+       .listeners = COLOUR_ORDER_LEAVING_AT_ONCE},
+      {.scene = 53,
+       .phaseLabel = "Phase 4-2",
+       .startLabel = "Level%20402%20start",
+       .successLabel = "Level%20402%20success",
+       .goal = 17,
+       .goalText = "/ 17",
+       .setsMoveCheck = true,
+       .spawnIntervalMs = 1600,
+       .traceCorners = true,
+       .spawnCap = std::nullopt,
+       .genomeType = 79,
+       .playerActor = 3,
+       .catchLight = 11,
+       .colours = FOUR_COLOURS,
+       .dragStop = std::pair(81, 132),
+       .countGap = 22,
+       .goalMargin = 14,
+       .nextScene = 54,
+       .nextEnter = circleIn,
+       .listeners = COLOUR_ORDER_LEAVING_AT_ONCE},
+      {.scene = 54,
+       .phaseLabel = "Phase 4-3",
+       .startLabel = "Level%20403%20start",
+       .successLabel = "Level%20403%20success",
+       .goal = 19,
+       .goalText = "/ 19",
+       .setsMoveCheck = true,
+       .spawnIntervalMs = 1600,
+       .genomeType = 79,
+       .playerActor = 3,
+       .catchLight = 11,
+       .colours = FOUR_COLOURS,
+       .dragStop = std::pair(81, 132),
+       .countGap = 22,
+       .goalMargin = 14,
+       .nextScene = 55,
+       .nextEnter = circleIn,
+       .listeners = COLOUR_ORDER_LEAVING_AT_ONCE},
+      {.scene = 55,
+       .phaseLabel = "Phase 4-4",
+       .startLabel = "Level%20404%20start",
+       .successLabel = "Level%20404%20success",
+       .goal = 21,
+       .goalText = "/ 21",
+       .setsMoveCheck = true,
+       .spawnIntervalMs = 1600,
+       .genomeType = 79,
+       .playerActor = 3,
+       .catchLight = 11,
+       .colours = FOUR_COLOURS,
+       .dragStop = std::pair(81, 132),
+       .countGap = 22,
+       .goalMargin = 14,
+       .nextScene = 42,
+       .nextEnter = circleIn,
+       .listeners = COLOUR_ORDER_LEAVING_AT_ONCE},
+
+      // The bonus round: endless, with 15 lives, the four colours and the
+      // late types of phase 4; it also clears the counters the result
+      // screen reads ("Bonus Round Counter" then goes up by the scene's
+      // count-up behaviour).
+      {.scene = 56,
+       .phaseLabel = "Phase 5",
+       .startLabel = "Level%205%20start",
+       .lives = 15,
+       .phase = 5,
+       .setsMoveCheck = true,
+       .clearsBonusCounters = true,
+       .spawnIntervalMs = 1600,
+       .genomeType = 79,
+       .playerActor = 3,
+       .catchLight = 11,
+       .colours = FOUR_COLOURS,
+       .dragStop = std::pair(81, 132),
+       .dragStopSeconds = 0,
+       .endless = true,
+       .lossFadeOutSeconds = 0.2,
+       .countGap = 22,
+       .goalMargin = 14,
+       .nextScene = RESULT_SCENE_ID,
+       .nextEnter = fadeIn,
+       .nextEnterSeconds = 1.0,
+       .listeners = BONUS_ORDER},
   };
   return rows;
 }

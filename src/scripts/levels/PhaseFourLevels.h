@@ -2,8 +2,8 @@
 // the level frame with their rows of the table of levels, in four colours,
 // leaving in the step of the win.
 //
-// Depends on: LevelScene. Does not: register the classes (the game's
-// start-up list does).
+// Depends on: LevelScene. Does not: register the classes (LevelsStartup.cpp
+// does).
 #pragma once
 
 #include "scripts/levels/LevelScene.h"

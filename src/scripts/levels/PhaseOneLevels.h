@@ -3,8 +3,8 @@
 // keep their win banner in "Success Window"; the first level also carries
 // four attributes no listener uses, which the game data may set.
 //
-// Depends on: LevelScene. Does not: register the classes (the game's
-// start-up list does).
+// Depends on: LevelScene. Does not: register the classes (LevelsStartup.cpp
+// does).
 #pragma once
 
 #include "scripts/levels/LevelScene.h"

@@ -2,8 +2,8 @@
 // and 50): the level frame with their rows of the table of levels, which
 // add the colour selection.
 //
-// Depends on: LevelScene. Does not: register the classes (the game's
-// start-up list does).
+// Depends on: LevelScene. Does not: register the classes (LevelsStartup.cpp
+// does).
 #pragma once
 
 #include "scripts/levels/LevelScene.h"

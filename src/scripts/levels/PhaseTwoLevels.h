@@ -1,8 +1,8 @@
 // The four levels of phase 2, "Phase 2-1" to "Phase 2-4" (scenes 9, 10, 11
 // and 51): the level frame with their rows of the table of levels.
 //
-// Depends on: LevelScene. Does not: register the classes (the game's
-// start-up list does).
+// Depends on: LevelScene. Does not: register the classes (LevelsStartup.cpp
+// does).
 #pragma once
 
 #include "scripts/levels/LevelScene.h"

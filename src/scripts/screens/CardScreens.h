@@ -5,8 +5,8 @@
 // "DisplayCredits" attribute and the Act 4 card a "Text Unit" that the
 // game data may set; neither screen reads them.
 //
-// Depends on: TextCardScene. Does not: register the classes (the game's
-// start-up list does).
+// Depends on: TextCardScene. Does not: register the classes (ScreensStartup.cpp
+// does).
 #pragma once
 
 #include "scripts/screens/TextCardScene.h"
