@@ -5,11 +5,11 @@
 
 #include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/graphics/G.h"
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Font.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/Region.h"
 #include "com/quorvel/models/Scene.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/Collision.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "kit/tween/Easing.h"

@@ -12,7 +12,7 @@
 #include "com/quorvel/api/ScriptActors.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/behaviors/AttachedBehaviors.h"
 #include "com/quorvel/models/behaviors/Behavior.h"
 #include "play/levels/LevelPlay.h"

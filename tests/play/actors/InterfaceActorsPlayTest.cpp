@@ -8,8 +8,8 @@
 #include "com/quorvel/api/ScriptScenes.h"
 #include "com/quorvel/api/ScriptSound.h"
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/SoundChannel.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "play/support/PlayGame.h"
 
 namespace {

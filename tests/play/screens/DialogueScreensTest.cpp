@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "play/screens/ScreenPlay.h"
 #include "play/support/PlayGame.h"
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "com/quorvel/behavior/Script.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/behaviors/Behavior.h"
 #include "play/screens/ScreenPlay.h"
 #include "play/support/PlayGame.h"

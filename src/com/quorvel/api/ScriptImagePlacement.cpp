@@ -10,7 +10,7 @@
 
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/graphics/BitmapWrapper.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "kit/ColorMatrixFilter.h"
 #include "kit/tween/Actuate.h"

@@ -13,7 +13,7 @@
 #include "com/quorvel/graphics/BlendModes.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/io/Data.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/background/ColorBackground.h"
 #include "com/quorvel/models/background/GradientBackground.h"
 #include "com/quorvel/models/background/ImageBackground.h"

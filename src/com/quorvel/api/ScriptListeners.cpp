@@ -13,9 +13,9 @@
 #include "com/quorvel/behavior/Script.h"
 
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Region.h"
 #include "com/quorvel/models/Sound.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
 

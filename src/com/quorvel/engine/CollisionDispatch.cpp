@@ -10,7 +10,7 @@
 // it is not put back in the pool, whose clearing would empty them; it goes
 // when no listener holds it.
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/Collision.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "runtime/Error.h"

@@ -19,10 +19,10 @@
 #include <string>
 
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Region.h"
 #include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/Terrain.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/Collision.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/models/scene/RegionDef.h"

@@ -16,7 +16,7 @@
 #include "com/quorvel/engine/EngineFixture.h"
 #include "com/quorvel/graphics/BitmapWrapper.h"
 #include "com/quorvel/io/Data.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/settings/EngineSettings.h"

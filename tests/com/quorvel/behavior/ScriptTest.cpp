@@ -14,7 +14,7 @@
 #include "com/quorvel/behavior/SceneScript.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/behavior/ScriptBuilder.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/behaviors/Behavior.h"
 #include "kit/geom/Point.h"
 #include "runtime/Class.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "EngineActorsFixture.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "runtime/Error.h"
 #include "support/TraceCapture.h"
 

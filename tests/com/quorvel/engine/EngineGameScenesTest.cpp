@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/BuiltGameFixture.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/Scene.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/scene/layers/RegularLayer.h"
 #include "com/quorvel/physics/B2World.h"
 #include "com/quorvel/settings/EngineSettings.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "com/quorvel/models/Actor.h"
-#include "com/quorvel/models/ActorEngine.h"
 #include "com/quorvel/models/Scene.h"
+#include "com/quorvel/models/actor/Actor.h"
+#include "com/quorvel/models/actor/ActorEngine.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/models/background/ColorBackground.h"
 #include "com/quorvel/models/scene/Layer.h"

@@ -8,7 +8,7 @@
 
 #include "EngineFixture.h"
 #include "com/quorvel/io/Data.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/physics/B2World.h"

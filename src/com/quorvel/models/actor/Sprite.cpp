@@ -1,7 +1,7 @@
 #include "com/quorvel/models/actor/Sprite.h"
 
-#include "com/quorvel/models/Actor.h"
-#include "com/quorvel/models/ActorEngine.h"
+#include "com/quorvel/models/actor/Actor.h"
+#include "com/quorvel/models/actor/ActorEngine.h"
 #include "com/quorvel/models/actor/ActorType.h"
 
 #include "runtime/ClassBuilder.h"

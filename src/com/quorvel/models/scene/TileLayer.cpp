@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "com/quorvel/models/Actor.h"
-#include "com/quorvel/models/ActorEngine.h"
 #include "com/quorvel/models/Scene.h"
+#include "com/quorvel/models/actor/Actor.h"
+#include "com/quorvel/models/actor/ActorEngine.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/models/scene/Autotile.h"
 #include "com/quorvel/models/scene/LayerScreen.h"

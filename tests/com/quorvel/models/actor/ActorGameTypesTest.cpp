@@ -13,9 +13,9 @@
 
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/io/Data.h"
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/BuiltGameFixture.h"
 #include "com/quorvel/models/GameModel.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/actor/Sprite.h"

@@ -13,7 +13,7 @@
 // configuration. Does not: build fixtures or compare shapes (the body
 // operations do), read the left-top position (the motion operations do) or
 // draw into a drawing context (ActorDrawImage.cpp).
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 
 #include <cmath>
 #include <string>

@@ -1,7 +1,7 @@
 // The actor's fixtures: the shapes of its animations, the comparison and the
 // rebuild of an animation switch, shapes added at run time, the rescaling
 // of the body, and shapes Box2D could not build.
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 
 #include <gtest/gtest.h>
 

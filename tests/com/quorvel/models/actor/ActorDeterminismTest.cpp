@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "com/quorvel/io/GameDataFixture.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2World.h"
 #include "runtime/Dynamic.h"

@@ -1,6 +1,6 @@
 // An actor's death and destruction on a real world, following another
 // actor, resuming after a pause and its text form.
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Actor construction: the empty instance and the construction steps.
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 
 #include <cmath>
 #include <string>
@@ -10,8 +10,8 @@
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/graphics/BitmapWrapper.h"
 #include "com/quorvel/graphics/fonts/Label.h"
-#include "com/quorvel/models/ActorEngine.h"
 #include "com/quorvel/models/GameModel.h"
+#include "com/quorvel/models/actor/ActorEngine.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/actor/Group.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "com/quorvel/io/GameDataFixture.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "kit/tween/Actuate.h"

@@ -10,7 +10,7 @@
 // record and its pool, the simple masks, the physics body records.
 // Does not: move the actor (ActorMotion.cpp) or decide when the steps run
 // (ActorUpdate.cpp).
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 
 #include <box2d/box2d.h>
 
@@ -18,7 +18,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "com/quorvel/models/ActorEngine.h"
+#include "com/quorvel/models/actor/ActorEngine.h"
 #include "com/quorvel/models/actor/Collision.h"
 #include "com/quorvel/models/actor/CollisionPoint.h"
 #include "com/quorvel/models/actor/Group.h"

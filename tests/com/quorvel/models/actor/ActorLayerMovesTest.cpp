@@ -2,7 +2,7 @@
 // test engine's layer stack: where the actor ends up, what a HUD actor
 // refuses, what kinds of layer are passed over, and the round trip onto the
 // HUD and back.
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "com/quorvel/io/GameDataFixture.h"
-#include "com/quorvel/models/ActorEngine.h"
+#include "com/quorvel/models/actor/ActorEngine.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/models/scene/layers/BackgroundLayer.h"
 #include "com/quorvel/models/scene/layers/RegularLayer.h"

@@ -15,7 +15,7 @@
 
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/io/GameDataFixture.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/actor/Sprite.h"
 #include "com/quorvel/settings/Config.h"

@@ -1,7 +1,7 @@
 // Collisions of actors without bodies: the overlap tests of the groups, the
 // records a move makes of the actors it meets, their sides, solidity and
 // delivery, and how many records an actor keeps over many moves.
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 
 #include <gtest/gtest.h>
 

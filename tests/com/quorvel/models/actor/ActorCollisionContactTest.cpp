@@ -1,7 +1,7 @@
 // The contact step of actors with bodies in a real world: records made at
 // a contact's first step and refreshed after, the sides and kinds, sensors,
 // points on an axis, and delivery between actors that handle collisions.
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The bookkeeping of the listeners scripts register on an actor's behalf,
 // and the start of its scripts: the when-created walk and its guard.
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 
 #include <gtest/gtest.h>
 

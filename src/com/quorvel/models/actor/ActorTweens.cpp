@@ -16,7 +16,7 @@
 #include <string>
 #include <utility>
 
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/settings/EngineSettings.h"

@@ -11,7 +11,7 @@
 // Depends on: the physics wrappers, PolygonFit, the masks, the animation
 // model, the engine settings and the engine seam. Does not: decide when the
 // fixtures are rebuilt (the animation switch does) or place the body.
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +22,7 @@
 #include <box2d/box2d.h>
 
 #include "com/quorvel/io/PolygonFit.h"
-#include "com/quorvel/models/ActorEngine.h"
+#include "com/quorvel/models/actor/ActorEngine.h"
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/models/scene/ShapeValues.h"

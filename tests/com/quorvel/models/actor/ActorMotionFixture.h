@@ -14,7 +14,7 @@
 #include <box2d/box2d.h>
 
 #include "com/quorvel/io/GameDataFixture.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/Collision.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/settings/EngineSettings.h"

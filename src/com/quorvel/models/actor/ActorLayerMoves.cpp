@@ -11,11 +11,11 @@
 //
 // Depends on: the engine seam, Layer. Does not: reorder actors inside a
 // layer (ActorProperties.cpp does).
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 
 #include <string>
 
-#include "com/quorvel/models/ActorEngine.h"
+#include "com/quorvel/models/actor/ActorEngine.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "runtime/ClassBuilder.h"

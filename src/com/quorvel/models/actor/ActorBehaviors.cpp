@@ -1,7 +1,7 @@
 // The actor's behaviours, values and pausing.
 #include <string>
 
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/models/behaviors/AttachedBehaviors.h"

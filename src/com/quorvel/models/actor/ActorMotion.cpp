@@ -17,8 +17,8 @@
 
 #include <box2d/box2d.h>
 
-#include "com/quorvel/models/Actor.h"
-#include "com/quorvel/models/ActorEngine.h"
+#include "com/quorvel/models/actor/Actor.h"
+#include "com/quorvel/models/actor/ActorEngine.h"
 #include "com/quorvel/models/actor/Collision.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/collision/Hitbox.h"

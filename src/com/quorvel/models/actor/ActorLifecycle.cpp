@@ -1,13 +1,13 @@
 // The actor's life cycle: starting its scripts, the bookkeeping of the
 // listeners scripts registered on its behalf, dying, being destroyed,
 // following another actor, resuming after a pause and its text form.
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 
 #include <string>
 #include <vector>
 
 #include "com/quorvel/graphics/BitmapAnimation.h"
-#include "com/quorvel/models/ActorEngine.h"
+#include "com/quorvel/models/actor/ActorEngine.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/models/behaviors/AttachedBehaviors.h"

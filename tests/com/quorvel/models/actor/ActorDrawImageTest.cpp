@@ -5,7 +5,7 @@
 // The actors here stand still with their origin at the frame's centre; their
 // display transform is set as the animation work builds it for such an
 // actor, and their current frame is set directly (no animation switch).
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 
 #include <gtest/gtest.h>
 

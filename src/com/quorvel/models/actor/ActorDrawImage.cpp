@@ -18,7 +18,7 @@
 // the engine settings (scale), the camera, Config (disposeImages,
 // antialias). Does not: scale the frame by the actor's scale, or rebuild the
 // display transform (the animation work does, in updateDrawingMatrix).
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +26,7 @@
 
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/graphics/G.h"
-#include "com/quorvel/models/ActorEngine.h"
+#include "com/quorvel/models/actor/ActorEngine.h"
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/settings/Config.h"
 #include "com/quorvel/settings/EngineSettings.h"

@@ -1,7 +1,7 @@
 // The actor's body in motion: impulses, forces, velocities and gravity in
 // each physics mode, its group, body calls made while the world is locked,
 // and the body operations by name.
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 
 #include <gtest/gtest.h>
 
