@@ -109,10 +109,10 @@ struct Scene {
         box.width = box.height = 10;
         box.physicsMode = physicsMode;
         auto a = Actor::create(box);
-        a->collisionListeners.asArray().items.push_back(
+        a->listeners.collisionListeners.asArray().items.push_back(
             runtime::Dynamic::function([](runtime::Args) { return runtime::Dynamic(); }));
-        a->collisionListenerCount = 1;
-        if (physicsMode == Actor::SIMPLE_PHYSICS) a->xSpeed = 0.5;
+        a->listeners.collisionListenerCount = 1;
+        if (physicsMode == Actor::SIMPLE_PHYSICS) a->core.xSpeed = 0.5;
         actors.push_back(a);
       }
     engine.actors = actors;

@@ -36,7 +36,7 @@ TEST_P(GenomeFromCorner, DriftsInThenWandersChangingDirectionEveryHalfSecond) {
   auto script = genomeScript(genome);
   ASSERT_NE(script, nullptr) << corner.name;
   EXPECT_FALSE(script->_InRegion);
-  EXPECT_NEAR(genome->realScaleX, 0.666, 1e-9) << "shrunk as it comes in";
+  EXPECT_NEAR(genome->core.realScaleX, 0.666, 1e-9) << "shrunk as it comes in";
 
   // Drifting in: never outwards, and inside before its first change of course.
   double last = distanceFromCentre(genome);

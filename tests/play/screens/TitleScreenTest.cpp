@@ -60,8 +60,8 @@ TEST(TitleScreen, AtLaunchTheMusicLoopsAndTheTitlePicturesAreCentred) {
     auto picture = game.actor(id);
     ASSERT_NE(picture, nullptr) << "title picture " << id;
     EXPECT_NEAR(picture->getX() + picture->getWidth() / 2, 512, 1) << "picture " << id << " centred";
-    EXPECT_DOUBLE_EQ(picture->realScaleX, scale) << "picture " << id;
-    EXPECT_DOUBLE_EQ(picture->realScaleY, scale) << "picture " << id;
+    EXPECT_DOUBLE_EQ(picture->core.realScaleX, scale) << "picture " << id;
+    EXPECT_DOUBLE_EQ(picture->core.realScaleY, scale) << "picture " << id;
   }
   EXPECT_EQ(game.attribute("PTries").toInt(), 0);
   EXPECT_TRUE(game.traced("Switching to scene 57"));

@@ -183,7 +183,8 @@ void ScriptLayers::setDrawingLayer(const RegularLayerArg& layer) {
 }
 
 void ScriptLayers::setDrawingLayerToActorLayer(const ActorArg& actor) {
-  if (actor && actor->layer && actor->layer->overlay) pointDrawingAt(actor->layer->overlay->graphics);
+  if (actor && actor->identity.layer && actor->identity.layer->overlay)
+    pointDrawingAt(actor->identity.layer->overlay->graphics);
 }
 
 void ScriptLayers::setDrawingLayerToSceneLayer() {

@@ -279,7 +279,7 @@ Script::ActorArg ScriptTiles::createDynamicTile(const b2PolygonShape& shape, dou
   setup.shape.shapes = {std::make_shared<b2PolygonShape>(shape)};
   auto actor = models::Actor::create(setup);
   actor->name = "Terrain";
-  actor->typeID = -1;
+  actor->core.typeID = -1;
   actor->visible = false;
   e->layerStack.dynamicTiles[key] = actor;
   return actor;

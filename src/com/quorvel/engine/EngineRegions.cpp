@@ -445,12 +445,12 @@ void EngineWorld::loadJoints() {
   // has no body yet.
   auto bodyOf = [this](const physics::B2JointDef& def, int32_t actorID) -> BodyPtr {
     auto actor = engine_.actors.getActor(actorID);
-    if (!actor || !actor->body || !actor->body->body()) {
+    if (!actor || !actor->core.body || !actor->core.body->body()) {
       runtime::trace("Engine.loadJoints: joint " + std::to_string(def.ID) + " is left out: actor " +
                      std::to_string(actorID) + (actor ? " has no body" : " does not exist"));
       return nullptr;
     }
-    return actor->body;
+    return actor->core.body;
   };
   auto secondOf = [&](const physics::B2JointDef& def) -> BodyPtr {
     if (def.actor2 == physics::B2JointDef::GROUND) return world->groundBody().self<B2Body>();

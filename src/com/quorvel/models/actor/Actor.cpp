@@ -39,8 +39,8 @@ Actor::Actor(Kind kind) : physics::ContactActor(kind) {
 
 Actor::~Actor() {
   // A mask, body or fixture kept by someone else must not point at a gone actor.
-  if (_mask && _mask->parent == this) _mask->assignTo(nullptr);
-  if (body && body->actor() == static_cast<physics::ContactActor*>(this)) body->forgetActor();
+  if (masks._mask && masks._mask->parent == this) masks._mask->assignTo(nullptr);
+  if (core.body && core.body->actor() == static_cast<physics::ContactActor*>(this)) core.body->forgetActor();
 }
 
 ActorPtr Actor::create(const ActorSetup& setup) {
@@ -56,149 +56,85 @@ void Actor::resetStatics() {
 
 void Actor::resetContactTables() {
   collisions = {};
-  simpleCollisions = {};
+  masks.simpleCollisions = {};
   contacts = {};
   regionContacts = {};
   collisions.reserve(16);
-  simpleCollisions.reserve(16);
+  masks.simpleCollisions.reserve(16);
   contacts.reserve(16);
   regionContacts.reserve(16);
   contactCount = collisionsCount = 0;
 }
 
 void Actor::construct(ActorSetup setup) {
-  const bool region = kind() == Kind::Region;
-  const bool terrainRegion = kind() == Kind::Terrain;
-
-  // Smooth motion starts off, with its default pace; no collision listeners yet.
-  collisionListenerCount = 0;
-  maxMove = 99999;
-  minMove = 3;
-  moveYDistance = 0;
-  moveXDistance = 0;
-  moveMultiplier = 0.33;
-  drawY = 0;
-  drawX = 0;
-  firstMove = false;
-  snapOnSet = false;
-  smoothMove = false;
-
   // Without a physics world every normal actor moves itself.
   int32_t mode = setup.physicsMode;
   if (settings::EngineSettings::s.NO_PHYSICS && mode == NORMAL_PHYSICS) mode = SIMPLE_PHYSICS;
 
-  // Scratch values: the impulse and zero vectors, the moves' shared point.
-  dummy.SetZero();
-  zero.SetZero();
-  _point = utils::Utils::s.point;  // the shared scratch point
-  _moveX = _moveY = 0;
+  // Smooth motion off at its default pace, the scratch values, then an
+  // empty mask until the shape is known.
+  motion.reset();
+  bodyState.reset();
+  masks.reset();
+  startWithEmptyMask(setup);
 
-  // An empty mask until the shape is known.
-  HITBOX = std::make_shared<physics::collision::Mask>();
-  set_shape(HITBOX);
-
-  // A region without physics tests overlaps by its box.
-  if (region && settings::EngineSettings::s.NO_PHYSICS) {
-    HITBOX = std::make_shared<physics::collision::Hitbox>(static_cast<int32_t>(setup.width),
-                                                          static_cast<int32_t>(setup.height), 0, 0, false, -2);
-    setup.shape = ActorShape{{}, HITBOX};
-    set_shape(HITBOX);
-  }
-
-  // The display node starts at the origin, unturned.
+  // The display node starts at the origin, unturned; the state every step
+  // reads, the flags, tweens, transforms, screen state, listener lists,
+  // behaviours and value store start fresh.
   x = 0;
   y = 0;
   rotation = 0;
-
-  // Position, scale and angle at the origin, the last-seen position far off so
-  // the first update rebuilds the transform; fresh tween targets, transforms,
-  // origin and value store.
-  realX = realY = realAngle = 0;
-  realScaleX = realScaleY = 1;
-  collidable = true;
-  solid = !setup.isSensor;
-  updateMatrix = true;
+  core.reset(setup.engine, setup.actorType ? setup.actorType->ID : -1, mode, setup.ignoreGravity);
+  flags.reset(setup.autoScale, setup.ignoreGravity, setup.isSensor);
+  tweens.reset();
+  drawing.reset(setup.sprite);
+  screen.reset();
+  listeners.reset();
+  scripting.reset();
   colX = colY = 0;
-  activeAngleTweens = activePositionTweens = 0;
-  lastScale = std::make_shared<kit::Point>(1, 1);
-  lastX = lastY = -1000;
-  lastAngle = 0;
-  tweenLoc = std::make_shared<kit::Point>();
-  tweenAngle = std::make_shared<actor::AngleHolder>();
-  transformPoint = std::make_shared<kit::Point>();
-  transformMatrix = std::make_shared<kit::Matrix>();
-  drawMatrix = std::make_shared<kit::Matrix>();
-  currOrigin = std::make_shared<kit::Point>();
   currOffsetX = currOffsetY = 0;
-  registry = runtime::Dynamic::stringMap();
-  attachedImages.clear();
 
-  // The physics mode and the flags: drawn, not on the HUD, not a camera or a
-  // region, gravity as asked.
-  physicsMode = mode;
-  autoScale = setup.autoScale;
-  xSpeed = ySpeed = rSpeed = 0;
-  mouseState = 0;
-  lastScreenState = lastSceneState = isOnScreenCache = false;
-  isCamera = killLeaveScreen = isRegion = isTerrainRegion = false;
-  drawActor = true;
-  isHUD = false;
-  alwaysSimulate = continuousCollision = fixedRotation = false;
-  ignoreGravity = defaultGravity = setup.ignoreGravity;
-  resetOrigin = true;
-
-  // Empty listener lists.
-  allListeners = runtime::Dynamic::intMap();
-  allListenerReferences = runtime::Dynamic::array();
-  whenCreatedListeners = runtime::Dynamic::array();
-  whenUpdatedListeners = runtime::Dynamic::array();
-  whenDrawingListeners = runtime::Dynamic::array();
-  whenKilledListeners = runtime::Dynamic::array();
-  mouseOverListeners = runtime::Dynamic::array();
-  positionListeners = runtime::Dynamic::array();
-  collisionListeners = runtime::Dynamic::array();
-
-  // Alive and running, without a name yet.
-  recycled = paused = destroyed = false;
+  // Alive, without a name yet; its id, group and type, and the groups its
+  // own moves stop at.
+  recycled = false;
   name = "Unknown";
-
-  // Identity: id, group, type id and engine.
   ID = setup.ID;
   groupID = setup.groupID;
-  typeID = setup.actorType ? setup.actorType->ID : -1;
-  engine = setup.engine;
-
-  // The groups this actor's own moves stop at, from the game's group table.
-  groupsToCollideWith = runtime::Dynamic();
-  {
-    auto model = GameModel::get();
-    auto found = model->groupsCollidesWith.find(groupID);
-    if (found != model->groupsCollidesWith.end()) {
-      runtime::Dynamic groups = runtime::Dynamic::array();
-      for (int32_t g : found->second) groups.asArray().items.emplace_back(g);
-      groupsToCollideWith = groups;
-    }
-  }
+  identity.reset(setup.actorType, groupID);
 
   // Empty collision records and contact tables.
-  collidedList.clear();
   resetContactTables();
-  handlesCollisions = true;
 
-  // A behaviour manager and empty animation tables; the sprite and the type.
-  behaviors = models::behaviors::makeAttachedBehaviors();
-  currAnimationName.clear();
-  animationMap.clear();
-  shapeMap.clear();
-  originMap.clear();
-  sprite = setup.sprite;
-  type = setup.actorType;
+  addSpriteAnimations();
+  const ActorShape shape = makeBodyOrMask(setup);
 
+  // A fresh anchor for attached images, then the default animation, whose
+  // switch also gives the body its fixtures.
+  drawing.cacheAnchor = std::make_shared<kit::Point>();
+  switchToDefaultAnimation();
+
+  placeAtStart(setup, shape);
+  joinLayerAndBehaviors(setup);
+}
+
+void Actor::startWithEmptyMask(ActorSetup& setup) {
+  masks.HITBOX = std::make_shared<physics::collision::Mask>();
+  set_shape(masks.HITBOX);
+  // A region without physics tests overlaps by its box.
+  if (kind() == Kind::Region && settings::EngineSettings::s.NO_PHYSICS) {
+    masks.HITBOX = std::make_shared<physics::collision::Hitbox>(static_cast<int32_t>(setup.width),
+                                                                static_cast<int32_t>(setup.height), 0, 0, false, -2);
+    setup.shape = ActorShape{{}, masks.HITBOX};
+    set_shape(masks.HITBOX);
+  }
+}
+
+void Actor::addSpriteAnimations() {
   // The sprite's animations. A later animation with the default ID names the default.
-  if (sprite) {
+  if (const auto& sprite = drawing.sprite) {
     for (const auto& [animID, animation] : sprite->animations) {
       addAnim(animation);
-      if (animation && animation->animID == sprite->defaultAnimation) defaultAnim = animation->animName;
+      if (animation && animation->animID == sprite->defaultAnimation) drawing.defaultAnim = animation->animName;
     }
   }
 
@@ -209,62 +145,66 @@ void Actor::construct(ActorSetup setup) {
                                                            false, false, 1, 1, 0, 0, std::vector<int32_t>{10}, 1, 1, 1);
   }
   addAnim(recycledAnimation);
+}
 
-  // Physics: a body from the body definition in normal physics; otherwise
-  // the shapes, as a mask or as a body built from them.
+ActorShape Actor::makeBodyOrMask(ActorSetup& setup) {
+  // A body from the body definition in normal physics; otherwise the
+  // shapes, as a mask or as a body built from them.
   ActorShape shape = setup.shape;
-  if (setup.bodyDef && physicsMode == NORMAL_PHYSICS) {
-    ActorEngine* current = ActorEngine::current();
-    physics::B2World* world = current ? current->world() : nullptr;
-    if (!world) runtime::throwText("Actor " + name + ": no physics world to make its body in");
-    // Continuous collision is the world's, switched on by any bullet.
-    if (setup.bodyDef->def.bullet) world->world().SetContinuousPhysics(true);
-    setup.bodyDef->groupID = groupID;
-    setup.bodyDef->def.allowSleep = false;
-    bodyDef = setup.bodyDef;
-    body = world->createBody(*bodyDef, this);
-    // A placeholder until the first animation switch rebuilds the fixtures.
-    physics::B2FixtureDef placeholder;
-    auto box = std::make_shared<b2PolygonShape>();
-    box->SetAsBox(1, 1);
-    placeholder.setShape(box);
-    placeholder.def.density = 0.1f;
-    world->createFixture(*body, placeholder);
-    b2MassData data{};
-    data.mass = physics::toB2Float(bodyDef->mass);
-    data.I = physics::toB2Float(bodyDef->aMass);
-    data.center.SetZero();
-    md = data;
-    body->setMassData(bodyDef->mass, bodyDef->aMass);
-    bodyScale = std::make_shared<kit::Point>(1, 1);
-  } else {
-    // Only a body uses the box; simple physics would build (and complain
-    // about) a box of the unknown size -1 for nothing.
-    if (shape.empty() && physicsMode == NORMAL_PHYSICS) shape.shapes = {createBox(setup.width, setup.height)};
-    if (setup.bodyDef) continuousCollision = setup.bodyDef->def.bullet;
-    bool isSensor = setup.isSensor;
-    bool canRotate = setup.canRotate;
-    if (region) {
-      isSensor = true;
-      canRotate = false;
-    }
-    if (terrainRegion) canRotate = false;
-    if (shape.mask) {
-      set_shape(shape.mask);
-      isTerrain = true;
-    } else if (physicsMode == NORMAL_PHYSICS) {
-      initBody(groupID, isSensor, setup.isStationary, setup.isKinematic, canRotate, shape.shapes);
-    }
+  if (setup.bodyDef && core.physicsMode == NORMAL_PHYSICS) {
+    makeBodyFromDefinition(setup.bodyDef);
+    return shape;
   }
+  // Only a body uses the box; simple physics would build (and complain
+  // about) a box of the unknown size -1 for nothing.
+  if (shape.empty() && core.physicsMode == NORMAL_PHYSICS) shape.shapes = {createBox(setup.width, setup.height)};
+  if (setup.bodyDef) motion.continuousCollision = setup.bodyDef->def.bullet;
+  bool isSensor = setup.isSensor;
+  bool canRotate = setup.canRotate;
+  if (kind() == Kind::Region) {
+    isSensor = true;
+    canRotate = false;
+  }
+  if (kind() == Kind::Terrain) canRotate = false;
+  if (shape.mask) {
+    set_shape(shape.mask);
+    flags.isTerrain = true;
+  } else if (core.physicsMode == NORMAL_PHYSICS) {
+    initBody(groupID, isSensor, setup.isStationary, setup.isKinematic, canRotate, shape.shapes);
+  }
+  return shape;
+}
 
-  // A fresh anchor for attached images, then the default animation, whose
-  // switch also gives the body its fixtures.
-  cacheAnchor = std::make_shared<kit::Point>();
-  switchToDefaultAnimation();
+void Actor::makeBodyFromDefinition(const std::shared_ptr<physics::B2BodyDef>& def) {
+  ActorEngine* current = ActorEngine::current();
+  physics::B2World* world = current ? current->world() : nullptr;
+  if (!world) runtime::throwText("Actor " + name + ": no physics world to make its body in");
+  // Continuous collision is the world's, switched on by any bullet.
+  if (def->def.bullet) world->world().SetContinuousPhysics(true);
+  def->groupID = groupID;
+  def->def.allowSleep = false;
+  bodyState.bodyDef = def;
+  core.body = world->createBody(*def, this);
+  // A placeholder until the first animation switch rebuilds the fixtures.
+  physics::B2FixtureDef placeholder;
+  auto box = std::make_shared<b2PolygonShape>();
+  box->SetAsBox(1, 1);
+  placeholder.setShape(box);
+  placeholder.def.density = 0.1f;
+  world->createFixture(*core.body, placeholder);
+  b2MassData data{};
+  data.mass = physics::toB2Float(def->mass);
+  data.I = physics::toB2Float(def->aMass);
+  data.center.SetZero();
+  bodyState.md = data;
+  core.body->setMassData(def->mass, def->aMass);
+  bodyState.bodyScale = std::make_shared<kit::Point>(1, 1);
+}
 
-  // Placement: a sprite actor at its position, a mask actor sized by a
-  // transparent pixel, a bare body moved to its position.
-  if (sprite) {
+void Actor::placeAtStart(const ActorSetup& setup, const ActorShape& shape) {
+  // A sprite actor at its position, a mask actor sized by a transparent
+  // pixel, a bare body moved to its position.
+  if (drawing.sprite) {
     setLocation(setup.x, setup.y);
   } else if (shape.mask) {
     // A transparent pixel at (width, height) gives the display node its size.
@@ -276,29 +216,32 @@ void Actor::construct(ActorSetup setup) {
     setHeight(setup.height);
     cacheWidth = setup.width;
     cacheHeight = setup.height;
-  } else if (physicsMode == NORMAL_PHYSICS && body) {
+  } else if (core.physicsMode == NORMAL_PHYSICS && core.body) {
     // No library body yet while a locked world queues its creation.
-    const double angle = body->body() ? body->body()->GetAngle() : 0;
-    body->setTransform(settings::EngineSettings::toPhysicalUnits(setup.x),
-                       settings::EngineSettings::toPhysicalUnits(setup.y), angle);
+    const double angle = core.body->body() ? core.body->body()->GetAngle() : 0;
+    core.body->setTransform(settings::EngineSettings::toPhysicalUnits(setup.x),
+                            settings::EngineSettings::toPhysicalUnits(setup.y), angle);
   }
+}
 
+void Actor::joinLayerAndBehaviors(const ActorSetup& setup) {
   // The behaviour values: the setup's, else the type's.
   runtime::Dynamic values = setup.behaviorValues;
-  if (values.isNull() && type) values = type->behaviorValues;
+  if (values.isNull() && identity.type) values = identity.type->behaviorValues;
 
   // The layer move needs the engine; the actor must be held by a shared
   // pointer by now.
-  if (setup.layerID != -1 && engine) engine->moveActorToLayer(*this, engine->getLayerById(setup.layerID));
+  ActorEngine* madeBy = core.engine;
+  if (setup.layerID != -1 && madeBy) madeBy->moveActorToLayer(*this, madeBy->getLayerById(setup.layerID));
 
   // The behaviours, attached but not started: initScripts starts them once registered.
-  if (engine) engine->initBehaviors(*behaviors, values, *this, false);
+  if (madeBy) madeBy->initBehaviors(*scripting.behaviors, values, *this, false);
 }
 
 scene::Layer& Actor::requireLayer(const char* operation) const {
-  if (!layer)
+  if (!identity.layer)
     runtime::throwText("Actor " + name + " (" + std::to_string(ID) + ")." + operation + ": the actor is on no layer");
-  return *layer;
+  return *identity.layer;
 }
 
 }  // namespace quorvel::models

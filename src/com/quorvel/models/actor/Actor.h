@@ -4,10 +4,10 @@
 // its frame animations, its contact and collision tables, its listeners,
 // its behaviours and a value store.
 //
-// The fields are declared in the order scripts list them by name, except
-// those every step reads, which come first and together. The operations
-// are spread over one source file per concern (see the section comments);
-// ActorClass.cpp lists them all by name.
+// Its state is grouped by concern into the structs of ActorState.h, those
+// every step reads first and together. The operations are spread over one
+// source file per concern (see the section comments); ActorClass.cpp lists
+// the fields and the operations by name.
 //
 // An actor is made in two stages: the C++ constructor gives every field its
 // zero value (the empty instance), and `construct` runs the construction
@@ -29,6 +29,8 @@
 #include <box2d/box2d.h>
 #include <tsl/ordered_map.h>
 
+#include "com/quorvel/models/actor/ActorShape.h"
+#include "com/quorvel/models/actor/ActorState.h"
 #include "com/quorvel/physics/ContactActor.h"
 #include "com/quorvel/physics/collision/MaskParent.h"
 #include "kit/display/Bitmap.h"
@@ -75,24 +77,6 @@ class ActorEngine;
 class Actor;
 using ActorPtr = std::shared_ptr<Actor>;
 
-using ShapePtr = std::shared_ptr<b2Shape>;
-using ShapeList = std::vector<ShapePtr>;
-
-// A collision shape as the constructor and the animations carry it: Box2D
-// shapes for a body, or a simple mask. Both empty means none.
-// An animation's entry in shapeMap holds, in normal physics, its fixture
-// definitions (shape, density, sensor flag, group) in `fixtures`, in simple
-// physics its mask list in `mask`.
-struct ActorShape {
-  ShapeList shapes;
-  std::shared_ptr<physics::collision::Mask> mask;
-  // An animation's shapes in normal physics: the fixture definitions they
-  // come from (density, sensor flag, group), one per entry of `shapes`, in
-  // the same order. Empty for the constructor's shapes.
-  std::vector<std::shared_ptr<physics::B2FixtureDef>> fixtures{};
-  bool empty() const { return shapes.empty() && !mask; }
-};
-
 // The construction arguments, in the order a call by name passes them.
 struct ActorSetup {
   ActorEngine* engine = nullptr;
@@ -136,167 +120,48 @@ class Actor : public kit::Sprite, public physics::ContactActor, public physics::
   // once, on an actor held by a shared pointer.
   void construct(ActorSetup setup);
 
-  // ---- Fields ---------------------------------------------------------------
-  // The fields the physics seam (ContactActor) and the mask seam
-  // (MaskParent) hold are the actor's own: ID, recycled, contacts,
-  // regionContacts, collisions, contactCount, collisionsCount (ContactActor);
-  // colX, colY, cacheWidth, cacheHeight, groupID and currOffset as
-  // currOffsetX/currOffsetY (MaskParent). A comment marks where each sits in
-  // the scripts' order, and where a field read by every step sits instead.
+ private:
+  // The construction steps that are more than a reset.
+  // An empty mask until the shape is known; a region without physics tests
+  // overlaps by a box of its size, which becomes the setup's shape.
+  void startWithEmptyMask(ActorSetup& setup);
+  // The sprite's animations and the shared empty one.
+  void addSpriteAnimations();
+  // The body or the mask; the shape the actor was made with.
+  ActorShape makeBodyOrMask(ActorSetup& setup);
+  void makeBodyFromDefinition(const std::shared_ptr<physics::B2BodyDef>& def);
+  // Where the actor starts, by what it is drawn or collides with.
+  void placeAtStart(const ActorSetup& setup, const ActorShape& shape);
+  // The layer move and the behaviours, attached but not started.
+  void joinLayerAndBehaviors(const ActorSetup& setup);
 
-  // -- Read by every step
-  // What an actor's step reads of itself, and of the actors its contacts
-  // name, sits here together, right after the physics and mask seams'
-  // fields, so that a step over many actors touches few memory lines of
-  // each. The groups after it follow the order scripts list the fields in.
-  // recycled sits just before (ContactActor).
-  ActorEngine* engine = nullptr;  // the engine that made it; null for a bare actor
-  int32_t typeID = 0;             // its actor type's id; -1 without a type
-  int32_t physicsMode = 0;        // NORMAL_PHYSICS, SIMPLE_PHYSICS or MINIMAL_PHYSICS
-  bool paused = false;
-  // Named as the fields scripts read; they hide ContactActor's isRegion()
-  // and isTerrain() (the body's kind) inside Actor. isTerrain is the mask
-  // flag, isTerrainRegion the Terrain kind.
-  bool isRegion = false;
-  bool isTerrainRegion = false;
-  bool destroyed = false;       // destroy has run: listeners and values are gone
-  bool isHUD = false;           // anchored to the screen, on the HUD layer
-  bool alwaysSimulate = false;  // updated and simulated even off screen
-  bool isCamera = false;
-  bool dead = false;   // killed: taken off the scene at the next drawing pass
-  bool dying = false;  // being killed; a second kill does nothing
-  bool fixedRotation = false;
-  bool ignoreGravity = false;
-  bool handlesCollisions = false;      // its contacts become collision records; off in minimal physics
-  bool updateMatrix = false;           // the transform is rebuilt at the next drawing pass
-  int32_t positionListenerCount = 0;   // no screen tests while 0 (unless the engine listens)
-  int32_t collisionListenerCount = 0;  // no collision handling while 0 (unless the engine listens)
-  int32_t mouseState = 0;              // pointer over and buttons, moved on each update
-  int32_t activeAngleTweens = 0;       // running tweens: while > 0 the update follows them
-  int32_t activePositionTweens = 0;
-  std::shared_ptr<physics::B2Body> body;  // under normal physics
-  std::shared_ptr<graphics::BitmapAnimation> currAnimation;
-  std::shared_ptr<graphics::fonts::Label> label;
-  // Where the actor is, in scene pixels and degrees; the display node follows.
-  double realX = 0;
-  double realY = 0;
-  double realAngle = 0;
-  double realScaleX = 0;
-  double realScaleY = 0;
-  // Last update's position, angle and scale: a change has the transform rebuilt.
-  double lastX = 0;
-  double lastY = 0;
-  double lastAngle = 0;
-  std::shared_ptr<kit::Point> lastScale;
-  // Velocity without a body: along each axis, and the turn in degrees.
-  double xSpeed = 0;
-  double ySpeed = 0;
-  double rSpeed = 0;
-  runtime::Dynamic mouseOverListeners;
-  runtime::Dynamic whenUpdatedListeners;
-  runtime::Dynamic collisionListeners;
+ public:
+  // ---- State ---------------------------------------------------------------
+  // One struct per concern (ActorState.h). The fields the physics seam
+  // (ContactActor) and the mask seam (MaskParent) hold are the actor's own
+  // too: ID, recycled, contacts, regionContacts, collisions, contactCount,
+  // collisionsCount (ContactActor); colX, colY, cacheWidth, cacheHeight,
+  // groupID and currOffset as currOffsetX/currOffsetY (MaskParent). Scripts
+  // reach every field by its own name, in the order ActorClass.cpp lists
+  // them.
 
-  // -- Identity and place
-  // engine and typeID sit with the fields read by every step.
-  double createTime = 0;  // the clock's time when it was last taken from the pool
-  // ID and groupID sit here (ContactActor, MaskParent).
-  std::shared_ptr<scene::Layer> cachedLayer;  // the layer to go back to on leaving the HUD
-  std::shared_ptr<scene::Layer> layer;        // the layer it sits on; null while on none
-  std::shared_ptr<actor::ActorType> type;
-  runtime::Dynamic groupsToCollideWith;  // array of Int: groups its own moves stop at; null for none
+  // What every step reads, first and together, right after the seams'
+  // fields, and the listener lists and counts a step reads right after it.
+  actor::ActorCore core;
+  actor::ActorListeners listeners;
+  actor::ActorIdentity identity;
+  actor::ActorFlags flags;
+  actor::ActorMotion motion;
+  actor::ActorTweens tweens;
+  actor::ActorDrawing drawing;
+  actor::ActorScreenState screen;
+  actor::ActorScripting scripting;
+  actor::ActorBodyState bodyState;
+  actor::ActorMasks masks;
 
-  // -- State flags
-  // recycled (ContactActor) and the flags a step reads sit with the fields
-  // read by every step; these are the rest.
-  bool isTerrain = false;        // collides through a mask rather than a body
-  bool drawActor = false;        // the current frame is drawn
-  bool killLeaveScreen = false;  // dies once it leaves the screen
-  bool autoScale = false;        // the body is scaled with the actor's scale
-  bool defaultGravity = false;   // ignoreGravity as made, put back when recycled
-  bool collidable = false;       // takes part in simple collision tests and moves
-  bool solid = false;            // its collisions are solid; false for a sensor
-  bool resetOrigin = false;      // the transform is rebuilt at the next drawing pass
-
-  // -- Position and motion
-  // The position, last position and speeds sit with the fields read by
-  // every step. colX, colY sit here (MaskParent).
-  bool continuousCollision = false;                // a simple move steps pixel by pixel against groupsToCollideWith
-  std::shared_ptr<kit::Point> tweenLoc;            // the point the newest position tween moves
-  std::shared_ptr<actor::AngleHolder> tweenAngle;  // what an angle tween turns
-
-  // -- Animations and drawing
-  // currAnimation, updateMatrix and label sit with the fields read by every
-  // step. cacheWidth, cacheHeight sit here (MaskParent).
-  std::string currAnimationName;
-  tsl::ordered_map<std::string, std::shared_ptr<graphics::BitmapAnimation>> animationMap;  // by animation name
-  std::shared_ptr<actor::Sprite> sprite;  // the sprite the animations come from; null for none
-  // Animation name to its shapes: Box2D shapes in normal physics, a mask in
-  // simple physics (the body helper fills it).
-  tsl::ordered_map<std::string, ActorShape> shapeMap;
-  tsl::ordered_map<std::string, std::shared_ptr<kit::Point>> originMap;  // animation name to its origin point
-  // Empty while the sprite has no default animation.
-  std::string defaultAnim;
-  std::shared_ptr<kit::Point> currOrigin;  // the current animation's origin point
-  // currOffset sits here (MaskParent's currOffsetX/currOffsetY).
-  std::shared_ptr<kit::Point> cacheAnchor;       // the anchor attached images and the label are placed from
-  runtime::Dynamic transformObj;                 // kept for scripts that read it by name
-  std::shared_ptr<kit::Point> transformPoint;    // the origin's offset from the frame centre, scaled
-  std::shared_ptr<kit::Matrix> transformMatrix;  // the display node's transform
-  std::shared_ptr<kit::Matrix> drawMatrix;       // scratch transform for drawImage
-  std::vector<std::shared_ptr<graphics::BitmapWrapper>> attachedImages;  // images that move with it
-  // Smooth motion: the drawn position eases towards the real one.
-  bool smoothMove = false;
-  bool firstMove = false;  // the drawn position has been set once
-  bool snapOnSet = false;  // a position set by hand is drawn there at once
-  double drawX = 0;        // where the actor is drawn
-  double drawY = 0;
-  double moveMultiplier = 0;  // the share of the remaining distance covered per update
-  double moveXDistance = 0;   // the distance still to cover on each axis
-  double moveYDistance = 0;
-  double minMove = 0;  // the least step; a distance within it is covered at once
-  double maxMove = 0;  // a distance beyond this is jumped
-
-  // -- Behaviours, values and listeners
-  // The update, mouse-over and collision lists and the counts sit with the
-  // fields read by every step.
-  std::shared_ptr<models::behaviors::AttachedBehaviors> behaviors;  // the attached behaviours and their scripts
-  runtime::Dynamic registry;               // string map of the actor's values; null after destroy
-  runtime::Dynamic allListeners;           // int map: per list of allListenerReferences, what it registered there
-  runtime::Dynamic allListenerReferences;  // the listener lists it registered into, to be left at death
-  runtime::Dynamic whenCreatedListeners;
-  runtime::Dynamic whenDrawingListeners;
-  runtime::Dynamic whenKilledListeners;
-  runtime::Dynamic positionListeners;  // told of entering and leaving the screen and the scene
-  bool lastScreenState = false;        // on screen at the last test
-  bool lastSceneState = false;         // inside the scene at the last test
-  bool isOnScreenCache = false;        // in view (or on the HUD) at the last draw
-
-  // -- Physics body (normal physics)
-  // body and handlesCollisions sit with the fields read by every step.
-  // The library's body behind `body`; null without one, and also while its
-  // creation waits for a locked world to finish its step.
+  // The library's body behind `core.body`; null without one, and also while
+  // its creation waits for a locked world to finish its step.
   b2Body* libraryBody() const;
-  std::shared_ptr<physics::B2BodyDef> bodyDef;  // the definition the body was made from
-  std::optional<b2MassData> md;                 // mass given by the definition, kept across fixture rebuilds
-  std::shared_ptr<kit::Point> bodyScale;        // the scale the body was last scaled to
-  // contacts, regionContacts, collisions sit here (ContactActor).
-  b2Vec2 dummy{0, 0};  // scratch vector for impulses and forces
-  b2Vec2 zero{0, 0};   // kept for scripts that read it by name
-  // contactCount, collisionsCount sit here (ContactActor).
-
-  // -- Simple collisions (masks)
-  // shape sits here (a property over _mask, set through set_shape).
-  std::shared_ptr<physics::collision::Mask> HITBOX;   // the mask as made: a box, a list, or an empty mask
-  std::shared_ptr<physics::collision::Mask> _mask;    // the mask collisions test now
-  std::shared_ptr<physics::collision::Mask> colMask;  // the other actor's mask in the last collision test
-  double _x = 0;                                      // the real position put back after a test at another spot
-  double _y = 0;
-  double _moveX = 0;  // kept for scripts that read them by name
-  double _moveY = 0;
-  std::shared_ptr<kit::Point> _point;        // the shared scratch point of the moves
-  physics::CollisionTable simpleCollisions;  // collision records of this step, in simple physics
-  std::vector<ActorPtr> collidedList;        // the actors met by the current move
-  int32_t listChecked = 0;                   // how many of collidedList have been turned into records
 
   // ---- Statics ---------------------------------------------------------
   static inline b2WorldManifold manifold{};
@@ -467,7 +332,7 @@ class Actor : public kit::Sprite, public physics::ContactActor, public physics::
   void addVertex(std::vector<b2Vec2>& vertices, double x, double y);
   bool defaultShapeChanged();
   void set_shape(const std::shared_ptr<physics::collision::Mask>& mask);
-  std::shared_ptr<physics::collision::Mask> get_shape() const { return _mask; }
+  std::shared_ptr<physics::collision::Mask> get_shape() const { return masks._mask; }
   std::shared_ptr<actor::Group> getGroup();
   int32_t getGroupID() const;
   void applyImpulse(double dirX, double dirY, double magnitude);

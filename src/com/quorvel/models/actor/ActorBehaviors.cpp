@@ -25,82 +25,86 @@ runtime::Args argsOf(const runtime::Dynamic& args) {
 }  // namespace
 
 runtime::Dynamic Actor::hasActorValue(const std::string& name) const {
-  if (!registry.isStringMap()) return {};
-  const auto& items = registry.asStringMap().items;
+  if (!scripting.registry.isStringMap()) return {};
+  const auto& items = scripting.registry.asStringMap().items;
   auto found = items.find(name);
   return runtime::Dynamic(found != items.end() && !found->second.isNull());
 }
 
 void Actor::addBehavior(const std::shared_ptr<models::behaviors::Behavior>& b) {
-  if (behaviors) behaviors->add(b);
+  if (scripting.behaviors) scripting.behaviors->add(b);
 }
 
-bool Actor::hasBehavior(const std::string& name) const { return behaviors && behaviors->hasBehavior(name); }
+bool Actor::hasBehavior(const std::string& name) const {
+  return scripting.behaviors && scripting.behaviors->hasBehavior(name);
+}
 
-bool Actor::isBehaviorEnabled(const std::string& name) const { return behaviors && behaviors->isBehaviorEnabled(name); }
+bool Actor::isBehaviorEnabled(const std::string& name) const {
+  return scripting.behaviors && scripting.behaviors->isBehaviorEnabled(name);
+}
 
 void Actor::enableBehavior(const std::string& name) {
-  if (behaviors) behaviors->enableBehavior(name);
+  if (scripting.behaviors) scripting.behaviors->enableBehavior(name);
 }
 
 runtime::Dynamic Actor::say(const std::string& behaviorName, const std::string& message, const runtime::Dynamic& args) {
-  if (!behaviors) return {};
+  if (!scripting.behaviors) return {};
   // Held while the message runs: a script may replace the array.
   const runtime::Dynamic held = args;
-  return behaviors->call2(behaviorName, message, argsOf(held));
+  return scripting.behaviors->call2(behaviorName, message, argsOf(held));
 }
 
 runtime::Dynamic Actor::getValue(const std::string& behaviorName, const std::string& attributeName) const {
-  if (!behaviors) return {};
-  return behaviors->getAttribute(behaviorName, attributeName);
+  if (!scripting.behaviors) return {};
+  return scripting.behaviors->getAttribute(behaviorName, attributeName);
 }
 
 void Actor::setValue(const std::string& behaviorName, const std::string& attributeName, const runtime::Dynamic& value) {
-  if (behaviors) behaviors->setAttribute(behaviorName, attributeName, value);
+  if (scripting.behaviors) scripting.behaviors->setAttribute(behaviorName, attributeName, value);
 }
 
 runtime::Dynamic Actor::shout(const std::string& message, const runtime::Dynamic& args) {
-  if (!behaviors) return {};
+  if (!scripting.behaviors) return {};
   const runtime::Dynamic held = args;
-  return behaviors->call(message, argsOf(held));
+  return scripting.behaviors->call(message, argsOf(held));
 }
 
 void Actor::disableBehavior(const std::string& name) {
-  if (behaviors) behaviors->disableBehavior(name);
+  if (scripting.behaviors) scripting.behaviors->disableBehavior(name);
 }
 
 void Actor::enableAllBehaviors() {
-  if (behaviors) behaviors->enableAll();
+  if (scripting.behaviors) scripting.behaviors->enableAll();
 }
 
 runtime::Dynamic Actor::getActorValue(const std::string& name) const {
-  if (!registry.isStringMap()) return {};
-  const auto& items = registry.asStringMap().items;
+  if (!scripting.registry.isStringMap()) return {};
+  const auto& items = scripting.registry.asStringMap().items;
   auto found = items.find(name);
   return found == items.end() ? runtime::Dynamic() : found->second;
 }
 
 void Actor::setActorValue(const std::string& name, const runtime::Dynamic& value) {
-  if (registry.isStringMap()) registry.asStringMap().items[name] = value;
+  if (scripting.registry.isStringMap()) scripting.registry.asStringMap().items[name] = value;
 }
 
 void Actor::pause() {
   // An actor without a type (the camera, regions, terrain) is never paused.
   if (!isPausable()) return;
   kit::Actuate::pause(runtime::Dynamic(self()));
-  if (tweenAngle) kit::Actuate::pause(runtime::Dynamic(tweenAngle));
-  if (tweenLoc) kit::Actuate::pause(runtime::Dynamic(tweenLoc));
-  if (behaviors)
-    for (const auto& script : behaviors->scripts()) kit::Actuate::pause(runtime::Dynamic(script));
-  paused = true;
-  if (physicsMode == NORMAL_PHYSICS && body) body->setPaused(true);
+  if (tweens.tweenAngle) kit::Actuate::pause(runtime::Dynamic(tweens.tweenAngle));
+  if (tweens.tweenLoc) kit::Actuate::pause(runtime::Dynamic(tweens.tweenLoc));
+  if (scripting.behaviors)
+    for (const auto& script : scripting.behaviors->scripts()) kit::Actuate::pause(runtime::Dynamic(script));
+  core.paused = true;
+  if (core.physicsMode == NORMAL_PHYSICS && core.body) core.body->setPaused(true);
 }
 
-bool Actor::isAlive() const { return !dead && !dying && !recycled; }
+bool Actor::isAlive() const { return !core.dead && !core.dying && !recycled; }
 
 int32_t Actor::getID() const { return ID; }
 
-std::shared_ptr<actor::ActorType> Actor::getType() const { return type; }
+std::shared_ptr<actor::ActorType> Actor::getType() const { return identity.type; }
 
 ActorPtr Actor::getLastCollidedActor() const { return lastCollided; }
 

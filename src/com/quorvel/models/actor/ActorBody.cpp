@@ -235,10 +235,10 @@ void writeBack(const b2Shape& shape, Dynamic& value) {
 
 void Actor::addAnimShapes(const actor::Animation& model) {
   // The actor's own parent-less animation carries no shapes and files none.
-  const bool none = physicsMode == NORMAL_PHYSICS ? model.physicsShapes.empty() : model.simpleShapes.empty();
+  const bool none = core.physicsMode == NORMAL_PHYSICS ? model.physicsShapes.empty() : model.simpleShapes.empty();
   if (none && !model.getParent()) return;
   ActorShape entry;
-  if (physicsMode == NORMAL_PHYSICS) {
+  if (core.physicsMode == NORMAL_PHYSICS) {
     for (const auto& [shapeID, fixture] : model.physicsShapes) {
       // A definition without geometry cannot become a fixture.
       if (!fixture || !fixture->shape()) {
@@ -251,7 +251,7 @@ void Actor::addAnimShapes(const actor::Animation& model) {
     }
   } else {
     std::vector<std::shared_ptr<physics::collision::Mask>> masks;
-    if (physicsMode == SIMPLE_PHYSICS) {
+    if (core.physicsMode == SIMPLE_PHYSICS) {
       for (const auto& [id, hitbox] : model.simpleShapes) {
         if (!hitbox) continue;
         // Each actor moves its own copy.
@@ -262,7 +262,7 @@ void Actor::addAnimShapes(const actor::Animation& model) {
     }
     entry.mask = std::make_shared<physics::collision::Masklist>(masks, this);
   }
-  shapeMap[model.animName] = std::move(entry);
+  drawing.shapeMap[model.animName] = std::move(entry);
 }
 
 void Actor::initBody(int32_t groupID, bool isSensor, bool isStationary, bool isKinematic, bool canRotate,
@@ -277,14 +277,14 @@ void Actor::initBody(int32_t groupID, bool isSensor, bool isStationary, bool isK
   def->def.fixedRotation = !canRotate;
   def->def.allowSleep = false;
   def->def.type = isStationary ? b2_staticBody : isKinematic ? b2_kinematicBody : b2_dynamicBody;
-  body = world->createBody(*def, this);
+  core.body = world->createBody(*def, this);
   // A list of shapes is terrain: solid pieces of the Terrain group. One
   // shape takes the actor's own group and may be a sensor. The two read
   // the same for a list of one, whose actor is in the Terrain group.
   const bool terrain = shapes.size() > 1;
   for (const auto& shape : shapes) {
     if (!shape || !buildable(*shape, "Actor " + getName() + ".initBody") ||
-        !massFits(body->body(), *shape, 0.1f, "Actor " + getName() + ".initBody"))
+        !massFits(core.body->body(), *shape, 0.1f, "Actor " + getName() + ".initBody"))
       continue;
     physics::B2FixtureDef fixture;
     fixture.setShape(shape);
@@ -293,22 +293,23 @@ void Actor::initBody(int32_t groupID, bool isSensor, bool isStationary, bool isK
     fixture.def.restitution = 0;
     fixture.def.isSensor = terrain ? false : isSensor;
     fixture.groupID = terrain ? 1 : -1000;
-    world->createFixture(*body, fixture);
+    world->createFixture(*core.body, fixture);
   }
-  bodyDef = def;
+  bodyState.bodyDef = def;
 }
 
 physics::B2Fixture* Actor::createFixture(const ShapePtr& shape) {
-  if (!body || !body->world()) runtime::throwText("Actor " + getName() + ".createFixture: the actor has no body");
+  if (!core.body || !core.body->world())
+    runtime::throwText("Actor " + getName() + ".createFixture: the actor has no body");
   if (!shape || !buildable(*shape, "Actor " + getName() + ".createFixture")) return nullptr;
   physics::B2FixtureDef def;
   def.setShape(shape);
   // A negative mass would make a negative density, which Box2D takes for a
   // body without mass.
-  def.def.density = physics::toB2Float(std::max(0.0, (bodyDef ? bodyDef->mass : 0) * 0.1));
-  typeSurface(bodyDef.get(), def.def);
-  if (!massFits(body->body(), *shape, def.def.density, "Actor " + getName() + ".createFixture")) return nullptr;
-  return body->world()->createFixture(*body, def);
+  def.def.density = physics::toB2Float(std::max(0.0, (bodyState.bodyDef ? bodyState.bodyDef->mass : 0) * 0.1));
+  typeSurface(bodyState.bodyDef.get(), def.def);
+  if (!massFits(core.body->body(), *shape, def.def.density, "Actor " + getName() + ".createFixture")) return nullptr;
+  return core.body->world()->createFixture(*core.body, def);
 }
 
 ShapePtr Actor::createBox(double width, double height) {
@@ -354,15 +355,15 @@ void Actor::scaleBody(double scaleX, double scaleY) {
   b2Body* lib = libraryBody();
   if (!lib) return;
   const std::string who = "Actor " + getName() + ".scaleBody";
-  if (!bodyScale) bodyScale = std::make_shared<kit::Point>(1, 1);
-  const double fromX = bodyScale->x, fromY = bodyScale->y;
+  if (!bodyState.bodyScale) bodyState.bodyScale = std::make_shared<kit::Point>(1, 1);
+  const double fromX = bodyState.bodyScale->x, fromY = bodyState.bodyScale->y;
   if (!std::isfinite(scaleX) || !std::isfinite(scaleY) || scaleX == 0 || scaleY == 0 || !std::isfinite(fromX) ||
       !std::isfinite(fromY) || fromX == 0 || fromY == 0) {
     runtime::trace(Dynamic(who + ": the body keeps its shapes: a scale of " + std::to_string(scaleX) + " by " +
                            std::to_string(scaleY) + " from " + std::to_string(fromX) + " by " + std::to_string(fromY)));
     return;
   }
-  physics::B2World* world = body->world();
+  physics::B2World* world = core.body->world();
   if (world && world->isLocked()) {
     // Shapes are not changed under a running step.
     world->apply([self = self<Actor>(), scaleX, scaleY] { self->scaleBody(scaleX, scaleY); });
@@ -407,12 +408,12 @@ void Actor::scaleBody(double scaleX, double scaleY) {
   // The broad phase learns the new extents (a static body is never moved by
   // a step that would tell it).
   if (!polygons.empty() || !circles.empty()) lib->SetTransform(lib->GetPosition(), lib->GetAngle());
-  bodyScale->x = scaleX;
-  bodyScale->y = scaleY;
+  bodyState.bodyScale->x = scaleX;
+  bodyState.bodyScale->y = scaleY;
 }
 
 void Actor::addRectangularShape(double x, double y, double w, double h) {
-  if (physicsMode != NORMAL_PHYSICS) return;
+  if (core.physicsMode != NORMAL_PHYSICS) return;
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) {
     leaveOut("Actor " + getName() + ".addRectangularShape", "a corner or side is not a finite number");
     return;
@@ -430,7 +431,7 @@ void Actor::addRectangularShape(double x, double y, double w, double h) {
 }
 
 void Actor::addCircularShape(double x, double y, double r) {
-  if (physicsMode != NORMAL_PHYSICS) return;
+  if (core.physicsMode != NORMAL_PHYSICS) return;
   // Huge values would saturate to the float range and look finite.
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(r)) {
     leaveOut("Actor " + getName() + ".addCircularShape", "the centre or radius is not a finite number");
@@ -443,7 +444,7 @@ void Actor::addCircularShape(double x, double y, double r) {
 }
 
 void Actor::addPolygonalShape(const std::vector<b2Vec2>& vertices) {
-  if (physicsMode != NORMAL_PHYSICS) return;
+  if (core.physicsMode != NORMAL_PHYSICS) return;
   if (auto polygon = polygonOf(vertices)) {
     createFixture(polygon);
     return;
@@ -460,10 +461,10 @@ void Actor::addVertex(std::vector<b2Vec2>& vertices, double x, double y) {
 }
 
 bool Actor::defaultShapeChanged() {
-  if (physicsMode != NORMAL_PHYSICS) return true;
-  auto found = shapeMap.find(defaultAnim);
+  if (core.physicsMode != NORMAL_PHYSICS) return true;
+  auto found = drawing.shapeMap.find(drawing.defaultAnim);
   const std::vector<std::shared_ptr<physics::B2FixtureDef>>* list =
-      found == shapeMap.end() ? nullptr : &found->second.fixtures;
+      found == drawing.shapeMap.end() ? nullptr : &found->second.fixtures;
   b2Body* lib = libraryBody();
   b2Fixture* first = lib ? lib->GetFixtureList() : nullptr;
   if (first && first->GetShape()) {
@@ -476,30 +477,33 @@ bool Actor::defaultShapeChanged() {
 }
 
 void Actor::set_shape(const std::shared_ptr<physics::collision::Mask>& mask) {
-  if (mask == _mask) return;
-  if (_mask) _mask->assignTo(nullptr);
-  _mask = mask;
-  if (_mask) _mask->assignTo(this);
+  if (mask == masks._mask) return;
+  if (masks._mask) masks._mask->assignTo(nullptr);
+  masks._mask = mask;
+  if (masks._mask) masks._mask->assignTo(this);
 }
 
 std::shared_ptr<actor::Group> Actor::getGroup() {
-  ActorEngine* e = engine ? engine : ActorEngine::current();
+  ActorEngine* e = core.engine ? core.engine : ActorEngine::current();
   return e ? e->getGroup(getGroupID(), this) : nullptr;
 }
 
-int32_t Actor::getGroupID() const { return physicsMode == NORMAL_PHYSICS && body ? body->groupID : groupID; }
+int32_t Actor::getGroupID() const {
+  return core.physicsMode == NORMAL_PHYSICS && core.body ? core.body->groupID : groupID;
+}
 
 void Actor::applyImpulse(double dirX, double dirY, double magnitude) {
   b2Body* lib = libraryBody();
   const Direction d = direction(dirX, dirY);
-  if (physicsMode == NORMAL_PHYSICS && body) {
+  if (core.physicsMode == NORMAL_PHYSICS && core.body) {
     if (dirX == 0 && dirY == 0) return;
-    dummy.Set(float(d.x * magnitude), float(d.y * magnitude));
-    if (!finite(dummy)) runtime::throwText("Actor " + getName() + ".applyImpulse: the impulse is not a finite number");
-    if (lib) lib->ApplyLinearImpulse(dummy, lib->GetWorldCenter(), true);
+    bodyState.dummy.Set(float(d.x * magnitude), float(d.y * magnitude));
+    if (!finite(bodyState.dummy))
+      runtime::throwText("Actor " + getName() + ".applyImpulse: the impulse is not a finite number");
+    if (lib) lib->ApplyLinearImpulse(bodyState.dummy, lib->GetWorldCenter(), true);
     return;
   }
-  dummy.Set(float(d.x), float(d.y));
+  bodyState.dummy.Set(float(d.x), float(d.y));
   accelerateX(magnitude * d.x);
   accelerateY(magnitude * d.y);
 }
@@ -507,40 +511,40 @@ void Actor::applyImpulse(double dirX, double dirY, double magnitude) {
 void Actor::push(double dirX, double dirY, double magnitude) {
   b2Body* lib = libraryBody();
   const Direction d = direction(dirX, dirY);
-  if (physicsMode == NORMAL_PHYSICS && body) {
+  if (core.physicsMode == NORMAL_PHYSICS && core.body) {
     if (dirX == 0 && dirY == 0) return;
-    dummy.Set(float(d.x * magnitude), float(d.y * magnitude));
-    if (!finite(dummy)) runtime::throwText("Actor " + getName() + ".push: the force is not a finite number");
-    if (lib) lib->ApplyForce(dummy, lib->GetWorldCenter(), true);
+    bodyState.dummy.Set(float(d.x * magnitude), float(d.y * magnitude));
+    if (!finite(bodyState.dummy)) runtime::throwText("Actor " + getName() + ".push: the force is not a finite number");
+    if (lib) lib->ApplyForce(bodyState.dummy, lib->GetWorldCenter(), true);
     return;
   }
-  dummy.Set(float(d.x), float(d.y));
+  bodyState.dummy.Set(float(d.x), float(d.y));
   accelerateX(magnitude * d.x * 0.01);
   accelerateY(magnitude * d.y * 0.01);
 }
 
 void Actor::accelerateX(double dv) {
   b2Body* lib = libraryBody();
-  if (physicsMode == NORMAL_PHYSICS && body) {
+  if (core.physicsMode == NORMAL_PHYSICS && core.body) {
     if (!lib) return;
     const b2Vec2 v = lib->GetLinearVelocity();
-    body->setLinearVelocity(v.x + dv, v.y);
-    body->setAwake(true);
+    core.body->setLinearVelocity(v.x + dv, v.y);
+    core.body->setAwake(true);
     return;
   }
-  xSpeed += dv;
+  core.xSpeed += dv;
 }
 
 void Actor::accelerateY(double dv) {
   b2Body* lib = libraryBody();
-  if (physicsMode == NORMAL_PHYSICS && body) {
+  if (core.physicsMode == NORMAL_PHYSICS && core.body) {
     if (!lib) return;
     const b2Vec2 v = lib->GetLinearVelocity();
-    body->setLinearVelocity(v.x, v.y + dv);
-    body->setAwake(true);
+    core.body->setLinearVelocity(v.x, v.y + dv);
+    core.body->setAwake(true);
     return;
   }
-  ySpeed += dv;
+  core.ySpeed += dv;
 }
 
 void Actor::setVelocity(double angle, double speed) {
@@ -551,54 +555,54 @@ void Actor::setVelocity(double angle, double speed) {
 
 void Actor::setXVelocity(double v) {
   b2Body* lib = libraryBody();
-  if (physicsMode == NORMAL_PHYSICS && body) {
+  if (core.physicsMode == NORMAL_PHYSICS && core.body) {
     if (!lib) return;
-    body->setLinearVelocity(v, lib->GetLinearVelocity().y);
-    body->setAwake(true);
+    core.body->setLinearVelocity(v, lib->GetLinearVelocity().y);
+    core.body->setAwake(true);
     return;
   }
-  xSpeed = v;
+  core.xSpeed = v;
 }
 
 void Actor::setYVelocity(double v) {
   b2Body* lib = libraryBody();
-  if (physicsMode == NORMAL_PHYSICS && body) {
+  if (core.physicsMode == NORMAL_PHYSICS && core.body) {
     if (!lib) return;
-    body->setLinearVelocity(lib->GetLinearVelocity().x, v);
-    body->setAwake(true);
+    core.body->setLinearVelocity(lib->GetLinearVelocity().x, v);
+    core.body->setAwake(true);
     return;
   }
-  ySpeed = v;
+  core.ySpeed = v;
 }
 
 double Actor::getXVelocity() const {
-  if (physicsMode == NORMAL_PHYSICS && body) {
+  if (core.physicsMode == NORMAL_PHYSICS && core.body) {
     b2Body* lib = libraryBody();
     return lib ? lib->GetLinearVelocity().x : 0;
   }
-  return xSpeed;
+  return core.xSpeed;
 }
 
 double Actor::getYVelocity() const {
-  if (physicsMode == NORMAL_PHYSICS && body) {
+  if (core.physicsMode == NORMAL_PHYSICS && core.body) {
     b2Body* lib = libraryBody();
     return lib ? lib->GetLinearVelocity().y : 0;
   }
-  return ySpeed;
+  return core.ySpeed;
 }
 
 void Actor::setAngularVelocity(double w) {
-  if (physicsMode == NORMAL_PHYSICS && body) {
-    body->setAngularVelocity(w);
-    body->setAwake(true);
+  if (core.physicsMode == NORMAL_PHYSICS && core.body) {
+    core.body->setAngularVelocity(w);
+    core.body->setAwake(true);
     return;
   }
-  rSpeed = w * DEGREES;
+  core.rSpeed = w * DEGREES;
 }
 
 void Actor::setIgnoreGravity(bool value) {
-  ignoreGravity = value;
-  if (physicsMode == NORMAL_PHYSICS && body) body->setIgnoreGravity(value);
+  core.ignoreGravity = value;
+  if (core.physicsMode == NORMAL_PHYSICS && core.body) core.body->setIgnoreGravity(value);
 }
 
 double Actor::getPhysicsWidth() const { return cacheWidth / settings::EngineSettings::s.physicsScale; }
@@ -606,9 +610,9 @@ double Actor::getPhysicsWidth() const { return cacheWidth / settings::EngineSett
 double Actor::getPhysicsHeight() const { return cacheHeight / settings::EngineSettings::s.physicsScale; }
 
 bool Actor::shapesDiffer(const std::string& oldName, const std::string& newName) const {
-  auto before = shapeMap.find(oldName);
-  auto after = shapeMap.find(newName);
-  if (before == shapeMap.end() || after == shapeMap.end()) return true;
+  auto before = drawing.shapeMap.find(oldName);
+  auto after = drawing.shapeMap.find(newName);
+  if (before == drawing.shapeMap.end() || after == drawing.shapeMap.end()) return true;
   const auto& a = before->second.fixtures;
   const auto& b = after->second.fixtures;
   if (a.size() != 1 || b.size() != 1 || !a.front() || !b.front()) return true;
@@ -620,15 +624,15 @@ bool Actor::shapesDiffer(const std::string& oldName, const std::string& newName)
 }
 
 void Actor::rebuildFixtures(const std::string& name, double offX, double offY, b2Vec2 origin) {
-  if (physicsMode != NORMAL_PHYSICS || !body || !body->world()) return;
-  physics::B2World& world = *body->world();
+  if (core.physicsMode != NORMAL_PHYSICS || !core.body || !core.body->world()) return;
+  physics::B2World& world = *core.body->world();
   if (world.isLocked()) {
     // Fixtures cannot change under a running step; the switch's other work
     // goes on, the fixtures follow right after the step.
     world.apply([self = self<Actor>(), name, offX, offY, origin] { self->rebuildFixtures(name, offX, offY, origin); });
     return;
   }
-  b2Body* lib = body->body();
+  b2Body* lib = core.body->body();
   const std::string who = "Actor " + getName() + ".switchAnimation";
 
   // 1. The regions touched now, and every contact ended as the library would.
@@ -654,36 +658,36 @@ void Actor::rebuildFixtures(const std::string& name, double offX, double offY, b
   // 3. Those the library has: a creation still queued was asked for after
   // this rebuild, which the queue runs first.
   std::vector<physics::B2Fixture*> old;
-  for (const auto& f : body->fixtures())
+  for (const auto& f : core.body->fixtures())
     if (f->fixture) old.push_back(f.get());
   for (physics::B2Fixture* f : old) world.destroyFixture(*f);
 
   // 4. The new animation's shapes, moved from its frame centre to the body.
-  body->setOrigin(toPhysical(-origin.x), toPhysical(-origin.y));
+  core.body->setOrigin(toPhysical(-origin.x), toPhysical(-origin.y));
   const float dx = physicalFloat(offX), dy = physicalFloat(offY);
-  auto entry = shapeMap.find(name);
-  if (entry != shapeMap.end()) {
+  auto entry = drawing.shapeMap.find(name);
+  if (entry != drawing.shapeMap.end()) {
     for (const auto& source : entry->second.fixtures) {
       if (!source) continue;
       auto shape = movedShape(source->def.shape, dx, dy);
       if (!shape || !buildable(*shape, who)) continue;
       physics::B2FixtureDef def;
-      typeSurface(bodyDef.get(), def.def);
+      typeSurface(bodyState.bodyDef.get(), def.def);
       def.def.density = std::max(0.0f, source->def.density);
       def.def.isSensor = source->def.isSensor;
       def.groupID = source->groupID;
       def.setShape(shape);
-      if (!massFits(body->body(), *shape, def.def.density, who)) continue;
-      world.createFixture(*body, def);
+      if (!massFits(core.body->body(), *shape, def.def.density, who)) continue;
+      world.createFixture(*core.body, def);
     }
   }
 
   // 5. Regions the new outline still overlaps take the actor back at once.
-  lib = body->body();
+  lib = core.body->body();
   b2Fixture* first = lib ? lib->GetFixtureList() : nullptr;
   if (first) {
-    if (!bodyScale) bodyScale = std::make_shared<kit::Point>(1, 1);
-    bodyScale->x = bodyScale->y = 1;
+    if (!bodyState.bodyScale) bodyState.bodyScale = std::make_shared<kit::Point>(1, 1);
+    bodyState.bodyScale->x = bodyState.bodyScale->y = 1;
     for (const Touched& t : regions) {
       b2Fixture* theirs = t.regionBody->GetFixtureList();
       if (theirs && b2TestOverlap(first->GetAABB(0), theirs->GetAABB(0))) t.region->addActor(this);
@@ -691,11 +695,11 @@ void Actor::rebuildFixtures(const std::string& name, double offX, double offY, b
   }
 
   // 6. The type's mass survives the rebuild.
-  if (md) body->setMassData(md->mass, md->I);
+  if (bodyState.md) core.body->setMassData(bodyState.md->mass, bodyState.md->I);
 
   // The new frame's size, as the switch sets it from cacheWidth and cacheHeight.
   const double width = 2 * (offX + origin.x), height = 2 * (offY + origin.y);
-  if (std::isfinite(width) && std::isfinite(height)) body->setSize(toPhysical(width), toPhysical(height));
+  if (std::isfinite(width) && std::isfinite(height)) core.body->setSize(toPhysical(width), toPhysical(height));
 }
 
 void describeActorBody(runtime::ClassBuilder<Actor>& c) {
@@ -737,7 +741,7 @@ void describeActorBody(runtime::ClassBuilder<Actor>& c) {
       .rawMethod("set_shape",
                  [](A& a, runtime::Args args) {
                    a.set_shape(args.empty() ? nullptr : args[0].as<physics::collision::Mask>());
-                   return Dynamic(a._mask);
+                   return Dynamic(a.masks._mask);
                  })
       .method("get_shape", &A::get_shape)
       .method("getGroup", &A::getGroup)

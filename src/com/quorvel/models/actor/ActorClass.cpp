@@ -132,6 +132,19 @@ ActorSetup setupFrom(runtime::Args args) {
 
 HELIX_DEFINE_CLASS(Actor, "com.quorvel.models.Actor", kit::Sprite) {
   using A = Actor;
+  // The parts of its state, each listing its own fields by name in the
+  // scripts' order (which interleaves them).
+  using Core = actor::ActorCore;
+  using Listeners = actor::ActorListeners;
+  using Identity = actor::ActorIdentity;
+  using Flags = actor::ActorFlags;
+  using Motion = actor::ActorMotion;
+  using Tweens = actor::ActorTweens;
+  using Drawing = actor::ActorDrawing;
+  using Screen = actor::ActorScreenState;
+  using Scripting = actor::ActorScripting;
+  using BodyState = actor::ActorBodyState;
+  using Masks = actor::ActorMasks;
   // Scripts list an actor's own fields ahead of the sprite's.
   c.ownFieldsFirst();
   c.factory([](runtime::Args args) -> runtime::ObjectPtr {
@@ -139,202 +152,230 @@ HELIX_DEFINE_CLASS(Actor, "com.quorvel.models.Actor", kit::Sprite) {
     if (args.empty()) return std::make_shared<Actor>();
     return Actor::create(setupFrom(args));
   });
-  c.property(
-       "engine", [](A& a) { return a.engine ? a.engine->engineObject() : runtime::ObjectPtr(); },
-       [](A& a, const Dynamic& v) { a.engine = engineOf(v); })
-      .field("createTime", &A::createTime)
-      .field("ID", &A::ID)
-      .field("groupID", &A::groupID)
+  c.part(&A::core).property(
+      "engine", [](Core& a) { return a.engine ? a.engine->engineObject() : runtime::ObjectPtr(); },
+      [](Core& a, const Dynamic& v) { a.engine = engineOf(v); });
+  c.part(&A::identity).field("createTime", &Identity::createTime);
+  c.field("ID", &A::ID).field("groupID", &A::groupID);
+  c.part(&A::identity)
       .property(
-          "cachedLayer", [](A& a) { return a.cachedLayer; },
-          [](A& a, const Dynamic& v) { storeByClass(a.cachedLayer, v); })
+          "cachedLayer", [](Identity& a) { return a.cachedLayer; },
+          [](Identity& a, const Dynamic& v) { storeByClass(a.cachedLayer, v); })
       .property(
-          "layer", [](A& a) { return a.layer; }, [](A& a, const Dynamic& v) { storeByClass(a.layer, v); })
-      .field("typeID", &A::typeID)
+          "layer", [](Identity& a) { return a.layer; },
+          [](Identity& a, const Dynamic& v) { storeByClass(a.layer, v); });
+  c.part(&A::core).field("typeID", &Core::typeID);
+  c.part(&A::identity)
       .property(
-          "type", [](A& a) { return a.type; }, [](A& a, const Dynamic& v) { storeByClass(a.type, v); })
-      .field("groupsToCollideWith", &A::groupsToCollideWith)
-      .field("recycled", &A::recycled)
-      .field("paused", &A::paused)
-      .field("isRegion", &A::isRegion)
-      .field("isTerrainRegion", &A::isTerrainRegion)
-      .field("isTerrain", &A::isTerrain)
-      .field("destroyed", &A::destroyed)
-      .field("drawActor", &A::drawActor)
-      .field("isHUD", &A::isHUD)
-      .field("alwaysSimulate", &A::alwaysSimulate)
-      .field("isCamera", &A::isCamera)
-      .field("killLeaveScreen", &A::killLeaveScreen)
-      .field("physicsMode", &A::physicsMode)
-      .field("autoScale", &A::autoScale)
-      .field("dead", &A::dead)
-      .field("dying", &A::dying)
-      .field("fixedRotation", &A::fixedRotation)
-      .field("ignoreGravity", &A::ignoreGravity)
-      .field("defaultGravity", &A::defaultGravity)
-      .field("collidable", &A::collidable)
-      .field("solid", &A::solid)
-      .field("resetOrigin", &A::resetOrigin)
-      .field("realX", &A::realX)
-      .field("realY", &A::realY)
-      .field("realAngle", &A::realAngle)
-      .field("realScaleX", &A::realScaleX)
-      .field("realScaleY", &A::realScaleY)
-      .field("lastX", &A::lastX)
-      .field("lastY", &A::lastY)
-      .field("lastAngle", &A::lastAngle)
+          "type", [](Identity& a) { return a.type; }, [](Identity& a, const Dynamic& v) { storeByClass(a.type, v); })
+      .field("groupsToCollideWith", &Identity::groupsToCollideWith);
+  c.field("recycled", &A::recycled);
+  c.part(&A::core)
+      .field("paused", &Core::paused)
+      .field("isRegion", &Core::isRegion)
+      .field("isTerrainRegion", &Core::isTerrainRegion);
+  c.part(&A::flags).field("isTerrain", &Flags::isTerrain);
+  c.part(&A::core).field("destroyed", &Core::destroyed);
+  c.part(&A::flags).field("drawActor", &Flags::drawActor);
+  c.part(&A::core)
+      .field("isHUD", &Core::isHUD)
+      .field("alwaysSimulate", &Core::alwaysSimulate)
+      .field("isCamera", &Core::isCamera);
+  c.part(&A::flags).field("killLeaveScreen", &Flags::killLeaveScreen);
+  c.part(&A::core).field("physicsMode", &Core::physicsMode);
+  c.part(&A::flags).field("autoScale", &Flags::autoScale);
+  c.part(&A::core)
+      .field("dead", &Core::dead)
+      .field("dying", &Core::dying)
+      .field("fixedRotation", &Core::fixedRotation)
+      .field("ignoreGravity", &Core::ignoreGravity);
+  c.part(&A::flags)
+      .field("defaultGravity", &Flags::defaultGravity)
+      .field("collidable", &Flags::collidable)
+      .field("solid", &Flags::solid)
+      .field("resetOrigin", &Flags::resetOrigin);
+  c.part(&A::core)
+      .field("realX", &Core::realX)
+      .field("realY", &Core::realY)
+      .field("realAngle", &Core::realAngle)
+      .field("realScaleX", &Core::realScaleX)
+      .field("realScaleY", &Core::realScaleY)
+      .field("lastX", &Core::lastX)
+      .field("lastY", &Core::lastY)
+      .field("lastAngle", &Core::lastAngle)
       .property(
-          "lastScale", [](A& a) { return a.lastScale; }, [](A& a, const Dynamic& v) { storeByClass(a.lastScale, v); })
-      .field("colX", &A::colX)
-      .field("colY", &A::colY)
-      .field("xSpeed", &A::xSpeed)
-      .field("ySpeed", &A::ySpeed)
-      .field("rSpeed", &A::rSpeed)
-      .field("continuousCollision", &A::continuousCollision)
+          "lastScale", [](Core& a) { return a.lastScale; },
+          [](Core& a, const Dynamic& v) { storeByClass(a.lastScale, v); });
+  c.field("colX", &A::colX).field("colY", &A::colY);
+  c.part(&A::core).field("xSpeed", &Core::xSpeed).field("ySpeed", &Core::ySpeed).field("rSpeed", &Core::rSpeed);
+  c.part(&A::motion).field("continuousCollision", &Motion::continuousCollision);
+  c.part(&A::tweens)
       .property(
-          "tweenLoc", [](A& a) { return a.tweenLoc; }, [](A& a, const Dynamic& v) { storeByClass(a.tweenLoc, v); })
+          "tweenLoc", [](Tweens& a) { return a.tweenLoc; },
+          [](Tweens& a, const Dynamic& v) { storeByClass(a.tweenLoc, v); })
       .property(
-          "tweenAngle", [](A& a) { return a.tweenAngle; },
-          [](A& a, const Dynamic& v) { storeByClass(a.tweenAngle, v); })
-      .field("activeAngleTweens", &A::activeAngleTweens)
-      .field("activePositionTweens", &A::activePositionTweens)
-      .field("cacheWidth", &A::cacheWidth)
-      .field("cacheHeight", &A::cacheHeight)
+          "tweenAngle", [](Tweens& a) { return a.tweenAngle; },
+          [](Tweens& a, const Dynamic& v) { storeByClass(a.tweenAngle, v); });
+  c.part(&A::core)
+      .field("activeAngleTweens", &Core::activeAngleTweens)
+      .field("activePositionTweens", &Core::activePositionTweens);
+  c.field("cacheWidth", &A::cacheWidth).field("cacheHeight", &A::cacheHeight);
+  c.part(&A::core).property(
+      "currAnimation", [](Core& a) { return a.currAnimation; },
+      [](Core& a, const Dynamic& v) { storeByClass(a.currAnimation, v); });
+  c.part(&A::drawing)
+      .field("currAnimationName", &Drawing::currAnimationName)
       .property(
-          "currAnimation", [](A& a) { return a.currAnimation; },
-          [](A& a, const Dynamic& v) { storeByClass(a.currAnimation, v); })
-      .field("currAnimationName", &A::currAnimationName)
+          "animationMap", [](Drawing& a) { return mapOf(a.animationMap); },
+          [](Drawing& a, const Dynamic& v) { mapInto(v, a.animationMap); })
       .property(
-          "animationMap", [](A& a) { return mapOf(a.animationMap); },
-          [](A& a, const Dynamic& v) { mapInto(v, a.animationMap); })
-      .property(
-          "sprite", [](A& a) { return a.sprite; }, [](A& a, const Dynamic& v) { storeByClass(a.sprite, v); })
+          "sprite", [](Drawing& a) { return a.sprite; },
+          [](Drawing& a, const Dynamic& v) { storeByClass(a.sprite, v); })
       .property(
           "shapeMap",
-          [](A& a) {
+          [](Drawing& a) {
             // The simple masks travel by name; Box2D shapes do not.
             Dynamic out = Dynamic::stringMap();
             for (const auto& [key, value] : a.shapeMap) out.asStringMap().items[key] = Dynamic(value.mask);
             return out;
           },
-          [](A&, const Dynamic&) {})
+          [](Drawing&, const Dynamic&) {})
       .property(
-          "originMap", [](A& a) { return mapOf(a.originMap); }, [](A& a, const Dynamic& v) { mapInto(v, a.originMap); })
+          "originMap", [](Drawing& a) { return mapOf(a.originMap); },
+          [](Drawing& a, const Dynamic& v) { mapInto(v, a.originMap); })
       .property(
-          "defaultAnim", [](A& a) { return a.defaultAnim.empty() ? Dynamic() : Dynamic(a.defaultAnim); },
-          [](A& a, const Dynamic& v) { a.defaultAnim = runtime::Convert<std::string>::from(v); })
+          "defaultAnim", [](Drawing& a) { return a.defaultAnim.empty() ? Dynamic() : Dynamic(a.defaultAnim); },
+          [](Drawing& a, const Dynamic& v) { a.defaultAnim = runtime::Convert<std::string>::from(v); })
       .property(
-          "currOrigin", [](A& a) { return a.currOrigin; },
-          [](A& a, const Dynamic& v) { storeByClass(a.currOrigin, v); })
+          "currOrigin", [](Drawing& a) { return a.currOrigin; },
+          [](Drawing& a, const Dynamic& v) { storeByClass(a.currOrigin, v); });
+  c.property(
+      "currOffset", [](A& a) { return pointOf(a.currOffsetX, a.currOffsetY); },
+      [](A& a, const Dynamic& v) {
+        fromPoint(v, [&](double x, double y) {
+          a.currOffsetX = x;
+          a.currOffsetY = y;
+        });
+      });
+  c.part(&A::drawing)
       .property(
-          "currOffset", [](A& a) { return pointOf(a.currOffsetX, a.currOffsetY); },
-          [](A& a, const Dynamic& v) {
-            fromPoint(v, [&](double x, double y) {
-              a.currOffsetX = x;
-              a.currOffsetY = y;
-            });
-          })
+          "cacheAnchor", [](Drawing& a) { return a.cacheAnchor; },
+          [](Drawing& a, const Dynamic& v) { storeByClass(a.cacheAnchor, v); })
+      .field("transformObj", &Drawing::transformObj)
       .property(
-          "cacheAnchor", [](A& a) { return a.cacheAnchor; },
-          [](A& a, const Dynamic& v) { storeByClass(a.cacheAnchor, v); })
-      .field("transformObj", &A::transformObj)
+          "transformPoint", [](Drawing& a) { return a.transformPoint; },
+          [](Drawing& a, const Dynamic& v) { storeByClass(a.transformPoint, v); })
       .property(
-          "transformPoint", [](A& a) { return a.transformPoint; },
-          [](A& a, const Dynamic& v) { storeByClass(a.transformPoint, v); })
+          "transformMatrix", [](Drawing& a) { return a.transformMatrix; },
+          [](Drawing& a, const Dynamic& v) { storeByClass(a.transformMatrix, v); });
+  c.part(&A::core).field("updateMatrix", &Core::updateMatrix);
+  c.part(&A::drawing)
       .property(
-          "transformMatrix", [](A& a) { return a.transformMatrix; },
-          [](A& a, const Dynamic& v) { storeByClass(a.transformMatrix, v); })
-      .field("updateMatrix", &A::updateMatrix)
+          "drawMatrix", [](Drawing& a) { return a.drawMatrix; },
+          [](Drawing& a, const Dynamic& v) { storeByClass(a.drawMatrix, v); });
+  c.part(&A::core).property(
+      "label", [](Core& a) { return a.label; }, [](Core& a, const Dynamic& v) { storeByClass(a.label, v); });
+  c.part(&A::drawing)
       .property(
-          "drawMatrix", [](A& a) { return a.drawMatrix; },
-          [](A& a, const Dynamic& v) { storeByClass(a.drawMatrix, v); })
+          "attachedImages", [](Drawing& a) { return arrayOf(a.attachedImages); },
+          [](Drawing& a, const Dynamic& v) { arrayInto(v, a.attachedImages); });
+  c.part(&A::motion)
+      .field("smoothMove", &Motion::smoothMove)
+      .field("firstMove", &Motion::firstMove)
+      .field("snapOnSet", &Motion::snapOnSet)
+      .field("drawX", &Motion::drawX)
+      .field("drawY", &Motion::drawY)
+      .field("moveMultiplier", &Motion::moveMultiplier)
+      .field("moveXDistance", &Motion::moveXDistance)
+      .field("moveYDistance", &Motion::moveYDistance)
+      .field("minMove", &Motion::minMove)
+      .field("maxMove", &Motion::maxMove);
+  c.part(&A::scripting)
       .property(
-          "label", [](A& a) { return a.label; }, [](A& a, const Dynamic& v) { storeByClass(a.label, v); })
+          "behaviors", [](Scripting& a) { return a.behaviors; },
+          [](Scripting& a, const Dynamic& v) { storeByClass(a.behaviors, v); })
+      .field("registry", &Scripting::registry);
+  c.part(&A::listeners)
+      .field("allListeners", &Listeners::allListeners)
+      .field("allListenerReferences", &Listeners::allListenerReferences)
+      .field("whenCreatedListeners", &Listeners::whenCreatedListeners)
+      .field("whenUpdatedListeners", &Listeners::whenUpdatedListeners)
+      .field("whenDrawingListeners", &Listeners::whenDrawingListeners)
+      .field("whenKilledListeners", &Listeners::whenKilledListeners)
+      .field("mouseOverListeners", &Listeners::mouseOverListeners)
+      .field("positionListeners", &Listeners::positionListeners)
+      .field("collisionListeners", &Listeners::collisionListeners)
+      .field("positionListenerCount", &Listeners::positionListenerCount)
+      .field("collisionListenerCount", &Listeners::collisionListenerCount);
+  c.part(&A::core).field("mouseState", &Core::mouseState);
+  c.part(&A::screen)
+      .field("lastScreenState", &Screen::lastScreenState)
+      .field("lastSceneState", &Screen::lastSceneState)
+      .field("isOnScreenCache", &Screen::isOnScreenCache);
+  c.part(&A::core).property(
+      "body", [](Core& a) { return a.body; }, [](Core& a, const Dynamic& v) { storeByClass(a.body, v); });
+  c.part(&A::bodyState)
       .property(
-          "attachedImages", [](A& a) { return arrayOf(a.attachedImages); },
-          [](A& a, const Dynamic& v) { arrayInto(v, a.attachedImages); })
-      .field("smoothMove", &A::smoothMove)
-      .field("firstMove", &A::firstMove)
-      .field("snapOnSet", &A::snapOnSet)
-      .field("drawX", &A::drawX)
-      .field("drawY", &A::drawY)
-      .field("moveMultiplier", &A::moveMultiplier)
-      .field("moveXDistance", &A::moveXDistance)
-      .field("moveYDistance", &A::moveYDistance)
-      .field("minMove", &A::minMove)
-      .field("maxMove", &A::maxMove)
-      .property(
-          "behaviors", [](A& a) { return a.behaviors; }, [](A& a, const Dynamic& v) { storeByClass(a.behaviors, v); })
-      .field("registry", &A::registry)
-      .field("allListeners", &A::allListeners)
-      .field("allListenerReferences", &A::allListenerReferences)
-      .field("whenCreatedListeners", &A::whenCreatedListeners)
-      .field("whenUpdatedListeners", &A::whenUpdatedListeners)
-      .field("whenDrawingListeners", &A::whenDrawingListeners)
-      .field("whenKilledListeners", &A::whenKilledListeners)
-      .field("mouseOverListeners", &A::mouseOverListeners)
-      .field("positionListeners", &A::positionListeners)
-      .field("collisionListeners", &A::collisionListeners)
-      .field("positionListenerCount", &A::positionListenerCount)
-      .field("collisionListenerCount", &A::collisionListenerCount)
-      .field("mouseState", &A::mouseState)
-      .field("lastScreenState", &A::lastScreenState)
-      .field("lastSceneState", &A::lastSceneState)
-      .field("isOnScreenCache", &A::isOnScreenCache)
-      .property(
-          "body", [](A& a) { return a.body; }, [](A& a, const Dynamic& v) { storeByClass(a.body, v); })
-      .property(
-          "bodyDef", [](A& a) { return a.bodyDef; }, [](A& a, const Dynamic& v) { storeByClass(a.bodyDef, v); })
+          "bodyDef", [](BodyState& a) { return a.bodyDef; },
+          [](BodyState& a, const Dynamic& v) { storeByClass(a.bodyDef, v); })
       .property(
           "md",
-          [](A& a) {
+          [](BodyState& a) {
             if (!a.md) return Dynamic();
             Dynamic out = Dynamic::stringMap();
             out.asStringMap().items["mass"] = Dynamic(static_cast<double>(a.md->mass));
             out.asStringMap().items["I"] = Dynamic(static_cast<double>(a.md->I));
             return out;
           },
-          [](A& a, const Dynamic& v) {
+          [](BodyState& a, const Dynamic& v) {
             if (v.isNull()) a.md.reset();
           })
       .property(
-          "bodyScale", [](A& a) { return a.bodyScale; }, [](A& a, const Dynamic& v) { storeByClass(a.bodyScale, v); })
-      .field("handlesCollisions", &A::handlesCollisions)
-      .property(
-          "contacts", [](A& a) { return contactKeys(a.contacts); }, [](A&, const Dynamic&) {})
+          "bodyScale", [](BodyState& a) { return a.bodyScale; },
+          [](BodyState& a, const Dynamic& v) { storeByClass(a.bodyScale, v); });
+  c.part(&A::core).field("handlesCollisions", &Core::handlesCollisions);
+  c.property(
+       "contacts", [](A& a) { return contactKeys(a.contacts); }, [](A&, const Dynamic&) {})
       .property(
           "regionContacts", [](A& a) { return contactKeys(a.regionContacts); }, [](A&, const Dynamic&) {})
       .property(
-          "collisions", [](A& a) { return collisionTable(a.collisions); }, [](A&, const Dynamic&) {})
+          "collisions", [](A& a) { return collisionTable(a.collisions); }, [](A&, const Dynamic&) {});
+  c.part(&A::bodyState)
       .property(
-          "dummy", [](A& a) { return pointOf(a.dummy.x, a.dummy.y); },
-          [](A& a, const Dynamic& v) { fromPoint(v, [&](double x, double y) { a.dummy.Set(float(x), float(y)); }); })
+          "dummy", [](BodyState& a) { return pointOf(a.dummy.x, a.dummy.y); },
+          [](BodyState& a, const Dynamic& v) {
+            fromPoint(v, [&](double x, double y) { a.dummy.Set(float(x), float(y)); });
+          })
       .property(
-          "zero", [](A& a) { return pointOf(a.zero.x, a.zero.y); },
-          [](A& a, const Dynamic& v) { fromPoint(v, [&](double x, double y) { a.zero.Set(float(x), float(y)); }); })
-      .field("contactCount", &A::contactCount)
+          "zero", [](BodyState& a) { return pointOf(a.zero.x, a.zero.y); },
+          [](BodyState& a, const Dynamic& v) {
+            fromPoint(v, [&](double x, double y) { a.zero.Set(float(x), float(y)); });
+          });
+  c.field("contactCount", &A::contactCount)
       .field("collisionsCount", &A::collisionsCount)
       .property(
-          "shape", [](A& a) { return a._mask; },
-          [](A& a, const Dynamic& v) { a.set_shape(v.as<physics::collision::Mask>()); })
+          "shape", [](A& a) { return a.masks._mask; },
+          [](A& a, const Dynamic& v) { a.set_shape(v.as<physics::collision::Mask>()); });
+  c.part(&A::masks)
       .property(
-          "HITBOX", [](A& a) { return a.HITBOX; }, [](A& a, const Dynamic& v) { storeByClass(a.HITBOX, v); })
+          "HITBOX", [](Masks& a) { return a.HITBOX; }, [](Masks& a, const Dynamic& v) { storeByClass(a.HITBOX, v); })
       .property(
-          "_mask", [](A& a) { return a._mask; }, [](A& a, const Dynamic& v) { storeByClass(a._mask, v); })
+          "_mask", [](Masks& a) { return a._mask; }, [](Masks& a, const Dynamic& v) { storeByClass(a._mask, v); })
       .property(
-          "colMask", [](A& a) { return a.colMask; }, [](A& a, const Dynamic& v) { storeByClass(a.colMask, v); })
-      .field("_x", &A::_x)
-      .field("_y", &A::_y)
-      .field("_moveX", &A::_moveX)
-      .field("_moveY", &A::_moveY)
+          "colMask", [](Masks& a) { return a.colMask; }, [](Masks& a, const Dynamic& v) { storeByClass(a.colMask, v); })
+      .field("_x", &Masks::_x)
+      .field("_y", &Masks::_y)
+      .field("_moveX", &Masks::_moveX)
+      .field("_moveY", &Masks::_moveY)
       .property(
-          "_point", [](A& a) { return a._point; }, [](A& a, const Dynamic& v) { storeByClass(a._point, v); })
+          "_point", [](Masks& a) { return a._point; }, [](Masks& a, const Dynamic& v) { storeByClass(a._point, v); })
       .property(
-          "simpleCollisions", [](A& a) { return collisionTable(a.simpleCollisions); }, [](A&, const Dynamic&) {})
+          "simpleCollisions", [](Masks& a) { return collisionTable(a.simpleCollisions); },
+          [](Masks&, const Dynamic&) {})
       .property(
-          "collidedList", [](A& a) { return arrayOf(a.collidedList); },
-          [](A& a, const Dynamic& v) { arrayInto(v, a.collidedList); })
-      .field("listChecked", &A::listChecked);
+          "collidedList", [](Masks& a) { return arrayOf(a.collidedList); },
+          [](Masks& a, const Dynamic& v) { arrayInto(v, a.collidedList); })
+      .field("listChecked", &Masks::listChecked);
 
   c.staticProperty(
        "lastCollided", [] { return Actor::lastCollided; },

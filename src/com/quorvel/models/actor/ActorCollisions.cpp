@@ -66,7 +66,7 @@ Actor* asActor(const runtime::Dynamic& v) { return v.isObject() ? dynamic_cast<A
 
 // The group an actor collides as: its body's under normal physics.
 int32_t collisionGroupOf(const Actor& a) {
-  if (a.physicsMode == Actor::NORMAL_PHYSICS && a.body) return a.body->groupID;
+  if (a.core.physicsMode == Actor::NORMAL_PHYSICS && a.core.body) return a.core.body->groupID;
   return a.groupID;
 }
 
@@ -91,13 +91,13 @@ void setSides(const b2Body* actorBody, const b2Contact& contact, const b2Vec2& n
 void setKinds(actor::Collision& record, const Actor* self, const Actor* other, const b2Fixture* thisFixture,
               const b2Fixture* otherFixture) {
   auto isActor = [](const Actor* a) {
-    return a && a->groupID != TILE_GROUP && a->groupID != REGION_GROUP && !a->isTerrainRegion;
+    return a && a->groupID != TILE_GROUP && a->groupID != REGION_GROUP && !a->core.isTerrainRegion;
   };
   if (isActor(other)) record.thisCollidedWithActor = true;
-  if (other && other->isTerrainRegion) record.thisCollidedWithTerrain = true;
+  if (other && other->core.isTerrainRegion) record.thisCollidedWithTerrain = true;
   if (other && other->groupID == TILE_GROUP) record.thisCollidedWithTile = true;
   if (isActor(self)) record.otherCollidedWithActor = true;
-  if (self && self->isTerrainRegion) record.otherCollidedWithTerrain = true;
+  if (self && self->core.isTerrainRegion) record.otherCollidedWithTerrain = true;
   if (self && self->groupID == TILE_GROUP) record.otherCollidedWithTile = true;
   if (otherFixture && otherFixture->IsSensor()) record.thisCollidedWithSensor = true;
   if (thisFixture && thisFixture->IsSensor()) record.otherCollidedWithSensor = true;
@@ -125,7 +125,7 @@ void eachPoint(const b2Contact& contact, Each&& each) {
   // drop it.
   auto alive = [&](const Actor* a) {
     if (!a) return !physicsRecord;
-    return !a->recycled && !a->dead && (!physicsRecord || a->handlesCollisions);
+    return !a->recycled && !a->core.dead && (!physicsRecord || a->core.handlesCollisions);
   };
   return alive(recordActor(record.thisActor, self)) && alive(recordActor(record.otherActor, self));
 }
@@ -137,9 +137,9 @@ void deliver(Actor& self, std::shared_ptr<actor::Collision>& record, bool physic
              runtime::ListenerBatch& listeners) {
   Actor* other = recordActor(record->otherActor, self);
   Actor::lastCollided = other ? ActorPtr(record->otherActor, other) : nullptr;
-  listeners.lend(self.collisionListeners, record);
+  listeners.lend(self.listeners.collisionListeners, record);
   if (!current() || !bothStillCollide(*record, physicsRecord, self)) return;
-  if (self.engine) self.engine->handleCollision(self, record);
+  if (self.core.engine) self.core.engine->handleCollision(self, record);
 }
 
 // A record of the contact step waiting for delivery: its key, and its
@@ -189,7 +189,9 @@ physics::CollisionTable::iterator recordOf(physics::CollisionTable& table, physi
 }
 
 // The mask an actor takes part in simple collisions with.
-std::shared_ptr<physics::collision::Mask> maskOf(const Actor& a) { return a._mask ? a._mask : a.HITBOX; }
+std::shared_ptr<physics::collision::Mask> maskOf(const Actor& a) {
+  return a.masks._mask ? a.masks._mask : a.masks.HITBOX;
+}
 
 }  // namespace
 
@@ -293,8 +295,8 @@ void Actor::handleCollisions() {
 void Actor::handleCollisionsSimple() {
   if (collisionsCount <= 0) return;
   PendingRecords<std::shared_ptr<actor::Collision>> records;
-  records->reserve(simpleCollisions.size());
-  for (const auto& [key, value] : simpleCollisions)
+  records->reserve(masks.simpleCollisions.size());
+  for (const auto& [key, value] : masks.simpleCollisions)
     if (auto record = std::dynamic_pointer_cast<actor::Collision>(value); record && !record->remove)
       records->push_back(record);
   runtime::ListenerBatch listeners(COLLISION_WALKER);
@@ -313,31 +315,31 @@ namespace {
 // (x, y), in list order, until it returns false. The position is restored.
 template <class OnHit>
 void overlapping(Actor& self, int32_t groupID, double x, double y, OnHit hit) {
-  std::shared_ptr<actor::Group> group = self.engine ? self.engine->getGroup(groupID, &self) : nullptr;
+  std::shared_ptr<actor::Group> group = self.core.engine ? self.core.engine->getGroup(groupID, &self) : nullptr;
   if (!group || !group->list.isArray()) return;
   // A copy: the list may grow while a region takes an actor in.
   const std::vector<runtime::Dynamic> list = group->list.asArray().items;
-  self._x = self.realX;
-  self._y = self.realY;
+  self.masks._x = self.core.realX;
+  self.masks._y = self.core.realY;
   self.resetReal(x, y);
   for (const auto& item : list) {
     Actor* a = asActor(item);
-    if (!a || a == &self || a->recycled || !a->collidable) continue;
+    if (!a || a == &self || a->recycled || !a->flags.collidable) continue;
     if (!(a->colX <= self.colX + self.cacheWidth && a->colY <= self.colY + self.cacheHeight &&
           self.colX <= a->colX + a->cacheWidth && self.colY <= a->colY + a->cacheHeight))
       continue;
     std::shared_ptr<physics::collision::Mask> used;
     bool isHit = false;
-    if (!self._mask) {
-      used = a->_mask;
-      isHit = !a->_mask || (self.HITBOX && a->_mask->collide(*self.HITBOX));
+    if (!self.masks._mask) {
+      used = a->masks._mask;
+      isHit = !a->masks._mask || (self.masks.HITBOX && a->masks._mask->collide(*self.masks.HITBOX));
     } else {
-      used = a->_mask ? a->_mask : a->HITBOX;
-      isHit = used && self._mask->collide(*used);
+      used = a->masks._mask ? a->masks._mask : a->masks.HITBOX;
+      isHit = used && self.masks._mask->collide(*used);
     }
     if (isHit && !hit(*a, used)) break;
   }
-  self.resetReal(self._x, self._y);
+  self.resetReal(self.masks._x, self.masks._y);
 }
 
 }  // namespace
@@ -345,7 +347,7 @@ void overlapping(Actor& self, int32_t groupID, double x, double y, OnHit hit) {
 runtime::Dynamic Actor::collide(const runtime::Dynamic& types, double x, double y) {
   ActorPtr found;
   overlapping(*this, types.toInt(), x, y, [&](Actor& a, const std::shared_ptr<physics::collision::Mask>& used) {
-    colMask = used;
+    masks.colMask = used;
     found = a.self<Actor>();
     return false;
   });
@@ -365,12 +367,12 @@ runtime::Dynamic Actor::collideInto(const runtime::Dynamic& types, double x, dou
 }
 
 runtime::Dynamic Actor::collideTypes(const runtime::Dynamic& types, double x, double y) {
-  const size_t before = collidedList.size();
+  const size_t before = masks.collidedList.size();
   auto into = [&](int32_t groupID) {
     overlapping(*this, groupID, x, y, [&](Actor& a, const std::shared_ptr<physics::collision::Mask>&) {
       bool held = false;
-      for (const auto& item : collidedList) held = held || item.get() == &a;
-      if (!held) collidedList.push_back(a.self<Actor>());
+      for (const auto& item : masks.collidedList) held = held || item.get() == &a;
+      if (!held) masks.collidedList.push_back(a.self<Actor>());
       return true;
     });
   };
@@ -378,12 +380,12 @@ runtime::Dynamic Actor::collideTypes(const runtime::Dynamic& types, double x, do
     into(types.toInt());
   } else {
     // The hitbox's types decide; the regions group is left to the region test.
-    if (!HITBOX) return {};
-    const std::vector<int32_t> groups = HITBOX->collideTypes;
+    if (!masks.HITBOX) return {};
+    const std::vector<int32_t> groups = masks.HITBOX->collideTypes;
     for (int32_t g : groups)
       if (g != REGION_GROUP) into(g);
   }
-  if (collidedList.size() > before) return runtime::Dynamic(collidedList.back());
+  if (masks.collidedList.size() > before) return runtime::Dynamic(masks.collidedList.back());
   return {};
 }
 
@@ -393,10 +395,10 @@ runtime::Dynamic Actor::getAllCollisionInfo(const runtime::Dynamic& xDir, const 
   const double dx = xDir.toFloat();
   const double dy = yDir.toFloat();
   std::shared_ptr<actor::Collision> result;
-  while (listChecked < int32_t(collidedList.size())) {
+  while (masks.listChecked < int32_t(masks.collidedList.size())) {
     auto record = actor::Collision::get();
-    ActorPtr a = collidedList[size_t(listChecked)];
-    colMask = a->_mask;
+    ActorPtr a = masks.collidedList[size_t(masks.listChecked)];
+    masks.colMask = a->masks._mask;
     fillCollisionInfo(runtime::Dynamic(record), runtime::Dynamic(a), dx, dy);
     addCollision(record);
     if (!record->linkedCollision.lock()) {
@@ -405,7 +407,7 @@ runtime::Dynamic Actor::getAllCollisionInfo(const runtime::Dynamic& xDir, const 
       a->addCollision(mirror);
     }
     if (record->solidCollision) result = record;
-    ++listChecked;
+    ++masks.listChecked;
   }
   return result ? runtime::Dynamic(result) : runtime::Dynamic();
 }
@@ -417,7 +419,7 @@ runtime::Dynamic Actor::fillCollisionInfo(const runtime::Dynamic& infoValue, con
   if (!info || !other) runtime::throwText("Actor.fillCollisionInfo: needs a collision record and an actor");
   const double xDir = xDirValue.toFloat();
   const double yDir = yDirValue.toFloat();
-  if (other->isRegion) {
+  if (other->core.isRegion) {
     other->addActor(this);
     return infoValue;
   }
@@ -425,7 +427,7 @@ runtime::Dynamic Actor::fillCollisionInfo(const runtime::Dynamic& infoValue, con
   info->actorB = info->otherActor = other->self<Actor>();
   // An actor without a mask of its own collides with its plain box.
   info->maskA = maskOf(*this);
-  info->maskB = colMask;
+  info->maskB = masks.colMask;
   info->solidCollision = info->maskA && info->maskB && info->maskA->solid && info->maskB->solid;
   if (info->maskA) {
     if (auto tested = info->maskA->lastCheckedMask.lock()) {
@@ -441,14 +443,14 @@ runtime::Dynamic Actor::fillCollisionInfo(const runtime::Dynamic& infoValue, con
   }
   const bool sensorResponse = response && *response == "sensor";
   if (response) info->solidCollision = !sensorResponse;
-  if (colMask) {
+  if (masks.colMask) {
     info->useBounds = true;
     if (!info->bounds) info->bounds = std::make_shared<kit::Rectangle>();
-    if (colMask->lastBounds) {
-      info->bounds->x = colMask->lastBounds->x;
-      info->bounds->y = colMask->lastBounds->y;
-      info->bounds->width = colMask->lastBounds->width;
-      info->bounds->height = colMask->lastBounds->height;
+    if (masks.colMask->lastBounds) {
+      info->bounds->x = masks.colMask->lastBounds->x;
+      info->bounds->y = masks.colMask->lastBounds->y;
+      info->bounds->width = masks.colMask->lastBounds->width;
+      info->bounds->height = masks.colMask->lastBounds->height;
     }
   }
   const bool terrain = other->ID == TERRAIN_ACTOR_ID;
@@ -482,7 +484,7 @@ namespace {
 // The key of a record of these two masks that a new one replaces, or -1.
 // A solid record against tiles hit from above or below is never replaced.
 int64_t keyOfPair(const Actor& self, const physics::collision::Mask* a, const physics::collision::Mask* b) {
-  for (const auto& [key, value] : self.simpleCollisions) {
+  for (const auto& [key, value] : self.masks.simpleCollisions) {
     auto record = std::dynamic_pointer_cast<actor::Collision>(value);
     if (!record) continue;
     const physics::collision::Mask* ra = record->maskA.get();
@@ -513,20 +515,20 @@ void Actor::addCollision(const std::shared_ptr<actor::Collision>& info) {
     // in use; the next free key keeps every live record.
     auto next = physics::ContactKey(collisionsCount);
     while (true) {
-      auto held = simpleCollisions.find(next);
-      if (held == simpleCollisions.end()) break;
+      auto held = masks.simpleCollisions.find(next);
+      if (held == masks.simpleCollisions.end()) break;
       auto record = std::dynamic_pointer_cast<actor::Collision>(held->second);
       if (!record || record->remove) {
-        simpleCollisions.erase(held);
+        masks.simpleCollisions.erase(held);
         break;
       }
       ++next;
     }
-    simpleCollisions.insert_or_assign(next, info);
-    collisionsCount = int32_t(simpleCollisions.size());
+    masks.simpleCollisions.insert_or_assign(next, info);
+    collisionsCount = int32_t(masks.simpleCollisions.size());
     return;
   }
-  auto held = simpleCollisions.find(physics::ContactKey(key));
+  auto held = masks.simpleCollisions.find(physics::ContactKey(key));
   auto old = std::dynamic_pointer_cast<actor::Collision>(held->second);
   if (old) {
     if (auto linked = old->linkedCollision.lock()) info->switchData(linked);
@@ -538,8 +540,8 @@ void Actor::addCollision(const std::shared_ptr<actor::Collision>& info) {
 }
 
 void Actor::clearCollidedList() {
-  while (!collidedList.empty()) collidedList.pop_back();
-  listChecked = 0;
+  while (!masks.collidedList.empty()) masks.collidedList.pop_back();
+  masks.listChecked = 0;
 }
 
 void Actor::clearCollisionInfoList() {
@@ -548,11 +550,11 @@ void Actor::clearCollisionInfoList() {
   // step delivers them: they go back to the pool, and the record the other
   // actor holds of the same collision goes with them when it is as stale.
   std::vector<std::shared_ptr<actor::Collision>> stale;
-  for (auto it = simpleCollisions.begin(); it != simpleCollisions.end();) {
+  for (auto it = masks.simpleCollisions.begin(); it != masks.simpleCollisions.end();) {
     auto record = std::dynamic_pointer_cast<actor::Collision>(it->second);
     if (record && record->remove) {
       stale.push_back(record);
-      it = simpleCollisions.erase(it);
+      it = masks.simpleCollisions.erase(it);
     } else {
       ++it;
     }
@@ -561,10 +563,10 @@ void Actor::clearCollisionInfoList() {
     if (auto linked = record->linkedCollision.lock()) {
       auto* holder = dynamic_cast<Actor*>(linked->thisActor.get());
       if (linked->remove && holder && holder != this) {
-        for (auto it = holder->simpleCollisions.begin(); it != holder->simpleCollisions.end(); ++it) {
+        for (auto it = holder->masks.simpleCollisions.begin(); it != holder->masks.simpleCollisions.end(); ++it) {
           if (it->second.get() == linked.get()) {
-            holder->simpleCollisions.erase(it);
-            holder->collisionsCount = int32_t(holder->simpleCollisions.size());
+            holder->masks.simpleCollisions.erase(it);
+            holder->collisionsCount = int32_t(holder->masks.simpleCollisions.size());
             actor::Collision::recycle(linked);
             break;
           }
@@ -575,8 +577,8 @@ void Actor::clearCollisionInfoList() {
     }
     actor::Collision::recycle(record);
   }
-  collisionsCount = int32_t(simpleCollisions.size());
-  for (auto& [key, value] : simpleCollisions) {
+  collisionsCount = int32_t(masks.simpleCollisions.size());
+  for (auto& [key, value] : masks.simpleCollisions) {
     auto record = std::dynamic_pointer_cast<actor::Collision>(value);
     if (!record) continue;
     record->remove = true;

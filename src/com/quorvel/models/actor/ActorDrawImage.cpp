@@ -69,11 +69,11 @@ kit::BitmapDataPtr faded(const kit::BitmapData& image, double alpha) {
 }  // namespace
 
 void Actor::drawImage(graphics::G& g) {
-  if (!currAnimation) return;
+  if (!core.currAnimation) return;
   if (!g.graphics) runtime::throwNullReference();
   kit::Graphics& target = *g.graphics;
   const double scale = settings::EngineSettings::s.SCALE;
-  const double angle = realAngle * DEG_TO_RAD;
+  const double angle = core.realAngle * DEG_TO_RAD;
   // A script that set a non-finite angle gets no picture rather than a fill
   // with undefined coordinates.
   if (!std::isfinite(angle)) return;
@@ -81,23 +81,25 @@ void Actor::drawImage(graphics::G& g) {
   // The offset that turns the frame about its centre instead of its
   // top-left corner.
   double offsetX = 0, offsetY = 0;
-  if (realAngle != 0 && transformMatrix) {
-    if (!drawMatrix) drawMatrix = std::make_shared<kit::Matrix>();
-    drawMatrix->identity();
-    drawMatrix->translate(cacheWidth * 0.5 * scale, cacheHeight * 0.5 * scale);
-    drawMatrix->scale(realScaleX, realScaleY);
-    drawMatrix->rotate(angle);
-    drawMatrix->translate(colX * scale, colY * scale);
-    offsetX = transformMatrix->tx - drawMatrix->tx;
-    offsetY = transformMatrix->ty - drawMatrix->ty;
+  if (core.realAngle != 0 && drawing.transformMatrix) {
+    if (!drawing.drawMatrix) drawing.drawMatrix = std::make_shared<kit::Matrix>();
+    drawing.drawMatrix->identity();
+    drawing.drawMatrix->translate(cacheWidth * 0.5 * scale, cacheHeight * 0.5 * scale);
+    drawing.drawMatrix->scale(core.realScaleX, core.realScaleY);
+    drawing.drawMatrix->rotate(angle);
+    drawing.drawMatrix->translate(colX * scale, colY * scale);
+    offsetX = drawing.transformMatrix->tx - drawing.drawMatrix->tx;
+    offsetY = drawing.transformMatrix->ty - drawing.drawMatrix->ty;
   }
 
-  ShownForDraw shown(*currAnimation);
+  ShownForDraw shown(*core.currAnimation);
 
   // Unreadable pictures, a missing frame or one of zero size: nothing to
   // fill with.
-  if (settings::Config::s.disposeImages && currAnimation->model && !currAnimation->model->checkImageReadable()) return;
-  const kit::BitmapDataPtr img = currAnimation->getCurrentImage();
+  if (settings::Config::s.disposeImages && core.currAnimation->model &&
+      !core.currAnimation->model->checkImageReadable())
+    return;
+  const kit::BitmapDataPtr img = core.currAnimation->getCurrentImage();
   if (!img || img->width() < 1 || img->height() < 1) return;
   const int w = img->width(), h = img->height();
 
@@ -109,7 +111,7 @@ void Actor::drawImage(graphics::G& g) {
   offsetY *= rescaleY;
   double originX = g.x, originY = g.y;
   if (g.worldAnchored()) {
-    const settings::ScreenStatics& screen = ActorEngine::screenOf(engine);
+    const settings::ScreenStatics& screen = ActorEngine::screenOf(core.engine);
     originX -= screen.cameraX;
     originY -= screen.cameraY;
   }
@@ -121,7 +123,7 @@ void Actor::drawImage(graphics::G& g) {
   g.mtx->translate(g.point->x, g.point->y);
 
   const kit::BitmapDataPtr fill = g.alpha == 1 ? img : faded(*img, g.alpha);
-  if (realAngle == 0) {
+  if (core.realAngle == 0) {
     target.beginBitmapFill(fill, g.mtx.get());
     target.drawRect(g.point->x, g.point->y, w, h);
   } else {

@@ -72,30 +72,31 @@ void Actor::addAnim(const std::shared_ptr<actor::Animation>& model) {
   // minimal physics; the actor's parent-less placeholder files none, so
   // switching to it keeps the shapes the actor has.
   addAnimShapes(*model);
-  animationMap[animName] = std::make_shared<graphics::BitmapAnimation>(model);
-  originMap[animName] = std::make_shared<kit::Point>(model->originX, model->originY);
+  drawing.animationMap[animName] = std::make_shared<graphics::BitmapAnimation>(model);
+  drawing.originMap[animName] = std::make_shared<kit::Point>(model->originX, model->originY);
 }
 
 void Actor::switchAnimation(const std::string& animName, bool force) {
-  if (animName == currAnimationName && !force) return;
-  auto found = animationMap.find(animName);
+  if (animName == drawing.currAnimationName && !force) return;
+  auto found = drawing.animationMap.find(animName);
   // An unknown name changes nothing, not even the shown frames.
-  if (found == animationMap.end() || !found->second) return;
+  if (found == drawing.animationMap.end() || !found->second) return;
   // Held here: the map entry may be replaced by what this switch calls.
   const std::shared_ptr<graphics::BitmapAnimation> anim = found->second;
 
-  if (currAnimation && currAnimation->parent() == this) removeChild(currAnimation);
+  if (core.currAnimation && core.currAnimation->parent() == this) removeChild(core.currAnimation);
 
-  const bool normal = physicsMode == NORMAL_PHYSICS;
+  const bool normal = core.physicsMode == NORMAL_PHYSICS;
   bool shapesChanged = force;
-  if (body && normal && !force) shapesChanged = shapesDiffer(currAnimationName, animName);
+  if (core.body && normal && !force) shapesChanged = shapesDiffer(drawing.currAnimationName, animName);
 
-  currAnimationName = animName;
-  currAnimation = anim;
+  drawing.currAnimationName = animName;
+  core.currAnimation = anim;
   addChild(anim);
 
   kit::Point o;
-  if (auto origin = originMap.find(animName); origin != originMap.end() && origin->second) o = *origin->second;
+  if (auto origin = drawing.originMap.find(animName); origin != drawing.originMap.end() && origin->second)
+    o = *origin->second;
 
   if (normal) updateTweenProperties();
 
@@ -105,13 +106,13 @@ void Actor::switchAnimation(const std::string& animName, bool force) {
   const double offX = width * 0.5 - o.x;
   const double offY = height * 0.5 - o.y;
 
-  if (!body) shapesChanged = false;
+  if (!core.body) shapesChanged = false;
   if (!shapesChanged || !normal) {
-    if (physicsMode == SIMPLE_PHYSICS) {
-      if (auto shapes = shapeMap.find(animName); shapes != shapeMap.end() && shapes->second.mask) {
+    if (core.physicsMode == SIMPLE_PHYSICS) {
+      if (auto shapes = drawing.shapeMap.find(animName); shapes != drawing.shapeMap.end() && shapes->second.mask) {
         const auto mask = shapes->second.mask;
         set_shape(mask);
-        HITBOX = mask;
+        masks.HITBOX = mask;
       }
     }
   } else {
@@ -120,100 +121,101 @@ void Actor::switchAnimation(const std::string& animName, bool force) {
 
   cacheWidth = width;
   cacheHeight = height;
-  if (body)
-    body->setSize(settings::EngineSettings::toPhysicalUnits(cacheWidth),
-                  settings::EngineSettings::toPhysicalUnits(cacheHeight));
+  if (core.body)
+    core.body->setSize(settings::EngineSettings::toPhysicalUnits(cacheWidth),
+                       settings::EngineSettings::toPhysicalUnits(cacheHeight));
 
   // The new size with the previous offset.
   if (normal) {
-    realX = getX(false);
-    realY = getY(false);
+    core.realX = getX(false);
+    core.realY = getY(false);
   }
 
   setOriginPoint(runtime::truncToInt(o.x), runtime::truncToInt(o.y));
   updateChildrenPositions();
-  updateMatrix = true;
+  core.updateMatrix = true;
   anim->reset();
 }
 
 void Actor::setAnimation(const std::string& animName) { switchAnimation(animName); }
 
 void Actor::switchToDefaultAnimation() {
-  if (defaultAnim.empty()) return;
+  if (drawing.defaultAnim.empty()) return;
   // Outside normal physics there is no body to compare with: the default
   // shape always counts as changed, so the switch is forced.
-  const bool force = physicsMode != NORMAL_PHYSICS || defaultShapeChanged();
-  switchAnimation(defaultAnim, force);
-  if (currAnimation) currAnimation->setFrame(0);
+  const bool force = core.physicsMode != NORMAL_PHYSICS || defaultShapeChanged();
+  switchAnimation(drawing.defaultAnim, force);
+  if (core.currAnimation) core.currAnimation->setFrame(0);
 }
 
-std::string Actor::getAnimation() const { return currAnimationName; }
+std::string Actor::getAnimation() const { return drawing.currAnimationName; }
 
 void Actor::setCurrentFrame(int32_t frame) {
-  if (currAnimation) currAnimation->setFrame(frame);
+  if (core.currAnimation) core.currAnimation->setFrame(frame);
 }
 
 runtime::Dynamic Actor::getCurrentImage() const {
-  if (!currAnimation) return {};
-  return runtime::Dynamic(currAnimation->getCurrentImage());
+  if (!core.currAnimation) return {};
+  return runtime::Dynamic(core.currAnimation->getCurrentImage());
 }
 
 void Actor::reloadAnimationGraphics(int32_t animID) {
-  if (!sprite) return;
+  if (!drawing.sprite) return;
   auto frameAnimationOf =
       [&](const std::shared_ptr<actor::Animation>& model) -> std::shared_ptr<graphics::BitmapAnimation> {
     if (!model) return nullptr;
-    auto found = animationMap.find(model->animName);
-    return found == animationMap.end() ? nullptr : found->second;
+    auto found = drawing.animationMap.find(model->animName);
+    return found == drawing.animationMap.end() ? nullptr : found->second;
   };
   if (animID == -1) {
-    for (const auto& [id, model] : sprite->animations)
+    for (const auto& [id, model] : drawing.sprite->animations)
       if (auto anim = frameAnimationOf(model)) anim->framesUpdated();
     updateChildrenPositions();
     return;
   }
-  auto found = sprite->animations.find(animID);
-  if (found == sprite->animations.end()) return;
+  auto found = drawing.sprite->animations.find(animID);
+  if (found == drawing.sprite->animations.end()) return;
   auto anim = frameAnimationOf(found->second);
   if (!anim) return;
   anim->framesUpdated();
-  if (anim == currAnimation) updateChildrenPositions();
+  if (anim == core.currAnimation) updateChildrenPositions();
 }
 
 void Actor::enableActorDrawing() {
-  drawActor = true;
-  if (currAnimation) currAnimation->visible = true;
-  for (const auto& [animName, anim] : animationMap)
+  flags.drawActor = true;
+  if (core.currAnimation) core.currAnimation->visible = true;
+  for (const auto& [animName, anim] : drawing.animationMap)
     if (anim) anim->visible = true;
 }
 
 void Actor::disableActorDrawing() {
-  drawActor = false;
-  if (currAnimation) currAnimation->visible = false;
-  for (const auto& [animName, anim] : animationMap)
+  flags.drawActor = false;
+  if (core.currAnimation) core.currAnimation->visible = false;
+  for (const auto& [animName, anim] : drawing.animationMap)
     if (anim) anim->visible = false;
 }
 
 void Actor::setOriginPoint(int32_t x, int32_t y) {
   // In normal physics the body's position is the reference point; a body
   // whose creation waits for the end of a world step has none yet.
-  b2Body* b = physicsMode == NORMAL_PHYSICS && body ? body->body() : nullptr;
+  b2Body* b = core.physicsMode == NORMAL_PHYSICS && core.body ? core.body->body() : nullptr;
   double px, py;
   if (b) {
     px = b->GetPosition().x;
     py = b->GetPosition().y;
   } else {
-    px = settings::EngineSettings::toPhysicalUnits(realX);
-    py = settings::EngineSettings::toPhysicalUnits(realY);
+    px = settings::EngineSettings::toPhysicalUnits(core.realX);
+    py = settings::EngineSettings::toPhysicalUnits(core.realY);
   }
   const double oldX = currOffsetX;
   const double oldY = currOffsetY;
-  const double a = b ? double(b->GetAngle()) : realAngle * DEG_TO_RAD;
+  const double a = b ? double(b->GetAngle()) : core.realAngle * DEG_TO_RAD;
   const int32_t aDeg = runtime::truncToInt(a * RAD_TO_DEG);
 
   const int32_t nx = runtime::truncToInt(x - cacheWidth * 0.5);
   const int32_t ny = runtime::truncToInt(y - cacheHeight * 0.5);
-  const bool changed = currOrigin && (runtime::truncToInt(currOffsetX) != nx || runtime::truncToInt(currOffsetY) != ny);
+  const bool changed =
+      drawing.currOrigin && (runtime::truncToInt(currOffsetX) != nx || runtime::truncToInt(currOffsetY) != ny);
 
   // A turned actor turns about its origin: moving the origin must move the
   // reference point along the turned offset, or the picture would jump.
@@ -222,8 +224,8 @@ void Actor::setOriginPoint(int32_t x, int32_t y) {
     const double newAngle = std::atan2(-double(ny), -double(nx));
     const double oldDist = std::sqrt(currOffsetX * currOffsetX + currOffsetY * currOffsetY);
     const double newDist = std::sqrt(double(nx) * nx + double(ny) * ny);
-    const int32_t ox = runtime::floorToInt(std::cos(oldAngle + a) * oldDist + currOrigin->x + 0.5);
-    const int32_t oy = runtime::floorToInt(std::sin(oldAngle + a) * oldDist + currOrigin->y + 0.5);
+    const int32_t ox = runtime::floorToInt(std::cos(oldAngle + a) * oldDist + drawing.currOrigin->x + 0.5);
+    const int32_t oy = runtime::floorToInt(std::sin(oldAngle + a) * oldDist + drawing.currOrigin->y + 0.5);
     const int32_t qx = runtime::floorToInt(std::cos(newAngle + a) * newDist + x + 0.5);
     const int32_t qy = runtime::floorToInt(std::sin(newAngle + a) * newDist + y + 0.5);
     // In doubles: two saturated integers must not overflow when subtracted.
@@ -231,8 +233,8 @@ void Actor::setOriginPoint(int32_t x, int32_t y) {
     py += settings::EngineSettings::toPhysicalUnits(double(oy) - double(qy));
   }
 
-  if (!currOrigin) currOrigin = std::make_shared<kit::Point>();
-  currOrigin->setTo(x, y);
+  if (!drawing.currOrigin) drawing.currOrigin = std::make_shared<kit::Point>();
+  drawing.currOrigin->setTo(x, y);
   currOffsetX = nx;
   currOffsetY = ny;
 
@@ -240,49 +242,51 @@ void Actor::setOriginPoint(int32_t x, int32_t y) {
   py += settings::EngineSettings::toPhysicalUnits(ny - oldY);
 
   if (b) {
-    body->setTransform(px, py, b->GetAngle());
+    core.body->setTransform(px, py, b->GetAngle());
   } else {
-    realX = settings::EngineSettings::toPixelUnits(px);
-    realY = settings::EngineSettings::toPixelUnits(py);
+    core.realX = settings::EngineSettings::toPixelUnits(px);
+    core.realY = settings::EngineSettings::toPixelUnits(py);
   }
-  resetOrigin = true;
+  flags.resetOrigin = true;
 }
 
 void Actor::updateDrawingMatrix(bool force) {
-  if (paused && !force) return;
+  if (core.paused && !force) return;
 
-  if (smoothMove) {
-    if (!firstMove) {
-      drawX = realX;
-      drawY = realY;
-      firstMove = true;
+  if (motion.smoothMove) {
+    if (!motion.firstMove) {
+      motion.drawX = core.realX;
+      motion.drawY = core.realY;
+      motion.firstMove = true;
     }
-    drawX = smoothAxis(drawX, realX, moveXDistance, moveMultiplier, minMove, maxMove);
-    drawY = smoothAxis(drawY, realY, moveYDistance, moveMultiplier, minMove, maxMove);
-  } else if (physicsMode == NORMAL_PHYSICS && body && body->body()) {
-    drawX = body->body()->GetPosition().x * settings::EngineSettings::s.physicsScale;
-    drawY = body->body()->GetPosition().y * settings::EngineSettings::s.physicsScale;
+    motion.drawX = smoothAxis(motion.drawX, core.realX, motion.moveXDistance, motion.moveMultiplier, motion.minMove,
+                              motion.maxMove);
+    motion.drawY = smoothAxis(motion.drawY, core.realY, motion.moveYDistance, motion.moveMultiplier, motion.minMove,
+                              motion.maxMove);
+  } else if (core.physicsMode == NORMAL_PHYSICS && core.body && core.body->body()) {
+    motion.drawX = core.body->body()->GetPosition().x * settings::EngineSettings::s.physicsScale;
+    motion.drawY = core.body->body()->GetPosition().y * settings::EngineSettings::s.physicsScale;
   } else {
-    drawX = realX;
-    drawY = realY;
+    motion.drawX = core.realX;
+    motion.drawY = core.realY;
   }
 
   const double scale = settings::EngineSettings::s.SCALE;
-  const double originX = currOrigin ? currOrigin->x : 0;
-  const double originY = currOrigin ? currOrigin->y : 0;
-  if (!transformPoint) transformPoint = std::make_shared<kit::Point>();
-  transformPoint->setTo((originX - cacheWidth * 0.5) * scale, (originY - cacheHeight * 0.5) * scale);
+  const double originX = drawing.currOrigin ? drawing.currOrigin->x : 0;
+  const double originY = drawing.currOrigin ? drawing.currOrigin->y : 0;
+  if (!drawing.transformPoint) drawing.transformPoint = std::make_shared<kit::Point>();
+  drawing.transformPoint->setTo((originX - cacheWidth * 0.5) * scale, (originY - cacheHeight * 0.5) * scale);
 
-  if (!transformMatrix) transformMatrix = std::make_shared<kit::Matrix>();
-  kit::Matrix& m = *transformMatrix;
+  if (!drawing.transformMatrix) drawing.transformMatrix = std::make_shared<kit::Matrix>();
+  kit::Matrix& m = *drawing.transformMatrix;
   m.identity();
-  m.translate(-transformPoint->x, -transformPoint->y);
-  m.scale(realScaleX, realScaleY);
-  if (realAngle != 0) m.rotate(realAngle * DEG_TO_RAD);
+  m.translate(-drawing.transformPoint->x, -drawing.transformPoint->y);
+  m.scale(core.realScaleX, core.realScaleY);
+  if (core.realAngle != 0) m.rotate(core.realAngle * DEG_TO_RAD);
   if (settings::Config::s.pixelsnap) {
-    m.translate(runtime::floorToInt(drawX + 0.5) * scale, runtime::floorToInt(drawY + 0.5) * scale);
+    m.translate(runtime::floorToInt(motion.drawX + 0.5) * scale, runtime::floorToInt(motion.drawY + 0.5) * scale);
   } else {
-    m.translate(drawX * scale, drawY * scale);
+    m.translate(motion.drawX * scale, motion.drawY * scale);
   }
   // The display kit keeps no transform object apart from the node: the
   // node's own position, scale and rotation take the matrix.
@@ -290,17 +294,17 @@ void Actor::updateDrawingMatrix(bool force) {
 }
 
 void Actor::updateChildrenPositions() {
-  if (!currAnimation) return;
-  const double ax = -currAnimation->x;
-  const double ay = -currAnimation->y;
-  if (!cacheAnchor) cacheAnchor = std::make_shared<kit::Point>();
-  if (ax == cacheAnchor->x && ay == cacheAnchor->y) return;
+  if (!core.currAnimation) return;
+  const double ax = -core.currAnimation->x;
+  const double ay = -core.currAnimation->y;
+  if (!drawing.cacheAnchor) drawing.cacheAnchor = std::make_shared<kit::Point>();
+  if (ax == drawing.cacheAnchor->x && ay == drawing.cacheAnchor->y) return;
   // Changed in place: attached images and the label keep this point as
   // their parent's anchor.
-  cacheAnchor->setTo(ax, ay);
-  for (const auto& image : attachedImages)
+  drawing.cacheAnchor->setTo(ax, ay);
+  for (const auto& image : drawing.attachedImages)
     if (image) image->updatePosition();
-  if (label) label->updatePosition();
+  if (core.label) core.label->updatePosition();
 }
 
 double Actor::getWidth() { return cacheWidth; }

@@ -28,7 +28,7 @@ namespace {
 // The engine that moves the actor: its own, else the current one. Without
 // either the move cannot happen, which is a text error naming the actor.
 ActorEngine& movingEngine(const Actor& actor, const char* operation) {
-  ActorEngine* e = actor.engine ? actor.engine : ActorEngine::current();
+  ActorEngine* e = actor.core.engine ? actor.core.engine : ActorEngine::current();
   if (!e)
     runtime::throwText("Actor " + actor.name + " (" + std::to_string(actor.ID) + ")." + operation +
                        ": no engine to move the actor in");
@@ -38,7 +38,7 @@ ActorEngine& movingEngine(const Actor& actor, const char* operation) {
 }  // namespace
 
 void Actor::moveToLayer(const runtime::Dynamic& target) {
-  if (isHUD) return;
+  if (core.isHUD) return;
   // Only an actor layer can hold actors; a background layer, another
   // object or a plain value is passed over without a word.
   if (!target.isObject()) return;
@@ -48,37 +48,37 @@ void Actor::moveToLayer(const runtime::Dynamic& target) {
 }
 
 void Actor::bringForward() {
-  if (isHUD) return;
+  if (core.isHUD) return;
   movingEngine(*this, "bringForward").bringForward(*this);
 }
 
 void Actor::bringToFront() {
-  if (isHUD) return;
+  if (core.isHUD) return;
   movingEngine(*this, "bringToFront").bringToFront(*this);
 }
 
 void Actor::sendBackward() {
-  if (isHUD) return;
+  if (core.isHUD) return;
   movingEngine(*this, "sendBackward").sendBackward(*this);
 }
 
 void Actor::sendToBack() {
-  if (isHUD) return;
+  if (core.isHUD) return;
   movingEngine(*this, "sendToBack").sendToBack(*this);
 }
 
 void Actor::anchorToScreen() {
-  if (isHUD) return;
+  if (core.isHUD) return;
   ActorEngine& e = movingEngine(*this, "anchorToScreen");
   e.moveActorToLayer(*this, e.hudLayer());
 }
 
 void Actor::unanchorFromScreen() {
-  if (!isHUD) return;
+  if (!core.isHUD) return;
   // The engine remembered the layer when the actor went onto the HUD; a
   // null one (the actor was on no layer) leaves the actor where it is. The
   // engine gets a copy: leaving the HUD clears cachedLayer during the move.
-  const std::shared_ptr<scene::Layer> back = cachedLayer;
+  const std::shared_ptr<scene::Layer> back = identity.cachedLayer;
   movingEngine(*this, "unanchorFromScreen").moveActorToLayer(*this, back);
 }
 
@@ -98,31 +98,32 @@ void ActorEngine::placeOnLayer(Actor& actor, const std::shared_ptr<scene::Layer>
   // A copy: the target may be the actor's own cachedLayer, which leaving
   // the HUD clears.
   const std::shared_ptr<scene::Layer> to = target;
-  if (!to || actor.layer == to) return;
-  const std::shared_ptr<scene::Layer> from = actor.layer;
+  if (!to || actor.identity.layer == to) return;
+  const std::shared_ptr<scene::Layer> from = actor.identity.layer;
   if (!from || from->scrollFactorX != to->scrollFactorX || from->scrollFactorY != to->scrollFactorY)
-    actor.updateMatrix = true;
+    actor.core.updateMatrix = true;
   if (to == hud) {
-    if (actor.physicsMode == Actor::NORMAL_PHYSICS && actor.body) actor.body->setAlwaysActive(true);
-    actor.isHUD = true;
-    actor.cachedLayer = from;
+    if (actor.core.physicsMode == Actor::NORMAL_PHYSICS && actor.core.body) actor.core.body->setAlwaysActive(true);
+    actor.core.isHUD = true;
+    actor.identity.cachedLayer = from;
   }
   if (from) takeOffLayer(actor, from, hud);
   to->actorContainer->addChild(actor.self<Actor>());
-  actor.layer = to;
+  actor.identity.layer = to;
 }
 
 void ActorEngine::takeOffLayer(Actor& actor, const std::shared_ptr<scene::Layer>& from,
                                const std::shared_ptr<scene::Layer>& hud) {
-  if (!from || actor.layer != from) return;
+  if (!from || actor.identity.layer != from) return;
   if (from == hud) {
-    if (actor.physicsMode == Actor::NORMAL_PHYSICS && actor.body) actor.body->setAlwaysActive(actor.alwaysSimulate);
-    actor.isHUD = false;
-    actor.cachedLayer = nullptr;
+    if (actor.core.physicsMode == Actor::NORMAL_PHYSICS && actor.core.body)
+      actor.core.body->setAlwaysActive(actor.core.alwaysSimulate);
+    actor.core.isHUD = false;
+    actor.identity.cachedLayer = nullptr;
   }
   auto self = actor.self<Actor>();
   if (from->actorContainer->contains(self)) from->actorContainer->removeChild(self);
-  actor.layer = nullptr;
+  actor.identity.layer = nullptr;
 }
 
 }  // namespace quorvel::models

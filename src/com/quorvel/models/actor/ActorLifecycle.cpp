@@ -38,44 +38,44 @@ void emptyList(const Dynamic& list) {
 }  // namespace
 
 void Actor::initScripts() {
-  if (physicsMode == MINIMAL_PHYSICS) {
-    handlesCollisions = false;
+  if (core.physicsMode == MINIMAL_PHYSICS) {
+    core.handlesCollisions = false;
     return;
   }
-  handlesCollisions = true;
+  core.handlesCollisions = true;
   // The behaviours' scripts first: their init registers the when-created
   // listeners that run next.
-  if (behaviors) behaviors->initScripts();
-  const std::vector<Dynamic> args{whenCreatedListeners};
+  if (scripting.behaviors) scripting.behaviors->initScripts();
+  const std::vector<Dynamic> args{listeners.whenCreatedListeners};
   // A text error is traced here and the walk goes on; anything else passes
   // to the caller.
-  runtime::walkListeners(whenCreatedListeners,
+  runtime::walkListeners(listeners.whenCreatedListeners,
                          [&](const Dynamic& f) { return runtime::guarded([&] { f.call(args); }); });
 }
 
 void Actor::registerListener(const Dynamic& list, const Dynamic& listener) {
-  if (!allListenerReferences.isArray()) allListenerReferences = Dynamic::array();
-  if (!allListeners.isIntMap()) allListeners = Dynamic::intMap();
-  auto& refs = allListenerReferences.asArray().items;
+  if (!listeners.allListenerReferences.isArray()) listeners.allListenerReferences = Dynamic::array();
+  if (!listeners.allListeners.isIntMap()) listeners.allListeners = Dynamic::intMap();
+  auto& refs = listeners.allListenerReferences.asArray().items;
   int i = runtime::indexOf(refs, list);
   if (i < 0) {
     refs.push_back(list);
     i = static_cast<int>(refs.size()) - 1;
-    allListeners.asIntMap().items[i] = Dynamic::array();
+    listeners.allListeners.asIntMap().items[i] = Dynamic::array();
   }
-  auto& stored = allListeners.asIntMap().items[i];
+  auto& stored = listeners.allListeners.asIntMap().items[i];
   if (!stored.isArray()) stored = Dynamic::array();
   stored.asArray().items.push_back(listener);
 }
 
 void Actor::removeAllListeners() {
-  if (!allListenerReferences.isArray()) return;
-  auto& refs = allListenerReferences.asArray().items;
+  if (!listeners.allListenerReferences.isArray()) return;
+  auto& refs = listeners.allListenerReferences.asArray().items;
   for (int i = 0; i < static_cast<int>(refs.size()); ++i) {
     const Dynamic& list = refs[i];
-    if (!list.isArray() || !allListeners.isIntMap()) continue;
-    auto found = allListeners.asIntMap().items.find(i);
-    if (found == allListeners.asIntMap().items.end() || !found->second.isArray()) continue;
+    if (!list.isArray() || !listeners.allListeners.isIntMap()) continue;
+    auto found = listeners.allListeners.asIntMap().items.find(i);
+    if (found == listeners.allListeners.asIntMap().items.end() || !found->second.isArray()) continue;
     auto& items = list.asArray().items;
     for (const Dynamic& fn : found->second.asArray().items)
       for (int j = static_cast<int>(items.size()) - 1; j >= 0; --j)
@@ -87,112 +87,114 @@ void Actor::removeAllListeners() {
 }
 
 void Actor::resetListeners() {
-  if (allListeners.isIntMap()) allListeners.asIntMap().items.clear();
-  emptyList(allListenerReferences);
-  for (const Dynamic* list : {&whenUpdatedListeners, &whenDrawingListeners, &whenKilledListeners, &mouseOverListeners,
-                              &positionListeners, &collisionListeners})
+  if (listeners.allListeners.isIntMap()) listeners.allListeners.asIntMap().items.clear();
+  emptyList(listeners.allListenerReferences);
+  for (const Dynamic* list :
+       {&listeners.whenUpdatedListeners, &listeners.whenDrawingListeners, &listeners.whenKilledListeners,
+        &listeners.mouseOverListeners, &listeners.positionListeners, &listeners.collisionListeners})
     emptyList(*list);
-  positionListenerCount = 0;
-  collisionListenerCount = 0;
+  listeners.positionListenerCount = 0;
+  listeners.collisionListenerCount = 0;
 }
 
 void Actor::die() {
   // Once: a second kill while dying (a script killing an actor that is
   // already on its way out) would run the kill listeners twice.
-  if (dying) return;
-  dying = true;
-  ActorEngine* e = engine ? engine : ActorEngine::current();
+  if (core.dying) return;
+  core.dying = true;
+  ActorEngine* e = core.engine ? core.engine : ActorEngine::current();
   // Both lists are looked up before any listener runs, as the actor's
   // group may change in a kill listener.
-  const Dynamic typeList = e && type ? e->typeGroupListeners(DIES_TABLE, Dynamic(type)) : Dynamic();
+  const Dynamic typeList = e && identity.type ? e->typeGroupListeners(DIES_TABLE, Dynamic(identity.type)) : Dynamic();
   const std::shared_ptr<actor::Group> group = e ? e->getGroup(getGroupID(), this) : nullptr;
   const Dynamic groupList = group ? e->typeGroupListeners(DIES_TABLE, Dynamic(group)) : Dynamic();
-  runtime::callListeners(whenKilledListeners, {}, "Actor listeners");
+  runtime::callListeners(listeners.whenKilledListeners, {}, "Actor listeners");
   runtime::callListeners(typeList, {Dynamic(self<Actor>())}, "Actor listeners");
   runtime::callListeners(groupList, {Dynamic(self<Actor>())}, "Actor listeners");
   removeAllListeners();
 }
 
 void Actor::destroy() {
-  if (destroyed) return;
-  destroyed = true;
+  if (core.destroyed) return;
+  core.destroyed = true;
 
-  for (const auto& [name, anim] : animationMap)
+  for (const auto& [name, anim] : drawing.animationMap)
     if (anim) anim->visible = false;
   utils::Utils::removeAllChildren(kit::DisplayObjectContainerPtr(self<Actor>()));
 
-  if (physicsMode == NORMAL_PHYSICS && body) {
-    if (physics::B2World* world = body->world()) {
+  if (core.physicsMode == NORMAL_PHYSICS && core.body) {
+    if (physics::B2World* world = core.body->world()) {
       // Ends every contact by hand, so that both actors' tables and any
       // region membership are current now; the library ends the touching
       // ones again when the body goes, which the listener ignores (it
       // forgets a contact's key at its first end).
-      world->endContacts(*body);
+      world->endContacts(*core.body);
       // Queued by the world while it is stepping.
-      world->destroyBody(*body);
+      world->destroyBody(*core.body);
     }
   }
 
   cancelTweens();
   lastCollided = nullptr;
 
-  shapeMap.clear();
-  originMap.clear();
-  defaultAnim.clear();
-  animationMap.clear();
-  currAnimation = nullptr;
+  drawing.shapeMap.clear();
+  drawing.originMap.clear();
+  drawing.defaultAnim.clear();
+  drawing.animationMap.clear();
+  core.currAnimation = nullptr;
   currOffsetX = 0;
   currOffsetY = 0;
-  currOrigin = nullptr;
-  body = nullptr;
-  sprite = nullptr;
+  drawing.currOrigin = nullptr;
+  core.body = nullptr;
+  drawing.sprite = nullptr;
   contacts.clear();
   regionContacts.clear();
   contactCount = 0;
   collisionsCount = 0;
-  transformPoint = nullptr;
-  transformMatrix = nullptr;
-  for (Dynamic* list : {&whenCreatedListeners, &whenUpdatedListeners, &whenDrawingListeners, &whenKilledListeners,
-                        &mouseOverListeners, &positionListeners, &collisionListeners})
+  drawing.transformPoint = nullptr;
+  drawing.transformMatrix = nullptr;
+  for (Dynamic* list : {&listeners.whenCreatedListeners, &listeners.whenUpdatedListeners,
+                        &listeners.whenDrawingListeners, &listeners.whenKilledListeners, &listeners.mouseOverListeners,
+                        &listeners.positionListeners, &listeners.collisionListeners})
     *list = Dynamic();
-  allListeners = Dynamic();
-  allListenerReferences = Dynamic();
-  positionListenerCount = 0;
-  collisionListenerCount = 0;
-  registry = Dynamic();
+  listeners.allListeners = Dynamic();
+  listeners.allListenerReferences = Dynamic();
+  listeners.positionListenerCount = 0;
+  listeners.collisionListenerCount = 0;
+  scripting.registry = Dynamic();
   collisions.clear();
-  simpleCollisions.clear();
+  masks.simpleCollisions.clear();
 
-  if (bodyDef) {
-    bodyDef->def.userData.pointer = 0;
-    bodyDef = nullptr;
+  if (bodyState.bodyDef) {
+    bodyState.bodyDef->def.userData.pointer = 0;
+    bodyState.bodyDef = nullptr;
   }
-  if (behaviors) behaviors->destroy();
+  if (scripting.behaviors) scripting.behaviors->destroy();
 }
 
 void Actor::follow(const ActorPtr& actor) {
   if (!actor) return;
-  if (physicsMode != NORMAL_PHYSICS) {
-    moveActorBy(actor->getXCenter() - realX, actor->getYCenter() - realY, Dynamic(), false);
+  if (core.physicsMode != NORMAL_PHYSICS) {
+    moveActorBy(actor->getXCenter() - core.realX, actor->getYCenter() - core.realY, Dynamic(), false);
     return;
   }
-  if (!body || !actor->body) return;
-  const b2Body* mine = body->body();
-  const b2Body* theirs = actor->body->body();
+  if (!core.body || !actor->core.body) return;
+  const b2Body* mine = core.body->body();
+  const b2Body* theirs = actor->core.body->body();
   if (!mine || !theirs) return;
-  body->setTransform(theirs->GetPosition().x, theirs->GetPosition().y, mine->GetAngle());
+  core.body->setTransform(theirs->GetPosition().x, theirs->GetPosition().y, mine->GetAngle());
 }
 
 void Actor::unpause() {
   // Undoes pause, which passes over an actor of a type that does not pause.
   if (!isPausable()) return;
   kit::Actuate::resume(Dynamic(self()));
-  if (tweenAngle) kit::Actuate::resume(Dynamic(tweenAngle));
-  if (tweenLoc) kit::Actuate::resume(Dynamic(tweenLoc));
-  if (behaviors)
-    for (const auto& script : behaviors->scripts()) kit::Actuate::resume(Dynamic(script));
-  paused = false;
-  if (physicsMode == NORMAL_PHYSICS && body) body->setPaused(false);
+  if (tweens.tweenAngle) kit::Actuate::resume(Dynamic(tweens.tweenAngle));
+  if (tweens.tweenLoc) kit::Actuate::resume(Dynamic(tweens.tweenLoc));
+  if (scripting.behaviors)
+    for (const auto& script : scripting.behaviors->scripts()) kit::Actuate::resume(Dynamic(script));
+  core.paused = false;
+  if (core.physicsMode == NORMAL_PHYSICS && core.body) core.body->setPaused(false);
 }
 
 std::string Actor::toString() const {

@@ -73,8 +73,9 @@ double halfHeight(const Actor& a) { return floorInt(a.cacheHeight * 0.5); }
 // waits for the end of a world step has none yet. Without one the actor is
 // placed by its reference point, as in minimal physics.
 b2Body* liveBody(const Actor& a) {
-  if (settings::EngineSettings::s.NO_PHYSICS || a.physicsMode != Actor::NORMAL_PHYSICS || !a.body) return nullptr;
-  return a.body->body();
+  if (settings::EngineSettings::s.NO_PHYSICS || a.core.physicsMode != Actor::NORMAL_PHYSICS || !a.core.body)
+    return nullptr;
+  return a.core.body->body();
 }
 
 }  // namespace
@@ -83,8 +84,8 @@ double Actor::getX(bool rounded) {
   double v;
   b2Body* b = liveBody(*this);
   if (!b)
-    v = realX - halfWidth(*this) - currOffsetX;
-  else if (isRegion || isTerrainRegion)
+    v = core.realX - halfWidth(*this) - currOffsetX;
+  else if (core.isRegion || core.isTerrainRegion)
     v = settings::EngineSettings::toPixelUnits(b->GetPosition().x) - cacheWidth * 0.5;
   else
     v = b->GetPosition().x * settings::EngineSettings::s.physicsScale - halfWidth(*this) - currOffsetX;
@@ -95,8 +96,8 @@ double Actor::getY(bool rounded) {
   double v;
   b2Body* b = liveBody(*this);
   if (!b)
-    v = realY - halfHeight(*this) - currOffsetY;
-  else if (isRegion || isTerrainRegion)
+    v = core.realY - halfHeight(*this) - currOffsetY;
+  else if (core.isRegion || core.isTerrainRegion)
     v = settings::EngineSettings::toPixelUnits(b->GetPosition().y) - cacheHeight * 0.5;
   else
     v = b->GetPosition().y * settings::EngineSettings::s.physicsScale - halfHeight(*this) - currOffsetY;
@@ -105,47 +106,48 @@ double Actor::getY(bool rounded) {
 
 double Actor::getXCenter() {
   b2Body* b = liveBody(*this);
-  if (!b) return realX - currOffsetX;
+  if (!b) return core.realX - currOffsetX;
   return floorInt(settings::EngineSettings::toPixelUnits(b->GetWorldCenter().x) - currOffsetX + 0.5);
 }
 
 double Actor::getYCenter() {
   b2Body* b = liveBody(*this);
-  if (!b) return realY - currOffsetY;
+  if (!b) return core.realY - currOffsetY;
   return floorInt(settings::EngineSettings::toPixelUnits(b->GetWorldCenter().y) - currOffsetY + 0.5);
 }
 
 double Actor::getScreenX() {
   const double x = getX(true);
-  return isHUD ? x : x - ActorEngine::screenOf(engine).cameraX / settings::EngineSettings::s.SCALE;
+  return core.isHUD ? x : x - ActorEngine::screenOf(core.engine).cameraX / settings::EngineSettings::s.SCALE;
 }
 
 double Actor::getScreenY() {
   const double y = getY(true);
-  return isHUD ? y : y - ActorEngine::screenOf(engine).cameraY / settings::EngineSettings::s.SCALE;
+  return core.isHUD ? y : y - ActorEngine::screenOf(core.engine).cameraY / settings::EngineSettings::s.SCALE;
 }
 
 void Actor::setX(double value, bool resetSpeed, bool noCollision) {
   requirePosition(*this, "setX", value);
   const double reference = halfWidth(*this) + value + currOffsetX;
   b2Body* b = liveBody(*this);
-  if (physicsMode == SIMPLE_PHYSICS) {
+  if (core.physicsMode == SIMPLE_PHYSICS) {
     // Only an actor that asks for continuous collision walks into others.
-    const runtime::Dynamic groups = !noCollision && continuousCollision ? groupsToCollideWith : runtime::Dynamic();
-    requireMove(*this, "setX", reference - realX, 0);
-    moveActorBy(reference - realX, 0, groups, false);
+    const runtime::Dynamic groups =
+        !noCollision && motion.continuousCollision ? identity.groupsToCollideWith : runtime::Dynamic();
+    requireMove(*this, "setX", reference - core.realX, 0);
+    moveActorBy(reference - core.realX, 0, groups, false);
   } else if (!b) {
-    resetReal(reference, realY);
+    resetReal(reference, core.realY);
   } else {
-    const double x = isRegion || isTerrainRegion ? value : reference;
-    dummy.Set(static_cast<float>(settings::EngineSettings::toPhysicalUnits(x)), b->GetPosition().y);
-    body->setTransform(dummy.x, dummy.y, b->GetAngle());
-    if (resetSpeed) body->setLinearVelocity(zero.x, zero.y);
+    const double x = core.isRegion || core.isTerrainRegion ? value : reference;
+    bodyState.dummy.Set(static_cast<float>(settings::EngineSettings::toPhysicalUnits(x)), b->GetPosition().y);
+    core.body->setTransform(bodyState.dummy.x, bodyState.dummy.y, b->GetAngle());
+    if (resetSpeed) core.body->setLinearVelocity(bodyState.zero.x, bodyState.zero.y);
   }
-  updateMatrix = true;
-  if (snapOnSet) {
-    drawX = realX;
-    drawY = realY;
+  core.updateMatrix = true;
+  if (motion.snapOnSet) {
+    motion.drawX = core.realX;
+    motion.drawY = core.realY;
   }
 }
 
@@ -153,22 +155,23 @@ void Actor::setY(double value, bool resetSpeed, bool noCollision) {
   requirePosition(*this, "setY", value);
   const double reference = halfHeight(*this) + value + currOffsetY;
   b2Body* b = liveBody(*this);
-  if (physicsMode == SIMPLE_PHYSICS) {
-    const runtime::Dynamic groups = !noCollision && continuousCollision ? groupsToCollideWith : runtime::Dynamic();
-    requireMove(*this, "setY", 0, reference - realY);
-    moveActorBy(0, reference - realY, groups, false);
+  if (core.physicsMode == SIMPLE_PHYSICS) {
+    const runtime::Dynamic groups =
+        !noCollision && motion.continuousCollision ? identity.groupsToCollideWith : runtime::Dynamic();
+    requireMove(*this, "setY", 0, reference - core.realY);
+    moveActorBy(0, reference - core.realY, groups, false);
   } else if (!b) {
-    resetReal(realX, reference);
+    resetReal(core.realX, reference);
   } else {
-    const double y = isRegion || isTerrainRegion ? value : reference;
-    dummy.Set(b->GetPosition().x, static_cast<float>(settings::EngineSettings::toPhysicalUnits(y)));
-    body->setTransform(dummy.x, dummy.y, b->GetAngle());
-    if (resetSpeed) body->setLinearVelocity(zero.x, zero.y);
+    const double y = core.isRegion || core.isTerrainRegion ? value : reference;
+    bodyState.dummy.Set(b->GetPosition().x, static_cast<float>(settings::EngineSettings::toPhysicalUnits(y)));
+    core.body->setTransform(bodyState.dummy.x, bodyState.dummy.y, b->GetAngle());
+    if (resetSpeed) core.body->setLinearVelocity(bodyState.zero.x, bodyState.zero.y);
   }
-  updateMatrix = true;
-  if (snapOnSet) {
-    drawX = realX;
-    drawY = realY;
+  core.updateMatrix = true;
+  if (motion.snapOnSet) {
+    motion.drawX = core.realX;
+    motion.drawY = core.realY;
   }
 }
 
@@ -178,23 +181,24 @@ void Actor::setXY(double x, double y, bool resetSpeed, bool noCollision) {
   const double referenceX = halfWidth(*this) + x + currOffsetX;
   const double referenceY = halfHeight(*this) + y + currOffsetY;
   b2Body* b = liveBody(*this);
-  if (physicsMode == SIMPLE_PHYSICS) {
-    const runtime::Dynamic groups = !noCollision && continuousCollision ? groupsToCollideWith : runtime::Dynamic();
-    requireMove(*this, "setXY", referenceX - realX, referenceY - realY);
-    moveActorBy(referenceX - realX, referenceY - realY, groups, false);
+  if (core.physicsMode == SIMPLE_PHYSICS) {
+    const runtime::Dynamic groups =
+        !noCollision && motion.continuousCollision ? identity.groupsToCollideWith : runtime::Dynamic();
+    requireMove(*this, "setXY", referenceX - core.realX, referenceY - core.realY);
+    moveActorBy(referenceX - core.realX, referenceY - core.realY, groups, false);
   } else if (!b) {
     resetReal(referenceX, referenceY);
   } else {
-    const bool centred = isRegion || isTerrainRegion;
-    dummy.Set(static_cast<float>(settings::EngineSettings::toPhysicalUnits(centred ? x : referenceX)),
-              static_cast<float>(settings::EngineSettings::toPhysicalUnits(centred ? y : referenceY)));
-    body->setTransform(dummy.x, dummy.y, b->GetAngle());
-    if (resetSpeed) body->setLinearVelocity(zero.x, zero.y);
+    const bool centred = core.isRegion || core.isTerrainRegion;
+    bodyState.dummy.Set(static_cast<float>(settings::EngineSettings::toPhysicalUnits(centred ? x : referenceX)),
+                        static_cast<float>(settings::EngineSettings::toPhysicalUnits(centred ? y : referenceY)));
+    core.body->setTransform(bodyState.dummy.x, bodyState.dummy.y, b->GetAngle());
+    if (resetSpeed) core.body->setLinearVelocity(bodyState.zero.x, bodyState.zero.y);
   }
-  updateMatrix = true;
-  if (snapOnSet) {
-    drawX = realX;
-    drawY = realY;
+  core.updateMatrix = true;
+  if (motion.snapOnSet) {
+    motion.drawX = core.realX;
+    motion.drawY = core.realY;
   }
 }
 
@@ -211,14 +215,14 @@ void Actor::setYCenter(double value) {
 void Actor::setLocation(double x, double y) {
   requirePosition(*this, "setLocation", x);
   requirePosition(*this, "setLocation", y);
-  realX = x;
-  realY = y;
+  core.realX = x;
+  core.realY = y;
   setXY(x, y, false, true);
 }
 
 void Actor::resetReal(double x, double y) {
-  realX = x;
-  realY = y;
+  core.realX = x;
+  core.realY = y;
   colX = x - halfWidth(*this) - currOffsetX;
   colY = y - halfHeight(*this) - currOffsetY;
 }
@@ -236,14 +240,14 @@ const physics::collision::Hitbox* lastTestedHitbox(const std::shared_ptr<physics
 }  // namespace
 
 double Actor::adjustByWidth(bool towardsRight) {
-  const physics::collision::Hitbox* m = lastTestedHitbox(_mask);
+  const physics::collision::Hitbox* m = lastTestedHitbox(masks._mask);
   const double w = cacheWidth;
   if (!m) return w * 0.5;
   return towardsRight ? w * 0.5 - (w - (m->_x + m->_width)) : w * 0.5 - m->_x;
 }
 
 double Actor::adjustByHeight(bool towardsBottom) {
-  const physics::collision::Hitbox* m = lastTestedHitbox(_mask);
+  const physics::collision::Hitbox* m = lastTestedHitbox(masks._mask);
   const double h = cacheHeight;
   if (!m) return h * 0.5;
   return towardsBottom ? h * 0.5 - (h - (m->_y + m->_height)) : h * 0.5 - m->_y;
@@ -254,29 +258,29 @@ void Actor::moveActorBy(double dx, double dy, const runtime::Dynamic& groups, bo
   if (dx == 0 && dy == 0) return;
   forgetMoveCollisions();
   if (groups.isNull()) {
-    realX += dx;
-    realY += dy;
+    core.realX += dx;
+    core.realY += dy;
   } else {
     if (dx != 0) {
-      const double target = dx > 0 ? ceilInt(realX + dx) : floorInt(realX + dx);
-      if (!collidable || (!alwaysStep && !blockedAt(groups, target, realY)))
-        realX += dx;
+      const double target = dx > 0 ? ceilInt(core.realX + dx) : floorInt(core.realX + dx);
+      if (!flags.collidable || (!alwaysStep && !blockedAt(groups, target, core.realY)))
+        core.realX += dx;
       else
         stepAlong(true, dx, groups);
     }
     if (dy != 0) {
-      const double target = dy > 0 ? ceilInt(realY + dy) : floorInt(realY + dy);
-      if (!collidable || (!alwaysStep && !blockedAt(groups, realX, target)))
-        realY += dy;
+      const double target = dy > 0 ? ceilInt(core.realY + dy) : floorInt(core.realY + dy);
+      if (!flags.collidable || (!alwaysStep && !blockedAt(groups, core.realX, target)))
+        core.realY += dy;
       else
         stepAlong(false, dy, groups);
     }
   }
-  resetReal(realX, realY);
+  resetReal(core.realX, core.realY);
 }
 
 void Actor::stepAlong(bool horizontal, double distance, const runtime::Dynamic& groups) {
-  double& real = horizontal ? realX : realY;
+  double& real = horizontal ? core.realX : core.realY;
   // Each step but the last is a whole pixel and the last takes the rest
   // exactly, so the walk ends after ceil(|distance|) steps; the count is
   // a second guard.
@@ -285,12 +289,12 @@ void Actor::stepAlong(bool horizontal, double distance, const runtime::Dynamic& 
     double step = std::fabs(distance) >= 1 ? 1 : std::fabs(distance);
     if (distance <= 0) step = -step;
     const double t = step > 0 ? ceilInt(real + step) : floorInt(real + step);
-    const double atX = horizontal ? t : realX;
-    const double atY = horizontal ? realY : t;
+    const double atX = horizontal ? t : core.realX;
+    const double atY = horizontal ? core.realY : t;
     enterRegionAt(atX, atY);
     if (blockedAt(groups, atX, atY)) {
       if (auto hit = horizontal ? solidCollisionFound(step, 0) : solidCollisionFound(0, step)) {
-        (horizontal ? xSpeed : ySpeed) = 0;
+        (horizontal ? core.xSpeed : core.ySpeed) = 0;
         if (hit->useBounds && hit->bounds) {
           const kit::Rectangle& r = *hit->bounds;
           if (horizontal)
@@ -311,7 +315,7 @@ bool Actor::blockedAt(const runtime::Dynamic& groups, double x, double y) {
   // collideTypes names only actors met for the first time in this move, so
   // an actor met by an earlier test (the whole-move test above all) must
   // still stop the pixel steps that reach it.
-  for (const ActorPtr& met : collidedList)
+  for (const ActorPtr& met : masks.collidedList)
     if (met && collideWith(met, x, y)) return true;
   return false;
 }
@@ -319,7 +323,8 @@ bool Actor::blockedAt(const runtime::Dynamic& groups, double x, double y) {
 void Actor::enterRegionAt(double x, double y) {
   const runtime::Dynamic found = collide(runtime::Dynamic(-2), x, y);
   if (!found.isObject()) return;
-  if (auto* region = dynamic_cast<Actor*>(found.asObject().get()); region && region->isRegion) region->addActor(this);
+  if (auto* region = dynamic_cast<Actor*>(found.asObject().get()); region && region->core.isRegion)
+    region->addActor(this);
 }
 
 std::shared_ptr<actor::Collision> Actor::solidCollisionFound(double xDir, double yDir) {
@@ -337,8 +342,8 @@ void Actor::forgetMoveCollisions() {
 void Actor::moveActorTo(double x, double y, const runtime::Dynamic& groups, bool alwaysStep) {
   requirePosition(*this, "moveActorTo", x);
   requirePosition(*this, "moveActorTo", y);
-  requireMove(*this, "moveActorTo", x - realX, y - realY);
-  moveActorBy(x - realX, y - realY, groups, alwaysStep);
+  requireMove(*this, "moveActorTo", x - core.realX, y - core.realY);
+  moveActorBy(x - core.realX, y - core.realY, groups, alwaysStep);
 }
 
 void Actor::moveActorTowards(double x, double y, double distance, const runtime::Dynamic& groups, bool alwaysStep) {
@@ -346,9 +351,9 @@ void Actor::moveActorTowards(double x, double y, double distance, const runtime:
   requirePosition(*this, "moveActorTowards", y);
   requireMove(*this, "moveActorTowards", distance, 0);
   kit::Point spare;
-  kit::Point& p = _point ? *_point : spare;
-  p.x = x - realX;
-  p.y = y - realY;
+  kit::Point& p = masks._point ? *masks._point : spare;
+  p.x = x - core.realX;
+  p.y = y - core.realY;
   // Scaled to the length asked for; a zero direction stays zero.
   if (p.x != 0 || p.y != 0) {
     const double norm = distance / std::sqrt(p.x * p.x + p.y * p.y);
@@ -362,24 +367,24 @@ void Actor::rotate(double angle, bool inRadians) {
   const double radians = inRadians ? angle : angle * RADIANS;
   const double degrees = inRadians ? angle * DEGREES : angle;
   if (b2Body* b = liveBody(*this))
-    body->setTransform(b->GetPosition().x, b->GetPosition().y, b->GetAngle() + radians);
+    core.body->setTransform(b->GetPosition().x, b->GetPosition().y, b->GetAngle() + radians);
   else
-    realAngle += degrees;
+    core.realAngle += degrees;
 }
 
 void Actor::setAngle(double angle, bool inRadians) {
   const double radians = inRadians ? angle : angle * RADIANS;
   const double degrees = inRadians ? angle * DEGREES : angle;
   if (b2Body* b = liveBody(*this))
-    body->setTransform(b->GetPosition().x, b->GetPosition().y, radians);
+    core.body->setTransform(b->GetPosition().x, b->GetPosition().y, radians);
   else
-    realAngle = degrees;
-  updateMatrix = true;
+    core.realAngle = degrees;
+  core.updateMatrix = true;
 }
 
 double Actor::getAngle() const {
   if (b2Body* b = liveBody(*this)) return b->GetAngle();
-  return realAngle * RADIANS;
+  return core.realAngle * RADIANS;
 }
 
 namespace {

@@ -39,105 +39,107 @@ b2Fixture* firstFixture(const physics::B2Body* body) {
 
 }  // namespace
 
-b2Body* Actor::libraryBody() const { return body ? body->body() : nullptr; }
+b2Body* Actor::libraryBody() const { return core.body ? core.body->body() : nullptr; }
 
 std::string Actor::getName() const { return name; }
-bool Actor::getIsRegion() const { return isRegion; }
-bool Actor::getIsTerrainRegion() const { return isTerrainRegion; }
-bool Actor::isDying() const { return dying; }
-bool Actor::isPaused() const { return paused; }
+bool Actor::getIsRegion() const { return core.isRegion; }
+bool Actor::getIsTerrainRegion() const { return core.isTerrainRegion; }
+bool Actor::isDying() const { return core.dying; }
+bool Actor::isPaused() const { return core.paused; }
 // The camera, regions and terrain have no type and are never pausable.
-bool Actor::isPausable() const { return type && type->pausable; }
-bool Actor::isAnchoredToScreen() const { return isHUD; }
-bool Actor::drawsImage() const { return drawActor; }
-bool Actor::alwaysSimulates() const { return alwaysSimulate; }
-std::shared_ptr<physics::B2Body> Actor::getBody() const { return body; }
-void Actor::killSelfAfterLeavingScreen() { killLeaveScreen = true; }
-void Actor::enableSmoothMotion() { smoothMove = true; }
+bool Actor::isPausable() const { return identity.type && identity.type->pausable; }
+bool Actor::isAnchoredToScreen() const { return core.isHUD; }
+bool Actor::drawsImage() const { return flags.drawActor; }
+bool Actor::alwaysSimulates() const { return core.alwaysSimulate; }
+std::shared_ptr<physics::B2Body> Actor::getBody() const { return core.body; }
+void Actor::killSelfAfterLeavingScreen() { flags.killLeaveScreen = true; }
+void Actor::enableSmoothMotion() { motion.smoothMove = true; }
 
 void Actor::makeAlwaysSimulate(bool alsoBody) {
-  if (alwaysSimulate) return;
-  if (physicsMode == NORMAL_PHYSICS && alsoBody && body) {
-    body->setAlwaysActive(true);
-    body->setEnabled(true);
+  if (core.alwaysSimulate) return;
+  if (core.physicsMode == NORMAL_PHYSICS && alsoBody && core.body) {
+    core.body->setAlwaysActive(true);
+    core.body->setEnabled(true);
   }
-  alwaysSimulate = true;
+  core.alwaysSimulate = true;
 }
 
 void Actor::makeSometimesSimulate(bool alsoBody) {
-  if (!alwaysSimulate) return;
-  if (physicsMode == NORMAL_PHYSICS && alsoBody && body) {
-    body->setAlwaysActive(false);
-    body->setEnabled(false);
+  if (!core.alwaysSimulate) return;
+  if (core.physicsMode == NORMAL_PHYSICS && alsoBody && core.body) {
+    core.body->setAlwaysActive(false);
+    core.body->setEnabled(false);
   }
-  alwaysSimulate = false;
+  core.alwaysSimulate = false;
 }
 
 double Actor::getBounciness() const {
-  if (physicsMode != NORMAL_PHYSICS) return 0;
-  b2Fixture* f = firstFixture(body.get());
+  if (core.physicsMode != NORMAL_PHYSICS) return 0;
+  b2Fixture* f = firstFixture(core.body.get());
   return f ? f->GetRestitution() : 0;
 }
 
 void Actor::setBounciness(double value) {
-  if (physicsMode == NORMAL_PHYSICS && body) body->setBounciness(value);
+  if (core.physicsMode == NORMAL_PHYSICS && core.body) core.body->setBounciness(value);
 }
 
 double Actor::getFriction() const {
-  if (physicsMode != NORMAL_PHYSICS) return 0;
-  b2Fixture* f = firstFixture(body.get());
+  if (core.physicsMode != NORMAL_PHYSICS) return 0;
+  b2Fixture* f = firstFixture(core.body.get());
   return f ? f->GetFriction() : 0;
 }
 
 void Actor::setFriction(double value) {
-  if (physicsMode == NORMAL_PHYSICS && body) body->setFriction(value);
+  if (core.physicsMode == NORMAL_PHYSICS && core.body) core.body->setFriction(value);
 }
 
 // Mass data exists only with a type's body definition; without it the
 // mass reads 0 and writing it changes nothing, rather than failing.
-double Actor::getMass() const { return physicsMode == NORMAL_PHYSICS && md ? md->mass : 0; }
+double Actor::getMass() const { return core.physicsMode == NORMAL_PHYSICS && bodyState.md ? bodyState.md->mass : 0; }
 
 void Actor::setMass(double value) {
-  if (physicsMode != NORMAL_PHYSICS || !md || !body) return;
-  md->mass = physics::toB2Float(value);
-  body->setMassData(md->mass, md->I);
+  if (core.physicsMode != NORMAL_PHYSICS || !bodyState.md || !core.body) return;
+  bodyState.md->mass = physics::toB2Float(value);
+  core.body->setMassData(bodyState.md->mass, bodyState.md->I);
 }
 
-double Actor::getAngularMass() const { return physicsMode == NORMAL_PHYSICS && md ? md->I : 0; }
+double Actor::getAngularMass() const {
+  return core.physicsMode == NORMAL_PHYSICS && bodyState.md ? bodyState.md->I : 0;
+}
 
 void Actor::setAngularMass(double value) {
-  if (physicsMode != NORMAL_PHYSICS || !md || !body) return;
-  md->I = physics::toB2Float(value);
-  body->setMassData(md->mass, md->I);
+  if (core.physicsMode != NORMAL_PHYSICS || !bodyState.md || !core.body) return;
+  bodyState.md->I = physics::toB2Float(value);
+  core.body->setMassData(bodyState.md->mass, bodyState.md->I);
 }
 
 double Actor::getLinearDamping() const {
   b2Body* live = libraryBody();
-  return physicsMode == NORMAL_PHYSICS && live ? live->GetLinearDamping() : 0;
+  return core.physicsMode == NORMAL_PHYSICS && live ? live->GetLinearDamping() : 0;
 }
 
 void Actor::setLinearDamping(double value) {
   b2Body* live = libraryBody();
-  if (physicsMode == NORMAL_PHYSICS && live) live->SetLinearDamping(physics::toB2Float(value));
+  if (core.physicsMode == NORMAL_PHYSICS && live) live->SetLinearDamping(physics::toB2Float(value));
 }
 
 double Actor::getAngularDamping() const {
   b2Body* live = libraryBody();
-  return physicsMode == NORMAL_PHYSICS && live ? live->GetAngularDamping() : 0;
+  return core.physicsMode == NORMAL_PHYSICS && live ? live->GetAngularDamping() : 0;
 }
 
 void Actor::setAngularDamping(double value) {
   b2Body* live = libraryBody();
-  if (physicsMode == NORMAL_PHYSICS && live) live->SetAngularDamping(physics::toB2Float(value));
+  if (core.physicsMode == NORMAL_PHYSICS && live) live->SetAngularDamping(physics::toB2Float(value));
 }
 
 physics::B2Fixture* Actor::getLastCreatedFixture() const {
-  if (physicsMode != NORMAL_PHYSICS) return nullptr;
-  return physics::B2Body::of(firstFixture(body.get()));
+  if (core.physicsMode != NORMAL_PHYSICS) return nullptr;
+  return physics::B2Body::of(firstFixture(core.body.get()));
 }
 
 bool Actor::ignoresGravity() const {
-  return physicsMode == NORMAL_PHYSICS && body ? body->isIgnoringGravity() : ignoreGravity;
+  return core.physicsMode == NORMAL_PHYSICS && core.body ? core.body->isIgnoringGravity() : core.ignoreGravity;
 }
 
 void Actor::initFromBody(const std::shared_ptr<physics::B2BodyDef>& def) {
@@ -146,58 +148,58 @@ void Actor::initFromBody(const std::shared_ptr<physics::B2BodyDef>& def) {
   physics::B2World* world = current ? current->world() : nullptr;
   if (!world) runtime::throwText("Actor " + name + ".initFromBody: no physics world to make the body in");
   def->def.allowSleep = false;
-  bodyDef = def;
-  body = world->createBody(*def, this);
+  bodyState.bodyDef = def;
+  core.body = world->createBody(*def, this);
 }
 
 double Actor::getAngleInDegrees() const {
   b2Body* live = libraryBody();
-  return physicsMode == NORMAL_PHYSICS && live ? live->GetAngle() * DEGREES : realAngle;
+  return core.physicsMode == NORMAL_PHYSICS && live ? live->GetAngle() * DEGREES : core.realAngle;
 }
 
 double Actor::getAngularVelocity() const {
   b2Body* live = libraryBody();
-  return physicsMode == NORMAL_PHYSICS && live ? live->GetAngularVelocity() : rSpeed * RADIANS;
+  return core.physicsMode == NORMAL_PHYSICS && live ? live->GetAngularVelocity() : core.rSpeed * RADIANS;
 }
 
 void Actor::changeAngularVelocity(double change) {
-  if (physicsMode == NORMAL_PHYSICS && body) {
+  if (core.physicsMode == NORMAL_PHYSICS && core.body) {
     b2Body* live = libraryBody();
-    body->setAngularVelocity((live ? live->GetAngularVelocity() : 0) + change);
-    body->setAwake(true);
+    core.body->setAngularVelocity((live ? live->GetAngularVelocity() : 0) + change);
+    core.body->setAwake(true);
   } else {
-    rSpeed += change * DEGREES;
+    core.rSpeed += change * DEGREES;
   }
 }
 
 void Actor::applyTorque(double torque) {
-  if (physicsMode == NORMAL_PHYSICS && body) {
+  if (core.physicsMode == NORMAL_PHYSICS && core.body) {
     if (b2Body* live = libraryBody()) live->ApplyTorque(physics::toB2Float(torque), true);
-  } else if (!fixedRotation) {
+  } else if (!core.fixedRotation) {
     // Subtracted and not converted, as games made with the engine expect.
-    rSpeed -= torque;
+    core.rSpeed -= torque;
   }
 }
 
 void Actor::disableRotation() {
-  if (physicsMode == NORMAL_PHYSICS && body) {
+  if (core.physicsMode == NORMAL_PHYSICS && core.body) {
     if (b2Body* live = libraryBody()) live->SetFixedRotation(true);
   } else {
-    fixedRotation = true;
+    core.fixedRotation = true;
   }
 }
 
 void Actor::enableRotation() {
-  if (physicsMode == NORMAL_PHYSICS && body) {
+  if (core.physicsMode == NORMAL_PHYSICS && core.body) {
     if (b2Body* live = libraryBody()) live->SetFixedRotation(false);
   } else {
-    fixedRotation = false;
+    core.fixedRotation = false;
   }
 }
 
 void Actor::accelerate(double direction, double magnitude) {
   const double d = direction * RADIANS;
-  if (physicsMode == NORMAL_PHYSICS && body) {
+  if (core.physicsMode == NORMAL_PHYSICS && core.body) {
     auto velocity = [this] {
       b2Body* live = libraryBody();
       return live ? live->GetLinearVelocity() : b2Vec2(0, 0);
@@ -206,8 +208,8 @@ void Actor::accelerate(double direction, double magnitude) {
     // Read after the new x velocity is set.
     setYVelocity(std::sin(d) * magnitude + velocity().y);
   } else {
-    setXVelocity(std::cos(d) * magnitude + xSpeed);
-    setYVelocity(std::sin(d) * magnitude + ySpeed);
+    setXVelocity(std::cos(d) * magnitude + core.xSpeed);
+    setYVelocity(std::sin(d) * magnitude + core.ySpeed);
   }
 }
 
@@ -223,19 +225,19 @@ void Actor::pushInDirection(double direction, double magnitude) {
 
 void Actor::followWithOffset(const ActorPtr& leader, int32_t offsetX, int32_t offsetY) {
   if (!leader) runtime::throwText("Actor " + name + ".followWithOffset: no actor to follow");
-  if (physicsMode == NORMAL_PHYSICS && body) {
+  if (core.physicsMode == NORMAL_PHYSICS && core.body) {
     b2Body* leaderBody = leader->libraryBody();
     if (!leaderBody) runtime::throwText("Actor " + name + ".followWithOffset: " + leader->name + " has no body");
     const b2Vec2 centre = leaderBody->GetWorldCenter();
     b2Body* live = libraryBody();
-    body->setTransform(centre.x + offsetX / settings::EngineSettings::s.physicsScale,
-                       centre.y + offsetY / settings::EngineSettings::s.physicsScale, live ? live->GetAngle() : 0);
+    core.body->setTransform(centre.x + offsetX / settings::EngineSettings::s.physicsScale,
+                            centre.y + offsetY / settings::EngineSettings::s.physicsScale, live ? live->GetAngle() : 0);
   } else {
-    moveActorBy(leader->getXCenter() + offsetX - realX, leader->getYCenter() + offsetY - realY, {}, false);
+    moveActorBy(leader->getXCenter() + offsetX - core.realX, leader->getYCenter() + offsetY - core.realY, {}, false);
   }
 }
 
-std::shared_ptr<scene::Layer> Actor::getLayer() const { return layer; }
+std::shared_ptr<scene::Layer> Actor::getLayer() const { return identity.layer; }
 int32_t Actor::getLayerID() const { return requireLayer("getLayerID").ID; }
 std::string Actor::getLayerName() const { return requireLayer("getLayerName").layerName; }
 int32_t Actor::getLayerOrder() const { return requireLayer("getLayerOrder").order; }
@@ -282,12 +284,12 @@ void Actor::moveToTop() {
 void Actor::moveToBottom() { holder(*this, "moveToBottom").setChildIndex(self<kit::DisplayObject>(), 0); }
 
 void Actor::setScreenX(double value) {
-  if (!isHUD) value += ActorEngine::screenOf(engine).cameraX / settings::EngineSettings::s.SCALE;
+  if (!core.isHUD) value += ActorEngine::screenOf(core.engine).cameraX / settings::EngineSettings::s.SCALE;
   setX(value);
 }
 
 void Actor::setScreenY(double value) {
-  if (!isHUD) value += ActorEngine::screenOf(engine).cameraY / settings::EngineSettings::s.SCALE;
+  if (!core.isHUD) value += ActorEngine::screenOf(core.engine).cameraY / settings::EngineSettings::s.SCALE;
   setY(value);
 }
 
@@ -307,39 +309,39 @@ void Actor::setBlendMode(const runtime::Dynamic& mode) {
 void Actor::resetBlendMode() { blendMode = kit::BlendMode::Normal; }
 
 void Actor::removeAttachedImages() {
-  for (const auto& image : attachedImages) {
+  for (const auto& image : drawing.attachedImages) {
     if (!image) continue;
     image->cacheParentAnchor = utils::Utils::s.zero;
     if (image->parent() == this) removeChild(image);
   }
-  attachedImages.clear();
+  drawing.attachedImages.clear();
 }
 
-int32_t Actor::getCurrentFrame() const { return currAnimation ? currAnimation->getCurrentFrame() : 0; }
-int32_t Actor::getNumFrames() const { return currAnimation ? currAnimation->getNumFrames() : 0; }
-bool Actor::isAnimationPlaying() const { return currAnimation && !currAnimation->isFinished(); }
+int32_t Actor::getCurrentFrame() const { return core.currAnimation ? core.currAnimation->getCurrentFrame() : 0; }
+int32_t Actor::getNumFrames() const { return core.currAnimation ? core.currAnimation->getNumFrames() : 0; }
+bool Actor::isAnimationPlaying() const { return core.currAnimation && !core.currAnimation->isFinished(); }
 
 void Actor::addAnimation(const std::string& animName, const std::shared_ptr<graphics::BitmapAnimation>& animation) {
-  animationMap[animName] = animation;
+  drawing.animationMap[animName] = animation;
 }
 
 ActorPtr Actor::collideWith(const ActorPtr& other, double atX, double atY) {
   if (!other) runtime::throwText("Actor " + name + ".collideWith: no actor to test against");
-  _x = realX;
-  _y = realY;
+  masks._x = core.realX;
+  masks._y = core.realY;
   resetReal(atX, atY);
   ActorPtr result;
   const bool overlap = other->colX <= colX + cacheWidth && other->colY <= colY + cacheHeight &&
                        colX <= other->colX + other->cacheWidth && colY <= other->colY + other->cacheHeight;
-  if (overlap && collidable && other->collidable) {
-    if (_mask) {
-      auto target = other->_mask ? other->_mask : other->HITBOX;
-      if (target && _mask->collide(*target)) result = other;
-    } else if (!other->_mask || (HITBOX && other->_mask->collide(*HITBOX))) {
+  if (overlap && flags.collidable && other->flags.collidable) {
+    if (masks._mask) {
+      auto target = other->masks._mask ? other->masks._mask : other->masks.HITBOX;
+      if (target && masks._mask->collide(*target)) result = other;
+    } else if (!other->masks._mask || (masks.HITBOX && other->masks._mask->collide(*masks.HITBOX))) {
       result = other;
     }
   }
-  resetReal(_x, _y);
+  resetReal(masks._x, masks._y);
   return result;
 }
 

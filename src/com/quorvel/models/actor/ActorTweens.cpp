@@ -86,25 +86,25 @@ void Actor::moveTo(double x, double y, double duration, const Dynamic& easing) {
   // running (the tween kit overwrites a target's tween), so a script that
   // re-aims a glide every step keeps being followed. A glide of a point of
   // its own would complete under the newer one and end the count with it.
-  if (!tweenLoc) tweenLoc = std::make_shared<kit::Point>();
-  tweenLoc->x = getX(false);
-  tweenLoc->y = getY(false);
-  activePositionTweens += 1;
-  tweenOrSet(Dynamic(tweenLoc), duration, endValues({{"x", x}, {"y", y}}), ease,
+  if (!tweens.tweenLoc) tweens.tweenLoc = std::make_shared<kit::Point>();
+  tweens.tweenLoc->x = getX(false);
+  tweens.tweenLoc->y = getY(false);
+  core.activePositionTweens += 1;
+  tweenOrSet(Dynamic(tweens.tweenLoc), duration, endValues({{"x", x}, {"y", y}}), ease,
              handlerOf(*this, &Actor::onTweenPositionComplete));
 }
 
 void Actor::spinTo(double angle, double duration, const Dynamic& easing) {
   const auto ease = easingOf(easing, "spinTo");
-  if (!tweenAngle) runtime::throwNullReference();
-  tweenAngle->angle = realAngle;
-  activeAngleTweens += 1;
-  tweenOrSet(Dynamic(tweenAngle), duration, endValues({{"angle", angle}}), ease,
+  if (!tweens.tweenAngle) runtime::throwNullReference();
+  tweens.tweenAngle->angle = core.realAngle;
+  core.activeAngleTweens += 1;
+  tweenOrSet(Dynamic(tweens.tweenAngle), duration, endValues({{"angle", angle}}), ease,
              handlerOf(*this, &Actor::onTweenAngleComplete));
 }
 
 void Actor::spinBy(double angle, double duration, const Dynamic& easing) {
-  spinTo(realAngle + angle, duration, easing);
+  spinTo(core.realAngle + angle, duration, easing);
 }
 
 void Actor::growTo(double scaleX, double scaleY, double duration, const Dynamic& easing) {
@@ -124,11 +124,11 @@ void Actor::cancelTweens() {
   Actuate::stop(me, own, false, false);
 
   std::vector<Dynamic> holders;
-  if (tweenAngle) holders.emplace_back(tweenAngle);
-  if (tweenLoc) holders.emplace_back(tweenLoc);
+  if (tweens.tweenAngle) holders.emplace_back(tweens.tweenAngle);
+  if (tweens.tweenLoc) holders.emplace_back(tweens.tweenLoc);
   for (const auto& holder : holders) Actuate::stop(holder, {}, false, false);
 
-  activeAngleTweens = activePositionTweens = 0;
+  core.activeAngleTweens = core.activePositionTweens = 0;
 
   actuateUnloadForTarget(me);
   for (const auto& holder : holders) actuateUnloadForTarget(holder);
@@ -139,59 +139,60 @@ void Actor::updateTweenProperties() {
   //    from the scale they were built for, so a body without one (no
   //    fixtures built yet) waits; a scale that is not finite never reaches
   //    the shapes.
-  b2Body* raw = body ? body->body() : nullptr;
-  if (autoScale && physicsMode == NORMAL_PHYSICS && raw && raw->GetType() != b2_staticBody && bodyScale &&
-      realScaleX != 0 && realScaleY != 0 && std::isfinite(realScaleX) && std::isfinite(realScaleY) &&
-      (bodyScale->x != realScaleX || bodyScale->y != realScaleY)) {
-    scaleBody(realScaleX, realScaleY);
+  b2Body* raw = core.body ? core.body->body() : nullptr;
+  if (flags.autoScale && core.physicsMode == NORMAL_PHYSICS && raw && raw->GetType() != b2_staticBody &&
+      bodyState.bodyScale && core.realScaleX != 0 && core.realScaleY != 0 && std::isfinite(core.realScaleX) &&
+      std::isfinite(core.realScaleY) &&
+      (bodyState.bodyScale->x != core.realScaleX || bodyState.bodyScale->y != core.realScaleY)) {
+    scaleBody(core.realScaleX, core.realScaleY);
   }
 
-  const bool position = activePositionTweens > 0;
-  const bool angle = activeAngleTweens > 0;
+  const bool position = core.activePositionTweens > 0;
+  const bool angle = core.activeAngleTweens > 0;
   // Scripts can write null into either holder by name.
-  if ((position && !tweenLoc) || (angle && !tweenAngle)) runtime::throwNullReference();
-  const bool movesItself = physicsMode != NORMAL_PHYSICS;
+  if ((position && !tweens.tweenLoc) || (angle && !tweens.tweenAngle)) runtime::throwNullReference();
+  const bool movesItself = core.physicsMode != NORMAL_PHYSICS;
 
   if (position && angle) {
     if (movesItself) {
-      moveActorBy(tweenLoc->x - getX(false), tweenLoc->y - getY(false), groupsToCollideWith);
-      setAngle(tweenAngle->angle, false);
+      moveActorBy(tweens.tweenLoc->x - getX(false), tweens.tweenLoc->y - getY(false), identity.groupsToCollideWith);
+      setAngle(tweens.tweenAngle->angle, false);
     } else {
-      realX = tweenLoc->x;
-      realY = tweenLoc->y;
-      realAngle = tweenAngle->angle;
+      core.realX = tweens.tweenLoc->x;
+      core.realY = tweens.tweenLoc->y;
+      core.realAngle = tweens.tweenAngle->angle;
       // The body sits at the frame's centre, the tweened point is its
       // left-top corner.
-      if (body) {
-        body->setTransform(
-            settings::EngineSettings::toPhysicalUnits(realX + std::floor(cacheWidth * 0.5) + currOffsetX),
-            settings::EngineSettings::toPhysicalUnits(realY + std::floor(cacheHeight * 0.5) + currOffsetY),
-            realAngle * DEGREES_TO_RADIANS);
+      if (core.body) {
+        core.body->setTransform(
+            settings::EngineSettings::toPhysicalUnits(core.realX + std::floor(cacheWidth * 0.5) + currOffsetX),
+            settings::EngineSettings::toPhysicalUnits(core.realY + std::floor(cacheHeight * 0.5) + currOffsetY),
+            core.realAngle * DEGREES_TO_RADIANS);
       }
     }
-    updateMatrix = true;
+    core.updateMatrix = true;
   } else if (position) {
     if (movesItself) {
-      moveActorBy(tweenLoc->x - getX(false), tweenLoc->y - getY(false), groupsToCollideWith);
-      updateMatrix = true;
+      moveActorBy(tweens.tweenLoc->x - getX(false), tweens.tweenLoc->y - getY(false), identity.groupsToCollideWith);
+      core.updateMatrix = true;
     } else {
-      setX(tweenLoc->x);
-      setY(tweenLoc->y);
+      setX(tweens.tweenLoc->x);
+      setY(tweens.tweenLoc->y);
     }
   } else if (angle) {
-    setAngle(tweenAngle->angle, false);
+    setAngle(tweens.tweenAngle->angle, false);
   }
 }
 
 void Actor::onTweenAngleComplete() {
   updateTweenProperties();
-  activeAngleTweens = 0;
+  core.activeAngleTweens = 0;
 }
 
 void Actor::onTweenPositionComplete() {
   updateTweenProperties();
-  activePositionTweens = 0;
-  resetReal(realX, realY);
+  core.activePositionTweens = 0;
+  resetReal(core.realX, core.realY);
 }
 
 void Actor::actuateUnloadForTarget(const Dynamic& target) { Actuate::unload(target); }

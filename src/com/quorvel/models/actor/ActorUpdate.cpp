@@ -33,7 +33,7 @@ bool hasListeners(const runtime::Dynamic& list) {
   return !(items ? items : &list.asArray())->items.empty();
 }
 
-ActorEngine* engineOf(const Actor& a) { return a.engine ? a.engine : ActorEngine::current(); }
+ActorEngine* engineOf(const Actor& a) { return a.core.engine ? a.core.engine : ActorEngine::current(); }
 
 runtime::Dynamic engineList(const Actor& a, Table table, int32_t key) {
   ActorEngine* e = engineOf(a);
@@ -44,12 +44,13 @@ runtime::Dynamic engineList(const Actor& a, Table table, int32_t key) {
 // group.
 bool engineListens(const Actor& a, Table table) {
   ActorEngine* e = engineOf(a);
-  return e && e->hasTypeGroupListeners(table, a.typeID, a.groupID + GROUP_KEY_OFFSET);
+  return e && e->hasTypeGroupListeners(table, a.core.typeID, a.groupID + GROUP_KEY_OFFSET);
 }
 
 b2Body* liveBody(const Actor& a) {
-  if (settings::EngineSettings::s.NO_PHYSICS || a.physicsMode != Actor::NORMAL_PHYSICS || !a.body) return nullptr;
-  return a.body->body();
+  if (settings::EngineSettings::s.NO_PHYSICS || a.core.physicsMode != Actor::NORMAL_PHYSICS || !a.core.body)
+    return nullptr;
+  return a.core.body->body();
 }
 
 // Under normal physics an actor whose body is switched off is nowhere.
@@ -61,47 +62,48 @@ bool bodyOff(const Actor& a) {
 }  // namespace
 
 void Actor::updateMouseState() {
-  if (!hasListeners(mouseOverListeners)) return;
+  if (!hasListeners(listeners.mouseOverListeners)) return;
   const bool over = isMouseOver();
-  if (mouseState <= 0 && over) {
-    mouseState = 1;
-  } else if (mouseState >= 1 && over) {
-    mouseState = 2;
-    const settings::PointerState pointer = ActorEngine::pointerOf(engine);
+  if (core.mouseState <= 0 && over) {
+    core.mouseState = 1;
+  } else if (core.mouseState >= 1 && over) {
+    core.mouseState = 2;
+    const settings::PointerState pointer = ActorEngine::pointerOf(core.engine);
     if (pointer.mousePressed)
-      mouseState = 3;
+      core.mouseState = 3;
     else if (pointer.mouseDown)
-      mouseState = 4;
-    if (pointer.mouseReleased) mouseState = 5;
-  } else if (mouseState > 0 && !over) {
-    mouseState = -1;
-  } else if (mouseState == -1 && !over) {
-    mouseState = 0;
+      core.mouseState = 4;
+    if (pointer.mouseReleased) core.mouseState = 5;
+  } else if (core.mouseState > 0 && !over) {
+    core.mouseState = -1;
+  } else if (core.mouseState == -1 && !over) {
+    core.mouseState = 0;
   }
-  runtime::callListeners(mouseOverListeners, {runtime::Dynamic(mouseState)}, WALKER);
+  runtime::callListeners(listeners.mouseOverListeners, {runtime::Dynamic(core.mouseState)}, WALKER);
 }
 
 void Actor::innerUpdate(double elapsed, bool hudCheck) {
-  if (paused || isCamera || dying || dead || destroyed) return;
-  if (hudCheck && (isHUD || alwaysSimulate)) return;
+  if (core.paused || core.isCamera || core.dying || core.dead || core.destroyed) return;
+  if (hudCheck && (core.isHUD || core.alwaysSimulate)) return;
 
   updateMouseState();
 
   // Asked once, before anything runs: a collision listener may add or
   // remove listeners, which count from the next step.
-  const bool collisionsHeard =
-      physicsMode != MINIMAL_PHYSICS && (collisionListenerCount > 0 || engineListens(*this, Table::Collisions));
-  if (physicsMode == NORMAL_PHYSICS && collisionsHeard) handleCollisions();
+  const bool collisionsHeard = core.physicsMode != MINIMAL_PHYSICS &&
+                               (listeners.collisionListenerCount > 0 || engineListens(*this, Table::Collisions));
+  if (core.physicsMode == NORMAL_PHYSICS && collisionsHeard) handleCollisions();
 
   internalUpdate(elapsed, true);
 
-  if (physicsMode == SIMPLE_PHYSICS && collisionsHeard) handleCollisionsSimple();
+  if (core.physicsMode == SIMPLE_PHYSICS && collisionsHeard) handleCollisionsSimple();
 
-  if (physicsMode != MINIMAL_PHYSICS) runtime::callListeners(whenUpdatedListeners, {runtime::Dynamic(elapsed)}, WALKER);
+  if (core.physicsMode != MINIMAL_PHYSICS)
+    runtime::callListeners(listeners.whenUpdatedListeners, {runtime::Dynamic(elapsed)}, WALKER);
 
-  if (positionListenerCount > 0 || engineListens(*this, Table::Positions)) checkScreenState();
+  if (listeners.positionListenerCount > 0 || engineListens(*this, Table::Positions)) checkScreenState();
 
-  if (label) label->setAlpha(alpha);
+  if (core.label) core.label->setAlpha(alpha);
 }
 
 void Actor::update(double elapsed) { innerUpdate(elapsed, true); }
@@ -109,50 +111,51 @@ void Actor::update(double elapsed) { innerUpdate(elapsed, true); }
 // `animate` is false when the engine places a new actor before its first
 // step: the actor takes its body's position without its animation moving on.
 void Actor::internalUpdate(double elapsed, bool animate) {
-  if (paused) return;
+  if (core.paused) return;
 
-  if (physicsMode == NORMAL_PHYSICS) {
+  if (core.physicsMode == NORMAL_PHYSICS) {
     if (b2Body* b = liveBody(*this)) {
       const b2Vec2 p = b->GetPosition();
-      realX = p.x * settings::EngineSettings::s.physicsScale;
-      realY = p.y * settings::EngineSettings::s.physicsScale;
-      resetReal(realX, realY);
-      realAngle = b->GetAngle() * 57.29577951308402;
+      core.realX = p.x * settings::EngineSettings::s.physicsScale;
+      core.realY = p.y * settings::EngineSettings::s.physicsScale;
+      resetReal(core.realX, core.realY);
+      core.realAngle = b->GetAngle() * 57.29577951308402;
     }
   } else {
-    if (physicsMode == SIMPLE_PHYSICS && !ignoreGravity && !isHUD) {
+    if (core.physicsMode == SIMPLE_PHYSICS && !core.ignoreGravity && !core.isHUD) {
       ActorEngine* e = engineOf(*this);
       if (e) {
-        xSpeed += elapsed * e->gravityX() * 0.001;
-        ySpeed += elapsed * e->gravityY() * 0.001;
+        core.xSpeed += elapsed * e->gravityX() * 0.001;
+        core.ySpeed += elapsed * e->gravityY() * 0.001;
       }
     }
-    if (xSpeed != 0 || ySpeed != 0) {
-      resetReal(realX, realY);
-      const double steps = 10.0 / static_cast<double>(ActorEngine::stepSizeOf(engine));
-      moveActorBy(elapsed * xSpeed * steps * 0.01, steps * (elapsed * ySpeed) * 0.01, groupsToCollideWith);
+    if (core.xSpeed != 0 || core.ySpeed != 0) {
+      resetReal(core.realX, core.realY);
+      const double steps = 10.0 / static_cast<double>(ActorEngine::stepSizeOf(core.engine));
+      moveActorBy(elapsed * core.xSpeed * steps * 0.01, steps * (elapsed * core.ySpeed) * 0.01,
+                  identity.groupsToCollideWith);
     }
-    if (rSpeed != 0) realAngle += rSpeed * elapsed * 0.001;
-    if (fixedRotation) {
-      realAngle = 0;
-      rSpeed = 0;
+    if (core.rSpeed != 0) core.realAngle += core.rSpeed * elapsed * 0.001;
+    if (core.fixedRotation) {
+      core.realAngle = 0;
+      core.rSpeed = 0;
     }
   }
 
   // `!=` is true whenever either side is not a number, so a value that is
   // not a number always counts as changed; it is stored as it is, and the
   // first number after it counts as a change once and then settles.
-  if (!lastScale) lastScale = std::make_shared<kit::Point>(1, 1);
-  if (realX != lastX || realY != lastY || realAngle != lastAngle || realScaleX != lastScale->x ||
-      realScaleY != lastScale->y)
-    updateMatrix = true;
-  lastAngle = realAngle;
-  lastX = realX;
-  lastY = realY;
-  lastScale->x = realScaleX;
-  lastScale->y = realScaleY;
+  if (!core.lastScale) core.lastScale = std::make_shared<kit::Point>(1, 1);
+  if (core.realX != core.lastX || core.realY != core.lastY || core.realAngle != core.lastAngle ||
+      core.realScaleX != core.lastScale->x || core.realScaleY != core.lastScale->y)
+    core.updateMatrix = true;
+  core.lastAngle = core.realAngle;
+  core.lastX = core.realX;
+  core.lastY = core.realY;
+  core.lastScale->x = core.realScaleX;
+  core.lastScale->y = core.realScaleY;
 
-  if (animate && currAnimation) currAnimation->update(elapsed);
+  if (animate && core.currAnimation) core.currAnimation->update(elapsed);
 
   updateTweenProperties();
 }
@@ -160,32 +163,32 @@ void Actor::internalUpdate(double elapsed, bool animate) {
 void Actor::checkScreenState() {
   const bool onScreen = isOnScreen();
   const bool inScene = onScreen || isInScene();
-  const bool enteredScreen = onScreen && !lastScreenState;
-  const bool exitedScreen = lastScreenState && !onScreen;
-  const bool enteredScene = inScene && !lastSceneState;
-  const bool exitedScene = lastSceneState && !inScene;
+  const bool enteredScreen = onScreen && !screen.lastScreenState;
+  const bool exitedScreen = screen.lastScreenState && !onScreen;
+  const bool enteredScene = inScene && !screen.lastSceneState;
+  const bool exitedScene = screen.lastSceneState && !inScene;
 
   const runtime::Dynamic a(enteredScreen), b(exitedScreen), c(enteredScene), d(exitedScene);
-  runtime::callListeners(positionListeners, {a, b, c, d}, WALKER);
+  runtime::callListeners(listeners.positionListeners, {a, b, c, d}, WALKER);
   const runtime::Dynamic me = runtime::Dynamic(self<Actor>());
   runtime::callListeners(engineList(*this, Table::Positions, groupID + GROUP_KEY_OFFSET), {me, a, b, c, d}, WALKER);
-  runtime::callListeners(engineList(*this, Table::Positions, typeID), {me, a, b, c, d}, WALKER);
+  runtime::callListeners(engineList(*this, Table::Positions, core.typeID), {me, a, b, c, d}, WALKER);
 
-  lastScreenState = onScreen;
-  lastSceneState = inScene;
+  screen.lastScreenState = onScreen;
+  screen.lastSceneState = inScene;
 }
 
 bool Actor::isInScene() {
   if (bodyOff(*this)) return false;
   const double x = getX(true), y = getY(true);
-  const settings::ScreenStatics& screen = ActorEngine::screenOf(engine);
+  const settings::ScreenStatics& screen = ActorEngine::screenOf(core.engine);
   return x + cacheWidth >= 0 && y + cacheHeight >= 0 && x < screen.sceneWidth && y < screen.sceneHeight;
 }
 
 bool Actor::isOnScreen() {
   if (bodyOff(*this)) return false;
   const double scale = settings::EngineSettings::s.SCALE;
-  const settings::ScreenStatics& screen = ActorEngine::screenOf(engine);
+  const settings::ScreenStatics& screen = ActorEngine::screenOf(core.engine);
   const double cx = screen.cameraX / scale, cy = screen.cameraY / scale;
   const double x = getX(true), y = getY(true);
   return x + cacheWidth >= cx - screen.paddingLeft && y + cacheHeight >= cy - screen.paddingTop &&
@@ -198,22 +201,24 @@ bool Actor::isMouseOver() {
   const settings::ScreenStatics& screen = ActorEngine::screenOf(e);
   const settings::PointerState pointer = ActorEngine::pointerOf(e);
   double mx, my;
-  if (isHUD) {
+  if (core.isHUD) {
     auto hud = e ? e->hudLayer() : nullptr;
     mx = (pointer.mouseX - (hud ? hud->x : 0)) / scale;
     my = (pointer.mouseY - (hud ? hud->y : 0)) / scale;
   } else {
-    const double fx = layer ? layer->scrollFactorX : 1, fy = layer ? layer->scrollFactorY : 1;
+    const double fx = identity.layer ? identity.layer->scrollFactorX : 1,
+                 fy = identity.layer ? identity.layer->scrollFactorY : 1;
     mx = (screen.cameraX * fx + pointer.mouseX) / scale;
     my = (screen.cameraY * fy + pointer.mouseY) / scale;
   }
 
   const double sx = std::fabs(scaleX), sy = std::fabs(scaleY);
-  const double ox = currOrigin ? currOrigin->x : 0, oy = currOrigin ? currOrigin->y : 0;
+  const double ox = drawing.currOrigin ? drawing.currOrigin->x : 0, oy = drawing.currOrigin ? drawing.currOrigin->y : 0;
   const double left = ox * (sx - 1), right = (cacheWidth - ox) * (sx - 1);
   const double top = oy * (sy - 1), bottom = (cacheHeight - oy) * (sy - 1);
 
-  if (physicsMode != NORMAL_PHYSICS && (ox != cacheWidth * 0.5 || oy != cacheHeight * 0.5)) resetReal(realX, realY);
+  if (core.physicsMode != NORMAL_PHYSICS && (ox != cacheWidth * 0.5 || oy != cacheHeight * 0.5))
+    resetReal(core.realX, core.realY);
 
   const double bx = colX - left, by = colY - top;
   if (rotation != 0) {
@@ -226,7 +231,7 @@ bool Actor::isMouseOver() {
   }
 
   double x0 = bx, x1 = bx + cacheWidth + left + right, y0 = by, y1 = by + cacheHeight + top + bottom;
-  if (isHUD && e && e->isHUDZoomable()) {
+  if (core.isHUD && e && e->isHUDZoomable()) {
     const double z = e->zoomMultiplier();
     x0 /= z;
     x1 /= z;
@@ -236,13 +241,13 @@ bool Actor::isMouseOver() {
   return x0 <= mx && mx < x1 && y0 <= my && my < y1;
 }
 
-bool Actor::isMouseDown() { return isMouseOver() && ActorEngine::pointerOf(engine).mouseDown; }
+bool Actor::isMouseDown() { return isMouseOver() && ActorEngine::pointerOf(core.engine).mouseDown; }
 
-bool Actor::isMouseHover() { return isMouseOver() && ActorEngine::pointerOf(engine).mouseUp; }
+bool Actor::isMouseHover() { return isMouseOver() && ActorEngine::pointerOf(core.engine).mouseUp; }
 
-bool Actor::isMousePressed() { return isMouseOver() && ActorEngine::pointerOf(engine).mousePressed; }
+bool Actor::isMousePressed() { return isMouseOver() && ActorEngine::pointerOf(core.engine).mousePressed; }
 
-bool Actor::isMouseReleased() { return isMouseOver() && ActorEngine::pointerOf(engine).mouseReleased; }
+bool Actor::isMouseReleased() { return isMouseOver() && ActorEngine::pointerOf(core.engine).mouseReleased; }
 
 void describeActorUpdate(runtime::ClassBuilder<Actor>& c) {
   using A = Actor;

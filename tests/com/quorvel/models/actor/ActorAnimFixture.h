@@ -60,7 +60,7 @@ class ActorAnimTest : public testing_support::GameDataTest {
     s.groupID = 3;
     s.physicsMode = physicsMode;
     auto a = Actor::create(s);
-    a->sprite = sprite;
+    a->drawing.sprite = sprite;
     for (const auto& [id, model] : sprite->animations) a->addAnim(model);
     return a;
   }

@@ -38,17 +38,17 @@ TEST_F(ActorAnimSwitch, ToTheCurrentNameKeepsFrameAndTimerUnlessForced) {
   addModel(0, "walk", {32, 16, 16, 8});
   auto a = actorWith();
   a->switchAnimation("walk");
-  a->currAnimation->update(150);  // past the first 100 ms frame
-  ASSERT_EQ(a->currAnimation->getCurrentFrame(), 1);
-  ASSERT_DOUBLE_EQ(a->currAnimation->timer, 50);
+  a->core.currAnimation->update(150);  // past the first 100 ms frame
+  ASSERT_EQ(a->core.currAnimation->getCurrentFrame(), 1);
+  ASSERT_DOUBLE_EQ(a->core.currAnimation->timer, 50);
 
   a->switchAnimation("walk");
-  EXPECT_EQ(a->currAnimation->getCurrentFrame(), 1);
-  EXPECT_DOUBLE_EQ(a->currAnimation->timer, 50);
+  EXPECT_EQ(a->core.currAnimation->getCurrentFrame(), 1);
+  EXPECT_DOUBLE_EQ(a->core.currAnimation->timer, 50);
 
   a->switchAnimation("walk", true);
-  EXPECT_EQ(a->currAnimation->getCurrentFrame(), 0);
-  EXPECT_DOUBLE_EQ(a->currAnimation->timer, 0);
+  EXPECT_EQ(a->core.currAnimation->getCurrentFrame(), 0);
+  EXPECT_DOUBLE_EQ(a->core.currAnimation->timer, 0);
   EXPECT_EQ(frameAnimationChildren(*a), 1) << "the forced switch puts the same frames back once";
 }
 
@@ -75,19 +75,19 @@ TEST_F(ActorAnimSwitch, TakesTheFrameSizeAndOriginOfTheNewAnimation) {
     a->switchAnimation("idle");
     a->switchAnimation("walk");
     EXPECT_EQ(a->getAnimation(), "walk");
-    EXPECT_EQ(a->currAnimation, a->animationMap.at("walk"));
+    EXPECT_EQ(a->core.currAnimation, a->drawing.animationMap.at("walk"));
     EXPECT_NEAR(a->getWidth(), c.frames.width, 1e-9);
     EXPECT_NEAR(a->getHeight(), c.frames.height, 1e-9);
-    EXPECT_EQ(a->currOrigin->x, c.frames.originX);
-    EXPECT_EQ(a->currOrigin->y, c.frames.originY);
+    EXPECT_EQ(a->drawing.currOrigin->x, c.frames.originX);
+    EXPECT_EQ(a->drawing.currOrigin->y, c.frames.originY);
     EXPECT_EQ(a->currOffsetX, c.offsetX);
     EXPECT_EQ(a->currOffsetY, c.offsetY);
     EXPECT_EQ(frameAnimationChildren(*a), 1) << "the old frames leave the display";
-    EXPECT_TRUE(a->updateMatrix);
-    EXPECT_TRUE(a->resetOrigin);
+    EXPECT_TRUE(a->core.updateMatrix);
+    EXPECT_TRUE(a->flags.resetOrigin);
     // The attached children's anchor follows the frame bitmap's offset.
-    EXPECT_EQ(a->cacheAnchor->x, -a->currAnimation->x);
-    EXPECT_EQ(a->cacheAnchor->y, -a->currAnimation->y);
+    EXPECT_EQ(a->drawing.cacheAnchor->x, -a->core.currAnimation->x);
+    EXPECT_EQ(a->drawing.cacheAnchor->y, -a->core.currAnimation->y);
   }
 }
 
@@ -95,19 +95,19 @@ TEST_F(ActorAnimSwitch, ToAnUnknownNameChangesNothing) {
   addModel(0, "walk", {32, 16, 16, 8});
   auto a = actorWith();
   a->switchAnimation("walk");
-  a->currAnimation->update(150);
-  const auto shown = a->currAnimation;
-  const auto mask = a->_mask;
-  a->realX = 40;
+  a->core.currAnimation->update(150);
+  const auto shown = a->core.currAnimation;
+  const auto mask = a->masks._mask;
+  a->core.realX = 40;
 
   a->switchAnimation("no such animation");
   a->switchAnimation("no such animation", true);
-  EXPECT_EQ(a->currAnimation, shown);
+  EXPECT_EQ(a->core.currAnimation, shown);
   EXPECT_EQ(a->getAnimation(), "walk");
   EXPECT_TRUE(a->contains(shown)) << "the shown frames stay on the display";
-  EXPECT_EQ(a->currAnimation->getCurrentFrame(), 1);
-  EXPECT_EQ(a->_mask, mask);
-  EXPECT_EQ(a->realX, 40);
+  EXPECT_EQ(a->core.currAnimation->getCurrentFrame(), 1);
+  EXPECT_EQ(a->masks._mask, mask);
+  EXPECT_EQ(a->core.realX, 40);
   EXPECT_EQ(a->getWidth(), 32);
 }
 
@@ -119,9 +119,9 @@ TEST_F(ActorAnimSwitch, InSimplePhysicsTheActorTestsWithItsOwnCopiesOfTheHitboxe
   auto a = actorWith(Actor::SIMPLE_PHYSICS);
 
   a->switchAnimation("walk");
-  auto list = std::dynamic_pointer_cast<Masklist>(a->_mask);
+  auto list = std::dynamic_pointer_cast<Masklist>(a->masks._mask);
   ASSERT_TRUE(list);
-  EXPECT_EQ(a->HITBOX, a->_mask);
+  EXPECT_EQ(a->masks.HITBOX, a->masks._mask);
   ASSERT_EQ(list->count(), 1);
   auto copy = std::dynamic_pointer_cast<Hitbox>(list->getMask(0));
   ASSERT_TRUE(copy);
@@ -134,14 +134,14 @@ TEST_F(ActorAnimSwitch, InSimplePhysicsTheActorTestsWithItsOwnCopiesOfTheHitboxe
 
   // An animation without shapes tests nothing.
   a->switchAnimation("bare");
-  list = std::dynamic_pointer_cast<Masklist>(a->_mask);
+  list = std::dynamic_pointer_cast<Masklist>(a->masks._mask);
   ASSERT_TRUE(list);
   EXPECT_EQ(list->count(), 0);
 
   // The shared empty animation has no shapes of its own: the mask stays.
-  const auto kept = a->_mask;
+  const auto kept = a->masks._mask;
   a->switchAnimation("recyclingDefault");
-  EXPECT_EQ(a->_mask, kept);
+  EXPECT_EQ(a->masks._mask, kept);
 }
 
 TEST_F(ActorAnimSwitch, InMinimalPhysicsTheMaskStaysWhateverTheAnimation) {
@@ -149,10 +149,10 @@ TEST_F(ActorAnimSwitch, InMinimalPhysicsTheMaskStaysWhateverTheAnimation) {
   boxes[0] = std::make_shared<Hitbox>(10, 12, 2, 3);
   addModel(0, "walk", {32, 16, 16, 8}, {100}, boxes);
   auto a = actorWith(Actor::MINIMAL_PHYSICS);
-  const auto mask = a->_mask;
+  const auto mask = a->masks._mask;
   a->switchAnimation("walk");
-  EXPECT_EQ(a->_mask, mask);
-  auto entry = std::dynamic_pointer_cast<Masklist>(a->shapeMap.at("walk").mask);
+  EXPECT_EQ(a->masks._mask, mask);
+  auto entry = std::dynamic_pointer_cast<Masklist>(a->drawing.shapeMap.at("walk").mask);
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->count(), 0) << "minimal physics keeps no hitboxes";
 }
@@ -168,36 +168,36 @@ TEST_F(ActorAnimSwitch, InNormalPhysicsTheShapesKeepTheirFixtureDefinitions) {
   fixtures[1] = bare;
   addModel(0, "walk", {32, 16, 16, 8}, {100}, {}, fixtures);
   auto a = actorWith(Actor::NORMAL_PHYSICS);
-  const auto& entry = a->shapeMap.at("walk");
+  const auto& entry = a->drawing.shapeMap.at("walk");
   ASSERT_EQ(entry.fixtures.size(), 1u) << "a definition without geometry is left out";
   EXPECT_EQ(entry.fixtures[0], def);
   ASSERT_EQ(entry.shapes.size(), 1u);
   EXPECT_EQ(entry.shapes[0], def->shape());
   EXPECT_FALSE(entry.mask);
   EXPECT_TRUE(traces.contains("without geometry"));
-  EXPECT_FALSE(a->shapeMap.count("recyclingDefault"));
+  EXPECT_FALSE(a->drawing.shapeMap.count("recyclingDefault"));
 }
 
 TEST_F(ActorAnimSwitch, ToTheDefaultAnimationRestartsAtTheFirstFrame) {
   addModel(0, "walk", {32, 16, 16, 8});
   addModel(1, "run", {32, 16, 16, 8});
   auto a = actorWith();
-  a->defaultAnim = "walk";
+  a->drawing.defaultAnim = "walk";
 
   a->switchAnimation("walk");
-  a->currAnimation->update(150);
-  ASSERT_EQ(a->currAnimation->getCurrentFrame(), 1);
+  a->core.currAnimation->update(150);
+  ASSERT_EQ(a->core.currAnimation->getCurrentFrame(), 1);
   a->switchToDefaultAnimation();
   EXPECT_EQ(a->getAnimation(), "walk");
-  EXPECT_EQ(a->currAnimation->getCurrentFrame(), 0);
-  EXPECT_DOUBLE_EQ(a->currAnimation->timer, 0);
+  EXPECT_EQ(a->core.currAnimation->getCurrentFrame(), 0);
+  EXPECT_DOUBLE_EQ(a->core.currAnimation->timer, 0);
 
   a->switchAnimation("run");
   a->switchToDefaultAnimation();
   EXPECT_EQ(a->getAnimation(), "walk");
-  EXPECT_EQ(a->currAnimation->getCurrentFrame(), 0);
+  EXPECT_EQ(a->core.currAnimation->getCurrentFrame(), 0);
 
-  a->defaultAnim.clear();
+  a->drawing.defaultAnim.clear();
   a->switchAnimation("run");
   a->switchToDefaultAnimation();
   EXPECT_EQ(a->getAnimation(), "run") << "no default: nothing to switch to";
@@ -210,14 +210,14 @@ TEST_F(ActorAnimSwitch, DrawingOffHidesEveryFrameAnimationAndOnShowsThemAgain) {
   a->switchAnimation("walk");
 
   a->disableActorDrawing();
-  EXPECT_FALSE(a->drawActor);
-  for (const auto& [name, anim] : a->animationMap) EXPECT_FALSE(anim->visible) << name;
+  EXPECT_FALSE(a->flags.drawActor);
+  for (const auto& [name, anim] : a->drawing.animationMap) EXPECT_FALSE(anim->visible) << name;
   a->switchAnimation("run");
-  EXPECT_FALSE(a->currAnimation->visible) << "switching does not show a hidden actor";
+  EXPECT_FALSE(a->core.currAnimation->visible) << "switching does not show a hidden actor";
 
   a->enableActorDrawing();
-  EXPECT_TRUE(a->drawActor);
-  for (const auto& [name, anim] : a->animationMap) EXPECT_TRUE(anim->visible) << name;
+  EXPECT_TRUE(a->flags.drawActor);
+  for (const auto& [name, anim] : a->drawing.animationMap) EXPECT_TRUE(anim->visible) << name;
 }
 
 TEST_F(ActorAnimSwitch, ASpriteReloadRefreshesTheLiveActorsOfItsTypesOnly) {
@@ -228,13 +228,13 @@ TEST_F(ActorAnimSwitch, ASpriteReloadRefreshesTheLiveActorsOfItsTypesOnly) {
       std::make_shared<ActorType>(13, 0, "Other type", 3, sprite->ID + 1, Dynamic(), nullptr, 1, true, true, false);
   auto make = [&](const std::shared_ptr<ActorType>& t) {
     auto a = actorWith();
-    a->type = t;
+    a->identity.type = t;
     a->switchAnimation("walk");
     // An attached image that follows the frames' anchor.
     auto image = std::make_shared<quorvel::graphics::BitmapWrapper>(std::make_shared<kit::Bitmap>());
-    image->cacheParentAnchor = a->cacheAnchor;
+    image->cacheParentAnchor = a->drawing.cacheAnchor;
     image->set_imgX(5);
-    a->attachedImages.push_back(image);
+    a->drawing.attachedImages.push_back(image);
     engine.actors.push_back(a);
     return a;
   };
@@ -242,7 +242,7 @@ TEST_F(ActorAnimSwitch, ASpriteReloadRefreshesTheLiveActorsOfItsTypesOnly) {
   auto ofAnotherType = make(other);
   auto untyped = make(nullptr);
   auto dead = make(type);
-  dead->dead = true;
+  dead->core.dead = true;
   auto recycled = make(type);
   recycled->recycled = true;
   engine.actors.push_back(nullptr);  // the engine's table has holes
@@ -250,28 +250,28 @@ TEST_F(ActorAnimSwitch, ASpriteReloadRefreshesTheLiveActorsOfItsTypesOnly) {
   // A new asset scale: the sheets are read again (none exist here, so the
   // model's frames become placeholders) and the live frames re-centre.
   EngineSettings::s.SCALE = 2;
-  const auto before = live->currAnimation->bitmapData;
+  const auto before = live->core.currAnimation->bitmapData;
   sprite->reloadGraphics(-1);
 
   const auto& model = sprite->animations.at(0);
-  EXPECT_EQ(live->currAnimation->bitmapData, model->frames[0]);
-  EXPECT_NE(live->currAnimation->bitmapData, before);
-  EXPECT_EQ(live->currAnimation->x, -32) << "centred at the new scale";
-  EXPECT_EQ(live->cacheAnchor->x, 32);
-  EXPECT_EQ(live->attachedImages[0]->x, 5 * 2 - 32) << "the attached image follows the new anchor";
+  EXPECT_EQ(live->core.currAnimation->bitmapData, model->frames[0]);
+  EXPECT_NE(live->core.currAnimation->bitmapData, before);
+  EXPECT_EQ(live->core.currAnimation->x, -32) << "centred at the new scale";
+  EXPECT_EQ(live->drawing.cacheAnchor->x, 32);
+  EXPECT_EQ(live->drawing.attachedImages[0]->x, 5 * 2 - 32) << "the attached image follows the new anchor";
   for (const auto& untouched : {ofAnotherType, untyped, dead, recycled}) {
-    EXPECT_EQ(untouched->currAnimation->bitmapData, before) << untouched->getName();
-    EXPECT_EQ(untouched->currAnimation->x, -16);
+    EXPECT_EQ(untouched->core.currAnimation->bitmapData, before) << untouched->getName();
+    EXPECT_EQ(untouched->core.currAnimation->x, -16);
   }
 
   // One animation by its ID reaches the actors too.
-  live->currAnimation->bitmapData = before;
+  live->core.currAnimation->bitmapData = before;
   sprite->reloadGraphics(0);
-  EXPECT_EQ(live->currAnimation->bitmapData, model->frames[0]);
+  EXPECT_EQ(live->core.currAnimation->bitmapData, model->frames[0]);
   // An ID the sprite lacks reloads nothing and harms nothing.
-  live->currAnimation->bitmapData = before;
+  live->core.currAnimation->bitmapData = before;
   sprite->reloadGraphics(42);
-  EXPECT_EQ(live->currAnimation->bitmapData, before);
+  EXPECT_EQ(live->core.currAnimation->bitmapData, before);
 }
 
 TEST_F(ActorAnimSwitch, AHugeOrNonFiniteOriginSaturatesInsteadOfOverflowing) {
@@ -281,13 +281,13 @@ TEST_F(ActorAnimSwitch, AHugeOrNonFiniteOriginSaturatesInsteadOfOverflowing) {
   addModel(1, "nan", {32, 16, nan, 5e9});
   auto a = actorWith();
   a->switchAnimation("far");
-  EXPECT_EQ(a->currOrigin->x, std::numeric_limits<int32_t>::max());
-  EXPECT_EQ(a->currOrigin->y, std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(a->drawing.currOrigin->x, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(a->drawing.currOrigin->y, std::numeric_limits<int32_t>::min());
   a->switchAnimation("nan");
-  EXPECT_EQ(a->currOrigin->x, 0);
-  EXPECT_EQ(a->currOrigin->y, std::numeric_limits<int32_t>::max());
-  EXPECT_TRUE(std::isfinite(a->realX));
-  EXPECT_TRUE(std::isfinite(a->realY));
+  EXPECT_EQ(a->drawing.currOrigin->x, 0);
+  EXPECT_EQ(a->drawing.currOrigin->y, std::numeric_limits<int32_t>::max());
+  EXPECT_TRUE(std::isfinite(a->core.realX));
+  EXPECT_TRUE(std::isfinite(a->core.realY));
 }
 
 TEST_F(ActorAnimSwitch, TheOperationsAreReachedByName) {
@@ -295,23 +295,23 @@ TEST_F(ActorAnimSwitch, TheOperationsAreReachedByName) {
   addModel(1, "run", {20, 10, 0, 0});
   auto a = actorWith();
   call(*a, "setAnimation", {Dynamic("walk")});
-  a->currAnimation->update(150);
+  a->core.currAnimation->update(150);
   call(*a, "switchAnimation", {Dynamic("walk")});
-  EXPECT_EQ(a->currAnimation->getCurrentFrame(), 1) << "an absent force is false";
+  EXPECT_EQ(a->core.currAnimation->getCurrentFrame(), 1) << "an absent force is false";
   call(*a, "setCurrentFrame", {Dynamic(0)});
-  EXPECT_EQ(a->currAnimation->getCurrentFrame(), 0);
+  EXPECT_EQ(a->core.currAnimation->getCurrentFrame(), 0);
   call(*a, "switchAnimation", {Dynamic("run"), Dynamic(true)});
   EXPECT_EQ(call(*a, "getAnimation").asString(), "run");
   EXPECT_EQ(call(*a, "getWidth").toFloat(), 20);
   EXPECT_EQ(call(*a, "getHeight").toFloat(), 10);
-  EXPECT_EQ(call(*a, "getCurrentImage").as<kit::BitmapData>(), a->currAnimation->bitmapData);
+  EXPECT_EQ(call(*a, "getCurrentImage").as<kit::BitmapData>(), a->core.currAnimation->bitmapData);
   call(*a, "setOriginPoint", {Dynamic(10), Dynamic(5)});
   EXPECT_EQ(a->currOffsetX, 0);
   call(*a, "disableActorDrawing");
-  EXPECT_FALSE(a->drawActor);
+  EXPECT_FALSE(a->flags.drawActor);
   call(*a, "enableActorDrawing");
-  EXPECT_TRUE(a->drawActor);
-  a->realX = 3;
+  EXPECT_TRUE(a->flags.drawActor);
+  a->core.realX = 3;
   call(*a, "updateDrawingMatrix");
   EXPECT_EQ(a->x, 3) << "the origin is the frame's centre";
   call(*a, "reloadAnimationGraphics", {Dynamic(-1)});

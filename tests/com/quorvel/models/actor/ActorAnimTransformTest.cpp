@@ -18,7 +18,7 @@ using namespace actor_anim;
 // Where the frame bitmap's top-left corner lands in the actor's parent.
 kit::Point drawnCorner(Actor& a) {
   a.updateDrawingMatrix(true);
-  return a.matrix().transformPoint(kit::Point(a.currAnimation->x, a.currAnimation->y));
+  return a.matrix().transformPoint(kit::Point(a.core.currAnimation->x, a.core.currAnimation->y));
 }
 
 using ActorAnimTransform = ActorAnimTest;
@@ -49,13 +49,13 @@ TEST_F(ActorAnimTransform, TheMatrixPivotsAboutTheOriginAndSnapsWhenAsked) {
     addModel(0, "walk", {32, 16, c.originX, c.originY});
     auto a = actorWith();
     a->switchAnimation("walk");
-    a->realX = 10.6;
-    a->realY = 20.2;
-    a->realAngle = c.angle;
-    a->realScaleX = c.scaleX;
-    a->realScaleY = c.scaleY;
+    a->core.realX = 10.6;
+    a->core.realY = 20.2;
+    a->core.realAngle = c.angle;
+    a->core.realScaleX = c.scaleX;
+    a->core.realScaleY = c.scaleY;
     a->updateDrawingMatrix();
-    const kit::Matrix& m = *a->transformMatrix;
+    const kit::Matrix& m = *a->drawing.transformMatrix;
     EXPECT_NEAR(m.a, c.a, 1e-9);
     EXPECT_NEAR(m.b, c.b, 1e-9);
     EXPECT_NEAR(m.c, c.c, 1e-9);
@@ -77,10 +77,10 @@ TEST_F(ActorAnimTransform, APausedActorKeepsItsMatrixUnlessForced) {
   addModel(0, "walk", {32, 16, 16, 8});
   auto a = actorWith();
   a->switchAnimation("walk");
-  a->realX = 10;
+  a->core.realX = 10;
   a->updateDrawingMatrix();
-  a->paused = true;
-  a->realX = 50;
+  a->core.paused = true;
+  a->core.realX = 50;
   a->updateDrawingMatrix();
   EXPECT_EQ(a->x, 10);
   a->updateDrawingMatrix(true);
@@ -94,12 +94,12 @@ TEST_F(ActorAnimTransform, InNormalPhysicsTheBodyPlacesTheDrawing) {
   s.x = 40;
   s.y = 20;
   auto a = Actor::create(s);  // a box body at (4, 2) metres
-  ASSERT_TRUE(a->body);
-  a->realX = a->realY = 0;
+  ASSERT_TRUE(a->core.body);
+  a->core.realX = a->core.realY = 0;
   a->updateDrawingMatrix();
-  EXPECT_NEAR(a->transformMatrix->tx, 40, 1e-5);
-  EXPECT_NEAR(a->transformMatrix->ty, 20, 1e-5);
-  EXPECT_NEAR(a->drawX, 40, 1e-5);
+  EXPECT_NEAR(a->drawing.transformMatrix->tx, 40, 1e-5);
+  EXPECT_NEAR(a->drawing.transformMatrix->ty, 20, 1e-5);
+  EXPECT_NEAR(a->motion.drawX, 40, 1e-5);
 }
 
 TEST_F(ActorAnimTransform, SmoothMotionCoversAShareOfTheDistanceWithinItsBounds) {
@@ -120,18 +120,18 @@ TEST_F(ActorAnimTransform, SmoothMotionCoversAShareOfTheDistanceWithinItsBounds)
     SCOPED_TRACE(testing::Message() << c.ahead << " ahead");
     auto a = actorWith();
     a->switchAnimation("walk");
-    a->smoothMove = true;
-    a->firstMove = true;
-    a->minMove = 1;
-    a->maxMove = 100;
-    a->moveMultiplier = 0.33;
-    a->drawX = a->drawY = 100;
-    a->realX = a->realY = 100 + c.ahead;
+    a->motion.smoothMove = true;
+    a->motion.firstMove = true;
+    a->motion.minMove = 1;
+    a->motion.maxMove = 100;
+    a->motion.moveMultiplier = 0.33;
+    a->motion.drawX = a->motion.drawY = 100;
+    a->core.realX = a->core.realY = 100 + c.ahead;
     a->updateDrawingMatrix();
-    EXPECT_NEAR(a->drawX, c.expected, 1e-9);
-    EXPECT_NEAR(a->drawY, c.expected, 1e-9);
-    EXPECT_NEAR(a->moveXDistance, c.ahead, 1e-9);
-    EXPECT_NEAR(a->transformMatrix->tx, c.expected, 1e-9) << "the drawn position, not the real one, is shown";
+    EXPECT_NEAR(a->motion.drawX, c.expected, 1e-9);
+    EXPECT_NEAR(a->motion.drawY, c.expected, 1e-9);
+    EXPECT_NEAR(a->motion.moveXDistance, c.ahead, 1e-9);
+    EXPECT_NEAR(a->drawing.transformMatrix->tx, c.expected, 1e-9) << "the drawn position, not the real one, is shown";
   }
 }
 
@@ -139,13 +139,13 @@ TEST_F(ActorAnimTransform, SmoothMotionStartsFromTheRealPosition) {
   addModel(0, "walk", {32, 16, 16, 8});
   auto a = actorWith();
   a->switchAnimation("walk");
-  a->smoothMove = true;
-  a->realX = 250;
-  a->realY = -40;
+  a->motion.smoothMove = true;
+  a->core.realX = 250;
+  a->core.realY = -40;
   a->updateDrawingMatrix();
-  EXPECT_TRUE(a->firstMove);
-  EXPECT_EQ(a->drawX, 250);
-  EXPECT_EQ(a->drawY, -40);
+  EXPECT_TRUE(a->motion.firstMove);
+  EXPECT_EQ(a->motion.drawX, 250);
+  EXPECT_EQ(a->motion.drawY, -40);
 }
 
 TEST_F(ActorAnimTransform, MovingTheOriginKeepsThePictureInPlace) {
@@ -165,19 +165,19 @@ TEST_F(ActorAnimTransform, MovingTheOriginKeepsThePictureInPlace) {
     addModel(0, "walk", {32, 16, double(c.fromX), double(c.fromY)});
     auto a = actorWith();
     a->switchAnimation("walk");
-    a->realX = 200;
-    a->realY = 120;
-    a->realAngle = c.angle;
+    a->core.realX = 200;
+    a->core.realY = 120;
+    a->core.realAngle = c.angle;
     const kit::Point before = drawnCorner(*a);
 
     a->setOriginPoint(c.toX, c.toY);
-    EXPECT_EQ(a->currOrigin->x, c.toX);
+    EXPECT_EQ(a->drawing.currOrigin->x, c.toX);
     EXPECT_EQ(a->currOffsetX, c.toX - 16);
     EXPECT_EQ(a->currOffsetY, c.toY - 8);
     const kit::Point after = drawnCorner(*a);
     EXPECT_NEAR(after.x, before.x, c.tolerance);
     EXPECT_NEAR(after.y, before.y, c.tolerance);
-    EXPECT_TRUE(a->resetOrigin);
+    EXPECT_TRUE(a->flags.resetOrigin);
   }
 }
 
@@ -188,20 +188,20 @@ TEST_F(ActorAnimTransform, InNormalPhysicsTheOriginMovesTheBody) {
   s.x = 100;
   s.y = 50;
   auto a = Actor::create(s);
-  ASSERT_TRUE(a->body);
+  ASSERT_TRUE(a->core.body);
   // A 32 by 16 frame with its origin at the centre.
   a->cacheWidth = 32;
   a->cacheHeight = 16;
-  a->currOrigin->setTo(16, 8);
-  a->body->setTransform(10, 5, 0.5 * M_PI);
+  a->drawing.currOrigin->setTo(16, 8);
+  a->core.body->setTransform(10, 5, 0.5 * M_PI);
 
   a->setOriginPoint(0, 0);
   // Turned a quarter: the offset (-16, -8) pixels turns to (8, -16).
-  const b2Vec2 p = a->body->body()->GetPosition();
+  const b2Vec2 p = a->core.body->body()->GetPosition();
   EXPECT_NEAR(p.x, 10.8, 1e-5);
   EXPECT_NEAR(p.y, 3.4, 1e-5);
-  EXPECT_NEAR(a->body->body()->GetAngle(), 0.5 * M_PI, 1e-6) << "the angle stays";
-  EXPECT_EQ(a->realX, 0) << "the body, not realX, is the reference point";
+  EXPECT_NEAR(a->core.body->body()->GetAngle(), 0.5 * M_PI, 1e-6) << "the angle stays";
+  EXPECT_EQ(a->core.realX, 0) << "the body, not realX, is the reference point";
 }
 
 TEST_F(ActorAnimTransform, PositionsBeyondThePixelRangeSnapToItsEdge) {
@@ -220,11 +220,11 @@ TEST_F(ActorAnimTransform, PositionsBeyondThePixelRangeSnapToItsEdge) {
     SCOPED_TRACE(c.position);
     auto a = actorWith();
     a->switchAnimation("walk");
-    a->realX = c.position;
-    a->realY = c.position;
+    a->core.realX = c.position;
+    a->core.realY = c.position;
     a->updateDrawingMatrix();
-    EXPECT_EQ(a->transformMatrix->tx, c.snapped);
-    EXPECT_EQ(a->transformMatrix->ty, c.snapped);
+    EXPECT_EQ(a->drawing.transformMatrix->tx, c.snapped);
+    EXPECT_EQ(a->drawing.transformMatrix->ty, c.snapped);
   }
 }
 

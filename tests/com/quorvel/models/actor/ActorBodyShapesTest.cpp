@@ -74,7 +74,7 @@ std::shared_ptr<B2FixtureDef> fixture(ShapePtr shape, float density = 1, bool se
 
 std::vector<b2Fixture*> fixturesOf(const Actor& a) {
   std::vector<b2Fixture*> out;
-  for (b2Fixture* f = a.body->body()->GetFixtureList(); f; f = f->GetNext()) out.push_back(f);
+  for (b2Fixture* f = a.core.body->body()->GetFixtureList(); f; f = f->GetNext()) out.push_back(f);
   return out;
 }
 
@@ -198,8 +198,8 @@ TEST_F(ActorBodyShapes, TheRebuildReplacesTheFixturesWithTheAnimationsShapesMove
   auto a = typed();
   ASSERT_EQ(fixturesOf(*a).size(), 1u) << "the placeholder";
   give(*a, "walk", {fixture(circle(1, 0.5f, 0), 2, true, 5), fixture(box(1, 1), 3, false, 3)});
-  a->bodyScale->x = 2;
-  a->bodyScale->y = -3;
+  a->bodyState.bodyScale->x = 2;
+  a->bodyState.bodyScale->y = -3;
   // The frame is 16 by 20 pixels with its origin at (3, 4): its centre lies
   // (5, 6) from the origin.
   a->rebuildFixtures("walk", 5, 6, b2Vec2(3, 4));
@@ -227,14 +227,14 @@ TEST_F(ActorBodyShapes, TheRebuildReplacesTheFixturesWithTheAnimationsShapesMove
     EXPECT_FLOAT_EQ(f->GetRestitution(), 0.25f);
   }
   // The fixtures' densities would give another mass; the type's stays.
-  EXPECT_NEAR(a->body->body()->GetMass(), 4, 1e-5);
-  EXPECT_NEAR(a->body->body()->GetInertia(), 7, 1e-4);
-  EXPECT_EQ(a->bodyScale->x, 1);
-  EXPECT_EQ(a->bodyScale->y, 1);
-  EXPECT_NEAR(a->body->origin.x, -0.3, 1e-6);
-  EXPECT_NEAR(a->body->origin.y, -0.4, 1e-6);
-  EXPECT_NEAR(a->body->size.x, 1.6, 1e-6);
-  EXPECT_NEAR(a->body->size.y, 2.0, 1e-6);
+  EXPECT_NEAR(a->core.body->body()->GetMass(), 4, 1e-5);
+  EXPECT_NEAR(a->core.body->body()->GetInertia(), 7, 1e-4);
+  EXPECT_EQ(a->bodyState.bodyScale->x, 1);
+  EXPECT_EQ(a->bodyState.bodyScale->y, 1);
+  EXPECT_NEAR(a->core.body->origin.x, -0.3, 1e-6);
+  EXPECT_NEAR(a->core.body->origin.y, -0.4, 1e-6);
+  EXPECT_NEAR(a->core.body->size.x, 1.6, 1e-6);
+  EXPECT_NEAR(a->core.body->size.y, 2.0, 1e-6);
 }
 
 TEST_F(ActorBodyShapes, ATypeWithoutFrictionLeavesTheFixtureDefaults) {
@@ -252,7 +252,7 @@ TEST_F(ActorBodyShapes, ATypeWithoutFrictionLeavesTheFixtureDefaults) {
     EXPECT_FLOAT_EQ(fixtures[0]->GetRestitution(), c.wantRestitution) << c.friction;
     // Shapes added at run time follow the same rule.
     a->addCircularShape(0, 0, 5);
-    EXPECT_FLOAT_EQ(a->body->body()->GetFixtureList()->GetFriction(), c.wantFriction) << c.friction;
+    EXPECT_FLOAT_EQ(a->core.body->body()->GetFixtureList()->GetFriction(), c.wantFriction) << c.friction;
   }
 }
 
@@ -262,14 +262,14 @@ TEST_F(ActorBodyShapes, TheRebuildEmptiesTheContactAndCollisionTables) {
   a->contacts.insert_or_assign(11, nullptr);
   a->regionContacts.insert_or_assign(12, nullptr);
   a->collisions.insert_or_assign(11, std::make_shared<runtime::Object>());
-  a->simpleCollisions.insert_or_assign(13, std::make_shared<runtime::Object>());
+  a->masks.simpleCollisions.insert_or_assign(13, std::make_shared<runtime::Object>());
   a->contactCount = 1;
   a->collisionsCount = 2;
   a->rebuildFixtures("walk", 0, 0, b2Vec2(0, 0));
   EXPECT_TRUE(a->contacts.empty());
   EXPECT_TRUE(a->regionContacts.empty());
   EXPECT_TRUE(a->collisions.empty());
-  EXPECT_TRUE(a->simpleCollisions.empty());
+  EXPECT_TRUE(a->masks.simpleCollisions.empty());
   EXPECT_EQ(a->contactCount, 0);
   EXPECT_EQ(a->collisionsCount, 0);
 }
@@ -317,7 +317,7 @@ TEST_F(ActorBodyShapes, ARegionTheNewOutlineStillOverlapsTakesTheActorBackAtOnce
       EXPECT_EQ(region.entered.back(), a.get()) << c.what;
     }
     EXPECT_TRUE(a->regionContacts.empty()) << c.what;
-    world.destroyBody(*a->body);
+    world.destroyBody(*a->core.body);
   }
   world.destroyBody(*regionBody);
 }
@@ -347,7 +347,7 @@ TEST_F(ActorBodyShapes, TheDefaultShapeHasChangedUnlessTheFirstFixtureIsTheDefau
   };
   for (const Case& c : cases) {
     auto a = c.make();
-    a->defaultAnim = "stand";
+    a->drawing.defaultAnim = "stand";
     if (c.filed) give(*a, "stand", c.shapes);
     EXPECT_EQ(a->defaultShapeChanged(), c.changed) << c.what;
   }
@@ -380,16 +380,16 @@ TEST_F(ActorBodyShapes, AnActorOfASpriteFilesEachAnimationsShapesAndStartsWithTh
   s.bodyDef = def;
   s.sprite = sprite;
   auto a = Actor::create(s);
-  ASSERT_TRUE(a->shapeMap.count("walk"));
-  ASSERT_TRUE(a->shapeMap.count("stand"));
-  EXPECT_EQ(a->shapeMap.at("walk").fixtures, FixtureList{walk[0]});
+  ASSERT_TRUE(a->drawing.shapeMap.count("walk"));
+  ASSERT_TRUE(a->drawing.shapeMap.count("stand"));
+  EXPECT_EQ(a->drawing.shapeMap.at("walk").fixtures, FixtureList{walk[0]});
   auto fixtures = fixturesOf(*a);
   ASSERT_EQ(fixtures.size(), 1u) << "the default animation's circle took the placeholder's place";
   auto* c = dynamic_cast<b2CircleShape*>(fixtures[0]->GetShape());
   ASSERT_TRUE(c);
   EXPECT_NEAR(c->m_p.x, 1, 1e-6);
   EXPECT_NEAR(c->m_p.y, 0.5, 1e-6);
-  EXPECT_NEAR(a->body->body()->GetMass(), 4, 1e-5);
+  EXPECT_NEAR(a->core.body->body()->GetMass(), 4, 1e-5);
 }
 
 TEST_F(ActorBodyShapes, SimpleActorsFileCopiesOfTheHitboxesAndMinimalOnesAnEmptyList) {
@@ -400,7 +400,8 @@ TEST_F(ActorBodyShapes, SimpleActorsFileCopiesOfTheHitboxesAndMinimalOnesAnEmpty
 
   auto simple = Actor::create(setup(Actor::SIMPLE_PHYSICS));
   simple->addAnimShapes(model);
-  auto list = std::dynamic_pointer_cast<quorvel::physics::collision::Masklist>(simple->shapeMap.at("walk").mask);
+  auto list =
+      std::dynamic_pointer_cast<quorvel::physics::collision::Masklist>(simple->drawing.shapeMap.at("walk").mask);
   ASSERT_TRUE(list);
   ASSERT_EQ(list->count(), 1);
   auto copy = std::dynamic_pointer_cast<quorvel::physics::collision::Hitbox>(list->getMask(0));
@@ -412,11 +413,11 @@ TEST_F(ActorBodyShapes, SimpleActorsFileCopiesOfTheHitboxesAndMinimalOnesAnEmpty
 
   auto minimal = Actor::create(setup(Actor::MINIMAL_PHYSICS));
   minimal->addAnimShapes(model);
-  list = std::dynamic_pointer_cast<quorvel::physics::collision::Masklist>(minimal->shapeMap.at("walk").mask);
+  list = std::dynamic_pointer_cast<quorvel::physics::collision::Masklist>(minimal->drawing.shapeMap.at("walk").mask);
   ASSERT_TRUE(list);
   EXPECT_EQ(list->count(), 0);
 
-  EXPECT_FALSE(simple->shapeMap.count("recyclingDefault")) << "the actor's own empty animation files nothing";
+  EXPECT_FALSE(simple->drawing.shapeMap.count("recyclingDefault")) << "the actor's own empty animation files nothing";
 }
 
 // ---- the body's scale ----------------------------------------------------
@@ -442,8 +443,8 @@ TEST_F(ActorBodyShapes, AMirrorInOneAxisFlipsThePolygonAndInBothTurnsItRoundItsC
     ASSERT_EQ(fixtures.size(), 1u);
     EXPECT_TRUE(samePoints(verticesOf(fixtures[0]), c.want)) << c.sx << ", " << c.sy;
     expectWoundForBox2D(fixtures[0]);
-    EXPECT_EQ(a->bodyScale->x, c.sx);
-    EXPECT_EQ(a->bodyScale->y, c.sy);
+    EXPECT_EQ(a->bodyState.bodyScale->x, c.sx);
+    EXPECT_EQ(a->bodyState.bodyScale->y, c.sy);
     // And back: the outline it started with.
     a->scaleBody(1, 1);
     EXPECT_TRUE(samePoints(verticesOf(fixturesOf(*a)[0]), triangle)) << c.sx << ", " << c.sy << " and back";
@@ -469,8 +470,8 @@ TEST_F(ActorBodyShapes, AScaleThatWouldFlattenTheBodyIsRefused) {
     traces.clear();
     a->scaleBody(sx, sy);
     EXPECT_TRUE(samePoints(verticesOf(fixturesOf(*a)[0]), before)) << sx << ", " << sy;
-    EXPECT_EQ(a->bodyScale->x, 1) << sx << ", " << sy;
-    EXPECT_EQ(a->bodyScale->y, 1) << sx << ", " << sy;
+    EXPECT_EQ(a->bodyState.bodyScale->x, 1) << sx << ", " << sy;
+    EXPECT_EQ(a->bodyState.bodyScale->y, 1) << sx << ", " << sy;
     EXPECT_TRUE(traces.contains("keeps its shapes")) << sx << ", " << sy;
   }
 }
@@ -523,7 +524,7 @@ TEST_F(ActorBodyShapes, EdgesLinkedByNameReachTheBodyWithTheirGhostCorners) {
   auto first = std::make_shared<B2EdgeShape>(b2Vec2(0, 0), b2Vec2(2, 0));
   auto second = std::make_shared<B2EdgeShape>(b2Vec2(2, 0), b2Vec2(3, -1));
   const runtime::Dynamic link[] = {runtime::Dynamic(first), runtime::Dynamic(second), runtime::Dynamic(0.0)};
-  a->body->callMethod("connectEdges", link);
+  a->core.body->callMethod("connectEdges", link);
   const runtime::Dynamic shape[] = {runtime::Dynamic(first)};
   const runtime::Dynamic made = a->callMethod("createFixture", shape);
   ASSERT_TRUE(made.isObject());
@@ -557,7 +558,7 @@ TEST_F(ActorBodyShapes, RectanglesAndVerticesAreTakenFromTheFrameCornerPastTheOr
   auto simple = Actor::create(setup(Actor::SIMPLE_PHYSICS));
   simple->addRectangularShape(0, 0, 10, 10);
   simple->addCircularShape(0, 0, 10);
-  EXPECT_FALSE(simple->body) << "shapes are for bodies only";
+  EXPECT_FALSE(simple->core.body) << "shapes are for bodies only";
   simple->addVertex(outline, 0, 0);
   EXPECT_EQ(outline.size(), 2u) << "vertices are collected in every mode";
 }
@@ -638,7 +639,7 @@ TEST_F(ActorBodyShapes, AShapeTooSmallForItsDistanceFromTheCentreIsLeftOut) {
   // Alone on a body that turns, a speck 10 km out would leave Box2D no
   // turning inertia after rounding.
   auto a = bareBody();
-  a->bodyDef->mass = 10;
+  a->bodyState.bodyDef->mass = 10;
   a->addCircularShape(1e5, 0, 1);
   EXPECT_TRUE(fixturesOf(*a).empty());
   EXPECT_TRUE(traces.contains("turning inertia"));
@@ -651,7 +652,7 @@ TEST_F(ActorBodyShapes, AnActorWithoutABoxOfItsOwnSizeStillGetsABody) {
   s.width = -1;
   s.height = -1;
   auto a = Actor::create(s);
-  ASSERT_TRUE(a->body);
+  ASSERT_TRUE(a->core.body);
   EXPECT_TRUE(fixturesOf(*a).empty());
   EXPECT_TRUE(traces.contains("createBox"));
 }

@@ -74,10 +74,10 @@ class ActorBody : public testing_support::GameDataTest {
     s.isStationary = true;
     return Actor::create(s);
   }
-  static b2Vec2 velocity(const Actor& a) { return a.body->body()->GetLinearVelocity(); }
+  static b2Vec2 velocity(const Actor& a) { return a.core.body->body()->GetLinearVelocity(); }
   static size_t fixtureCount(const Actor& a) {
     size_t n = 0;
-    for (const b2Fixture* f = a.body->body()->GetFixtureList(); f; f = f->GetNext()) ++n;
+    for (const b2Fixture* f = a.core.body->body()->GetFixtureList(); f; f = f->GetNext()) ++n;
     return n;
   }
 
@@ -91,10 +91,10 @@ TEST_F(ActorBody, AnImpulseWithoutADirectionChangesNothingInEitherMode) {
   EXPECT_EQ(velocity(*body).x, 0);
   EXPECT_EQ(velocity(*body).y, 0);
   auto own = simple();
-  own->xSpeed = 1;
+  own->core.xSpeed = 1;
   own->applyImpulse(0, 0, 50);
-  EXPECT_EQ(own->xSpeed, 1);
-  EXPECT_EQ(own->ySpeed, 0);
+  EXPECT_EQ(own->core.xSpeed, 1);
+  EXPECT_EQ(own->core.ySpeed, 0);
 }
 
 TEST_F(ActorBody, AnImpulseActsAlongTheUnitDirectionTimesTheMagnitude) {
@@ -104,18 +104,18 @@ TEST_F(ActorBody, AnImpulseActsAlongTheUnitDirectionTimesTheMagnitude) {
   EXPECT_NEAR(velocity(*body).y, 4, 1e-5);
   auto own = simple();
   own->applyImpulse(3, 4, 10);
-  EXPECT_DOUBLE_EQ(own->xSpeed, 6);
-  EXPECT_DOUBLE_EQ(own->ySpeed, 8);
+  EXPECT_DOUBLE_EQ(own->core.xSpeed, 6);
+  EXPECT_DOUBLE_EQ(own->core.ySpeed, 8);
   // A direction too short for Box2D's own normalisation still counts.
   own->applyImpulse(1e-9, 0, 1);
-  EXPECT_DOUBLE_EQ(own->xSpeed, 7);
+  EXPECT_DOUBLE_EQ(own->core.xSpeed, 7);
 }
 
 TEST_F(ActorBody, APushIsAHundredthOfAnImpulseOnItsOwnAndAForceOnABody) {
   auto own = simple();
   own->push(1, 0, 100);
-  EXPECT_DOUBLE_EQ(own->xSpeed, 1);
-  EXPECT_DOUBLE_EQ(own->ySpeed, 0);
+  EXPECT_DOUBLE_EQ(own->core.xSpeed, 1);
+  EXPECT_DOUBLE_EQ(own->core.ySpeed, 0);
 
   auto body = normal();
   body->push(0, -2, 100);
@@ -149,13 +149,13 @@ TEST_F(ActorBody, VelocitiesChangeOneComponent) {
   };
   for (const Case& c : cases) {
     auto body = normal();
-    body->body->setLinearVelocity(1, 1);
+    body->core.body->setLinearVelocity(1, 1);
     c.act(*body);
     EXPECT_NEAR(body->getXVelocity(), c.x, 1e-5) << c.what;
     EXPECT_NEAR(body->getYVelocity(), c.y, 1e-5) << c.what;
 
     auto own = simple();
-    own->xSpeed = own->ySpeed = 1;
+    own->core.xSpeed = own->core.ySpeed = 1;
     c.act(*own);
     EXPECT_NEAR(own->getXVelocity(), c.x, 1e-12) << c.what;
     EXPECT_NEAR(own->getYVelocity(), c.y, 1e-12) << c.what;
@@ -174,35 +174,35 @@ TEST_F(ActorBody, AVelocityWriteWakesTheBodyEvenWhenItLeavesItAtRest) {
   };
   for (const auto& [what, write] : writes) {
     auto body = normal();
-    body->body->setAwake(false);
-    ASSERT_FALSE(body->body->body()->IsAwake());
+    body->core.body->setAwake(false);
+    ASSERT_FALSE(body->core.body->body()->IsAwake());
     write(*body);
-    EXPECT_TRUE(body->body->body()->IsAwake()) << what;
+    EXPECT_TRUE(body->core.body->body()->IsAwake()) << what;
   }
 }
 
 TEST_F(ActorBody, AngularVelocityIsRadiansOnTheBodyAndDegreesOnItsOwn) {
   auto body = normal();
-  body->body->setAwake(false);
+  body->core.body->setAwake(false);
   body->setAngularVelocity(1.5);
-  EXPECT_FLOAT_EQ(body->body->body()->GetAngularVelocity(), 1.5f);
-  EXPECT_TRUE(body->body->body()->IsAwake());
+  EXPECT_FLOAT_EQ(body->core.body->body()->GetAngularVelocity(), 1.5f);
+  EXPECT_TRUE(body->core.body->body()->IsAwake());
   auto own = simple();
   own->setAngularVelocity(1);
-  EXPECT_DOUBLE_EQ(own->rSpeed, TO_DEGREES);
+  EXPECT_DOUBLE_EQ(own->core.rSpeed, TO_DEGREES);
 }
 
 TEST_F(ActorBody, IgnoringGravityReachesTheBody) {
   auto body = normal();
   body->setIgnoreGravity(true);
-  EXPECT_TRUE(body->ignoreGravity);
-  EXPECT_TRUE(body->body->isIgnoringGravity());
-  EXPECT_EQ(body->body->body()->GetGravityScale(), 0);
+  EXPECT_TRUE(body->core.ignoreGravity);
+  EXPECT_TRUE(body->core.body->isIgnoringGravity());
+  EXPECT_EQ(body->core.body->body()->GetGravityScale(), 0);
   body->setIgnoreGravity(false);
-  EXPECT_EQ(body->body->body()->GetGravityScale(), 1);
+  EXPECT_EQ(body->core.body->body()->GetGravityScale(), 1);
   auto own = simple();
   own->setIgnoreGravity(true);
-  EXPECT_TRUE(own->ignoreGravity);
+  EXPECT_TRUE(own->core.ignoreGravity);
 }
 
 TEST_F(ActorBody, TheGroupIsTheBodysInNormalPhysicsAndTheActorsOtherwise) {
@@ -211,7 +211,7 @@ TEST_F(ActorBody, TheGroupIsTheBodysInNormalPhysicsAndTheActorsOtherwise) {
   engine.groups[0] = players;
   engine.groups[3] = actors;
   auto body = normal();
-  body->body->groupID = 0;
+  body->core.body->groupID = 0;
   EXPECT_EQ(body->getGroupID(), 0);
   EXPECT_EQ(body->getGroup(), players);
   auto own = simple();
@@ -282,11 +282,11 @@ TEST_F(ActorBody, BodyCallsInsideAStepWaitForItsEnd) {
   // After it, in the order given: the animation's circle in place of the
   // box, the added circle, both doubled.
   ASSERT_EQ(fixtureCount(*a), 2u);
-  for (b2Fixture* f = a->body->body()->GetFixtureList(); f; f = f->GetNext()) {
+  for (b2Fixture* f = a->core.body->body()->GetFixtureList(); f; f = f->GetNext()) {
     ASSERT_EQ(f->GetType(), b2Shape::e_circle);
     EXPECT_FLOAT_EQ(f->GetShape()->m_radius, 1);
   }
-  EXPECT_EQ(a->bodyScale->x, 2);
+  EXPECT_EQ(a->bodyState.bodyScale->x, 2);
 }
 
 TEST_F(ActorBody, AnActorWhoseBodyWaitsForTheStepTakesEveryBodyCallWithoutCrashing) {
@@ -297,7 +297,7 @@ TEST_F(ActorBody, AnActorWhoseBodyWaitsForTheStepTakesEveryBodyCallWithoutCrashi
   LockedCall during(*engine.world(), [&] {
     // Made inside the step: its library body comes only after it.
     waiting = normal();
-    queued = waiting->body && !waiting->body->body();
+    queued = waiting->core.body && !waiting->core.body->body();
     waiting->setLinearDamping(1);
     waiting->setAngularDamping(1);
     EXPECT_EQ(waiting->getLinearDamping(), 0);
@@ -315,7 +315,7 @@ TEST_F(ActorBody, AnActorWhoseBodyWaitsForTheStepTakesEveryBodyCallWithoutCrashi
   ASSERT_NO_THROW(engine.world()->step());
   ASSERT_TRUE(during.ran);
   EXPECT_TRUE(queued) << "the body's creation must wait for the step";
-  ASSERT_TRUE(waiting->body->body());
+  ASSERT_TRUE(waiting->core.body->body());
 }
 
 // ---- by name ----------------------------------------------------------------
@@ -347,7 +347,7 @@ TEST_F(ActorBody, EveryBodyOperationCanBeCalledByName) {
   // And the calls reach the operations, arguments in order.
   auto own = simple();
   own->callMethod("applyImpulse", std::vector<Dynamic>{Dynamic(0), Dynamic(2), Dynamic(5)});
-  EXPECT_DOUBLE_EQ(own->ySpeed, 5);
+  EXPECT_DOUBLE_EQ(own->core.ySpeed, 5);
   own->callMethod("setVelocity", std::vector<Dynamic>{Dynamic(0), Dynamic(3)});
   EXPECT_DOUBLE_EQ(own->callMethod("getXVelocity", {}).toFloat(), 3);
   EXPECT_EQ(own->callMethod("getGroupID", {}).toFloat(), 3);

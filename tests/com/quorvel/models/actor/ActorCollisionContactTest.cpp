@@ -57,7 +57,7 @@ class ActorCollisionContact : public testing_support::GameDataTest {
     s.isSensor = sensor;
     s.physicsMode = Actor::NORMAL_PHYSICS;
     auto a = Actor::create(s);
-    a->handlesCollisions = true;
+    a->core.handlesCollisions = true;
     engine.actors.push_back(a);
     letGroupsCollide();
     return a;
@@ -175,9 +175,9 @@ TEST_F(ActorCollisionContact, PointsLyingOnAnAxisGiveNoPointAndNoSide) {
   box = make(2, -10, -10, 20, 20, false);
   // The step pushes the skins of the two shapes apart; the box is put back
   // where the faces meet, and the contact's points follow the bodies.
-  const b2Vec2 start = box->body->body()->GetPosition();
+  const b2Vec2 start = box->core.body->body()->GetPosition();
   engine.world()->step();
-  box->body->body()->SetTransform(start, 0);
+  box->core.body->body()->SetTransform(start, 0);
   ASSERT_EQ(box->contactCount, 1);
   b2WorldManifold wm;
   box->contacts.begin()->second->GetWorldManifold(&wm);
@@ -229,7 +229,7 @@ TEST_F(ActorCollisionContact, ARecordIsNotHandedOnOnceAListenerRecycledKilledOrE
   const Case cases[] = {
       {"itself recycled", [](Actor& self, Actor&) { self.recycled = true; }},
       {"the other recycled", [](Actor&, Actor& other) { other.recycled = true; }},
-      {"itself killed", [](Actor& self, Actor&) { self.dead = true; }},
+      {"itself killed", [](Actor& self, Actor&) { self.core.dead = true; }},
       {"the contact ended",
        [](Actor& self, Actor&) {
          const auto [key, contact] = *self.contacts.begin();
@@ -245,7 +245,7 @@ TEST_F(ActorCollisionContact, ARecordIsNotHandedOnOnceAListenerRecycledKilledOrE
     engine.world()->step();
     ASSERT_EQ(box->contactCount, 1);
     int heard = 0;
-    box->collisionListeners.asArray().items.push_back(runtime::Dynamic::function([&](runtime::Args) {
+    box->listeners.collisionListeners.asArray().items.push_back(runtime::Dynamic::function([&](runtime::Args) {
       ++heard;
       c.act(*box, *floor);
       return runtime::Dynamic();
@@ -253,7 +253,7 @@ TEST_F(ActorCollisionContact, ARecordIsNotHandedOnOnceAListenerRecycledKilledOrE
     box->handleCollisions();
     EXPECT_EQ(heard, 1) << "the actor's own listener hears the record";
     EXPECT_TRUE(engine.handled.empty()) << "the engine's listeners never get the stale record";
-    box->recycled = box->dead = floor->recycled = false;
+    box->recycled = box->core.dead = floor->recycled = false;
   }
 }
 
@@ -274,7 +274,7 @@ TEST_F(ActorCollisionContact, PointsAListenerKeptStayAsTheyWereWhileTheRecordMov
     runtime::Dynamic keptList;
     std::shared_ptr<CollisionPoint> keptPoint;
     double keptX = 0;
-    box->collisionListeners.asArray().items.push_back(runtime::Dynamic::function([&](runtime::Args args) {
+    box->listeners.collisionListeners.asArray().items.push_back(runtime::Dynamic::function([&](runtime::Args args) {
       if (!keptPoint) {
         const auto record = args[0].as<Collision>();
         if (c.keepList) keptList = record->points();
@@ -422,7 +422,7 @@ TEST_F(ActorCollisionContact, AContactStepRunFromAListenerLeavesTheOuterWalkWhol
   };
   std::vector<Heard> heard;
   int depth = 0;
-  box->collisionListeners.asArray().items.push_back(runtime::Dynamic::function([&](runtime::Args args) {
+  box->listeners.collisionListeners.asArray().items.push_back(runtime::Dynamic::function([&](runtime::Args args) {
     heard.push_back({depth, args[0].as<Collision>().get()});
     if (heard.size() == 1) {
       box->collisions.insert_or_assign(99, added);
@@ -451,7 +451,7 @@ TEST_F(ActorCollisionContact, CollisionListenersFollowTheOneWalkAndAFailingOneSt
   resting();
   engine.world()->step();
   std::vector<std::string> calls;
-  auto& list = box->collisionListeners.asArray().items;
+  auto& list = box->listeners.collisionListeners.asArray().items;
   runtime::Dynamic second = runtime::Dynamic::function([&](runtime::Args) {
     calls.push_back("second");
     return runtime::Dynamic();
@@ -459,7 +459,7 @@ TEST_F(ActorCollisionContact, CollisionListenersFollowTheOneWalkAndAFailingOneSt
   list.push_back(runtime::Dynamic::function([&](runtime::Args) -> runtime::Dynamic {
     calls.push_back("first");
     // A listener removed during the walk does not run in it.
-    auto& items = box->collisionListeners.asArray().items;
+    auto& items = box->listeners.collisionListeners.asArray().items;
     items.erase(std::remove(items.begin(), items.end(), second), items.end());
     runtime::throwText("collision listener failed");
   }));
@@ -503,8 +503,8 @@ TEST_F(ActorCollisionContact, RecordsAreDeliveredOnlyWhenBothActorsHandleCollisi
     auto f = make2(1, -100, 100, true);
     auto b = make2(2, 0, 80, false);
     letGroupsCollide();
-    b->handlesCollisions = c.self;
-    f->handlesCollisions = c.other;
+    b->core.handlesCollisions = c.self;
+    f->core.handlesCollisions = c.other;
     fresh.world()->step();
     b->handleCollisions();
     ASSERT_EQ(b->collisions.size(), 1u) << "the record is made either way";

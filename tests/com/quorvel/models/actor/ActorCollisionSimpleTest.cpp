@@ -71,7 +71,7 @@ class ActorCollisionSimple : public testing_support::GameDataTest {
   ActorPtr make(int32_t id, int32_t group, double x, double y, double w = 20, double h = 20) {
     auto a = Actor::create(setup(id, group, x, y, w, h));
     place(*a, x, y, w, h);
-    a->collidable = true;
+    a->flags.collidable = true;
     join(a, group);
     return a;
   }
@@ -98,17 +98,17 @@ TEST_F(ActorCollisionSimple, CollideFindsTouchingBoxesButNeverItselfARecycledOrA
     join(self, 4);  // in the group it tests, so it would be found if not skipped
     // Its left edge on self's right edge, boxes only.
     auto other = make(2, 4, 0, 0);
-    other->resetReal(other->realX + (self->colX + self->cacheWidth - other->colX), other->realY);
+    other->resetReal(other->core.realX + (self->colX + self->cacheWidth - other->colX), other->core.realY);
     ASSERT_EQ(other->colX, self->colX + self->cacheWidth);
-    self->_mask = nullptr;
-    other->_mask = nullptr;
+    self->masks._mask = nullptr;
+    other->masks._mask = nullptr;
     other->recycled = c.recycled;
-    other->collidable = c.collidable;
-    const double x = self->realX, y = self->realY, colX = self->colX;
+    other->flags.collidable = c.collidable;
+    const double x = self->core.realX, y = self->core.realY, colX = self->colX;
     Dynamic hit = self->collide(Dynamic(4), x, y);
     EXPECT_EQ(hit.isObject() ? hit.asObject().get() : nullptr, c.found ? other.get() : nullptr);
-    EXPECT_EQ(self->realX, x) << "the position is put back";
-    EXPECT_EQ(self->realY, y);
+    EXPECT_EQ(self->core.realX, x) << "the position is put back";
+    EXPECT_EQ(self->core.realY, y);
     EXPECT_EQ(self->colX, colX);
   }
 }
@@ -116,10 +116,10 @@ TEST_F(ActorCollisionSimple, CollideFindsTouchingBoxesButNeverItselfARecycledOrA
 TEST_F(ActorCollisionSimple, CollideTestsThePlaceAskedNotTheCurrentOne) {
   auto self = make(1, 3, 0, 0);
   auto far = make(2, 4, 500, 0);
-  self->_mask = far->_mask = nullptr;
+  self->masks._mask = far->masks._mask = nullptr;
   const double colX = self->colX;
-  EXPECT_TRUE(self->collide(Dynamic(4), self->realX, self->realY).isNull());
-  Dynamic hit = self->collide(Dynamic(4), far->realX, far->realY);
+  EXPECT_TRUE(self->collide(Dynamic(4), self->core.realX, self->core.realY).isNull());
+  Dynamic hit = self->collide(Dynamic(4), far->core.realX, far->core.realY);
   EXPECT_EQ(hit.isObject() ? hit.asObject().get() : nullptr, far.get());
   EXPECT_EQ(self->colX, colX);
 }
@@ -129,18 +129,18 @@ TEST_F(ActorCollisionSimple, CollideTypesUsesTheHitboxTypesAndNeverTheRegionsGro
   auto inRegions = make(2, -2, 0, 0);
   auto inFour = make(3, 4, 0, 0);
   auto inFive = make(4, 5, 0, 0);
-  self->_mask = inRegions->_mask = inFour->_mask = inFive->_mask = nullptr;
-  self->HITBOX->collideTypes = {-2, 4};
-  Dynamic found = self->collideTypes(Dynamic(), self->realX, self->realY);
+  self->masks._mask = inRegions->masks._mask = inFour->masks._mask = inFive->masks._mask = nullptr;
+  self->masks.HITBOX->collideTypes = {-2, 4};
+  Dynamic found = self->collideTypes(Dynamic(), self->core.realX, self->core.realY);
   ASSERT_TRUE(found.isObject());
   EXPECT_EQ(found.asObject().get(), inFour.get());
-  ASSERT_EQ(self->collidedList.size(), 1u);
-  EXPECT_EQ(self->collidedList[0], inFour);
+  ASSERT_EQ(self->masks.collidedList.size(), 1u);
+  EXPECT_EQ(self->masks.collidedList[0], inFour);
   // A second test finds nothing new.
-  EXPECT_TRUE(self->collideTypes(Dynamic(), self->realX, self->realY).isNull());
-  EXPECT_EQ(self->collidedList.size(), 1u);
+  EXPECT_TRUE(self->collideTypes(Dynamic(), self->core.realX, self->core.realY).isNull());
+  EXPECT_EQ(self->masks.collidedList.size(), 1u);
   // A group asked by number is tested whatever the hitbox lists.
-  found = self->collideTypes(Dynamic(5), self->realX, self->realY);
+  found = self->collideTypes(Dynamic(5), self->core.realX, self->core.realY);
   ASSERT_TRUE(found.isObject());
   EXPECT_EQ(found.asObject().get(), inFive.get());
 }
@@ -149,12 +149,12 @@ TEST_F(ActorCollisionSimple, ARegionMetDuringAMoveTakesTheActorIn) {
   auto region = std::make_shared<NotingRegion>();
   region->construct(setup(7, -2, 40, 0));
   place(*region, 40, 0, 20, 20);
-  region->isRegion = true;  // as a region's own constructor marks it
-  region->collidable = true;
-  region->_mask = nullptr;
+  region->core.isRegion = true;  // as a region's own constructor marks it
+  region->flags.collidable = true;
+  region->masks._mask = nullptr;
   join(region, -2);
   auto mover = make(1, 3, 0, 0);
-  mover->_mask = nullptr;
+  mover->masks._mask = nullptr;
   mover->moveActorBy(60, 0, Dynamic(4), /*alwaysStep=*/true);
   ASSERT_FALSE(region->entered.empty());
   EXPECT_EQ(region->entered.front(), mover.get());
@@ -164,13 +164,13 @@ TEST_F(ActorCollisionSimple, SidesAgainstTheTerrainComeFromTheMoveAndAgainstActo
   auto self = make(1, 3, 0, 0);
   auto terrain = make(100000000, 1, -5, 0);  // left of self, yet hit while moving right
   auto actor = make(2, 4, -5, 0);
-  self->_mask = nullptr;
-  self->HITBOX->collideTypes = {1, 4};
-  ASSERT_FALSE(self->collideTypes(Dynamic(), self->realX, self->realY).isNull());
-  ASSERT_EQ(self->collidedList.size(), 2u);
+  self->masks._mask = nullptr;
+  self->masks.HITBOX->collideTypes = {1, 4};
+  ASSERT_FALSE(self->collideTypes(Dynamic(), self->core.realX, self->core.realY).isNull());
+  ASSERT_EQ(self->masks.collidedList.size(), 2u);
   self->getAllCollisionInfo(Dynamic(1.0), Dynamic(0.0));
   std::shared_ptr<Collision> vsTerrain, vsActor;
-  for (const auto& [key, value] : self->simpleCollisions) {
+  for (const auto& [key, value] : self->masks.simpleCollisions) {
     auto r = std::dynamic_pointer_cast<Collision>(value);
     if (r->otherActor == terrain) vsTerrain = r;
     if (r->otherActor == actor) vsActor = r;
@@ -184,8 +184,8 @@ TEST_F(ActorCollisionSimple, SidesAgainstTheTerrainComeFromTheMoveAndAgainstActo
   EXPECT_FALSE(vsActor->thisCollidedWithTile);
   EXPECT_TRUE(vsActor->otherFromRight) << "the other side is the mirror";
   // The actors met hold the mirror record, linked to this one.
-  ASSERT_EQ(actor->simpleCollisions.size(), 1u);
-  auto mirror = std::dynamic_pointer_cast<Collision>(actor->simpleCollisions.begin()->second);
+  ASSERT_EQ(actor->masks.simpleCollisions.size(), 1u);
+  auto mirror = std::dynamic_pointer_cast<Collision>(actor->masks.simpleCollisions.begin()->second);
   EXPECT_EQ(mirror->linkedCollision.lock(), vsActor);
   EXPECT_EQ(mirror->thisActor, actor);
 }
@@ -202,12 +202,12 @@ TEST_F(ActorCollisionSimple, ASensorResponseMakesTheRecordNonSolidAndAnyOtherMak
     Collision::collisionResponses[3][4] = c.response;
     auto self = make(1, 3, 0, 0);
     auto other = make(2, 4, 0, 0);
-    other->HITBOX->solid = !c.solid;  // the response decides, not the mask
-    self->HITBOX->collideTypes = {4};
-    ASSERT_FALSE(self->collideTypes(Dynamic(), self->realX, self->realY).isNull());
+    other->masks.HITBOX->solid = !c.solid;  // the response decides, not the mask
+    self->masks.HITBOX->collideTypes = {4};
+    ASSERT_FALSE(self->collideTypes(Dynamic(), self->core.realX, self->core.realY).isNull());
     Dynamic solid = self->getAllCollisionInfo(Dynamic(0.0), Dynamic(1.0));
     EXPECT_EQ(solid.isObject(), c.solid);
-    auto record = std::dynamic_pointer_cast<Collision>(self->simpleCollisions.begin()->second);
+    auto record = std::dynamic_pointer_cast<Collision>(self->masks.simpleCollisions.begin()->second);
     EXPECT_EQ(record->solidCollision, c.solid);
     EXPECT_EQ(record->thisCollidedWithSensor, c.sensor);
     self->destroy();
@@ -218,8 +218,8 @@ TEST_F(ActorCollisionSimple, ASensorResponseMakesTheRecordNonSolidAndAnyOtherMak
 TEST_F(ActorCollisionSimple, DeliveryPassesOverRecordsOfEarlierMoves) {
   auto self = make(1, 3, 0, 0);
   auto other = make(2, 4, 0, 0);
-  self->HITBOX->collideTypes = {4};
-  self->collideTypes(Dynamic(), self->realX, self->realY);
+  self->masks.HITBOX->collideTypes = {4};
+  self->collideTypes(Dynamic(), self->core.realX, self->core.realY);
   self->getAllCollisionInfo(Dynamic(0.0), Dynamic(1.0));
   self->handleCollisionsSimple();
   ASSERT_EQ(engine.handled.size(), 1u);
@@ -233,13 +233,13 @@ TEST_F(ActorCollisionSimple, DeliveryPassesOverRecordsOfEarlierMoves) {
 
 TEST_F(ActorCollisionSimple, AnActorRestingOnTilesKeepsAFlatNumberOfRecords) {
   auto terrain = make(100000000, 1, -100, 20, 200, 20);
-  terrain->HITBOX->groupID = 1;  // the tiles' mask
+  terrain->masks.HITBOX->groupID = 1;  // the tiles' mask
   auto self = make(1, 3, 0, 0);
   // Resting: its bottom on the terrain's top.
-  self->resetReal(self->realX, self->realY + (terrain->colY - (self->colY + self->cacheHeight)));
+  self->resetReal(self->core.realX, self->core.realY + (terrain->colY - (self->colY + self->cacheHeight)));
   ASSERT_EQ(self->colY + self->cacheHeight, terrain->colY);
   // The tile the terrain's grid reports as hit, as a grid mask records it.
-  terrain->_mask->lastBounds->setTo(terrain->colX, terrain->colY, terrain->cacheWidth, terrain->cacheHeight);
+  terrain->masks._mask->lastBounds->setTo(terrain->colX, terrain->colY, terrain->cacheWidth, terrain->cacheHeight);
   size_t most = 0, mostTerrain = 0;
   for (int step = 0; step < 200; ++step) {
     engine.handled.clear();
@@ -254,11 +254,11 @@ TEST_F(ActorCollisionSimple, AnActorRestingOnTilesKeepsAFlatNumberOfRecords) {
       EXPECT_EQ(linked->thisActor, terrain);
     }
     if (step >= 10) {
-      EXPECT_LE(self->simpleCollisions.size(), most) << "step " << step;
-      EXPECT_LE(terrain->simpleCollisions.size(), mostTerrain) << "step " << step;
+      EXPECT_LE(self->masks.simpleCollisions.size(), most) << "step " << step;
+      EXPECT_LE(terrain->masks.simpleCollisions.size(), mostTerrain) << "step " << step;
     } else {
-      most = std::max(most, self->simpleCollisions.size());
-      mostTerrain = std::max(mostTerrain, terrain->simpleCollisions.size());
+      most = std::max(most, self->masks.simpleCollisions.size());
+      mostTerrain = std::max(mostTerrain, terrain->masks.simpleCollisions.size());
     }
   }
   ASSERT_EQ(self->colY + self->cacheHeight, terrain->colY) << "still resting";

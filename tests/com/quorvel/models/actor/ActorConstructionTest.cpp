@@ -45,7 +45,7 @@ class ActorConstruction : public testing_support::GameDataTest {
   }
   static std::vector<b2Fixture*> fixturesOf(const Actor& a) {
     std::vector<b2Fixture*> out;
-    for (b2Fixture* f = a.body->body()->GetFixtureList(); f; f = f->GetNext()) out.push_back(f);
+    for (b2Fixture* f = a.core.body->body()->GetFixtureList(); f; f = f->GetNext()) out.push_back(f);
     return out;
   }
 
@@ -55,8 +55,8 @@ class ActorConstruction : public testing_support::GameDataTest {
 
 TEST_F(ActorConstruction, ANormalActorWithoutATypeGetsABoxBodyAtItsPosition) {
   auto a = Actor::create(setup());
-  EXPECT_EQ(a->physicsMode, Actor::NORMAL_PHYSICS);
-  ASSERT_TRUE(a->body);
+  EXPECT_EQ(a->core.physicsMode, Actor::NORMAL_PHYSICS);
+  ASSERT_TRUE(a->core.body);
   auto fixtures = fixturesOf(*a);
   ASSERT_EQ(fixtures.size(), 1u);
   auto* box = dynamic_cast<b2PolygonShape*>(fixtures[0]->GetShape());
@@ -64,26 +64,26 @@ TEST_F(ActorConstruction, ANormalActorWithoutATypeGetsABoxBodyAtItsPosition) {
   // A 16 by 8 pixel box at 10 pixels per unit: half-extents 0.8 by 0.4.
   EXPECT_NEAR(box->m_vertices[2].x, 0.8, 1e-6);
   EXPECT_NEAR(box->m_vertices[2].y, 0.4, 1e-6);
-  EXPECT_NEAR(a->body->body()->GetPosition().x, 4.0, 1e-6);
-  EXPECT_NEAR(a->body->body()->GetPosition().y, 2.0, 1e-6);
-  EXPECT_EQ(a->typeID, -1);
-  EXPECT_FALSE(a->md) << "mass data comes only with a type's body definition";
+  EXPECT_NEAR(a->core.body->body()->GetPosition().x, 4.0, 1e-6);
+  EXPECT_NEAR(a->core.body->body()->GetPosition().y, 2.0, 1e-6);
+  EXPECT_EQ(a->core.typeID, -1);
+  EXPECT_FALSE(a->bodyState.md) << "mass data comes only with a type's body definition";
 }
 
 TEST_F(ActorConstruction, WithoutPhysicsANormalActorMovesItselfAndHasNoBody) {
   EngineSettings::s.NO_PHYSICS = true;
   auto a = Actor::create(setup(Actor::NORMAL_PHYSICS));
-  EXPECT_EQ(a->physicsMode, Actor::SIMPLE_PHYSICS);
-  EXPECT_FALSE(a->body);
+  EXPECT_EQ(a->core.physicsMode, Actor::SIMPLE_PHYSICS);
+  EXPECT_FALSE(a->core.body);
 }
 
 TEST_F(ActorConstruction, SimpleAndMinimalActorsWithoutSpriteOrMaskStayAtTheOrigin) {
   for (int32_t mode : {Actor::SIMPLE_PHYSICS, Actor::MINIMAL_PHYSICS}) {
     auto a = Actor::create(setup(mode));
-    EXPECT_EQ(a->physicsMode, mode);
-    EXPECT_FALSE(a->body) << mode;
-    EXPECT_EQ(a->realX, 0) << mode;
-    EXPECT_EQ(a->realY, 0) << mode;
+    EXPECT_EQ(a->core.physicsMode, mode);
+    EXPECT_FALSE(a->core.body) << mode;
+    EXPECT_EQ(a->core.realX, 0) << mode;
+    EXPECT_EQ(a->core.realY, 0) << mode;
   }
 }
 
@@ -96,7 +96,7 @@ TEST_F(ActorConstruction, ATypeBodyStartsWithThePlaceholderBoxAndTheTypesMassDat
   s.bodyDef = def;
   s.shape.shapes = {Actor::createBox(100, 100)};  // ignored with a type body
   auto a = Actor::create(s);
-  ASSERT_TRUE(a->body);
+  ASSERT_TRUE(a->core.body);
   auto fixtures = fixturesOf(*a);
   ASSERT_EQ(fixtures.size(), 1u);
   auto* box = dynamic_cast<b2PolygonShape*>(fixtures[0]->GetShape());
@@ -104,16 +104,16 @@ TEST_F(ActorConstruction, ATypeBodyStartsWithThePlaceholderBoxAndTheTypesMassDat
   EXPECT_NEAR(box->m_vertices[2].x, 1.0, 1e-6);
   EXPECT_NEAR(box->m_vertices[2].y, 1.0, 1e-6);
   EXPECT_NEAR(fixtures[0]->GetDensity(), 0.1, 1e-6);
-  ASSERT_TRUE(a->md);
-  EXPECT_EQ(a->md->mass, 4);
-  EXPECT_EQ(a->md->I, 7);
-  EXPECT_NEAR(a->body->body()->GetMass(), 4, 1e-5);
-  ASSERT_TRUE(a->bodyScale);
-  EXPECT_EQ(a->bodyScale->x, 1);
-  EXPECT_EQ(a->bodyScale->y, 1);
+  ASSERT_TRUE(a->bodyState.md);
+  EXPECT_EQ(a->bodyState.md->mass, 4);
+  EXPECT_EQ(a->bodyState.md->I, 7);
+  EXPECT_NEAR(a->core.body->body()->GetMass(), 4, 1e-5);
+  ASSERT_TRUE(a->bodyState.bodyScale);
+  EXPECT_EQ(a->bodyState.bodyScale->x, 1);
+  EXPECT_EQ(a->bodyState.bodyScale->y, 1);
   EXPECT_EQ(def->groupID, 3) << "the definition takes the actor's group";
   EXPECT_FALSE(def->def.allowSleep);
-  EXPECT_EQ(a->bodyDef, def);
+  EXPECT_EQ(a->bodyState.bodyDef, def);
 }
 
 TEST_F(ActorConstruction, ABulletTypeBodySwitchesOnContinuousPhysicsForTheWorld) {
@@ -125,20 +125,20 @@ TEST_F(ActorConstruction, ABulletTypeBodySwitchesOnContinuousPhysicsForTheWorld)
   s.bodyDef = def;
   auto a = Actor::create(s);
   EXPECT_TRUE(engine.world()->world().GetContinuousPhysics());
-  EXPECT_FALSE(a->continuousCollision) << "the actor's own flag is for actors without a type body";
+  EXPECT_FALSE(a->motion.continuousCollision) << "the actor's own flag is for actors without a type body";
 
   auto simple = setup(Actor::SIMPLE_PHYSICS);
   simple.bodyDef = def;
-  EXPECT_TRUE(Actor::create(simple)->continuousCollision);
+  EXPECT_TRUE(Actor::create(simple)->motion.continuousCollision);
 }
 
 TEST_F(ActorConstruction, EveryActorSharesTheOneRecyclingAnimation) {
   auto a = Actor::create(setup(Actor::SIMPLE_PHYSICS));
   auto b = Actor::create(setup(Actor::SIMPLE_PHYSICS));
   ASSERT_TRUE(Actor::recycledAnimation);
-  ASSERT_TRUE(a->animationMap.count("recyclingDefault"));
-  EXPECT_EQ(a->animationMap.at("recyclingDefault")->model, Actor::recycledAnimation);
-  EXPECT_EQ(b->animationMap.at("recyclingDefault")->model, Actor::recycledAnimation);
+  ASSERT_TRUE(a->drawing.animationMap.count("recyclingDefault"));
+  EXPECT_EQ(a->drawing.animationMap.at("recyclingDefault")->model, Actor::recycledAnimation);
+  EXPECT_EQ(b->drawing.animationMap.at("recyclingDefault")->model, Actor::recycledAnimation);
   EXPECT_EQ(Actor::recycledAnimation->animID, -1);
   Actor::resetStatics();
   EXPECT_TRUE(Actor::recycledAnimation) << "a reset keeps the shared animation";
@@ -146,29 +146,29 @@ TEST_F(ActorConstruction, EveryActorSharesTheOneRecyclingAnimation) {
 
 TEST_F(ActorConstruction, StartValuesForceAFirstDrawingUpdate) {
   auto a = Actor::create(setup(Actor::SIMPLE_PHYSICS));
-  EXPECT_EQ(a->lastX, -1000);
-  EXPECT_EQ(a->lastY, -1000);
-  EXPECT_EQ(a->lastScale->x, 1);
-  EXPECT_EQ(a->lastScale->y, 1);
-  EXPECT_EQ(a->moveMultiplier, 0.33);
-  EXPECT_EQ(a->minMove, 3);
-  EXPECT_EQ(a->maxMove, 99999);
-  EXPECT_TRUE(a->drawActor);
-  EXPECT_TRUE(a->collidable);
-  EXPECT_TRUE(a->updateMatrix);
+  EXPECT_EQ(a->core.lastX, -1000);
+  EXPECT_EQ(a->core.lastY, -1000);
+  EXPECT_EQ(a->core.lastScale->x, 1);
+  EXPECT_EQ(a->core.lastScale->y, 1);
+  EXPECT_EQ(a->motion.moveMultiplier, 0.33);
+  EXPECT_EQ(a->motion.minMove, 3);
+  EXPECT_EQ(a->motion.maxMove, 99999);
+  EXPECT_TRUE(a->flags.drawActor);
+  EXPECT_TRUE(a->flags.collidable);
+  EXPECT_TRUE(a->core.updateMatrix);
   EXPECT_EQ(a->name, "Unknown");
-  EXPECT_TRUE(a->registry.isStringMap());
-  EXPECT_TRUE(a->behaviors);
-  EXPECT_EQ(a->_mask, a->HITBOX) << "the plain mask is the actor's own";
-  EXPECT_EQ(a->_point, quorvel::utils::Utils::s.point) << "direction arithmetic shares the scratch point";
+  EXPECT_TRUE(a->scripting.registry.isStringMap());
+  EXPECT_TRUE(a->scripting.behaviors);
+  EXPECT_EQ(a->masks._mask, a->masks.HITBOX) << "the plain mask is the actor's own";
+  EXPECT_EQ(a->masks._point, quorvel::utils::Utils::s.point) << "direction arithmetic shares the scratch point";
 }
 
 TEST_F(ActorConstruction, TheGroupsToCollideWithComeFromTheGame) {
   auto a = Actor::create(setup(Actor::SIMPLE_PHYSICS));
-  ASSERT_TRUE(a->groupsToCollideWith.isArray());
+  ASSERT_TRUE(a->identity.groupsToCollideWith.isArray());
   auto other = setup(Actor::SIMPLE_PHYSICS);
   other.groupID = 1234;
-  EXPECT_TRUE(Actor::create(other)->groupsToCollideWith.isNull()) << "a group without pairs has none";
+  EXPECT_TRUE(Actor::create(other)->identity.groupsToCollideWith.isNull()) << "a group without pairs has none";
 }
 
 TEST_F(ActorConstruction, AMaskShapedActorGetsATransparentPixelChildAndTheGivenSize) {
@@ -176,8 +176,8 @@ TEST_F(ActorConstruction, AMaskShapedActorGetsATransparentPixelChildAndTheGivenS
   auto mask = std::make_shared<quorvel::physics::collision::Hitbox>(16, 8);
   s.shape.mask = mask;
   auto a = Actor::create(s);
-  EXPECT_EQ(a->_mask, mask);
-  EXPECT_TRUE(a->isTerrain);
+  EXPECT_EQ(a->masks._mask, mask);
+  EXPECT_TRUE(a->flags.isTerrain);
   ASSERT_EQ(a->numChildren(), 1);
   auto pixel = std::dynamic_pointer_cast<kit::Bitmap>(a->getChildAt(0));
   ASSERT_TRUE(pixel);
@@ -198,14 +198,14 @@ TEST_F(ActorConstruction, ARegionWithoutPhysicsTestsOverlapsByANonSolidBox) {
   s.width = 30.7;
   s.height = 12.2;
   region->construct(s);
-  auto box = std::dynamic_pointer_cast<quorvel::physics::collision::Hitbox>(region->HITBOX);
+  auto box = std::dynamic_pointer_cast<quorvel::physics::collision::Hitbox>(region->masks.HITBOX);
   ASSERT_TRUE(box);
-  EXPECT_EQ(region->_mask, box);
+  EXPECT_EQ(region->masks._mask, box);
   EXPECT_FALSE(box->solid);
   EXPECT_EQ(box->groupID, -2);
   EXPECT_EQ(box->_width, 30);
   EXPECT_EQ(box->_height, 12);
-  EXPECT_TRUE(region->isTerrain);
+  EXPECT_TRUE(region->flags.isTerrain);
   EXPECT_EQ(region->cacheWidth, 30.7);
   EXPECT_EQ(region->cacheHeight, 12.2);
 }
@@ -217,8 +217,8 @@ TEST_F(ActorConstruction, TheActorJoinsItsLayerAndItsBehavioursAreAttachedUnstar
   s.layerID = 1;
   s.actorType = type;
   auto a = Actor::create(s);
-  EXPECT_EQ(a->typeID, 9);
-  EXPECT_EQ(a->layer, engine.layers[1]);
+  EXPECT_EQ(a->core.typeID, 9);
+  EXPECT_EQ(a->identity.layer, engine.layers[1]);
   EXPECT_TRUE(engine.layers[1]->actorContainer->contains(a));
   EXPECT_EQ(engine.initBehaviorCalls, 1);
   EXPECT_FALSE(engine.lastInit);
@@ -230,7 +230,7 @@ TEST_F(ActorConstruction, TheActorJoinsItsLayerAndItsBehavioursAreAttachedUnstar
   EXPECT_TRUE(engine.lastValues.isStringMap()) << "values given are the only ones";
 
   s.layerID = -1;
-  EXPECT_FALSE(Actor::create(s)->layer) << "-1 joins no layer";
+  EXPECT_FALSE(Actor::create(s)->identity.layer) << "-1 joins no layer";
 }
 
 }  // namespace

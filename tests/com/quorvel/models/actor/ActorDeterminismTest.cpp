@@ -60,12 +60,12 @@ class ActorDeterminism : public testing_support::GameDataTest {
         actors.push_back(Actor::create(box));
       }
     for (const auto& a : actors) {
-      a->collisionListeners.asArray().items.push_back(
+      a->listeners.collisionListeners.asArray().items.push_back(
           runtime::Dynamic::function([](runtime::Args) { return runtime::Dynamic(); }));
-      a->collisionListenerCount = 1;
+      a->listeners.collisionListenerCount = 1;
     }
     engine.actors = actors;
-    const float topStart = actors.back()->body->body()->GetPosition().y;
+    const float topStart = actors.back()->core.body->body()->GetPosition().y;
 
     for (int step = 0; step < steps; ++step) {
       engine.now += 10;
@@ -83,13 +83,13 @@ class ActorDeterminism : public testing_support::GameDataTest {
       }
     };
     for (const auto& a : actors) {
-      const b2Body* b = a->body->body();
+      const b2Body* b = a->core.body->body();
       mix(b->GetPosition().x);
       mix(b->GetPosition().y);
       mix(b->GetAngle());
     }
     // A scene that never moved or never touched would replay trivially.
-    EXPECT_GT(actors.back()->body->body()->GetPosition().y, topStart + 5);
+    EXPECT_GT(actors.back()->core.body->body()->GetPosition().y, topStart + 5);
     EXPECT_GT(actors.front()->contactCount, 0) << "the boxes rest on the floor";
     for (const auto& a : actors) a->destroy();
     return hash;

@@ -101,18 +101,18 @@ class ActorDrawImage : public testing_support::GameDataTest {
     s.physicsMode = Actor::SIMPLE_PHYSICS;
     auto a = Actor::create(s);
     const double scale = EngineSettings::s.SCALE;
-    a->currAnimation = showing(frame(w, h), w, h);
+    a->core.currAnimation = showing(frame(w, h), w, h);
     a->cacheWidth = w / scale;
     a->cacheHeight = h / scale;
     a->colX = left;
     a->colY = top;
-    a->realX = a->drawX = left + a->cacheWidth / 2;
-    a->realY = a->drawY = top + a->cacheHeight / 2;
-    a->realAngle = degrees;
-    a->currOrigin->setTo(a->cacheWidth / 2, a->cacheHeight / 2);
-    a->transformMatrix->identity();
-    if (degrees != 0) a->transformMatrix->rotate(degrees * DEG);
-    a->transformMatrix->translate(a->drawX * scale, a->drawY * scale);
+    a->core.realX = a->motion.drawX = left + a->cacheWidth / 2;
+    a->core.realY = a->motion.drawY = top + a->cacheHeight / 2;
+    a->core.realAngle = degrees;
+    a->drawing.currOrigin->setTo(a->cacheWidth / 2, a->cacheHeight / 2);
+    a->drawing.transformMatrix->identity();
+    if (degrees != 0) a->drawing.transformMatrix->rotate(degrees * DEG);
+    a->drawing.transformMatrix->translate(a->motion.drawX * scale, a->motion.drawY * scale);
     return a;
   }
 
@@ -211,7 +211,7 @@ TEST_F(ActorDrawImage, TheCameraShiftsOnlyWorldAnchoredDrawing) {
   for (const auto& c : cases) {
     for (const double degrees : {0.0, 30.0}) {
       auto a = standing(150, 70, degrees);
-      a->isHUD = c.hud;
+      a->core.isHUD = c.hud;
       auto g = context();
       if (c.anchoredToActor) {
         g->translateToActor(a);
@@ -252,12 +252,12 @@ TEST_F(ActorDrawImage, ATurnedFrameStaysOnTheActorAtAnotherEngineScale) {
 TEST_F(ActorDrawImage, DrawingShowsAHiddenFrameOnlyForTheDraw) {
   for (const bool visible : {false, true}) {
     auto a = standing(50, 40, 0);
-    a->currAnimation->visible = visible;
+    a->core.currAnimation->visible = visible;
     auto g = context();
     g->translateToActor(a);
     a->drawImage(*g);
     EXPECT_EQ(drawn(*g).covered, 200) << visible;
-    EXPECT_EQ(a->currAnimation->visible, visible);
+    EXPECT_EQ(a->core.currAnimation->visible, visible);
   }
 }
 
@@ -267,27 +267,27 @@ TEST_F(ActorDrawImage, NothingIsDrawnWithoutAFrameToShow) {
     void (*prepare)(Actor&);
   };
   const std::vector<Case> cases = {
-      {"no current animation", [](Actor& a) { a.currAnimation = nullptr; }},
-      {"an animation without frames", [](Actor& a) { a.currAnimation->bitmapData = nullptr; }},
-      {"a frame of zero size", [](Actor& a) { a.currAnimation->bitmapData->dispose(); }},
+      {"no current animation", [](Actor& a) { a.core.currAnimation = nullptr; }},
+      {"an animation without frames", [](Actor& a) { a.core.currAnimation->bitmapData = nullptr; }},
+      {"a frame of zero size", [](Actor& a) { a.core.currAnimation->bitmapData->dispose(); }},
       {"pictures dropped while images are disposed",
        [](Actor& a) {
          Config::s.disposeImages = true;
-         a.currAnimation->model->frames.front()->disposeSoftwareBuffer();
+         a.core.currAnimation->model->frames.front()->disposeSoftwareBuffer();
        }},
-      {"an angle that is not a number", [](Actor& a) { a.realAngle = std::numeric_limits<double>::quiet_NaN(); }},
+      {"an angle that is not a number", [](Actor& a) { a.core.realAngle = std::numeric_limits<double>::quiet_NaN(); }},
   };
   for (const auto& c : cases) {
     Config::s.disposeImages = false;
     auto a = standing(50, 40, 30);
-    auto visibleBefore = a->currAnimation ? a->currAnimation->visible : true;
+    auto visibleBefore = a->core.currAnimation ? a->core.currAnimation->visible : true;
     c.prepare(*a);
     auto g = context();
     g->translateToActor(a);
     EXPECT_NO_THROW(a->drawImage(*g)) << c.what;
     EXPECT_TRUE(g->graphics->empty()) << c.what;
-    if (a->currAnimation) {
-      EXPECT_EQ(a->currAnimation->visible, visibleBefore) << c.what;
+    if (a->core.currAnimation) {
+      EXPECT_EQ(a->core.currAnimation->visible, visibleBefore) << c.what;
     }
   }
   Config::s.disposeImages = false;
@@ -302,7 +302,7 @@ TEST_F(ActorDrawImage, WithoutADrawingContextOrItsGraphicsTheCallIsATextError) {
       "Bad Cast");
   G noGraphics;
   EXPECT_EQ(errorOf([&] { a->drawImage(noGraphics); }), "Null Object Reference");
-  EXPECT_TRUE(a->currAnimation->visible) << "nothing was changed on the way";
+  EXPECT_TRUE(a->core.currAnimation->visible) << "nothing was changed on the way";
 }
 
 }  // namespace

@@ -95,20 +95,21 @@ class GameActorTypes : public testing_support::BuiltGameTest {
       s.physicsMode = type->physicsMode;
       auto a = Actor::create(s);
 
-      EXPECT_EQ(a->physicsMode, type->physicsMode);
-      EXPECT_EQ(a->defaultAnim, shown.name);
+      EXPECT_EQ(a->core.physicsMode, type->physicsMode);
+      EXPECT_EQ(a->drawing.defaultAnim, shown.name);
       EXPECT_EQ(a->getAnimation(), shown.name);
-      ASSERT_TRUE(a->currAnimation);
-      EXPECT_EQ(a->currAnimation, a->animationMap.at(shown.name));
-      EXPECT_TRUE(a->contains(a->currAnimation));
-      EXPECT_EQ(a->currAnimation->getCurrentFrame(), 0);
+      ASSERT_TRUE(a->core.currAnimation);
+      EXPECT_EQ(a->core.currAnimation, a->drawing.animationMap.at(shown.name));
+      EXPECT_TRUE(a->contains(a->core.currAnimation));
+      EXPECT_EQ(a->core.currAnimation->getCurrentFrame(), 0);
       EXPECT_EQ(a->getWidth(), shown.width);
       EXPECT_EQ(a->getHeight(), shown.height);
-      EXPECT_EQ(a->animationMap.size(), sprite->animations.size() + 1) << "its sprite's and the shared empty one";
-      EXPECT_TRUE(a->animationMap.count("recyclingDefault"));
+      EXPECT_EQ(a->drawing.animationMap.size(), sprite->animations.size() + 1)
+          << "its sprite's and the shared empty one";
+      EXPECT_TRUE(a->drawing.animationMap.count("recyclingDefault"));
       if (type->physicsMode == Actor::NORMAL_PHYSICS) {
-        ASSERT_TRUE(a->body);
-        EXPECT_EQ(a->shapeMap.size(), sprite->animations.size());
+        ASSERT_TRUE(a->core.body);
+        EXPECT_EQ(a->drawing.shapeMap.size(), sprite->animations.size());
       }
     }
     EXPECT_GT(made, 0) << "the game has types of these modes";
@@ -142,7 +143,7 @@ TEST_F(GameActorTypes, OfTwoAnimationsWithTheDefaultIDTheLaterNamesTheDefault) {
   s.sprite = sprite;
   s.physicsMode = Actor::SIMPLE_PHYSICS;
   auto a = Actor::create(s);
-  EXPECT_EQ(a->defaultAnim, "second");
+  EXPECT_EQ(a->drawing.defaultAnim, "second");
   EXPECT_EQ(a->getAnimation(), "second");
   EXPECT_EQ(a->getWidth(), 20);
 }

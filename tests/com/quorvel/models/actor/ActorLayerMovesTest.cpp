@@ -40,7 +40,7 @@ class ActorLayerMoves : public testing_support::GameDataTest {
     return Actor::create(s);
   }
   // The layer the actor is on, by its ID; -2 for none.
-  static int32_t layerOf(const Actor& a) { return a.layer ? a.layer->ID : -2; }
+  static int32_t layerOf(const Actor& a) { return a.identity.layer ? a.identity.layer->ID : -2; }
   bool onlyOn(const ActorPtr& a, const quorvel::test::ActorTestEngine::LayerPtr& layer) {
     for (auto& l : engine.layers)
       if (l != layer && l->actorContainer->contains(a)) return false;
@@ -67,7 +67,7 @@ TEST_F(ActorLayerMoves, EachMoveTakesTheActorToItsLayerOfTheStack) {
     a->callMethod(c.operation, {});
     EXPECT_EQ(layerOf(*a), c.to) << c.operation << " from layer " << c.from;
     EXPECT_TRUE(onlyOn(a, engine.layers[size_t(c.to)])) << c.operation << " from layer " << c.from;
-    EXPECT_FALSE(a->isHUD) << c.operation;
+    EXPECT_FALSE(a->core.isHUD) << c.operation;
   }
 }
 
@@ -75,7 +75,7 @@ TEST_F(ActorLayerMoves, MovingToALayerPutsTheActorInFrontOfThatLayersActors) {
   auto resident = make(0);
   auto a = make(2);
   a->callMethod("moveToLayer", std::vector<Dynamic>{Dynamic(engine.layers[0])});
-  EXPECT_EQ(a->layer, engine.layers[0]);
+  EXPECT_EQ(a->identity.layer, engine.layers[0]);
   EXPECT_TRUE(onlyOn(a, engine.layers[0]));
   const auto& container = *engine.layers[0]->actorContainer;
   EXPECT_EQ(container.getChildIndex(a), container.numChildren() - 1);
@@ -97,7 +97,7 @@ TEST_F(ActorLayerMoves, OnlyAnActorLayerIsATargetOfMoveToLayer) {
   for (const auto& [what, target] : others) {
     const int movesBefore = engine.layerMoves;
     EXPECT_NO_THROW(a->callMethod("moveToLayer", std::vector<Dynamic>{target})) << what;
-    EXPECT_EQ(a->layer, engine.layers[1]) << what;
+    EXPECT_EQ(a->identity.layer, engine.layers[1]) << what;
     EXPECT_EQ(engine.layerMoves, movesBefore) << what << " reached the engine";
   }
 }
@@ -105,7 +105,7 @@ TEST_F(ActorLayerMoves, OnlyAnActorLayerIsATargetOfMoveToLayer) {
 TEST_F(ActorLayerMoves, AnActorOnTheHUDRefusesEveryMoveButLeavingIt) {
   auto a = make(1);
   a->anchorToScreen();
-  ASSERT_TRUE(a->isHUD);
+  ASSERT_TRUE(a->core.isHUD);
   const std::vector<std::pair<const char*, std::vector<Dynamic>>> moves = {
       {"moveToLayer", {Dynamic(engine.layers[0])}},
       {"bringForward", {}},
@@ -117,35 +117,35 @@ TEST_F(ActorLayerMoves, AnActorOnTheHUDRefusesEveryMoveButLeavingIt) {
   for (const auto& [operation, args] : moves) {
     const int movesBefore = engine.layerMoves;
     a->callMethod(operation, args);
-    EXPECT_EQ(a->layer, engine.hud) << operation;
+    EXPECT_EQ(a->identity.layer, engine.hud) << operation;
     EXPECT_EQ(engine.layerMoves, movesBefore) << operation << " reached the engine";
   }
-  EXPECT_EQ(a->cachedLayer, engine.layers[1]) << "the way back is kept";
+  EXPECT_EQ(a->identity.cachedLayer, engine.layers[1]) << "the way back is kept";
 }
 
 TEST_F(ActorLayerMoves, AnchoringToTheScreenAndBackRestoresTheLayerAndTheBodysActivity) {
   for (const bool alwaysSimulate : {false, true}) {
     auto a = make(1, Actor::NORMAL_PHYSICS);
-    ASSERT_TRUE(a->body);
+    ASSERT_TRUE(a->core.body);
     if (alwaysSimulate) a->makeAlwaysSimulate(true);
-    a->updateMatrix = false;
+    a->core.updateMatrix = false;
 
     a->callMethod("anchorToScreen", {});
-    EXPECT_TRUE(a->isHUD);
-    EXPECT_EQ(a->layer, engine.hud);
+    EXPECT_TRUE(a->core.isHUD);
+    EXPECT_EQ(a->identity.layer, engine.hud);
     EXPECT_TRUE(onlyOn(a, engine.hud));
-    EXPECT_EQ(a->cachedLayer, engine.layers[1]);
-    EXPECT_TRUE(a->body->isAlwaysActive()) << "a HUD actor is simulated off screen too";
-    EXPECT_TRUE(a->updateMatrix) << "the HUD does not scroll with the camera";
+    EXPECT_EQ(a->identity.cachedLayer, engine.layers[1]);
+    EXPECT_TRUE(a->core.body->isAlwaysActive()) << "a HUD actor is simulated off screen too";
+    EXPECT_TRUE(a->core.updateMatrix) << "the HUD does not scroll with the camera";
 
-    a->updateMatrix = false;
+    a->core.updateMatrix = false;
     a->callMethod("unanchorFromScreen", {});
-    EXPECT_FALSE(a->isHUD);
-    EXPECT_EQ(a->layer, engine.layers[1]);
+    EXPECT_FALSE(a->core.isHUD);
+    EXPECT_EQ(a->identity.layer, engine.layers[1]);
     EXPECT_TRUE(onlyOn(a, engine.layers[1]));
-    EXPECT_FALSE(a->cachedLayer);
-    EXPECT_EQ(a->body->isAlwaysActive(), alwaysSimulate) << "back to the actor's own setting";
-    EXPECT_TRUE(a->updateMatrix);
+    EXPECT_FALSE(a->identity.cachedLayer);
+    EXPECT_EQ(a->core.body->isAlwaysActive(), alwaysSimulate) << "back to the actor's own setting";
+    EXPECT_TRUE(a->core.updateMatrix);
   }
 }
 
@@ -153,21 +153,21 @@ TEST_F(ActorLayerMoves, LeavingTheHUDIsNothingForAnActorNotOnIt) {
   auto a = make(2);
   const int movesBefore = engine.layerMoves;
   a->callMethod("unanchorFromScreen", {});
-  EXPECT_EQ(a->layer, engine.layers[2]);
+  EXPECT_EQ(a->identity.layer, engine.layers[2]);
   EXPECT_EQ(engine.layerMoves, movesBefore);
 }
 
 TEST_F(ActorLayerMoves, AnActorWithoutAnEngineOfItsOwnMovesInTheCurrentOneOrReportsThatThereIsNone) {
   auto a = make(0);
-  a->engine = nullptr;
+  a->core.engine = nullptr;
   a->bringForward();
-  EXPECT_EQ(a->layer, engine.layers[1]) << "the current engine moved it";
+  EXPECT_EQ(a->identity.layer, engine.layers[1]) << "the current engine moved it";
 
   quorvel::models::ActorEngine::setCurrent(nullptr);
   const std::string error = errorOf([&] { a->sendToBack(); });
   quorvel::models::ActorEngine::setCurrent(&engine);
   EXPECT_EQ(error, "Actor Unknown (8).sendToBack: no engine to move the actor in");
-  EXPECT_EQ(a->layer, engine.layers[1]);
+  EXPECT_EQ(a->identity.layer, engine.layers[1]);
 }
 
 }  // namespace

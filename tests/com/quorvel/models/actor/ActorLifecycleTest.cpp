@@ -109,7 +109,7 @@ TEST_F(ActorLifecycle, DyingRunsOwnThenTypeThenGroupKillListenersAndDropsRegistr
     auto type = typeOf(true);
     engine.groups[3] = std::make_shared<quorvel::models::actor::Group>(3, "Enemies");
     auto actor = make(Actor::SIMPLE_PHYSICS, 0, 0, type);
-    items(actor->whenKilledListeners).push_back(noting("own"));
+    items(actor->listeners.whenKilledListeners).push_back(noting("own"));
     if (c.typeListeners)
       engine.listenerTables["whenTypeGroupDiesListeners"].push_back({Dynamic(type), Dynamic::array({noting("type")})});
     if (c.groupListeners)
@@ -122,9 +122,9 @@ TEST_F(ActorLifecycle, DyingRunsOwnThenTypeThenGroupKillListenersAndDropsRegistr
     actor->registerListener(engineList, registered);
 
     actor->die();
-    EXPECT_TRUE(actor->dying);
+    EXPECT_TRUE(actor->core.dying);
     EXPECT_FALSE(actor->isAlive());
-    EXPECT_FALSE(actor->dead) << "the engine marks it dead later";
+    EXPECT_FALSE(actor->core.dead) << "the engine marks it dead later";
     EXPECT_EQ(calls, c.expected);
     EXPECT_TRUE(items(engineList).empty());
     // The type's and group's listeners are told which actor died.
@@ -151,18 +151,18 @@ TEST_F(ActorLifecycle, DestroyingEndsTheOthersContactsOnceRemovesTheBodyAndDrops
   Actor::lastCollided = other;  // would keep the other actor alive
 
   doomed->destroy();
-  EXPECT_TRUE(doomed->destroyed);
+  EXPECT_TRUE(doomed->core.destroyed);
   EXPECT_EQ(other->contactCount, 0);
   EXPECT_TRUE(other->contacts.empty());
   EXPECT_EQ(lib.GetBodyCount(), bodiesBefore - 1);
   EXPECT_EQ(engine.world()->listener().keyedContacts(), 0u);
-  EXPECT_EQ(doomed->body, nullptr);
-  EXPECT_EQ(doomed->bodyDef, nullptr);
-  EXPECT_TRUE(doomed->registry.isNull());
-  EXPECT_TRUE(doomed->whenKilledListeners.isNull());
-  EXPECT_TRUE(doomed->allListeners.isNull());
+  EXPECT_EQ(doomed->core.body, nullptr);
+  EXPECT_EQ(doomed->bodyState.bodyDef, nullptr);
+  EXPECT_TRUE(doomed->scripting.registry.isNull());
+  EXPECT_TRUE(doomed->listeners.whenKilledListeners.isNull());
+  EXPECT_TRUE(doomed->listeners.allListeners.isNull());
   EXPECT_TRUE(doomed->contacts.empty());
-  EXPECT_TRUE(doomed->animationMap.empty());
+  EXPECT_TRUE(doomed->drawing.animationMap.empty());
   EXPECT_EQ(Actor::lastCollided, nullptr);
 
   // The library's own end of those contacts came and went: nothing twice.
@@ -187,7 +187,7 @@ TEST_F(ActorLifecycle, DestroyingDuringAStepRemovesTheBodyRightAfterIt) {
   b2World& lib = engine.world()->world();
   const int32_t bodiesBefore = lib.GetBodyCount();
   ASSERT_NO_THROW(engine.world()->step());
-  EXPECT_TRUE(doomed->destroyed);
+  EXPECT_TRUE(doomed->core.destroyed);
   EXPECT_EQ(lib.GetBodyCount(), bodiesBefore - 1);
   EXPECT_EQ(other->contactCount, 0);
   EXPECT_EQ(engine.world()->listener().keyedContacts(), 0u);
@@ -206,8 +206,8 @@ TEST_F(ActorLifecycle, FollowingPutsTheCentreOnTheLeaderInEitherMode) {
   auto bodyLeader = make(Actor::NORMAL_PHYSICS, 200, 80);
   auto bodyFollower = make(Actor::NORMAL_PHYSICS, 0, 0);
   bodyFollower->follow(bodyLeader);
-  const b2Vec2 want = bodyLeader->body->body()->GetPosition();
-  const b2Vec2 got = bodyFollower->body->body()->GetPosition();
+  const b2Vec2 want = bodyLeader->core.body->body()->GetPosition();
+  const b2Vec2 got = bodyFollower->core.body->body()->GetPosition();
   EXPECT_FLOAT_EQ(got.x, want.x);
   EXPECT_FLOAT_EQ(got.y, want.y);
 }
@@ -215,20 +215,20 @@ TEST_F(ActorLifecycle, FollowingPutsTheCentreOnTheLeaderInEitherMode) {
 TEST_F(ActorLifecycle, UnpausingResumesOnlyAnActorOfAPausableType) {
   auto pausable = make(Actor::NORMAL_PHYSICS, 0, 0, typeOf(true));
   pausable->pause();
-  ASSERT_TRUE(pausable->paused);
-  ASSERT_TRUE(pausable->body->isPaused());
+  ASSERT_TRUE(pausable->core.paused);
+  ASSERT_TRUE(pausable->core.body->isPaused());
   pausable->unpause();
-  EXPECT_FALSE(pausable->paused);
-  EXPECT_FALSE(pausable->body->isPaused());
+  EXPECT_FALSE(pausable->core.paused);
+  EXPECT_FALSE(pausable->core.body->isPaused());
 
   // A type that does not pause: what paused it (the engine's own body
   // rules) is not undone here.
   auto steady = make(Actor::NORMAL_PHYSICS, 100, 0, typeOf(false));
-  steady->paused = true;
-  steady->body->setPaused(true);
+  steady->core.paused = true;
+  steady->core.body->setPaused(true);
   steady->unpause();
-  EXPECT_TRUE(steady->paused);
-  EXPECT_TRUE(steady->body->isPaused());
+  EXPECT_TRUE(steady->core.paused);
+  EXPECT_TRUE(steady->core.body->isPaused());
 }
 
 TEST_F(ActorLifecycle, TextFormNamesTheActorOrSaysItIsUnknown) {

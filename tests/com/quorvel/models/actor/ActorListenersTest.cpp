@@ -62,14 +62,14 @@ TEST_F(ActorListeners, RemovingAllListenersTakesEveryCopyAndLeavesOthersAlone) {
   add(*actor, otherList, once);
 
   // One entry per list, each keeping every registration.
-  ASSERT_EQ(items(actor->allListenerReferences).size(), 2u);
-  EXPECT_EQ(items(actor->allListeners.asIntMap().items.at(0)).size(), 2u);
+  ASSERT_EQ(items(actor->listeners.allListenerReferences).size(), 2u);
+  EXPECT_EQ(items(actor->listeners.allListeners.asIntMap().items.at(0)).size(), 2u);
 
   actor->removeAllListeners();
   ASSERT_EQ(items(engineList).size(), 1u);
   EXPECT_EQ(items(engineList)[0], stranger);
   EXPECT_TRUE(items(otherList).empty());
-  EXPECT_TRUE(items(actor->allListenerReferences).empty());
+  EXPECT_TRUE(items(actor->listeners.allListenerReferences).empty());
 
   // A list registered again starts a fresh entry: the functions removed
   // before are not removed a second time from it.
@@ -83,50 +83,52 @@ TEST_F(ActorListeners, RemovingAllListenersTakesEveryCopyAndLeavesOthersAlone) {
 TEST_F(ActorListeners, ResettingEmptiesTheActorsListsButKeepsTheWhenCreatedOnes) {
   auto actor = make();
   const Dynamic created = noting("created");
-  items(actor->whenCreatedListeners).push_back(created);
+  items(actor->listeners.whenCreatedListeners).push_back(created);
   // The same list objects stay: scripts may still hold them.
-  const Dynamic updated = actor->whenUpdatedListeners;
-  const Dynamic killed = actor->whenKilledListeners;
-  for (const Dynamic* list : {&actor->whenUpdatedListeners, &actor->whenDrawingListeners, &actor->whenKilledListeners,
-                              &actor->mouseOverListeners, &actor->positionListeners, &actor->collisionListeners})
+  const Dynamic updated = actor->listeners.whenUpdatedListeners;
+  const Dynamic killed = actor->listeners.whenKilledListeners;
+  for (const Dynamic* list : {&actor->listeners.whenUpdatedListeners, &actor->listeners.whenDrawingListeners,
+                              &actor->listeners.whenKilledListeners, &actor->listeners.mouseOverListeners,
+                              &actor->listeners.positionListeners, &actor->listeners.collisionListeners})
     add(*actor, *list, noting("x"));
-  actor->positionListenerCount = 1;
-  actor->collisionListenerCount = 1;
+  actor->listeners.positionListenerCount = 1;
+  actor->listeners.collisionListenerCount = 1;
 
   actor->resetListeners();
 
-  for (const Dynamic* list : {&actor->whenUpdatedListeners, &actor->whenDrawingListeners, &actor->whenKilledListeners,
-                              &actor->mouseOverListeners, &actor->positionListeners, &actor->collisionListeners})
+  for (const Dynamic* list : {&actor->listeners.whenUpdatedListeners, &actor->listeners.whenDrawingListeners,
+                              &actor->listeners.whenKilledListeners, &actor->listeners.mouseOverListeners,
+                              &actor->listeners.positionListeners, &actor->listeners.collisionListeners})
     EXPECT_TRUE(items(*list).empty());
-  EXPECT_EQ(actor->whenUpdatedListeners, updated);
-  EXPECT_EQ(actor->whenKilledListeners, killed);
-  ASSERT_EQ(items(actor->whenCreatedListeners).size(), 1u);
-  EXPECT_EQ(items(actor->whenCreatedListeners)[0], created);
-  EXPECT_TRUE(actor->allListeners.asIntMap().items.empty());
-  EXPECT_TRUE(items(actor->allListenerReferences).empty());
-  EXPECT_EQ(actor->positionListenerCount, 0);
-  EXPECT_EQ(actor->collisionListenerCount, 0);
+  EXPECT_EQ(actor->listeners.whenUpdatedListeners, updated);
+  EXPECT_EQ(actor->listeners.whenKilledListeners, killed);
+  ASSERT_EQ(items(actor->listeners.whenCreatedListeners).size(), 1u);
+  EXPECT_EQ(items(actor->listeners.whenCreatedListeners)[0], created);
+  EXPECT_TRUE(actor->listeners.allListeners.asIntMap().items.empty());
+  EXPECT_TRUE(items(actor->listeners.allListenerReferences).empty());
+  EXPECT_EQ(actor->listeners.positionListenerCount, 0);
+  EXPECT_EQ(actor->listeners.collisionListenerCount, 0);
 }
 
 TEST_F(ActorListeners, UnderMinimalPhysicsStartingScriptsRunsNothingAndDeliversNoCollisions) {
   auto actor = make(Actor::MINIMAL_PHYSICS);
-  items(actor->whenCreatedListeners).push_back(noting("created"));
-  actor->handlesCollisions = true;
+  items(actor->listeners.whenCreatedListeners).push_back(noting("created"));
+  actor->core.handlesCollisions = true;
   actor->initScripts();
   EXPECT_TRUE(calls.empty());
-  EXPECT_FALSE(actor->handlesCollisions);
+  EXPECT_FALSE(actor->core.handlesCollisions);
 
   auto simple = make(Actor::SIMPLE_PHYSICS);
-  items(simple->whenCreatedListeners).push_back(noting("created"));
-  simple->handlesCollisions = false;
+  items(simple->listeners.whenCreatedListeners).push_back(noting("created"));
+  simple->core.handlesCollisions = false;
   simple->initScripts();
   EXPECT_EQ(calls, std::vector<std::string>{"created"});
-  EXPECT_TRUE(simple->handlesCollisions);
+  EXPECT_TRUE(simple->core.handlesCollisions);
 }
 
 TEST_F(ActorListeners, WhenCreatedListenersGetTheirListAndATextErrorIsTracedWhileTheWalkGoesOn) {
   auto actor = make();
-  const Dynamic list = actor->whenCreatedListeners;
+  const Dynamic list = actor->listeners.whenCreatedListeners;
   Dynamic seenList;
   items(list).push_back(Dynamic::function([&](runtime::Args args) -> Dynamic {
     calls.push_back("failing");
@@ -152,11 +154,11 @@ TEST_F(ActorListeners, WhenCreatedListenersGetTheirListAndATextErrorIsTracedWhil
 
 TEST_F(ActorListeners, AWhenCreatedListenerThrowingAnythingButTextStopsTheWalkAndReachesTheCaller) {
   auto actor = make();
-  items(actor->whenCreatedListeners).push_back(Dynamic::function([&](runtime::Args) -> Dynamic {
+  items(actor->listeners.whenCreatedListeners).push_back(Dynamic::function([&](runtime::Args) -> Dynamic {
     calls.push_back("failing");
     throw runtime::Error(Dynamic(404));
   }));
-  items(actor->whenCreatedListeners).push_back(noting("after"));
+  items(actor->listeners.whenCreatedListeners).push_back(noting("after"));
   try {
     actor->initScripts();
     FAIL() << "the error did not pass";

@@ -166,31 +166,31 @@ TEST_F(ActorMembers, TheFieldsAreListedInDeclarationOrderBeforeTheSpritesOwn) {
 TEST_F(ActorMembers, AWriteByNameConvertsToTheFieldsType) {
   auto a = simpleActor();
   a->setField("realX", Dynamic(3));
-  EXPECT_EQ(a->realX, 3.0);
+  EXPECT_EQ(a->core.realX, 3.0);
   a->setField("ID", Dynamic(12.0));
   EXPECT_EQ(a->ID, 12);
   a->setField("currAnimationName", Dynamic("walk"));
-  EXPECT_EQ(a->currAnimationName, "walk");
+  EXPECT_EQ(a->drawing.currAnimationName, "walk");
   a->setField("HITBOX", Dynamic(std::make_shared<quorvel::physics::collision::Hitbox>(2, 2)));
-  EXPECT_TRUE(std::dynamic_pointer_cast<quorvel::physics::collision::Hitbox>(a->HITBOX));
+  EXPECT_TRUE(std::dynamic_pointer_cast<quorvel::physics::collision::Hitbox>(a->masks.HITBOX));
   a->setField("type", Dynamic(std::make_shared<quorvel::physics::collision::Mask>()));
-  EXPECT_FALSE(a->type) << "an object of another class stores null";
+  EXPECT_FALSE(a->identity.type) << "an object of another class stores null";
   EXPECT_EQ(a->getField("lastX").toFloat(), -1000);
 }
 
 TEST_F(ActorMembers, WritingTheShapePropertyAttachesTheMaskButWritingTheFieldDoesNot) {
   auto a = simpleActor();
-  auto first = a->_mask;
+  auto first = a->masks._mask;
   auto mask = std::make_shared<quorvel::physics::collision::Hitbox>(4, 4);
   a->setField("shape", Dynamic(mask));
-  EXPECT_EQ(a->_mask, mask);
+  EXPECT_EQ(a->masks._mask, mask);
   EXPECT_EQ(mask->parent, static_cast<quorvel::physics::collision::MaskParent*>(a.get()));
   EXPECT_EQ(first->parent, nullptr) << "the old mask is detached";
   EXPECT_EQ(a->getField("shape").as<quorvel::physics::collision::Mask>(), mask);
 
   auto direct = std::make_shared<quorvel::physics::collision::Hitbox>(5, 5);
   a->setField("_mask", Dynamic(direct));
-  EXPECT_EQ(a->_mask, direct);
+  EXPECT_EQ(a->masks._mask, direct);
   EXPECT_EQ(direct->parent, nullptr);
 }
 
@@ -209,21 +209,21 @@ TEST_F(ActorMembers, AnActorIsMadeByNameFromAnArgumentArray) {
   ASSERT_TRUE(made);
   EXPECT_EQ(made->ID, 7);
   EXPECT_EQ(made->groupID, 3);
-  EXPECT_EQ(made->physicsMode, Actor::NORMAL_PHYSICS) << "a missing mode is absent: normal";
-  EXPECT_TRUE(made->autoScale) << "a missing autoScale takes its default";
-  ASSERT_TRUE(made->body);
-  EXPECT_NEAR(made->body->body()->GetPosition().x, 1.0, 1e-6);
-  EXPECT_NEAR(made->body->body()->GetPosition().y, 2.0, 1e-6);
+  EXPECT_EQ(made->core.physicsMode, Actor::NORMAL_PHYSICS) << "a missing mode is absent: normal";
+  EXPECT_TRUE(made->flags.autoScale) << "a missing autoScale takes its default";
+  ASSERT_TRUE(made->core.body);
+  EXPECT_NEAR(made->core.body->body()->GetPosition().x, 1.0, 1e-6);
+  EXPECT_NEAR(made->core.body->body()->GetPosition().y, 2.0, 1e-6);
 }
 
 TEST_F(ActorMembers, TheEmptyInstanceRunsNoConstructionStep) {
   auto empty = std::dynamic_pointer_cast<Actor>(Actor::staticClass().create({}));
   ASSERT_TRUE(empty);
-  EXPECT_EQ(empty->lastX, 0);
-  EXPECT_FALSE(empty->drawActor);
-  EXPECT_FALSE(empty->behaviors);
-  EXPECT_FALSE(empty->HITBOX);
-  EXPECT_TRUE(empty->registry.isNull());
+  EXPECT_EQ(empty->core.lastX, 0);
+  EXPECT_FALSE(empty->flags.drawActor);
+  EXPECT_FALSE(empty->scripting.behaviors);
+  EXPECT_FALSE(empty->masks.HITBOX);
+  EXPECT_TRUE(empty->scripting.registry.isNull());
   EXPECT_EQ(Actor::staticClass().create({}).use_count(), 1) << "the empty instance joins nothing";
 }
 
@@ -440,8 +440,6 @@ const Operation kOperations[] = {
     {"unanchorFromScreen", false},
 };
 
-}  // namespace
-
 TEST_F(ActorMembers, EveryOperationOfTheActorIsReachableByName) {
   const auto& cls = Actor::staticClass();
   std::vector<std::string> missing;
@@ -451,3 +449,5 @@ TEST_F(ActorMembers, EveryOperationOfTheActorIsReachableByName) {
   }
   EXPECT_EQ(missing, std::vector<std::string>{});
 }
+
+}  // namespace

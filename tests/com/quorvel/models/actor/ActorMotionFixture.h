@@ -50,10 +50,10 @@ class WatchedActor : public Actor {
 
  private:
   bool blockedAt(const Dynamic&, double x, double y) override {
-    groupChecks.push_back({x, y, realX, realY});
+    groupChecks.push_back({x, y, core.realX, core.realY});
     return occupied && occupied(x, y);
   }
-  void enterRegionAt(double x, double y) override { regionChecks.push_back({x, y, realX, realY}); }
+  void enterRegionAt(double x, double y) override { regionChecks.push_back({x, y, core.realX, core.realY}); }
   std::shared_ptr<quorvel::models::actor::Collision> solidCollisionFound(double, double) override { return record; }
 };
 
@@ -86,7 +86,7 @@ class ActorMotionTest : public testing_support::GameDataTest {
     a->name = "Hero";
     return a;
   }
-  static b2Vec2 bodyAt(const Actor& a) { return a.body->body()->GetPosition(); }
+  static b2Vec2 bodyAt(const Actor& a) { return a.core.body->body()->GetPosition(); }
 
   testing_support::TraceCapture traces;
   quorvel::test::ActorTestEngine engine;

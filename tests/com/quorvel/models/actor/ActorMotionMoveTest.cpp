@@ -44,7 +44,7 @@ class ActorMove : public ActorMotionTest {
 TEST_F(ActorMove, AFreePathIsCoveredInOneJump) {
   auto a = make(Actor::SIMPLE_PHYSICS);
   a->moveActorBy(2.5, 0, groups());
-  EXPECT_EQ(a->realX, 2.5);
+  EXPECT_EQ(a->core.realX, 2.5);
   EXPECT_TRUE(a->regionChecks.empty());
   // Only the place the move ends at, rounded away from the start, is tested.
   EXPECT_EQ(xs(a->groupChecks), std::vector<double>{3});
@@ -83,7 +83,7 @@ TEST_F(ActorMove, AlwaysSteppingWalksWholePixelsAndTheRestCheckingRegionsAtEachS
       EXPECT_EQ(standing, c.standing);
       EXPECT_EQ(tested, c.tested);
       EXPECT_EQ(across, std::vector<double>(c.tested.size(), 7)) << "the other axis stays put";
-      EXPECT_EQ(vertical ? a->realY : a->realX, c.end);
+      EXPECT_EQ(vertical ? a->core.realY : a->core.realX, c.end);
     }
   }
 }
@@ -91,18 +91,18 @@ TEST_F(ActorMove, AlwaysSteppingWalksWholePixelsAndTheRestCheckingRegionsAtEachS
 TEST_F(ActorMove, WithoutGroupsOrCollisionsAMoveMeetsNothing) {
   auto free = make(Actor::SIMPLE_PHYSICS);
   free->moveActorBy(2.5, -1.5, Dynamic(), true);
-  EXPECT_EQ(free->realX, 2.5);
-  EXPECT_EQ(free->realY, -1.5);
+  EXPECT_EQ(free->core.realX, 2.5);
+  EXPECT_EQ(free->core.realY, -1.5);
   EXPECT_TRUE(free->groupChecks.empty());
   EXPECT_TRUE(free->regionChecks.empty());
 
   auto ghost = make(Actor::SIMPLE_PHYSICS);
-  ghost->collidable = false;
+  ghost->flags.collidable = false;
   ghost->occupied = [](double, double) { return true; };
   ghost->record = wall(1, 0, 1, 1);
   ghost->moveActorBy(2.5, -1.5, groups(), true);
-  EXPECT_EQ(ghost->realX, 2.5);
-  EXPECT_EQ(ghost->realY, -1.5);
+  EXPECT_EQ(ghost->core.realX, 2.5);
+  EXPECT_EQ(ghost->core.realY, -1.5);
   EXPECT_TRUE(ghost->regionChecks.empty());
 }
 
@@ -111,7 +111,7 @@ TEST_F(ActorMove, AnOccupiedGoalMakesTheMoveWalk) {
   a->occupied = [](double x, double) { return x >= 3; };  // nothing solid there
   a->moveActorBy(2.5, 0, groups());
   EXPECT_EQ(realXs(a->regionChecks), (std::vector<double>{0, 1, 2}));
-  EXPECT_EQ(a->realX, 2.5) << "an overlap without a solid record does not stop the walk";
+  EXPECT_EQ(a->core.realX, 2.5) << "an overlap without a solid record does not stop the walk";
 }
 
 // The actor is 10 by 10 pixels about its reference point; a wall's box
@@ -134,16 +134,16 @@ TEST_F(ActorMove, AWalkStopsFlushAgainstTheFirstSolidThingAndLosesItsSpeedOnThat
     auto a = make(Actor::SIMPLE_PHYSICS);
     a->cacheWidth = a->cacheHeight = 10;
     a->resetReal(0.3, 0.3);
-    a->xSpeed = 4;
-    a->ySpeed = 6;
+    a->core.xSpeed = 4;
+    a->core.ySpeed = 6;
     // Anything whose box would reach past +-20.
     a->occupied = [](double x, double y) { return x + 5 > 20 || x - 5 < -20 || y + 5 > 20 || y - 5 < -20; };
     a->record = c.record;
     a->moveActorBy(c.dx, c.dy, groups());
-    EXPECT_EQ(a->realX, c.x);
-    EXPECT_EQ(a->realY, c.y);
-    EXPECT_EQ(a->xSpeed, c.dx != 0 ? 0 : 4);
-    EXPECT_EQ(a->ySpeed, c.dy != 0 ? 0 : 6);
+    EXPECT_EQ(a->core.realX, c.x);
+    EXPECT_EQ(a->core.realY, c.y);
+    EXPECT_EQ(a->core.xSpeed, c.dx != 0 ? 0 : 4);
+    EXPECT_EQ(a->core.ySpeed, c.dy != 0 ? 0 : 6);
     EXPECT_EQ(a->colX, c.x - 5) << "the collision box ends where the actor does";
     EXPECT_EQ(a->colY, c.y - 5);
   }
@@ -154,10 +154,10 @@ TEST_F(ActorMove, ASolidHitWithoutBoundsStopsWhereTheWalkWas) {
   a->resetReal(0.5, 0);
   a->occupied = [](double x, double) { return x >= 4; };
   a->record = std::make_shared<Collision>();
-  a->xSpeed = 3;
+  a->core.xSpeed = 3;
   a->moveActorBy(10, 0, groups());
-  EXPECT_EQ(a->realX, 2.5) << "the step into the hit is not taken";
-  EXPECT_EQ(a->xSpeed, 0);
+  EXPECT_EQ(a->core.realX, 2.5) << "the step into the hit is not taken";
+  EXPECT_EQ(a->core.xSpeed, 0);
 }
 
 TEST_F(ActorMove, BothAxesMoveTheHorizontalFirst) {
@@ -167,8 +167,8 @@ TEST_F(ActorMove, BothAxesMoveTheHorizontalFirst) {
   EXPECT_EQ(a->regionChecks[2].x, 2) << "the vertical walk starts where the horizontal one ended";
   EXPECT_EQ(a->regionChecks[2].y, 1);
   EXPECT_EQ(a->regionChecks[3].y, 2);
-  EXPECT_EQ(a->realX, 2);
-  EXPECT_EQ(a->realY, 1.5);
+  EXPECT_EQ(a->core.realX, 2);
+  EXPECT_EQ(a->core.realY, 1.5);
 }
 
 TEST_F(ActorMove, TheEdgeOfTheLastTestedHitboxSetsHowCloseTheActorStops) {
@@ -179,12 +179,12 @@ TEST_F(ActorMove, TheEdgeOfTheLastTestedHitboxSetsHowCloseTheActorStops) {
   EXPECT_EQ(a->adjustByHeight(false), 10);
 
   auto plain = std::make_shared<quorvel::physics::collision::Mask>();
-  a->_mask->lastCheckedMask = plain;
+  a->masks._mask->lastCheckedMask = plain;
   EXPECT_EQ(a->adjustByWidth(false), 5) << "a mask that is not a box: half the frame";
 
   // A box from 1 to 7 across and 2 to 14 down inside the 10 by 20 frame.
   auto box = std::make_shared<quorvel::physics::collision::Hitbox>(6, 12, 1, 2);
-  a->_mask->lastCheckedMask = box;
+  a->masks._mask->lastCheckedMask = box;
   EXPECT_EQ(a->adjustByWidth(true), 2);
   EXPECT_EQ(a->adjustByWidth(false), 4);
   EXPECT_EQ(a->adjustByHeight(true), 4);
@@ -195,7 +195,7 @@ TEST_F(ActorMove, TheEdgeOfTheLastTestedHitboxSetsHowCloseTheActorStops) {
   a->occupied = [](double x, double) { return x + 2 > 20; };
   a->record = wall(20, -50, 8, 100);
   a->moveActorBy(30, 0, groups());
-  EXPECT_EQ(a->realX, 18);
+  EXPECT_EQ(a->core.realX, 18);
 }
 
 TEST_F(ActorMove, SettingThePositionWalksOnlyWhenTheActorAsksForContinuousCollision) {
@@ -212,13 +212,13 @@ TEST_F(ActorMove, SettingThePositionWalksOnlyWhenTheActorAsksForContinuousCollis
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto a = make(Actor::SIMPLE_PHYSICS);
-    ASSERT_FALSE(a->groupsToCollideWith.isNull()) << "group 3 collides with the tiles";
+    ASSERT_FALSE(a->identity.groupsToCollideWith.isNull()) << "group 3 collides with the tiles";
     a->cacheWidth = a->cacheHeight = 10;
-    a->continuousCollision = c.continuous;
+    a->motion.continuousCollision = c.continuous;
     a->occupied = [](double x, double) { return x + 5 > 20; };
     a->record = wall(20, -50, 8, 100);
     a->setX(20, false, c.noCollision);
-    EXPECT_EQ(a->realX, c.x);
+    EXPECT_EQ(a->core.realX, c.x);
     EXPECT_EQ(a->groupChecks.empty(), !c.continuous || c.noCollision);
   }
 }
@@ -227,20 +227,20 @@ TEST_F(ActorMove, MovingToAPointOrTowardsItGoesFromTheReferencePoint) {
   auto a = make(Actor::SIMPLE_PHYSICS);
   a->resetReal(10, 20);
   a->moveActorTo(13, 16);
-  EXPECT_EQ(a->realX, 13);
-  EXPECT_EQ(a->realY, 16);
+  EXPECT_EQ(a->core.realX, 13);
+  EXPECT_EQ(a->core.realY, 16);
 
   a->moveActorTowards(13 + 30, 16 + 40, 10);
-  EXPECT_NEAR(a->realX, 19, 1e-9);
-  EXPECT_NEAR(a->realY, 24, 1e-9);
+  EXPECT_NEAR(a->core.realX, 19, 1e-9);
+  EXPECT_NEAR(a->core.realY, 24, 1e-9);
 
-  a->moveActorTowards(a->realX, a->realY, 10);
-  EXPECT_NEAR(a->realX, 19, 1e-9) << "no direction, no move";
-  EXPECT_NEAR(a->realY, 24, 1e-9);
+  a->moveActorTowards(a->core.realX, a->core.realY, 10);
+  EXPECT_NEAR(a->core.realX, 19, 1e-9) << "no direction, no move";
+  EXPECT_NEAR(a->core.realY, 24, 1e-9);
 
   a->moveActorTowards(19 + 3, 24 + 4, -5);
-  EXPECT_NEAR(a->realX, 16, 1e-9) << "a negative distance goes away from the point";
-  EXPECT_NEAR(a->realY, 20, 1e-9);
+  EXPECT_NEAR(a->core.realX, 16, 1e-9) << "a negative distance goes away from the point";
+  EXPECT_NEAR(a->core.realY, 20, 1e-9);
 }
 
 TEST_F(ActorMove, AMoveForgetsWhatThePreviousMoveMet) {
@@ -248,21 +248,21 @@ TEST_F(ActorMove, AMoveForgetsWhatThePreviousMoveMet) {
   auto mine = std::make_shared<Collision>();
   auto theirs = std::make_shared<Collision>();
   mine->linkedCollision = theirs;
-  a->simpleCollisions[0] = mine;
+  a->masks.simpleCollisions[0] = mine;
   a->collisionsCount = 1;
-  a->collidedList.push_back(make(Actor::SIMPLE_PHYSICS));
-  a->listChecked = 1;
+  a->masks.collidedList.push_back(make(Actor::SIMPLE_PHYSICS));
+  a->masks.listChecked = 1;
 
   a->moveActorBy(0, 0, groups());
   EXPECT_FALSE(mine->remove) << "a move of nothing does nothing";
-  EXPECT_EQ(a->collidedList.size(), 1u);
+  EXPECT_EQ(a->masks.collidedList.size(), 1u);
 
   a->moveActorBy(1, 0);
   EXPECT_TRUE(mine->remove);
   EXPECT_TRUE(theirs->remove);
-  EXPECT_EQ(a->simpleCollisions.size(), 1u) << "kept, but no longer delivered";
-  EXPECT_TRUE(a->collidedList.empty());
-  EXPECT_EQ(a->listChecked, 0);
+  EXPECT_EQ(a->masks.simpleCollisions.size(), 1u) << "kept, but no longer delivered";
+  EXPECT_TRUE(a->masks.collidedList.empty());
+  EXPECT_EQ(a->masks.listChecked, 0);
 }
 
 }  // namespace

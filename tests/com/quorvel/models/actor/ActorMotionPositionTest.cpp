@@ -39,7 +39,7 @@ TEST_F(ActorMotionTest, TheLeftTopCornerIsTheReferenceLessTheFlooredHalfSizeAndT
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto a = make(c.mode, c.reference, c.reference);
-    a->realX = a->realY = c.reference;
+    a->core.realX = a->core.realY = c.reference;
     a->cacheWidth = c.width;
     a->cacheHeight = c.height;
     a->currOffsetX = c.offsetX;
@@ -53,7 +53,7 @@ TEST_F(ActorMotionTest, TheLeftTopCornerIsTheReferenceLessTheFlooredHalfSizeAndT
 
 TEST_F(ActorMotionTest, ABodyIsWhereTheActorIsNotItsReferencePoint) {
   auto a = make(Actor::NORMAL_PHYSICS, 100, 50);
-  a->realX = a->realY = 0;  // not followed yet
+  a->core.realX = a->core.realY = 0;  // not followed yet
   a->cacheWidth = 31;
   EXPECT_EQ(a->getX(), 85);
   EXPECT_EQ(a->getY(), 50);
@@ -63,7 +63,7 @@ TEST_F(ActorMotionTest, RegionsAndTerrainRegionsTakeExactlyHalfTheirSizeFromTheB
   for (bool terrain : {false, true}) {
     SCOPED_TRACE(terrain ? "terrain region" : "region");
     auto a = make(Actor::NORMAL_PHYSICS, 100, 100);
-    (terrain ? a->isTerrainRegion : a->isRegion) = true;
+    (terrain ? a->core.isTerrainRegion : a->core.isRegion) = true;
     a->cacheWidth = 31;
     a->cacheHeight = 15;
     a->currOffsetX = a->currOffsetY = 4;  // not taken off
@@ -76,20 +76,20 @@ TEST_F(ActorMotionTest, RegionsAndTerrainRegionsTakeExactlyHalfTheirSizeFromTheB
 
 TEST_F(ActorMotionTest, WithoutABodyANormalActorIsPlacedByItsReferencePoint) {
   auto a = make(Actor::NORMAL_PHYSICS);
-  a->body = nullptr;  // as an actor built on a mask
-  a->realX = 40;
+  a->core.body = nullptr;  // as an actor built on a mask
+  a->core.realX = 40;
   a->cacheWidth = 10;
   EXPECT_EQ(a->getX(), 35);
   a->setX(100);
-  EXPECT_EQ(a->realX, 105);
+  EXPECT_EQ(a->core.realX, 105);
   EXPECT_EQ(a->colX, 100);
   EXPECT_EQ(a->getXCenter(), 105);
 }
 
 TEST_F(ActorMotionTest, TheCentreIsTheReferenceLessTheOriginAndABodysIsRounded) {
   auto simple = make(Actor::SIMPLE_PHYSICS);
-  simple->realX = 100.4;
-  simple->realY = 50.2;
+  simple->core.realX = 100.4;
+  simple->core.realY = 50.2;
   simple->currOffsetX = 1;
   simple->currOffsetY = -1;
   EXPECT_NEAR(simple->getXCenter(), 99.4, 1e-9);
@@ -107,11 +107,11 @@ TEST_F(ActorMotionTest, TheScreenPositionTakesOffTheCameraUnlessTheActorIsOnTheH
   engine.screenValues.cameraX = 200;  // screen pixels
   engine.screenValues.cameraY = 60;
   auto a = make(Actor::SIMPLE_PHYSICS);
-  a->realX = 150.4;
-  a->realY = 80.6;
+  a->core.realX = 150.4;
+  a->core.realY = 80.6;
   EXPECT_EQ(a->getScreenX(), 150 - 100);
   EXPECT_EQ(a->getScreenY(), 81 - 30);
-  a->isHUD = true;
+  a->core.isHUD = true;
   EXPECT_EQ(a->getScreenX(), 150);
   EXPECT_EQ(a->getScreenY(), 81);
 }
@@ -144,21 +144,21 @@ TEST_F(ActorMotionTest, SettingTheCornerMovesTheReferenceOrTheBodyByMode) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto a = make(c.mode);
-    a->isRegion = c.region;
+    a->core.isRegion = c.region;
     a->cacheWidth = 31;
     a->cacheHeight = 20;
     a->currOffsetX = 2;
     a->currOffsetY = -3;
     if (c.mode != Actor::NORMAL_PHYSICS) a->resetReal(17, 7);  // the corner at (0, 0)
-    a->updateMatrix = false;
+    a->core.updateMatrix = false;
     c.set(*a);
-    EXPECT_TRUE(a->updateMatrix);
+    EXPECT_TRUE(a->core.updateMatrix);
     if (c.mode == Actor::NORMAL_PHYSICS) {
       EXPECT_NEAR(bodyAt(*a).x * 10, c.x, 1e-4);
       EXPECT_NEAR(bodyAt(*a).y * 10, c.y, 1e-4);
     } else {
-      EXPECT_NEAR(a->realX, c.x, 1e-9);
-      EXPECT_NEAR(a->realY, c.y, 1e-9);
+      EXPECT_NEAR(a->core.realX, c.x, 1e-9);
+      EXPECT_NEAR(a->core.realY, c.y, 1e-9);
       // The collision box follows the reference point.
       EXPECT_NEAR(a->colX, c.x - 17, 1e-9);
       EXPECT_NEAR(a->colY, c.y - 7, 1e-9);
@@ -170,11 +170,11 @@ TEST_F(ActorMotionTest, ABodyKeepsItsSpeedUnlessTheSetterResetsIt) {
   for (bool reset : {false, true}) {
     SCOPED_TRACE(reset ? "reset" : "kept");
     auto a = make(Actor::NORMAL_PHYSICS);
-    a->body->setLinearVelocity(3, 4);
+    a->core.body->setLinearVelocity(3, 4);
     a->setX(10, reset);
     a->setY(10, reset);
     a->setXY(10, 10, reset);
-    const b2Vec2 v = a->body->body()->GetLinearVelocity();
+    const b2Vec2 v = a->core.body->body()->GetLinearVelocity();
     EXPECT_EQ(v.x, reset ? 0.f : 3.f);
     EXPECT_EQ(v.y, reset ? 0.f : 4.f);
   }
@@ -183,25 +183,25 @@ TEST_F(ActorMotionTest, ABodyKeepsItsSpeedUnlessTheSetterResetsIt) {
 TEST_F(ActorMotionTest, ASnapOnSetMakesTheDrawnPositionJump) {
   auto a = make(Actor::SIMPLE_PHYSICS);
   a->cacheWidth = a->cacheHeight = 10;
-  a->drawX = a->drawY = -7;
+  a->motion.drawX = a->motion.drawY = -7;
   a->setX(20);
-  EXPECT_EQ(a->drawX, -7) << "without a snap the drawn position eases";
-  a->snapOnSet = true;
+  EXPECT_EQ(a->motion.drawX, -7) << "without a snap the drawn position eases";
+  a->motion.snapOnSet = true;
   a->setXY(30, 40);
-  EXPECT_EQ(a->drawX, 35);
-  EXPECT_EQ(a->drawY, 45);
+  EXPECT_EQ(a->motion.drawX, 35);
+  EXPECT_EQ(a->motion.drawY, 45);
 }
 
 TEST_F(ActorMotionTest, ThePlacementPutsTheCornerAtTheGivenPointWithoutMeetingAnything) {
   auto simple = make(Actor::SIMPLE_PHYSICS);
   simple->cacheWidth = 32;
   simple->cacheHeight = 16;
-  simple->continuousCollision = true;
+  simple->motion.continuousCollision = true;
   simple->occupied = [](double, double) { return true; };
   simple->setLocation(50, 60);
   EXPECT_EQ(simple->getX(), 50);
   EXPECT_EQ(simple->getY(), 60);
-  EXPECT_EQ(simple->realX, 66);
+  EXPECT_EQ(simple->core.realX, 66);
   EXPECT_TRUE(simple->groupChecks.empty());
 
   auto normal = make(Actor::NORMAL_PHYSICS);
@@ -223,7 +223,7 @@ TEST_F(ActorMotionTest, TheCentreSettersTakeHalfTheActorsWidthOff) {
   a->setYCenter(50);
   EXPECT_EQ(a->getX(), 90);
   EXPECT_EQ(a->getY(), 46);
-  EXPECT_EQ(a->realX, 100);
+  EXPECT_EQ(a->core.realX, 100);
 }
 
 TEST_F(ActorMotionTest, TheReferencePointCarriesTheCollisionBoxButNotTheBody) {
@@ -233,8 +233,8 @@ TEST_F(ActorMotionTest, TheReferencePointCarriesTheCollisionBoxButNotTheBody) {
   a->currOffsetX = 2;
   a->currOffsetY = -1;
   a->resetReal(100, 50);
-  EXPECT_EQ(a->realX, 100);
-  EXPECT_EQ(a->realY, 50);
+  EXPECT_EQ(a->core.realX, 100);
+  EXPECT_EQ(a->core.realY, 50);
   EXPECT_EQ(a->colX, 100 - 15 - 2);
   EXPECT_EQ(a->colY, 50 - 4 + 1);
   EXPECT_NEAR(bodyAt(*a).x, 4, 1e-6);
@@ -244,8 +244,8 @@ TEST_F(ActorMotionTest, AnglesAreDegreesOnTheActorAndRadiansOnTheBody) {
   auto body = make(Actor::NORMAL_PHYSICS);
   body->setAngle(90, false);
   // The body keeps single precision: 90 * 0.01745329251994278 as a float.
-  EXPECT_FLOAT_EQ(body->body->body()->GetAngle(), 1.5707963267948502);
-  EXPECT_EQ(body->realAngle, 0) << "the body's angle reaches realAngle in the per-step update";
+  EXPECT_FLOAT_EQ(body->core.body->body()->GetAngle(), 1.5707963267948502);
+  EXPECT_EQ(body->core.realAngle, 0) << "the body's angle reaches realAngle in the per-step update";
   body->rotate(0.5);
   EXPECT_FLOAT_EQ(body->getAngle(), 2.0707963267948502);
   body->rotate(-90, false);
@@ -253,44 +253,44 @@ TEST_F(ActorMotionTest, AnglesAreDegreesOnTheActorAndRadiansOnTheBody) {
 
   auto simple = make(Actor::SIMPLE_PHYSICS);
   simple->setAngle(90, false);
-  EXPECT_EQ(simple->realAngle, 90);
+  EXPECT_EQ(simple->core.realAngle, 90);
   // The engine's own constant, not pi / 2.
   EXPECT_EQ(simple->getAngle(), 1.5707963267948502);
   simple->setAngle(1);
-  EXPECT_EQ(simple->realAngle, 57.29577951308402);
+  EXPECT_EQ(simple->core.realAngle, 57.29577951308402);
   simple->rotate(10, false);
   simple->rotate(0.5);
-  EXPECT_DOUBLE_EQ(simple->realAngle, 57.29577951308402 + 10 + 0.5 * 57.29577951308402);
+  EXPECT_DOUBLE_EQ(simple->core.realAngle, 57.29577951308402 + 10 + 0.5 * 57.29577951308402);
 }
 
 TEST_F(ActorMotionTest, SettingTheAngleRedrawsTheActorButTurningItWaitsForTheStep) {
   for (int32_t mode : {Actor::NORMAL_PHYSICS, Actor::SIMPLE_PHYSICS}) {
     SCOPED_TRACE(mode);
     auto a = make(mode);
-    a->updateMatrix = false;
+    a->core.updateMatrix = false;
     a->rotate(1);
-    EXPECT_FALSE(a->updateMatrix);
+    EXPECT_FALSE(a->core.updateMatrix);
     a->setAngle(1);
-    EXPECT_TRUE(a->updateMatrix);
+    EXPECT_TRUE(a->core.updateMatrix);
   }
 }
 
 TEST_F(ActorMotionTest, CallsByNameTakeTheOptionalArgumentsDefaults) {
   auto a = make(Actor::SIMPLE_PHYSICS);
-  a->realX = 100.4;
+  a->core.realX = 100.4;
   a->cacheWidth = 32;
   EXPECT_EQ(a->callMethod("getX", {}).toFloat(), 84);
   EXPECT_NEAR(a->callMethod("getX", std::vector<Dynamic>{Dynamic(false)}).toFloat(), 84.4, 1e-9);
 
   a->callMethod("setAngle", std::vector<Dynamic>{Dynamic(1)});
-  EXPECT_EQ(a->realAngle, 57.29577951308402) << "radians by default";
+  EXPECT_EQ(a->core.realAngle, 57.29577951308402) << "radians by default";
   a->callMethod("setAngle", std::vector<Dynamic>{Dynamic(90), Dynamic(false)});
-  EXPECT_EQ(a->realAngle, 90);
+  EXPECT_EQ(a->core.realAngle, 90);
   a->callMethod("rotate", std::vector<Dynamic>{Dynamic(10), Dynamic(false)});
-  EXPECT_EQ(a->realAngle, 100);
+  EXPECT_EQ(a->core.realAngle, 100);
 
   a->callMethod("moveActorBy", std::vector<Dynamic>{Dynamic(2.5), Dynamic(1)});
-  EXPECT_NEAR(a->realX, 102.9, 1e-9);
+  EXPECT_NEAR(a->core.realX, 102.9, 1e-9);
   a->callMethod("setXY", std::vector<Dynamic>{Dynamic(0), Dynamic(0)});
   EXPECT_EQ(a->getX(false), 0);
   EXPECT_NEAR(a->callMethod("getAngle", {}).toFloat(), 100 * 0.01745329251994278, 1e-12);
@@ -333,9 +333,9 @@ TEST_F(ActorMotionTest, NonFiniteAndFarOffPositionsAndMovesAreRefused) {
       a->resetReal(30, 40);
       const std::string error = errorOf([&] { c.call(*a); });
       EXPECT_NE(error.find("Actor Hero (5)." + std::string(c.operation) + ":"), std::string::npos) << error;
-      EXPECT_EQ(a->realX, 30);
-      EXPECT_EQ(a->realY, 40);
-      if (a->body) {
+      EXPECT_EQ(a->core.realX, 30);
+      EXPECT_EQ(a->core.realY, 40);
+      if (a->core.body) {
         EXPECT_NEAR(bodyAt(*a).x, 3, 1e-6);
         EXPECT_NEAR(bodyAt(*a).y, 4, 1e-6);
       }

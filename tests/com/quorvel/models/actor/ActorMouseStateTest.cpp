@@ -34,7 +34,7 @@ class ActorMouseState : public ActorMotionTest {
     auto a = make(Actor::MINIMAL_PHYSICS);
     a->cacheWidth = 20;
     a->cacheHeight = 20;
-    a->currOrigin = std::make_shared<kit::Point>(10, 10);
+    a->drawing.currOrigin = std::make_shared<kit::Point>(10, 10);
     a->resetReal(110, 110);
     return a;
   }
@@ -79,7 +79,7 @@ TEST_F(ActorMouseState, FollowsThePointerStepByStep) {
     SCOPED_TRACE(seq.name);
     auto a = box();
     std::vector<int> heard;
-    a->mouseOverListeners.asArray().items.push_back(Dynamic::function([&](runtime::Args args) {
+    a->listeners.mouseOverListeners.asArray().items.push_back(Dynamic::function([&](runtime::Args args) {
       heard.push_back(args[0].toInt());
       return Dynamic();
     }));
@@ -90,7 +90,7 @@ TEST_F(ActorMouseState, FollowsThePointerStepByStep) {
       engine.pointerValues.mouseDown = s.down;
       engine.pointerValues.mouseReleased = s.released;
       a->innerUpdate(10, true);
-      EXPECT_EQ(a->mouseState, s.expected);
+      EXPECT_EQ(a->core.mouseState, s.expected);
       expected.push_back(s.expected);
     }
     EXPECT_EQ(heard, expected) << "the listeners hear the state on every step, 0 included";
@@ -104,30 +104,30 @@ TEST_F(ActorMouseState, WithoutListenersNeverChanges) {
   engine.pointerValues.mouseDown = true;
   for (int i = 0; i < 3; ++i) {
     a->innerUpdate(10, true);
-    EXPECT_EQ(a->mouseState, 0);
+    EXPECT_EQ(a->core.mouseState, 0);
   }
 }
 
 TEST_F(ActorMouseState, APausedActorKeepsItsState) {
   auto a = box();
   int calls = 0;
-  a->mouseOverListeners.asArray().items.push_back(Dynamic::function([&](runtime::Args) {
+  a->listeners.mouseOverListeners.asArray().items.push_back(Dynamic::function([&](runtime::Args) {
     ++calls;
     return Dynamic();
   }));
   pointer(110, 110);
   a->innerUpdate(10, true);
-  a->paused = true;
+  a->core.paused = true;
   pointer(500, 500);
   a->innerUpdate(10, true);
-  EXPECT_EQ(a->mouseState, 1);
+  EXPECT_EQ(a->core.mouseState, 1);
   EXPECT_EQ(calls, 1);
 }
 
 TEST_F(ActorMouseState, AListenerThatRemovesItselfDoesNotMakeTheNextOneMissed) {
   auto a = box();
   std::vector<std::string> heard;
-  auto list = a->mouseOverListeners;
+  auto list = a->listeners.mouseOverListeners;
   Dynamic first;
   first = Dynamic::function([&](runtime::Args) {
     heard.push_back("first");
@@ -172,7 +172,7 @@ TEST_F(ActorMouseState, ReadsPointerThroughTheCameraAndScale) {
   engine.screenValues.cameraX = 40;
   quorvel::settings::EngineSettings::s.SCALE = 2;
   // Scene x = (40 * scroll factor + 180) / 2.
-  const double f = a->layer ? a->layer->scrollFactorX : 1;
+  const double f = a->identity.layer ? a->identity.layer->scrollFactorX : 1;
   pointer(2 * 105 - 40 * f, 2 * 110);
   EXPECT_TRUE(a->isMouseOver());
   pointer(2 * 99 - 40 * f, 2 * 110);
@@ -209,7 +209,7 @@ class AlwaysUnderPointer : public actor_motion::WatchedActor {
 TEST_F(ActorMouseState, ReadByNameTheOperationsAreTheActorsOwn) {
   auto a = std::make_shared<AlwaysUnderPointer>();
   a->construct(setup(Actor::MINIMAL_PHYSICS));
-  a->mouseOverListeners.asArray().items.push_back(Dynamic::function([](runtime::Args) { return Dynamic(); }));
+  a->listeners.mouseOverListeners.asArray().items.push_back(Dynamic::function([](runtime::Args) { return Dynamic(); }));
   pointer(-1000, -1000);
   const Dynamic over = a->getField("isMouseOver");
   ASSERT_TRUE(over.isFunction());
@@ -217,7 +217,7 @@ TEST_F(ActorMouseState, ReadByNameTheOperationsAreTheActorsOwn) {
   const Dynamic step = a->getField("innerUpdate");
   ASSERT_TRUE(step.isFunction());
   step(Dynamic(10.0), Dynamic(true));
-  EXPECT_EQ(a->mouseState, 1) << "the step asks the kind of actor it is";
+  EXPECT_EQ(a->core.mouseState, 1) << "the step asks the kind of actor it is";
 }
 
 }  // namespace

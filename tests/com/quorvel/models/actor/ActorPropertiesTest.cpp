@@ -75,22 +75,22 @@ class ActorProperties : public testing_support::GameDataTest {
 TEST_F(ActorProperties, TorqueTurnsASimpleActorBackwardsUnlessItsRotationIsFixed) {
   auto simple = make(Actor::SIMPLE_PHYSICS);
   simple->applyTorque(5);
-  EXPECT_EQ(simple->rSpeed, -5);
-  simple->rSpeed = 0;
-  simple->fixedRotation = true;
+  EXPECT_EQ(simple->core.rSpeed, -5);
+  simple->core.rSpeed = 0;
+  simple->core.fixedRotation = true;
   simple->applyTorque(5);
-  EXPECT_EQ(simple->rSpeed, 0);
+  EXPECT_EQ(simple->core.rSpeed, 0);
 
   auto normal = make(Actor::NORMAL_PHYSICS);
-  normal->body->setAwake(false);
+  normal->core.body->setAwake(false);
   normal->applyTorque(5);
-  EXPECT_TRUE(normal->body->body()->IsAwake());
+  EXPECT_TRUE(normal->core.body->body()->IsAwake());
 }
 
 TEST_F(ActorProperties, AngularVelocityIsRadiansOutsideAndDegreesInside) {
   auto a = make(Actor::SIMPLE_PHYSICS);
   a->changeAngularVelocity(1);
-  EXPECT_DOUBLE_EQ(a->rSpeed, 57.29577951308402);
+  EXPECT_DOUBLE_EQ(a->core.rSpeed, 57.29577951308402);
   EXPECT_NEAR(a->getAngularVelocity(), 1, 1e-12);
 }
 
@@ -102,7 +102,7 @@ TEST_F(ActorProperties, SimplePhysicsPropertiesReadZeroAndIgnoreWrites) {
                    a->getAngularDamping()})
     EXPECT_EQ(v, 0);
   EXPECT_EQ(a->getLastCreatedFixture(), nullptr);
-  a->ignoreGravity = true;
+  a->core.ignoreGravity = true;
   EXPECT_TRUE(a->ignoresGravity()) << "simple physics keeps its own flag";
 }
 
@@ -142,14 +142,14 @@ TEST_F(ActorProperties, CollidingWithNothingIsATextError) {
 TEST_F(ActorProperties, MakingABodyAlwaysSimulateOnlyOnceAndOnlyWhenAsked) {
   auto a = make(Actor::NORMAL_PHYSICS);
   a->makeAlwaysSimulate(false);
-  EXPECT_TRUE(a->alwaysSimulate);
-  EXPECT_FALSE(a->body->isAlwaysActive()) << "the body's flags are left alone";
+  EXPECT_TRUE(a->core.alwaysSimulate);
+  EXPECT_FALSE(a->core.body->isAlwaysActive()) << "the body's flags are left alone";
   a->makeAlwaysSimulate(true);
-  EXPECT_FALSE(a->body->isAlwaysActive()) << "a second call does nothing";
+  EXPECT_FALSE(a->core.body->isAlwaysActive()) << "a second call does nothing";
   a->callMethod("makeSometimesSimulate", {});
-  EXPECT_FALSE(a->alwaysSimulate);
+  EXPECT_FALSE(a->core.alwaysSimulate);
   a->callMethod("makeAlwaysSimulate", {});
-  EXPECT_TRUE(a->body->isAlwaysActive()) << "a missing argument is true";
+  EXPECT_TRUE(a->core.body->isAlwaysActive()) << "a missing argument is true";
 }
 
 TEST_F(ActorProperties, AValueStoredAsNullIsNotAValue) {
@@ -158,11 +158,11 @@ TEST_F(ActorProperties, AValueStoredAsNullIsNotAValue) {
   EXPECT_FALSE(a->hasActorValue("hp").toBool());
   a->setActorValue("hp", Dynamic(3));
   EXPECT_TRUE(a->hasActorValue("hp").toBool());
-  a->registry = Dynamic();  // as destroy leaves it
+  a->scripting.registry = Dynamic();  // as destroy leaves it
   EXPECT_TRUE(a->hasActorValue("hp").isNull());
   EXPECT_TRUE(a->getActorValue("hp").isNull());
   a->setActorValue("hp", Dynamic(4));
-  EXPECT_TRUE(a->registry.isNull());
+  EXPECT_TRUE(a->scripting.registry.isNull());
 }
 
 TEST_F(ActorProperties, SayReachesOnlyAnEnabledBehaviourAndForwardsWhatItCannotTake) {
@@ -185,17 +185,17 @@ TEST_F(ActorProperties, OnlyAnActorOfAPausableTypePauses) {
   auto typeless = make(Actor::NORMAL_PHYSICS);
   EXPECT_FALSE(typeless->isPausable());
   typeless->pause();
-  EXPECT_FALSE(typeless->paused);
-  EXPECT_FALSE(typeless->body->isPaused());
+  EXPECT_FALSE(typeless->core.paused);
+  EXPECT_FALSE(typeless->core.body->isPaused());
 
   auto steady = make(Actor::NORMAL_PHYSICS, -1, typeOf(false));
   steady->pause();
-  EXPECT_FALSE(steady->paused);
+  EXPECT_FALSE(steady->core.paused);
 
   auto pausable = make(Actor::NORMAL_PHYSICS, -1, typeOf(true));
   pausable->pause();
-  EXPECT_TRUE(pausable->paused);
-  EXPECT_TRUE(pausable->body->isPaused());
+  EXPECT_TRUE(pausable->core.paused);
+  EXPECT_TRUE(pausable->core.body->isPaused());
 }
 
 TEST_F(ActorProperties, ARecycledActorIsNotAlive) {
@@ -207,13 +207,13 @@ TEST_F(ActorProperties, ARecycledActorIsNotAlive) {
 
 TEST_F(ActorProperties, FollowingWithAnOffsetPlacesTheBodyFromTheLeadersCentre) {
   auto leader = make(Actor::NORMAL_PHYSICS);
-  leader->body->setTransform(3, 4, 0);
-  const b2Vec2 before = leader->body->body()->GetWorldCenter();
+  leader->core.body->setTransform(3, 4, 0);
+  const b2Vec2 before = leader->core.body->body()->GetWorldCenter();
   auto follower = make(Actor::NORMAL_PHYSICS);
   for (int i = 0; i < 3; ++i) follower->followWithOffset(leader, 10, 0);
-  EXPECT_NEAR(follower->body->body()->GetPosition().x, before.x + 1, 1e-6);
-  EXPECT_NEAR(follower->body->body()->GetPosition().y, before.y, 1e-6);
-  EXPECT_NEAR(leader->body->body()->GetWorldCenter().x, before.x, 1e-6);
+  EXPECT_NEAR(follower->core.body->body()->GetPosition().x, before.x + 1, 1e-6);
+  EXPECT_NEAR(follower->core.body->body()->GetPosition().y, before.y, 1e-6);
+  EXPECT_NEAR(leader->core.body->body()->GetWorldCenter().x, before.x, 1e-6);
 }
 
 }  // namespace
@@ -225,11 +225,11 @@ TEST_F(ActorProperties, RemovedImagesLeaveTheActorAndForgetTheirAnchor) {
   auto image = std::make_shared<quorvel::graphics::BitmapWrapper>(std::make_shared<kit::Bitmap>());
   image->cacheParentAnchor = std::make_shared<kit::Point>(3, 4);
   a->addChild(image);
-  a->attachedImages.push_back(image);
+  a->drawing.attachedImages.push_back(image);
   a->removeAttachedImages();
   EXPECT_FALSE(a->contains(image));
   EXPECT_EQ(image->cacheParentAnchor, quorvel::utils::Utils::s.zero);
-  EXPECT_TRUE(a->attachedImages.empty());
+  EXPECT_TRUE(a->drawing.attachedImages.empty());
 }
 
 }  // namespace

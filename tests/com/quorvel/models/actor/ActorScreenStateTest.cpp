@@ -79,9 +79,9 @@ TEST_F(ActorScreenState, TheSceneEdges) {
 
 TEST_F(ActorScreenState, ASwitchedOffBodyIsNowhere) {
   auto a = make(Actor::NORMAL_PHYSICS, 300, 200);
-  ASSERT_TRUE(a->body);
+  ASSERT_TRUE(a->core.body);
   ASSERT_TRUE(a->isInScene());
-  a->body->body()->SetEnabled(false);
+  a->core.body->body()->SetEnabled(false);
   EXPECT_FALSE(a->isOnScreen());
   EXPECT_FALSE(a->isInScene());
 }
@@ -106,13 +106,13 @@ TEST_F(ActorScreenState, ReportsTransitionsSinceTheLastCheck) {
       return Dynamic();
     });
   };
-  a->positionListeners.asArray().items.push_back(recorder("own", 0));
+  a->listeners.positionListeners.asArray().items.push_back(recorder("own", 0));
   Actor* seen = nullptr;
   auto typeList = Dynamic::array({recorder("type", 1), Dynamic::function([&](runtime::Args args) {
                                     seen = args[0].as<Actor>().get();
                                     return Dynamic();
                                   })});
-  engine.listenerTables["typeGroupPositionListeners"].push_back({Dynamic(a->typeID), typeList});
+  engine.listenerTables["typeGroupPositionListeners"].push_back({Dynamic(a->core.typeID), typeList});
   engine.listenerTables["typeGroupPositionListeners"].push_back(
       {Dynamic(a->groupID + 1000000), Dynamic::array({recorder("group", 1)})});
 

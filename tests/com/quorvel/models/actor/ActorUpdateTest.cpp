@@ -24,7 +24,7 @@ class ActorUpdate : public ActorMotionTest {
   // Counts the calls of the actor's when-updated listeners and the
   // elapsed times they were given.
   void listenUpdates(Actor& a) {
-    a.whenUpdatedListeners.asArray().items.push_back(Dynamic::function([this](runtime::Args args) {
+    a.listeners.whenUpdatedListeners.asArray().items.push_back(Dynamic::function([this](runtime::Args args) {
       updates.push_back(args[0].toFloat());
       return Dynamic();
     }));
@@ -42,8 +42,8 @@ TEST_F(ActorUpdate, UpdateSkipsHeadsUpAndAlwaysSimulatingActorsTheEngineStepDoes
            {"plain", false, false, true}, {"heads-up", true, false, false}, {"always simulates", false, true, false}}) {
     SCOPED_TRACE(c.name);
     auto a = make(Actor::SIMPLE_PHYSICS, 50, 50);
-    a->isHUD = c.hud;
-    a->alwaysSimulate = c.always;
+    a->core.isHUD = c.hud;
+    a->core.alwaysSimulate = c.always;
     updates.clear();
     listenUpdates(*a);
     a->update(10);
@@ -58,18 +58,18 @@ TEST_F(ActorUpdate, NothingRunsForAnActorThatIsGoingOrGone) {
   for (const std::string flag : {"paused", "isCamera", "dying", "dead", "destroyed"}) {
     SCOPED_TRACE(flag);
     auto a = make(Actor::SIMPLE_PHYSICS, 50, 50);
-    a->xSpeed = 10;
+    a->core.xSpeed = 10;
     updates.clear();
     listenUpdates(*a);
-    if (flag == "paused") a->paused = true;
-    if (flag == "isCamera") a->isCamera = true;
-    if (flag == "dying") a->dying = true;
-    if (flag == "dead") a->dead = true;
-    if (flag == "destroyed") a->destroyed = true;
-    const double x = a->realX;
+    if (flag == "paused") a->core.paused = true;
+    if (flag == "isCamera") a->core.isCamera = true;
+    if (flag == "dying") a->core.dying = true;
+    if (flag == "dead") a->core.dead = true;
+    if (flag == "destroyed") a->core.destroyed = true;
+    const double x = a->core.realX;
     a->innerUpdate(10, false);
     EXPECT_TRUE(updates.empty());
-    EXPECT_DOUBLE_EQ(a->realX, x);
+    EXPECT_DOUBLE_EQ(a->core.realX, x);
   }
 }
 
@@ -78,27 +78,27 @@ TEST_F(ActorUpdate, MinimalPhysicsMovesBySpeedsWithoutGravityOrUpdateListeners) 
   engine.gravity[1] = 30;
   auto a = make(Actor::MINIMAL_PHYSICS, 50, 50);
   listenUpdates(*a);
-  a->xSpeed = 10;
-  a->ySpeed = -20;
-  a->rSpeed = 90;
-  const double x = a->realX, y = a->realY;
+  a->core.xSpeed = 10;
+  a->core.ySpeed = -20;
+  a->core.rSpeed = 90;
+  const double x = a->core.realX, y = a->core.realY;
   a->innerUpdate(10, true);
   // A speed is physics units (10 pixels) per second: 0.1 × speed pixels per 10 ms step.
-  EXPECT_DOUBLE_EQ(a->realX, x + 1);
-  EXPECT_DOUBLE_EQ(a->realY, y - 2);
-  EXPECT_DOUBLE_EQ(a->realAngle, 0.9);
-  EXPECT_DOUBLE_EQ(a->ySpeed, -20) << "no gravity under minimal physics";
+  EXPECT_DOUBLE_EQ(a->core.realX, x + 1);
+  EXPECT_DOUBLE_EQ(a->core.realY, y - 2);
+  EXPECT_DOUBLE_EQ(a->core.realAngle, 0.9);
+  EXPECT_DOUBLE_EQ(a->core.ySpeed, -20) << "no gravity under minimal physics";
   EXPECT_TRUE(updates.empty());
 }
 
 TEST_F(ActorUpdate, TheStepSizeScalesTheMoveButNotTheSpeed) {
   auto a = make(Actor::MINIMAL_PHYSICS, 50, 50);
   engine.stepMs = 20;
-  a->xSpeed = 10;
-  const double x = a->realX;
+  a->core.xSpeed = 10;
+  const double x = a->core.realX;
   a->internalUpdate(20, true);
   engine.stepMs = 10;
-  EXPECT_DOUBLE_EQ(a->realX, x + 1);
+  EXPECT_DOUBLE_EQ(a->core.realX, x + 1);
 }
 
 TEST_F(ActorUpdate, SimplePhysicsGravityGrowsTheSpeedsUnlessIgnoredOrHeadsUp) {
@@ -114,98 +114,98 @@ TEST_F(ActorUpdate, SimplePhysicsGravityGrowsTheSpeedsUnlessIgnoredOrHeadsUp) {
                                          {"heads-up", false, true, 0, 0}}) {
     SCOPED_TRACE(c.name);
     auto a = make(Actor::SIMPLE_PHYSICS, 50, 50);
-    a->ignoreGravity = c.ignore;
-    a->isHUD = c.hud;
+    a->core.ignoreGravity = c.ignore;
+    a->core.isHUD = c.hud;
     a->internalUpdate(10, true);
-    EXPECT_DOUBLE_EQ(a->xSpeed, c.xSpeed);
-    EXPECT_DOUBLE_EQ(a->ySpeed, c.ySpeed);
+    EXPECT_DOUBLE_EQ(a->core.xSpeed, c.xSpeed);
+    EXPECT_DOUBLE_EQ(a->core.ySpeed, c.ySpeed);
   }
 }
 
 TEST_F(ActorUpdate, FixedRotationKeepsTheAngleAtZero) {
   auto a = make(Actor::SIMPLE_PHYSICS, 50, 50);
-  a->fixedRotation = true;
-  a->realAngle = 30;
-  a->rSpeed = 400;
+  a->core.fixedRotation = true;
+  a->core.realAngle = 30;
+  a->core.rSpeed = 400;
   for (int i = 0; i < 3; ++i) {
     a->innerUpdate(10, true);
-    EXPECT_DOUBLE_EQ(a->realAngle, 0);
-    EXPECT_DOUBLE_EQ(a->rSpeed, 0);
+    EXPECT_DOUBLE_EQ(a->core.realAngle, 0);
+    EXPECT_DOUBLE_EQ(a->core.rSpeed, 0);
   }
 }
 
 TEST_F(ActorUpdate, NormalPhysicsFollowsTheBodyUnlessPaused) {
   auto a = make(Actor::NORMAL_PHYSICS, 50, 50);
-  ASSERT_TRUE(a->body);
-  a->body->body()->SetTransform(b2Vec2(12, 7), 0.5f);
-  a->paused = true;
-  const double x = a->realX, y = a->realY;
+  ASSERT_TRUE(a->core.body);
+  a->core.body->body()->SetTransform(b2Vec2(12, 7), 0.5f);
+  a->core.paused = true;
+  const double x = a->core.realX, y = a->core.realY;
   a->internalUpdate(0, false);
-  EXPECT_DOUBLE_EQ(a->realX, x);
-  EXPECT_DOUBLE_EQ(a->realY, y);
+  EXPECT_DOUBLE_EQ(a->core.realX, x);
+  EXPECT_DOUBLE_EQ(a->core.realY, y);
 
-  a->paused = false;
+  a->core.paused = false;
   a->internalUpdate(0, false);
-  EXPECT_NEAR(a->realX, 120, 1e-4);
-  EXPECT_NEAR(a->realY, 70, 1e-4);
-  EXPECT_NEAR(a->realAngle, 0.5 * 57.29577951308402, 1e-4);
+  EXPECT_NEAR(a->core.realX, 120, 1e-4);
+  EXPECT_NEAR(a->core.realY, 70, 1e-4);
+  EXPECT_NEAR(a->core.realAngle, 0.5 * 57.29577951308402, 1e-4);
 }
 
 TEST_F(ActorUpdate, MarksTheTransformOnlyWhenSomethingChanged) {
   auto a = make(Actor::MINIMAL_PHYSICS, 50, 50);
   a->internalUpdate(10, true);
-  a->updateMatrix = false;
+  a->core.updateMatrix = false;
   a->internalUpdate(10, true);
-  EXPECT_FALSE(a->updateMatrix) << "nothing moved";
+  EXPECT_FALSE(a->core.updateMatrix) << "nothing moved";
 
   struct Change {
     std::string name;
     void (*apply)(Actor&);
   };
-  for (const Change& c : std::vector<Change>{{"x", [](Actor& x) { x.realX += 1; }},
-                                             {"y", [](Actor& x) { x.realY += 1; }},
-                                             {"angle", [](Actor& x) { x.realAngle += 1; }},
-                                             {"scale x", [](Actor& x) { x.realScaleX += 1; }},
-                                             {"scale y", [](Actor& x) { x.realScaleY += 1; }}}) {
+  for (const Change& c : std::vector<Change>{{"x", [](Actor& x) { x.core.realX += 1; }},
+                                             {"y", [](Actor& x) { x.core.realY += 1; }},
+                                             {"angle", [](Actor& x) { x.core.realAngle += 1; }},
+                                             {"scale x", [](Actor& x) { x.core.realScaleX += 1; }},
+                                             {"scale y", [](Actor& x) { x.core.realScaleY += 1; }}}) {
     SCOPED_TRACE(c.name);
     c.apply(*a);
-    a->updateMatrix = false;
+    a->core.updateMatrix = false;
     a->internalUpdate(10, true);
-    EXPECT_TRUE(a->updateMatrix);
-    a->updateMatrix = false;
+    EXPECT_TRUE(a->core.updateMatrix);
+    a->core.updateMatrix = false;
     a->internalUpdate(10, true);
-    EXPECT_FALSE(a->updateMatrix) << "the new value is the last one now";
+    EXPECT_FALSE(a->core.updateMatrix) << "the new value is the last one now";
   }
 }
 
 TEST_F(ActorUpdate, AValueThatIsNotANumberCountsAsChangedAndDoesNotStick) {
   auto a = make(Actor::MINIMAL_PHYSICS, 50, 50);
   a->internalUpdate(10, true);
-  a->realX = std::numeric_limits<double>::quiet_NaN();
+  a->core.realX = std::numeric_limits<double>::quiet_NaN();
   for (int i = 0; i < 2; ++i) {
-    a->updateMatrix = false;
+    a->core.updateMatrix = false;
     a->internalUpdate(10, true);
-    EXPECT_TRUE(a->updateMatrix) << "step " << i;
+    EXPECT_TRUE(a->core.updateMatrix) << "step " << i;
   }
-  a->realX = 60;
-  a->updateMatrix = false;
+  a->core.realX = 60;
+  a->core.updateMatrix = false;
   a->internalUpdate(10, true);
-  EXPECT_TRUE(a->updateMatrix) << "back to a number is a change";
-  a->updateMatrix = false;
+  EXPECT_TRUE(a->core.updateMatrix) << "back to a number is a change";
+  a->core.updateMatrix = false;
   a->internalUpdate(10, true);
-  EXPECT_FALSE(a->updateMatrix) << "and then it settles";
+  EXPECT_FALSE(a->core.updateMatrix) << "and then it settles";
 }
 
 TEST_F(ActorUpdate, TheScreenStateIsCheckedOnlyForActorsWithPositionListeners) {
   auto a = make(Actor::MINIMAL_PHYSICS, 50, 50);
   int heard = 0;
-  a->positionListeners.asArray().items.push_back(Dynamic::function([&](runtime::Args) {
+  a->listeners.positionListeners.asArray().items.push_back(Dynamic::function([&](runtime::Args) {
     ++heard;
     return Dynamic();
   }));
   a->innerUpdate(10, true);
   EXPECT_EQ(heard, 0) << "a list the actor's scripts did not register through is not counted";
-  a->positionListenerCount = 1;
+  a->listeners.positionListenerCount = 1;
   a->innerUpdate(10, true);
   EXPECT_EQ(heard, 1);
 
