@@ -23,8 +23,8 @@
 #include "BenchTiming.h"
 #include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/io/vrk/Typedefs.h"
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/GameModel.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/Collision.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2World.h"
@@ -109,10 +109,10 @@ struct Scene {
         box.width = box.height = 10;
         box.physicsMode = physicsMode;
         auto a = Actor::create(box);
-        a->collisionListeners.asArray().items.push_back(
+        a->listeners.collisionListeners.asArray().items.push_back(
             runtime::Dynamic::function([](runtime::Args) { return runtime::Dynamic(); }));
-        a->collisionListenerCount = 1;
-        if (physicsMode == Actor::SIMPLE_PHYSICS) a->xSpeed = 0.5;
+        a->listeners.collisionListenerCount = 1;
+        if (physicsMode == Actor::SIMPLE_PHYSICS) a->core.xSpeed = 0.5;
         actors.push_back(a);
       }
     engine.actors = actors;

@@ -17,8 +17,8 @@
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/engine/EngineFixture.h"
 #include "com/quorvel/input/Input.h"
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/BuiltGameFixture.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/behaviors/Behavior.h"
 #include "kit/assets/AssetLibrary.h"
@@ -88,8 +88,8 @@ class ScriptedGameTest : public engine_testing::EngineTest {
   // The script of the actor's behaviour of that name, or null.
   template <class T = quorvel::behavior::Script>
   static std::shared_ptr<T> scriptOf(const ActorPtr& actor, const std::string& behaviorName) {
-    if (!actor || !actor->behaviors) return nullptr;
-    for (const auto& b : actor->behaviors->behaviors)
+    if (!actor || !actor->scripting.behaviors) return nullptr;
+    for (const auto& b : actor->scripting.behaviors->behaviors)
       if (b->name == behaviorName) return std::dynamic_pointer_cast<T>(b->script);
     return nullptr;
   }

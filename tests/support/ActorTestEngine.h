@@ -16,8 +16,8 @@
 #include <tsl/ordered_map.h>
 
 #include "com/quorvel/behavior/BehaviorManager.h"
-#include "com/quorvel/models/Actor.h"
-#include "com/quorvel/models/ActorEngine.h"
+#include "com/quorvel/models/actor/Actor.h"
+#include "com/quorvel/models/actor/ActorEngine.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/models/behaviors/Behavior.h"
 #include "com/quorvel/models/behaviors/BehaviorInstance.h"
@@ -75,11 +75,11 @@ class ActorTestEngine : public models::ActorEngine {
 
   void bringToFront(models::Actor& actor) override {
     ++layerMoves;
-    if (actor.layer != hud) moveActorToLayer(actor, layers.back());
+    if (actor.identity.layer != hud) moveActorToLayer(actor, layers.back());
   }
   void sendToBack(models::Actor& actor) override {
     ++layerMoves;
-    if (actor.layer != hud) moveActorToLayer(actor, layers.front());
+    if (actor.identity.layer != hud) moveActorToLayer(actor, layers.front());
   }
   void bringForward(models::Actor& actor) override {
     ++layerMoves;
@@ -187,9 +187,9 @@ class ActorTestEngine : public models::ActorEngine {
   // one; every layer here holds actors, so none is passed over. The HUD
   // and an actor on no layer stay.
   void step(models::Actor& actor, int by) {
-    if (!actor.layer || actor.layer == hud) return;
+    if (!actor.identity.layer || actor.identity.layer == hud) return;
     for (auto& l : layers)
-      if (l->order == actor.layer->order + by) return moveActorToLayer(actor, l);
+      if (l->order == actor.identity.layer->order + by) return moveActorToLayer(actor, l);
   }
 
   runtime::ObjectPtr engineObject_ = std::make_shared<runtime::Object>();

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "kit/tween/Easing.h"
 #include "scripts/common/Angles.h"
 #include "scripts/common/GameAttributes.h"

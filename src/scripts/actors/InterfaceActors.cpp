@@ -2,7 +2,7 @@
 
 #include "com/quorvel/api/ScriptSound.h"
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "kit/tween/Easing.h"
 #include "scripts/common/GameAttributes.h"
 #include "scripts/common/ScriptBodies.h"

@@ -1,6 +1,6 @@
 #include "scripts/actors/LateLevelPlayer.h"
 
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "scripts/actors/SteeredActors.h"
 #include "scripts/common/Collisions.h"
 #include "scripts/common/ScriptBodies.h"

@@ -1,6 +1,6 @@
 #include "scripts/actors/ShareButtons.h"
 
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/settings/Config.h"
 #include "kit/net/UrlOpener.h"
 #include "kit/tween/Easing.h"

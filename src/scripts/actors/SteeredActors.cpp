@@ -3,7 +3,7 @@
 #include "com/quorvel/api/ScriptInput.h"
 #include "com/quorvel/api/ScriptScenes.h"
 #include "com/quorvel/api/ScriptScreen.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "scripts/common/ActorEventsFamily.h"
 #include "scripts/common/Angles.h"
 #include "scripts/common/GameAttributes.h"

@@ -1,6 +1,6 @@
 #include "scripts/behaviours/AnchorToScreen.h"
 
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 
 namespace scripts::behaviours {
 

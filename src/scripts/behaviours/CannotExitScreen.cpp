@@ -1,6 +1,6 @@
 #include "scripts/behaviours/CannotExitScreen.h"
 
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "scripts/common/ScriptBodies.h"
 
 namespace scripts::behaviours {

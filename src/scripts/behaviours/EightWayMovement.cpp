@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "scripts/common/NameValues.h"
 #include "scripts/common/ScriptBodies.h"
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Region.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "kit/tween/Easing.h"
 #include "scripts/common/Angles.h"
 #include "scripts/common/GameAttributes.h"

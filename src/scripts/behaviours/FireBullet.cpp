@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "scripts/common/Angles.h"
 #include "scripts/common/NameValues.h"
@@ -81,7 +81,7 @@ bool Design_1_1_FireBullet::tooManyAlive() {
   for (const runtime::Dynamic& entry : bullets.asArray().items) {
     const auto bullet =
         entry.isObject() ? std::dynamic_pointer_cast<quorvel::models::Actor>(entry.asObject()) : nullptr;
-    if (!bullet || bullet->dead || bullet->recycled) continue;
+    if (!bullet || bullet->core.dead || bullet->recycled) continue;
     if (!(bullet->getActorValue(CREATOR) == self)) continue;
     _BulletsAlive += 1;
     if (_BulletsAlive >= _MaximumBulletsAlive) return true;

@@ -1,6 +1,6 @@
 #include "scripts/behaviours/OnScreenButton.h"
 
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "scripts/common/MouseStates.h"
 #include "scripts/common/NameValues.h"
 #include "scripts/common/ScriptBodies.h"

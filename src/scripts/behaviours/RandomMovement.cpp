@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "scripts/common/ScriptBodies.h"
 
 namespace scripts::behaviours {

@@ -1,6 +1,6 @@
 #include "scripts/behaviours/StayInBounds.h"
 
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "scripts/common/GameAttributes.h"
 #include "scripts/common/ScriptBodies.h"
 

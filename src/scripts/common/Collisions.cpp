@@ -2,7 +2,7 @@
 
 #include "com/quorvel/api/ScriptActors.h"
 #include "com/quorvel/api/ScriptText.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/actor/Collision.h"
 #include "com/quorvel/models/actor/Group.h"

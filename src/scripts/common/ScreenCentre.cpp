@@ -1,7 +1,7 @@
 #include "scripts/common/ScreenCentre.h"
 
 #include "com/quorvel/api/ScriptScreen.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 
 namespace scripts {
 

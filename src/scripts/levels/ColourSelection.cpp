@@ -2,7 +2,7 @@
 
 #include "com/quorvel/api/ScriptActors.h"
 #include "com/quorvel/behavior/Script.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "runtime/Dynamic.h"
 #include "scripts/common/KeyStates.h"
 #include "scripts/common/MouseStates.h"

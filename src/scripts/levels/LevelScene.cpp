@@ -5,11 +5,11 @@
 
 #include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/graphics/G.h"
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Font.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/Region.h"
 #include "com/quorvel/models/Scene.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/Collision.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "kit/tween/Easing.h"
@@ -170,7 +170,7 @@ void LevelScene::onPlayerCollision(const Dynamic& collision) {
                     ? std::dynamic_pointer_cast<quorvel::models::actor::Collision>(collision.asObject())
                     : nullptr;
   auto other = record ? actorOf(record->otherActor) : nullptr;
-  if (!other || other->typeID != level_.genomeType) return;
+  if (!other || other->core.typeID != level_.genomeType) return;
   if (level_.endless ? attributeAbove("Lives", 0) : !_Win) {
     _ViralGenomeCount += 1;
     propertyChanged("_ViralGenomeCount", Dynamic(_ViralGenomeCount));
@@ -289,7 +289,7 @@ void LevelScene::onDragStop(const Dynamic& collision) {
 
 void LevelScene::onLeavingRegion(const Dynamic& leaving) {
   auto actor = leaving.isObject() ? actorOf(leaving.asObject()) : nullptr;
-  if (!actor || actor->typeID != ESCAPING_TYPE) return;
+  if (!actor || actor->core.typeID != ESCAPING_TYPE) return;
   playSound(getSound(ESCAPE_SOUND));
   startShakingScreen(0.005, 0.2);
   actor->setAnimation("Escape");

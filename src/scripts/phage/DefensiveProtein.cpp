@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "kit/tween/Easing.h"
 #include "scripts/common/Collisions.h"
 #include "scripts/common/GameAttributes.h"

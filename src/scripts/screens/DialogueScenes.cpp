@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "scripts/common/SceneSwitching.h"
 #include "scripts/common/ScriptBodies.h"
 #include "scripts/screens/ScreenValues.h"

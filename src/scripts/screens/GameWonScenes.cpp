@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "com/quorvel/graphics/G.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "kit/tween/Easing.h"
 #include "scripts/common/KeyStates.h"
 #include "scripts/common/SceneSwitching.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "com/quorvel/graphics/G.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "scripts/common/ScriptBodies.h"
 #include "scripts/screens/TextLines.h"
 

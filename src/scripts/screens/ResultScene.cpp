@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "com/quorvel/graphics/G.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "scripts/common/GameAttributes.h"
 #include "scripts/common/SceneSwitching.h"
 #include "scripts/common/ScriptBodies.h"

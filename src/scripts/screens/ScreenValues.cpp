@@ -2,7 +2,7 @@
 
 #include "com/quorvel/api/ScriptActors.h"
 #include "com/quorvel/api/ScriptScreen.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "kit/tween/Easing.h"
 
 namespace scripts::screens {

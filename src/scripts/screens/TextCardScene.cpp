@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "com/quorvel/graphics/G.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "scripts/common/ScriptBodies.h"
 
 namespace scripts::screens {

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "com/quorvel/graphics/G.h"
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Font.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "scripts/common/KeyStates.h"
 #include "scripts/common/SceneSwitching.h"

@@ -12,7 +12,7 @@
 #include "com/quorvel/api/ScriptActors.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/behaviors/AttachedBehaviors.h"
 #include "com/quorvel/models/behaviors/Behavior.h"
 #include "play/levels/LevelPlay.h"
@@ -40,7 +40,7 @@ TEST(DefensiveProteinPlay, ATouchFreezesThePlayerForTwoSeconds) {
   play::PlayGame game(PHASE_4_1);
   auto player = game.actor(PLAYER_AID);
   ASSERT_TRUE(player);
-  ASSERT_EQ(player->typeID, 81);
+  ASSERT_EQ(player->core.typeID, 81);
   // What the level's own script lets in (genomes, and their proteins)
   // would touch the player at random times: here only the protein that the
   // test releases counts. The spacer array shoves what it passes.
@@ -58,7 +58,7 @@ TEST(DefensiveProteinPlay, ATouchFreezesThePlayerForTwoSeconds) {
   protein->setXCenter(player->getXCenter());
   protein->setYCenter(player->getYCenter());
   std::shared_ptr<scripts::phage::ActorEvents_198> rules;
-  for (const auto& b : protein->behaviors->behaviors)
+  for (const auto& b : protein->scripting.behaviors->behaviors)
     if (b->name == "ActorEvents_198") rules = std::dynamic_pointer_cast<scripts::phage::ActorEvents_198>(b->script);
   ASSERT_TRUE(rules);
   ASSERT_TRUE(game.stepUntil([&] { return rules->_Engaged; }, 5)) << "the protein locks on";

@@ -8,8 +8,8 @@
 #include "com/quorvel/api/ScriptScenes.h"
 #include "com/quorvel/api/ScriptSound.h"
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/SoundChannel.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "play/support/PlayGame.h"
 
 namespace {
@@ -40,7 +40,7 @@ TEST(InterfaceActorsPlay, TheButtonsSitHalfSizeAtTheBottomRightCorner) {
     SCOPED_TRACE(type);
     auto button = only(game, type);
     ASSERT_TRUE(button);
-    EXPECT_DOUBLE_EQ(button->realScaleX, 0.5);
+    EXPECT_DOUBLE_EQ(button->core.realScaleX, 0.5);
     EXPECT_DOUBLE_EQ(button->getX(false), 1024 - (button->getWidth() + 2));
   }
   EXPECT_DOUBLE_EQ(only(game, MUTE_BUTTON)->getY(false), 520 - 2 * only(game, MUTE_BUTTON)->getHeight());

@@ -15,7 +15,7 @@
 #include "com/quorvel/api/ScriptScenes.h"
 #include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/input/Input.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "play/support/PlayGame.h"
 
 namespace {

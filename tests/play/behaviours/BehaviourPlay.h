@@ -10,7 +10,7 @@
 
 #include "com/quorvel/api/ScriptActors.h"
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/behaviors/AttachedBehaviors.h"
 #include "com/quorvel/models/behaviors/Behavior.h"
 #include "play/support/PlayGame.h"
@@ -45,8 +45,8 @@ inline ActorPtr createActor(int typeId, double x, double y) {
 // The script of the actor's behaviour of that name, or null.
 template <class T>
 std::shared_ptr<T> scriptOf(const ActorPtr& actor, const std::string& behaviourName) {
-  if (!actor || !actor->behaviors) return nullptr;
-  for (const auto& b : actor->behaviors->behaviors)
+  if (!actor || !actor->scripting.behaviors) return nullptr;
+  for (const auto& b : actor->scripting.behaviors->behaviors)
     if (b->name == behaviourName) return std::dynamic_pointer_cast<T>(b->script);
   return nullptr;
 }

@@ -118,7 +118,7 @@ TEST(EightWayMovementPlay, WithoutControlsAMessageMovesTheActorForOneStep) {
   game.keyDown(SDLK_LEFT);
   game.steps(2);
   EXPECT_EQ(speaker->getXVelocity(), 0) << "the controls are not read";
-  speaker->behaviors->call("_customEvent_MoveLeft", {});
+  speaker->scripting.behaviors->call("_customEvent_MoveLeft", {});
   game.steps(1);
   EXPECT_EQ(speaker->getXVelocity(), -30);
   EXPECT_EQ(speaker->getYVelocity(), 0);

@@ -87,7 +87,7 @@ TEST(FireBulletPlay, AmmunitionAllowsFiveShotsUntilAReload) {
   game.seconds(3);
   EXPECT_EQ(bullets(game).size(), 5u);
   EXPECT_EQ(script->_CurrentAmmunition, 0);
-  speaker->behaviors->call("_customEvent_Reload", {});
+  speaker->scripting.behaviors->call("_customEvent_Reload", {});
   EXPECT_EQ(script->_CurrentAmmunition, 5);
   game.seconds(1);
   EXPECT_EQ(bullets(game).size(), 5u + 3u);
@@ -148,7 +148,7 @@ TEST(FireBulletPlay, TheDirectionModesAimTheBullet) {
     script->_RightAnimations = c.right;
     speaker->setAngle(c.angle);
     const auto before = bullets(game);
-    speaker->behaviors->call("_customEvent_FireBullet", {});
+    speaker->scripting.behaviors->call("_customEvent_FireBullet", {});
     game.steps(2);  // the request waits for the next step the listener runs in
     EXPECT_NEAR(script->_FireDirection, c.expected, 1e-6);
     play::ActorPtr shot;

@@ -37,7 +37,7 @@ TEST(OnScreenButtonPlay, ClickingANextStartButtonHoldsTheControlAsItsKeyWould) {
   play::PlayGame game(play::behaviours::LEVEL);
   const auto speaker = button(game, "Next/Start");
   ASSERT_TRUE(speaker);
-  EXPECT_TRUE(speaker->isHUD) << "on the screen layer";
+  EXPECT_TRUE(speaker->core.isHUD) << "on the screen layer";
   EXPECT_EQ(speaker->getAnimation(), "Speech 1");
   game.moveMouse(OFF_X, OFF_Y);
   game.steps(3);

@@ -78,8 +78,8 @@ TEST(RandomMovementPlay, ABlockedActorDrawsANewDirectionWithinAFifthOfASecond) {
   play::behaviours::quietLevel(game);
   // The wall: a projectile without the behaviour, its body made static.
   const auto wall = play::behaviours::createActor(PROJECTILE, 400, 40);
-  ASSERT_TRUE(wall && wall->body);
-  wall->body->setType(0);
+  ASSERT_TRUE(wall && wall->core.body);
+  wall->core.body->setType(0);
   ASSERT_TRUE(play::behaviours::attachToType(PROJECTILE, RANDOM_MOVEMENT));
   const auto actor = play::behaviours::createActor(PROJECTILE, 360, 40);
   const auto script = wanderer(actor);

@@ -75,7 +75,7 @@ TEST(ScreenBehavioursPlay, AnActorThatCannotExitTheScreenStopsAtTheEdgeItCrossed
   ASSERT_TRUE(play::behaviours::attachToType(PROJECTILE, CANNOT_EXIT_SCREEN));
   const auto left = play::behaviours::createActor(PROJECTILE, 20, 100);
   ASSERT_TRUE(left);
-  EXPECT_TRUE(left->alwaysSimulate);
+  EXPECT_TRUE(left->core.alwaysSimulate);
   left->setXVelocity(-40);
   left->setYVelocity(-3);
   game.seconds(0.5);
@@ -114,7 +114,7 @@ TEST(ScreenBehavioursPlay, AnAnchoredActorSitsOnTheScreenLayer) {
   ASSERT_TRUE(play::behaviours::attachToType(SPEAKER, ANCHOR_TO_SCREEN));
   const auto speaker = play::behaviours::createActor(SPEAKER, 600, 100);
   ASSERT_TRUE(speaker);
-  EXPECT_TRUE(speaker->isHUD);
+  EXPECT_TRUE(speaker->core.isHUD);
 }
 
 TEST(ScreenBehavioursPlay, StayingInTheCircleRegionDoesNothing) {
@@ -125,7 +125,7 @@ TEST(ScreenBehavioursPlay, StayingInTheCircleRegionDoesNothing) {
   ASSERT_TRUE(speaker);
   speaker->setXVelocity(10);
   game.steps(20);
-  EXPECT_TRUE(speaker->whenUpdatedListeners.asArray().items.empty());
+  EXPECT_TRUE(speaker->listeners.whenUpdatedListeners.asArray().items.empty());
   EXPECT_NEAR(speaker->getX(false), 920, 1) << "it goes off the screen unhindered";
   EXPECT_FALSE(game.traced("StayinCircleRegion"));
 }

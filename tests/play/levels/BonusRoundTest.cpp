@@ -10,7 +10,7 @@
 
 #include "com/quorvel/api/ScriptActors.h"
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "play/levels/LevelPlay.h"
 #include "play/screens/ScreenPlay.h"
 #include "play/support/PlayGame.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "play/levels/LevelPlay.h"
 #include "play/support/PlayGame.h"
 #include "scripts/levels/LevelScene.h"

@@ -7,7 +7,7 @@
 
 #include "com/quorvel/api/ScriptActors.h"
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "play/levels/LevelPlay.h"
 #include "play/support/PlayGame.h"
 #include "scripts/levels/LevelScene.h"
@@ -49,11 +49,11 @@ TEST(LevelFrame, AfterTheWinCatchesCountNothingAndTheBannerAndHitComeOnce) {
   // A catch after the win: the sound, nothing else.
   auto light = game.actor(5);
   ASSERT_NE(light, nullptr);
-  ASSERT_FALSE(light->drawActor);
+  ASSERT_FALSE(light->flags.drawActor);
   ASSERT_GE(catchGenome(game, 33), 0) << "the touch is heard";
   EXPECT_TRUE(soundPlaying(game, 162));
   EXPECT_EQ(script->_ViralGenomeCount, 6);
-  EXPECT_FALSE(light->drawActor) << "no light after the win";
+  EXPECT_FALSE(light->flags.drawActor) << "no light after the win";
   EXPECT_EQ(game.actorsOfType(201).size(), 1u) << "one banner";
   EXPECT_EQ(game.hitCount("level%20complete", "Level%20201%20success", 2), 1);
   EXPECT_EQ(game.hits().size(), 2u);
@@ -121,8 +121,8 @@ TEST(LevelFrame, AnEscapeShakesShrinksAndRecyclesTheActorFourSecondsLater) {
   EXPECT_GT(game.engine().view.shakeTimer, 0) << "the screen shakes";
   EXPECT_EQ(escaped->getAnimation(), "Escape");
   game.steps(100);
-  EXPECT_NEAR(escaped->realScaleX, 0.6, 0.01) << "shrunk over 1 s";
-  EXPECT_NEAR(escaped->realScaleY, 0.6, 0.01);
+  EXPECT_NEAR(escaped->core.realScaleX, 0.6, 0.01) << "shrunk over 1 s";
+  EXPECT_NEAR(escaped->core.realScaleY, 0.6, 0.01);
   EXPECT_EQ(game.engine().view.shakeTimer, 0) << "the shake is over";
   setAttribute(game, "Actors on Stage", Dynamic(100));
   game.steps(298);
@@ -188,7 +188,7 @@ TEST_P(LevelDragStop, HoldsThePlayerForATenthOfASecond) {
     auto orbiter = game.actor(20);
     ASSERT_NE(player, nullptr);
     ASSERT_NE(orbiter, nullptr);
-    ASSERT_EQ(orbiter->typeID, 52);
+    ASSERT_EQ(orbiter->core.typeID, 52);
     if (c.mouseOverPlayer)
       game.moveMouse(player->getXCenter(), player->getYCenter());
     else

@@ -7,9 +7,9 @@
 #include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/graphics/transitions/CircleTransition.h"
 #include "com/quorvel/graphics/transitions/FadeTransitions.h"
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Sound.h"
 #include "com/quorvel/models/SoundChannel.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/behaviors/Behavior.h"
 #include "kit/display/BitmapData.h"
 #include "play/phage/PhagePlay.h"
@@ -53,7 +53,7 @@ bool paintGenome(const ActorPtr& genome, const std::string& colour) {
   auto script = play::phage::genomeScript(genome);
   if (!script) return false;
   for (const auto& kind : scripts::phage::genomeKinds) {
-    if (kind.typeId != genome->typeID) continue;
+    if (kind.typeId != genome->core.typeID) continue;
     for (int index = 0; index < kind.colours; ++index)
       if (colour == kind.looks[static_cast<size_t>(index)]) {
         script->_Colorr = index + 1;

@@ -6,7 +6,7 @@
 
 #include "com/quorvel/api/ScriptActors.h"
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "play/levels/LevelPlay.h"
 #include "play/phage/PhagePlay.h"
 #include "play/support/PlayGame.h"
@@ -32,9 +32,9 @@ TEST(PhaseOne, PhaseOneTwoWonLeadsToPhaseOneThreeWithItsLivesAndPartsBuiltAgain)
   game.steps(1);
   EXPECT_TRUE(script->_Win);
   ASSERT_NE(script->_SuccessWindow, nullptr) << "the banner kept";
-  EXPECT_EQ(script->_SuccessWindow->typeID, 201);
+  EXPECT_EQ(script->_SuccessWindow->core.typeID, 201);
   game.steps(1);
-  EXPECT_EQ(script->_SuccessWindow->layer, game.engine().layerStack.topLayer) << "on the top layer";
+  EXPECT_EQ(script->_SuccessWindow->identity.layer, game.engine().layerStack.topLayer) << "on the top layer";
   ASSERT_TRUE(game.stepUntil([&] { return game.transitioning(); }, 210));
   EXPECT_EQ(game.engine().scenes.sceneToEnter, 8);
   EXPECT_EQ(play::levels::describeTransition(game.engine().scenes.enter), "circle-in 0.5 #000000");

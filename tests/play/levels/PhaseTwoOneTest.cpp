@@ -12,8 +12,8 @@
 #include "com/quorvel/api/ScriptActors.h"
 #include "com/quorvel/api/ScriptScenes.h"
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Font.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/behaviors/Behavior.h"
 #include "kit/display/BitmapData.h"
 #include "play/levels/LevelPlay.h"
@@ -172,11 +172,11 @@ TEST(PhaseTwoOne, SixCatchesWinTheLevelAndLeadToSceneSixtySix) {
     EXPECT_TRUE(soundPlaying(game, 162)) << "the catch sound, catch " << n;
     auto light = game.actor(5);
     ASSERT_NE(light, nullptr);
-    EXPECT_TRUE(light->drawActor) << "the light shows, catch " << n;
+    EXPECT_TRUE(light->flags.drawActor) << "the light shows, catch " << n;
     EXPECT_EQ(light->getAnimation(), "Light");
     if (n == 6) break;
     game.steps(72);
-    EXPECT_FALSE(light->drawActor) << "the light goes out 0.7 s later";
+    EXPECT_FALSE(light->flags.drawActor) << "the light goes out 0.7 s later";
     EXPECT_EQ(light->getAnimation(), "Default");
   }
   game.steps(1);
@@ -189,8 +189,8 @@ TEST(PhaseTwoOne, SixCatchesWinTheLevelAndLeadToSceneSixtySix) {
   EXPECT_NEAR(banner->getY() + banner->getHeight() / 2, 260, 1) << "centred";
   EXPECT_TRUE(soundPlaying(game, 203)) << "the fanfare";
   game.steps(100);
-  EXPECT_GT(banner->realScaleX, 1.0) << "the banner grows";
-  EXPECT_LT(banner->realScaleX, 1.1);
+  EXPECT_GT(banner->core.realScaleX, 1.0) << "the banner grows";
+  EXPECT_LT(banner->core.realScaleX, 1.1);
   EXPECT_EQ(game.sceneId(), SCENE);
   EXPECT_FALSE(game.transitioning());
   game.steps(100);
@@ -245,7 +245,7 @@ TEST(PhaseTwoOne, EveryPlacedActorStartsItsScript) {
   std::set<int> placed;
   for (const auto& [id, value] : game.engine().actors.allActors.asIntMap().items)
     if (auto actor = value.isObject() ? std::dynamic_pointer_cast<quorvel::models::Actor>(value.asObject()) : nullptr)
-      if (actor->typeID >= 0) placed.insert(actor->typeID);
+      if (actor->core.typeID >= 0) placed.insert(actor->core.typeID);
   EXPECT_EQ(placed, (std::set<int>{40, 52, 206, 235, 237, 244})) << "the scene's placed actor types";
   const auto couldNotInit = [&game](const std::string& classname) {
     const std::string ending = " with " + classname;

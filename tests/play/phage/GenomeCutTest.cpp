@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "play/levels/LevelPlay.h"
 #include "play/phage/PhagePlay.h"
 #include "play/support/PlayGame.h"

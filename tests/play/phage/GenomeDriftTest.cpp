@@ -9,7 +9,7 @@
 
 #include "com/quorvel/api/ScriptActors.h"
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "play/phage/PhagePlay.h"
 #include "play/support/PlayGame.h"
 #include "scripts/levels/LevelValues.h"
@@ -36,7 +36,7 @@ TEST_P(GenomeFromCorner, DriftsInThenWandersChangingDirectionEveryHalfSecond) {
   auto script = genomeScript(genome);
   ASSERT_NE(script, nullptr) << corner.name;
   EXPECT_FALSE(script->_InRegion);
-  EXPECT_NEAR(genome->realScaleX, 0.666, 1e-9) << "shrunk as it comes in";
+  EXPECT_NEAR(genome->core.realScaleX, 0.666, 1e-9) << "shrunk as it comes in";
 
   // Drifting in: never outwards, and inside before its first change of course.
   double last = distanceFromCentre(genome);

@@ -4,7 +4,7 @@
 
 #include "com/quorvel/api/ScriptActors.h"
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/behaviors/AttachedBehaviors.h"
 #include "scripts/phage/ViralGenomes.h"
 
@@ -22,8 +22,8 @@ ActorPtr setDown(int typeId, double x, double y) {
 }
 
 std::shared_ptr<scripts::phage::ViralGenome> genomeScript(const ActorPtr& genome) {
-  if (!genome || !genome->behaviors) return nullptr;
-  for (const auto& script : genome->behaviors->scripts())
+  if (!genome || !genome->scripting.behaviors) return nullptr;
+  for (const auto& script : genome->scripting.behaviors->scripts())
     if (auto found = std::dynamic_pointer_cast<scripts::phage::ViralGenome>(script)) return found;
   return nullptr;
 }

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "play/screens/ScreenPlay.h"
 #include "play/support/PlayGame.h"
 
@@ -26,22 +26,22 @@ TEST(DialogueScreens, TheFirstDialogueFadesInSpeaksAgainAndLeadsToPhaseOneTwo) {
   EXPECT_NE(firstSpeech, "Speech 2") << "the scene data's first speech";
   EXPECT_NEAR(speaker->getX() + speaker->getWidth() / 2, 512, 1) << "the speaker centred";
   EXPECT_NEAR(prompt->getX() + prompt->getWidth(), 1024 - 20, 1) << "the prompt 20 px from the right edge";
-  EXPECT_FALSE(prompt->drawActor);
+  EXPECT_FALSE(prompt->flags.drawActor);
 
   game.steps(26);  // one step late, as a scene's first tween is
   EXPECT_NEAR(balloon->alpha, 0.5, 0.05) << "half faded in after a quarter second";
   game.steps(30);
   EXPECT_DOUBLE_EQ(balloon->alpha, 1.0);
-  EXPECT_GT(speaker->realScaleX, 1.0) << "the speaker grows";
+  EXPECT_GT(speaker->core.realScaleX, 1.0) << "the speaker grows";
 
   ASSERT_TRUE(game.stepUntil([&] { return speaker->getAnimation() == "Speech 2"; }, 500));
   EXPECT_NEAR(game.stepsRun(), 450, 2) << "the second speech at 4.5 s";
   EXPECT_EQ(balloon->getAnimation(), "Balloon 2");
   EXPECT_LT(balloon->alpha, 0.1) << "the balloon blinks out";
   EXPECT_NEAR(balloon->getX(), speaker->getX() + speaker->getWidth() - 360, 1);
-  EXPECT_FALSE(prompt->drawActor);
+  EXPECT_FALSE(prompt->flags.drawActor);
 
-  ASSERT_TRUE(game.stepUntil([&] { return prompt->drawActor; }, 300));
+  ASSERT_TRUE(game.stepUntil([&] { return prompt->flags.drawActor; }, 300));
   EXPECT_NEAR(game.stepsRun(), 700, 2) << "the prompt at 7 s";
 
   game.tap(SDLK_SPACE);
@@ -74,12 +74,12 @@ TEST(DialogueScreens, TheOtherDialoguesShowTheirSpeechAndPromptInTime) {
     EXPECT_EQ(balloon->getAnimation(), row.balloon);
     EXPECT_NEAR(prompt->getX() + prompt->getWidth(), 1024 - row.promptMargin, 1);
     if (row.scene == 66) {
-      EXPECT_NEAR(game.actor(5)->realScaleX, 1.0, 0.02) << "the big phage starts to grow";
+      EXPECT_NEAR(game.actor(5)->core.realScaleX, 1.0, 0.02) << "the big phage starts to grow";
     }
-    ASSERT_TRUE(game.stepUntil([&] { return prompt->drawActor; }, 800));
+    ASSERT_TRUE(game.stepUntil([&] { return prompt->flags.drawActor; }, 800));
     EXPECT_NEAR((game.stepsRun() - start) * 10, row.promptMs, 20);
     if (row.scene == 66) {
-      EXPECT_GT(game.actor(5)->realScaleX, 1.2);
+      EXPECT_GT(game.actor(5)->core.realScaleX, 1.2);
     }
     if (row.scene == 67) {
       EXPECT_EQ(speaker->getAnimation(), "Speech 5") << "the second speech came at 4.2 s";

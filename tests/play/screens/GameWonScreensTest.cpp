@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "com/quorvel/behavior/Script.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/behaviors/Behavior.h"
 #include "play/screens/ScreenPlay.h"
 #include "play/support/PlayGame.h"
@@ -50,9 +50,9 @@ TEST(WinCountScene, TheBannerAppearsOnceOnTheFirstDrawnFrameFadingInAndGrowingAt
 
   game.seconds(1.1);
   EXPECT_NEAR(banner->alpha, 1, 0.01) << "faded in over one second";
-  EXPECT_GT(banner->realScaleX, 1.05);
-  EXPECT_LT(banner->realScaleX, 1.5) << "still growing (4 s to 1.5)";
-  EXPECT_NEAR(banner->realScaleX, banner->realScaleY, 1e-9);
+  EXPECT_GT(banner->core.realScaleX, 1.05);
+  EXPECT_LT(banner->core.realScaleX, 1.5) << "still growing (4 s to 1.5)";
+  EXPECT_NEAR(banner->core.realScaleX, banner->core.realScaleY, 1e-9);
   EXPECT_EQ(winCount(game), 1 + 110) << "one per drawn frame";
   EXPECT_EQ(game.actorsOfType(BANNER_TYPE).size(), 1u) << "never shown again";
 }
@@ -66,7 +66,7 @@ TEST(WinCountScene, ThreeSecondsAfterTheStartItFadesInLightBlueToTheGameWonScree
   stepToJustBeforeTheSwitch(game);
   ASSERT_TRUE(game.stepUntil([&] { return game.transitioning(); }, 10)) << "the switch by 3 s";
   EXPECT_EQ(switchInProgress(game), TO_GAME_WON);
-  EXPECT_LT(game.actorsOfType(BANNER_TYPE).front()->realScaleX, 1.5) << "while the banner still grows";
+  EXPECT_LT(game.actorsOfType(BANNER_TYPE).front()->core.realScaleX, 1.5) << "while the banner still grows";
   arrive(game, GAME_WON);
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/behaviors/AttachedBehaviors.h"
 #include "com/quorvel/models/behaviors/Behavior.h"
 #include "kit/display/BitmapData.h"
@@ -34,8 +34,8 @@ constexpr int FIELD_FONT = 28, NAME_FONT = 155;
 
 std::shared_ptr<Design_174_174_TextInput> fieldOf(PlayGame& game) {
   auto actor = game.actor(FIELD);
-  if (!actor || !actor->behaviors) return nullptr;
-  for (const auto& b : actor->behaviors->behaviors)
+  if (!actor || !actor->scripting.behaviors) return nullptr;
+  for (const auto& b : actor->scripting.behaviors->behaviors)
     if (b->name == "TextInput") return std::dynamic_pointer_cast<Design_174_174_TextInput>(b->script);
   return nullptr;
 }

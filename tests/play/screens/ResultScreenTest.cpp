@@ -8,7 +8,7 @@
 #include <string>
 
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "play/screens/ScreenPlay.h"
 #include "play/support/PlayGame.h"
 

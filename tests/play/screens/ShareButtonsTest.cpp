@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "kit/net/UrlOpener.h"
 #include "play/screens/ScreenPlay.h"
 #include "play/support/PlayGame.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "play/screens/ScreenPlay.h"
 #include "play/support/PlayGame.h"
 
@@ -24,7 +24,7 @@ constexpr double CENTRE = 512;
 void expectCentred(const play::ActorPtr& actor, double scale, const std::string& what) {
   ASSERT_NE(actor, nullptr) << what;
   EXPECT_NEAR(actor->getX() + actor->getWidth() / 2, CENTRE, 1) << what << " centred";
-  EXPECT_NEAR(actor->realScaleX, scale, 1e-9) << what;
+  EXPECT_NEAR(actor->core.realScaleX, scale, 1e-9) << what;
 }
 
 // A line drawn in the band, centred on the screen and about as wide as the
@@ -55,10 +55,10 @@ TEST(StoryScreens, NextLeadsFromTheTitleThroughTheStoryToTheFirstLevel) {
       EXPECT_NEAR(corner->getX() + corner->getWidth(), 1024, 1) << "the small cell at the right edge";
       auto hero = game.actor(6);
       ASSERT_NE(hero, nullptr);
-      EXPECT_GT(hero->realScaleX, 1.0) << "the hero grows";
-      EXPECT_LT(hero->realScaleX, 1.32);
+      EXPECT_GT(hero->core.realScaleX, 1.0) << "the hero grows";
+      EXPECT_LT(hero->core.realScaleX, 1.32);
       game.seconds(5);
-      EXPECT_NEAR(hero->realScaleX, 1.32, 1e-6) << "to 132 % in 5 s";
+      EXPECT_NEAR(hero->core.realScaleX, 1.32, 1e-6) << "to 132 % in 5 s";
       expectCentred(hero, 1.32, "the hero");
       expectLine(game, 70, 125, 171, "Welcome!");
       // The blank that ends the second line counts in its width.
@@ -77,8 +77,8 @@ TEST(StoryScreens, NextLeadsFromTheTitleThroughTheStoryToTheFirstLevel) {
     if (scene == 59) {
       auto picture = game.actor(3);
       ASSERT_NE(picture, nullptr);
-      EXPECT_TRUE(picture->drawActor) << "shown from the first drawn frame";
-      EXPECT_GT(picture->realScaleX, 0.666) << "creeping towards full size";
+      EXPECT_TRUE(picture->flags.drawActor) << "shown from the first drawn frame";
+      EXPECT_GT(picture->core.realScaleX, 0.666) << "creeping towards full size";
       expectLine(game, 360, 400, 157, "Ready?");
     }
     if (scene == 60) {
@@ -168,7 +168,7 @@ TEST(StoryScreens, EachActCardDrawsItsCentredLinesAndOpensItsStage) {
     ASSERT_NE(second, nullptr);
     const double offset = card.secondCentreOffset == 0.05 ? second->getWidth() * 0.05 : card.secondCentreOffset;
     EXPECT_NEAR(second->getX() + second->getWidth() / 2, CENTRE + offset, 1) << "actor 2";
-    EXPECT_NEAR(second->realScaleX, card.secondScale, 1e-9) << "actor 2";
+    EXPECT_NEAR(second->core.realScaleX, card.secondScale, 1e-9) << "actor 2";
 
     game.tap(SDLK_SPACE);
     EXPECT_EQ(switchInProgress(game), "fade-out 1 #000000 -> circle-in 0.5 #000000 to " + std::to_string(card.stage));

@@ -10,9 +10,9 @@
 #include "com/quorvel/api/ScriptScenes.h"
 #include "com/quorvel/api/ScriptSound.h"
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Sound.h"
 #include "com/quorvel/models/SoundChannel.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "play/levels/LevelPlay.h"
 #include "play/screens/ScreenPlay.h"
 #include "play/support/PlayGame.h"
@@ -60,8 +60,8 @@ TEST(TitleScreen, AtLaunchTheMusicLoopsAndTheTitlePicturesAreCentred) {
     auto picture = game.actor(id);
     ASSERT_NE(picture, nullptr) << "title picture " << id;
     EXPECT_NEAR(picture->getX() + picture->getWidth() / 2, 512, 1) << "picture " << id << " centred";
-    EXPECT_DOUBLE_EQ(picture->realScaleX, scale) << "picture " << id;
-    EXPECT_DOUBLE_EQ(picture->realScaleY, scale) << "picture " << id;
+    EXPECT_DOUBLE_EQ(picture->core.realScaleX, scale) << "picture " << id;
+    EXPECT_DOUBLE_EQ(picture->core.realScaleY, scale) << "picture " << id;
   }
   EXPECT_EQ(game.attribute("PTries").toInt(), 0);
   EXPECT_TRUE(game.traced("Switching to scene 57"));

@@ -5,7 +5,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "scripts/levels/LevelValues.h"
 
 namespace play {

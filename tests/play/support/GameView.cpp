@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Scene.h"
+#include "com/quorvel/models/actor/Actor.h"
 
 namespace play::view {
 
@@ -18,7 +18,7 @@ std::vector<ActorPtr> actorsWhere(Keep keep) {
   if (!Engine::s.engine) return found;
   for (const auto& [key, value] : Engine::s.engine->actors.allActors.asIntMap().items) {
     auto a = value.isObject() ? std::dynamic_pointer_cast<quorvel::models::Actor>(value.asObject()) : nullptr;
-    if (a && !a->recycled && !a->dead && keep(*a)) found.push_back(a);
+    if (a && !a->recycled && !a->core.dead && keep(*a)) found.push_back(a);
   }
   std::sort(found.begin(), found.end(), [](const ActorPtr& a, const ActorPtr& b) { return a->ID < b->ID; });
   return found;
@@ -45,7 +45,7 @@ ActorPtr actor(int id) {
 }
 
 std::vector<ActorPtr> actorsOfType(int typeId) {
-  return actorsWhere([typeId](const quorvel::models::Actor& a) { return a.typeID == typeId; });
+  return actorsWhere([typeId](const quorvel::models::Actor& a) { return a.core.typeID == typeId; });
 }
 
 std::vector<ActorPtr> liveActors() {
@@ -59,9 +59,9 @@ uint64_t placesHash() {
     for (size_t i = 0; i < size; ++i) hash = (hash ^ static_cast<const unsigned char*>(data)[i]) * 0x100000001B3ull;
   };
   for (const auto& a : liveActors()) {
-    const double places[] = {a->realX, a->realY, a->realAngle};
+    const double places[] = {a->core.realX, a->core.realY, a->core.realAngle};
     add(&a->ID, sizeof a->ID);
-    add(&a->typeID, sizeof a->typeID);
+    add(&a->core.typeID, sizeof a->core.typeID);
     add(places, sizeof places);
   }
   return hash;

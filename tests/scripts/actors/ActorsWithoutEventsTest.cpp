@@ -42,7 +42,7 @@ TEST_F(ActorsWithoutEventsTest, EachTypeGetsItsScriptWhichRegistersNothingAndHas
     EXPECT_EQ(script->toString(), name);
     EXPECT_TRUE(script->scriptInit);
     EXPECT_TRUE(script->nameMap.asStringMap().items.empty());
-    EXPECT_TRUE(actor->whenUpdatedListeners.asArray().items.empty());
+    EXPECT_TRUE(actor->listeners.whenUpdatedListeners.asArray().items.empty());
     EXPECT_EQ(testing_support::errorOf([&] { script->setField("_Speed", Dynamic(1)); }), "Invalid field:_Speed");
     EXPECT_FALSE(trace.contains("with scripts." + name));
   }

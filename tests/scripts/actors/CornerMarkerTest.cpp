@@ -39,8 +39,8 @@ TEST_F(CornerMarkerTest, TurnsToTheAngleOfItsQuarterOfTheScreen) {
     ASSERT_TRUE(marker);
     EXPECT_DOUBLE_EQ(marker->getXCenter(), c.x);
     EXPECT_NEAR(marker->getAngle(), c.angle, scripts_testing::RADIAN);
-    EXPECT_DOUBLE_EQ(marker->realScaleX, 0.666);
-    EXPECT_DOUBLE_EQ(marker->realScaleY, 0.666);
+    EXPECT_DOUBLE_EQ(marker->core.realScaleX, 0.666);
+    EXPECT_DOUBLE_EQ(marker->core.realScaleY, 0.666);
   }
 }
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Region.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "runtime/Class.h"
 #include "scripts/ScriptsStartup.h"
 #include "scripts/levels/LevelScene.h"

@@ -82,15 +82,15 @@ TEST_F(DefensiveProteinTest, ComesOnCountedInOneOfItsLooksShrinkingAndTurnedByIt
       ASSERT_TRUE(script);
       EXPECT_EQ(count(), 4);
       EXPECT_NEAR(protein->getAngle(), c.angle, RADIAN);
-      EXPECT_TRUE(protein->drawActor) << "drawn once set up";
-      EXPECT_DOUBLE_EQ(protein->realScaleX, 0.666);
+      EXPECT_TRUE(protein->flags.drawActor) << "drawn once set up";
+      EXPECT_DOUBLE_EQ(protein->core.realScaleX, 0.666);
       const std::string look = protein->getAnimation();
       EXPECT_TRUE(look == "1" || look == "2" || look == "3" || look == "4") << look;
       EXPECT_FALSE(script->_InRegion);
       EXPECT_FALSE(script->_Engaged);
       step(31);
-      EXPECT_NEAR(protein->realScaleX, 0.5, 1e-9) << "half size after 0.3 s";
-      EXPECT_NEAR(protein->realScaleY, 0.5, 1e-9);
+      EXPECT_NEAR(protein->core.realScaleX, 0.5, 1e-9) << "half size after 0.3 s";
+      EXPECT_NEAR(protein->core.realScaleY, 0.5, 1e-9);
       ScriptActors::recycleActor(protein);
     }
 }

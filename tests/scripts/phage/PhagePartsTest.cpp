@@ -93,7 +93,7 @@ TEST_F(PhagePartsTest, TheAssembledPhageSetsOffTurnedAlongItsDrawnCourse) {
     const double drawn = script->_Random;
     ASSERT_GE(drawn, 0);
     ASSERT_LE(drawn, 8);
-    EXPECT_DOUBLE_EQ(phage->realScaleX, 0.666);
+    EXPECT_DOUBLE_EQ(phage->core.realScaleX, 0.666);
     EXPECT_NEAR(phage->getXVelocity(), 7 * std::cos(drawn * 45 * M_PI / 180), scripts_testing::SPEED);
     EXPECT_NEAR(phage->getYVelocity(), 7 * std::sin(drawn * 45 * M_PI / 180), scripts_testing::SPEED);
     EXPECT_NEAR(phage->getAngle(), (drawn * 45 + 90) * scripts::RADIANS_PER_DEGREE, scripts_testing::RADIAN);

@@ -33,7 +33,7 @@ class ViralGenomesTest : public scripts_testing::ScriptedGameTest {
     return create(typeId, x - HALF_FRAME, y - HALF_FRAME);
   }
   static std::shared_ptr<ViralGenome> rules(const ActorPtr& genome) {
-    return scriptOf<ViralGenome>(genome, "ActorEvents_" + std::to_string(genome->typeID));
+    return scriptOf<ViralGenome>(genome, "ActorEvents_" + std::to_string(genome->core.typeID));
   }
   // The scripts of the defensive proteins on stage.
   static std::vector<std::shared_ptr<quorvel::behavior::Script>> proteinScripts() {
@@ -59,7 +59,7 @@ TEST_F(ViralGenomesTest, TurnsByItsQuarterAndDriftsTowardsTheCentre) {
     auto genome = genomeCentredAt(33, c.x, c.y);
     ASSERT_TRUE(rules(genome));
     EXPECT_NEAR(genome->getAngle(), c.angle, scripts_testing::RADIAN);
-    EXPECT_DOUBLE_EQ(genome->realScaleX, 0.666);
+    EXPECT_DOUBLE_EQ(genome->core.realScaleX, 0.666);
     step();
     const double x = genome->getXCenter(), y = genome->getYCenter();
     step();
@@ -232,7 +232,7 @@ TEST_F(ViralGenomesTest, WhereTheCutTakesAGenomeOffTheCount) {
     setAttribute("Actors on Stage", Dynamic(10));
     auto player = create(c.player, 0, 0);
     // A coloured genome touches only a player of its colour.
-    if (player->animationMap.contains(genome->getAnimation())) player->setAnimation(genome->getAnimation());
+    if (player->drawing.animationMap.contains(genome->getAnimation())) player->setAnimation(genome->getAnimation());
     player->setXCenter(genome->getXCenter());
     player->setYCenter(genome->getYCenter());
     step(80);
@@ -250,7 +250,7 @@ TEST_F(ViralGenomesTest, DisabledItIsStillCountedColouredShrunkAndTurnedButDoesN
   genome->disableBehavior("ActorEvents_142");
   EXPECT_EQ(attribute("Actors on Stage").toFloat(), 3);
   EXPECT_NE(genome->getAnimation(), "Default");
-  EXPECT_DOUBLE_EQ(genome->realScaleX, 0.666);
+  EXPECT_DOUBLE_EQ(genome->core.realScaleX, 0.666);
   EXPECT_NEAR(genome->getAngle(), 0.7853981633974251, scripts_testing::RADIAN);
   const double x = genome->getXCenter(), y = genome->getYCenter();
   step(300);

@@ -12,8 +12,8 @@
 #include "com/quorvel/io/Data.h"
 
 #include "com/quorvel/behavior/Script.h"
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Region.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/actor/Collision.h"
 #include "com/quorvel/models/actor/Group.h"
@@ -209,19 +209,19 @@ void ScriptActors::makeActorNotPassThroughTerrain(const ActorArg& actor) {
   if (!settings::EngineSettings::s.NO_PHYSICS) {
     auto e = Script::s.engine.lock();
     if (b2World* world = e ? libraryWorld(*e) : nullptr) world->SetContinuousPhysics(true);
-    if (actor && actor->physicsMode == Actor::NORMAL_PHYSICS)
+    if (actor && actor->core.physicsMode == Actor::NORMAL_PHYSICS)
       if (b2Body* body = actor->libraryBody()) body->SetBullet(true);
     return;
   }
-  if (actor && actor->physicsMode == Actor::SIMPLE_PHYSICS) actor->continuousCollision = true;
+  if (actor && actor->core.physicsMode == Actor::SIMPLE_PHYSICS) actor->motion.continuousCollision = true;
 }
 
 void ScriptActors::makeActorPassThroughTerrain(const ActorArg& actor) {
   if (settings::EngineSettings::s.NO_PHYSICS) {
-    if (actor && actor->physicsMode == Actor::SIMPLE_PHYSICS) actor->continuousCollision = false;
+    if (actor && actor->core.physicsMode == Actor::SIMPLE_PHYSICS) actor->motion.continuousCollision = false;
     return;
   }
-  if (!actor || actor->physicsMode != Actor::NORMAL_PHYSICS) return;
+  if (!actor || actor->core.physicsMode != Actor::NORMAL_PHYSICS) return;
   if (b2Body* body = actor->libraryBody()) body->SetBullet(false);
   // The world's flag is shared: it stays on while any actor's body is
   // still a bullet.

@@ -10,7 +10,7 @@
 
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/graphics/BitmapWrapper.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "kit/ColorMatrixFilter.h"
 #include "kit/tween/Actuate.h"
@@ -78,9 +78,9 @@ void ScriptImagePlacement::attachImageToActor(const ImageInstance& img, const st
   }
   actor->addChild(img);
   if (pos == AT_BOTTOM) actor->setChildIndex(img, 0);
-  img->cacheParentAnchor = actor->cacheAnchor;
+  img->cacheParentAnchor = actor->drawing.cacheAnchor;
   place(img, x, y);
-  actor->attachedImages.push_back(img);
+  actor->drawing.attachedImages.push_back(img);
 }
 
 void ScriptImagePlacement::attachImageToLayer(const ImageInstance& img,
@@ -118,7 +118,7 @@ void ScriptImagePlacement::removeImage(const ImageInstance& img) {
   auto* parent = img->parent();
   if (!parent) return;
   if (auto* actor = dynamic_cast<models::Actor*>(parent)) {
-    auto& images = actor->attachedImages;
+    auto& images = actor->drawing.attachedImages;
     if (auto at = std::find(images.begin(), images.end(), img); at != images.end()) images.erase(at);
   } else if (auto* layer = dynamic_cast<models::scene::Layer*>(parent)) {
     auto& images = layer->attachedImages;

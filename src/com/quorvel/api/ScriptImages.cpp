@@ -12,8 +12,8 @@
 
 #include "com/quorvel/api/ScriptText.h"
 #include "com/quorvel/behavior/Script.h"
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Font.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "kit/ColorMatrixFilter.h"
 #include "kit/assets/AssetLibrary.h"
 #include "kit/display/BitmapData.h"

@@ -13,7 +13,7 @@
 #include "com/quorvel/graphics/BlendModes.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/io/Data.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/background/ColorBackground.h"
 #include "com/quorvel/models/background/GradientBackground.h"
 #include "com/quorvel/models/background/ImageBackground.h"
@@ -183,7 +183,8 @@ void ScriptLayers::setDrawingLayer(const RegularLayerArg& layer) {
 }
 
 void ScriptLayers::setDrawingLayerToActorLayer(const ActorArg& actor) {
-  if (actor && actor->layer && actor->layer->overlay) pointDrawingAt(actor->layer->overlay->graphics);
+  if (actor && actor->identity.layer && actor->identity.layer->overlay)
+    pointDrawingAt(actor->identity.layer->overlay->graphics);
 }
 
 void ScriptLayers::setDrawingLayerToSceneLayer() {

@@ -13,9 +13,9 @@
 #include "com/quorvel/behavior/Script.h"
 
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Region.h"
 #include "com/quorvel/models/Sound.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
 
@@ -80,14 +80,15 @@ void addToEngine(Script& script, EngineList table, const Dynamic& f) {
   if (engine::Engine* e = sceneTables(script)) addTo(script, e->listeners.*table, f);
 }
 
-using ActorList = Dynamic models::Actor::*;
+using models::actor::ActorListeners;
+using ActorList = Dynamic ActorListeners::*;
 
-void addToActor(Script& script, const Script::ActorArg& actor, ActorList list, int32_t models::Actor::*counter,
+void addToActor(Script& script, const Script::ActorArg& actor, ActorList list, int32_t ActorListeners::*counter,
                 const Dynamic& f) {
   if (!actor) return nullTarget(script, "actor");
-  const Dynamic target = actorList((*actor).*list);
+  const Dynamic target = actorList(actor->listeners.*list);
   append(script, target, f);
-  if (counter) ++((*actor).*counter);
+  if (counter) ++(actor->listeners.*counter);
   if (auto* own = script.ownActor()) own->registerListener(target, f);
 }
 
@@ -100,7 +101,7 @@ void addToRegion(Script& script, const Script::RegionArg& region, Dynamic models
 void addUpdatedOrDrawing(Script& script, const Script::ActorArg& actor, ActorList actorTable, EngineList engineTable,
                          const Dynamic& f) {
   models::Actor* target = actor ? actor.get() : script.ownActor();
-  if (target) return addTo(script, actorList(target->*actorTable), f);
+  if (target) return addTo(script, actorList(target->listeners.*actorTable), f);
   addToEngine(script, engineTable, f);
 }
 
@@ -179,7 +180,7 @@ void Script::addSceneCollisionListener(const Dynamic& first, const Dynamic& seco
   const Dynamic list = listUnder(inner, b);
   append(*this, list, f);
   if (auto* own = ownActor()) {
-    ++own->collisionListenerCount;
+    ++own->listeners.collisionListenerCount;
     own->registerListener(list, f);
   }
 }
@@ -196,19 +197,19 @@ void Script::addSoundListener(const Dynamic& soundOrChannel, const Listener& f) 
 }
 
 void Script::addWhenCreatedListener(const ActorArg& actor, const Listener& f) {
-  addToActor(*this, actor, &models::Actor::whenCreatedListeners, nullptr, f);
+  addToActor(*this, actor, &ActorListeners::whenCreatedListeners, nullptr, f);
 }
 void Script::addWhenKilledListener(const ActorArg& actor, const Listener& f) {
-  addToActor(*this, actor, &models::Actor::whenKilledListeners, nullptr, f);
+  addToActor(*this, actor, &ActorListeners::whenKilledListeners, nullptr, f);
 }
 void Script::addActorPositionListener(const ActorArg& actor, const Listener& f) {
-  addToActor(*this, actor, &models::Actor::positionListeners, &models::Actor::positionListenerCount, f);
+  addToActor(*this, actor, &ActorListeners::positionListeners, &ActorListeners::positionListenerCount, f);
 }
 void Script::addCollisionListener(const ActorArg& actor, const Listener& f) {
-  addToActor(*this, actor, &models::Actor::collisionListeners, &models::Actor::collisionListenerCount, f);
+  addToActor(*this, actor, &ActorListeners::collisionListeners, &ActorListeners::collisionListenerCount, f);
 }
 void Script::addMouseOverActorListener(const ActorArg& actor, const Listener& f) {
-  addToActor(*this, actor, &models::Actor::mouseOverListeners, nullptr, f);
+  addToActor(*this, actor, &ActorListeners::mouseOverListeners, nullptr, f);
 }
 void Script::addActorEntersRegionListener(const RegionArg& region, const Listener& f) {
   addToRegion(*this, region, &models::Region::whenActorEntersListeners, f);
@@ -218,11 +219,11 @@ void Script::addActorExitsRegionListener(const RegionArg& region, const Listener
 }
 
 void Script::addWhenUpdatedListener(const ActorArg& actor, const Listener& f) {
-  addUpdatedOrDrawing(*this, actor, &models::Actor::whenUpdatedListeners,
+  addUpdatedOrDrawing(*this, actor, &ActorListeners::whenUpdatedListeners,
                       &engine::EngineListeners::whenUpdatedListeners, f);
 }
 void Script::addWhenDrawingListener(const ActorArg& actor, const Listener& f) {
-  addUpdatedOrDrawing(*this, actor, &models::Actor::whenDrawingListeners,
+  addUpdatedOrDrawing(*this, actor, &ActorListeners::whenDrawingListeners,
                       &engine::EngineListeners::whenDrawingListeners, f);
 }
 

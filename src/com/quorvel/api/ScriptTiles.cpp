@@ -19,10 +19,10 @@
 #include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/io/Data.h"
 #include "com/quorvel/io/PolygonFit.h"
-#include "com/quorvel/models/Actor.h"
-#include "com/quorvel/models/ActorEngine.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/Scene.h"
+#include "com/quorvel/models/actor/Actor.h"
+#include "com/quorvel/models/actor/ActorEngine.h"
 #include "com/quorvel/models/actor/Collision.h"
 #include "com/quorvel/models/actor/CollisionPoint.h"
 #include "com/quorvel/models/scene/Layer.h"
@@ -279,7 +279,7 @@ Script::ActorArg ScriptTiles::createDynamicTile(const b2PolygonShape& shape, dou
   setup.shape.shapes = {std::make_shared<b2PolygonShape>(shape)};
   auto actor = models::Actor::create(setup);
   actor->name = "Terrain";
-  actor->typeID = -1;
+  actor->core.typeID = -1;
   actor->visible = false;
   e->layerStack.dynamicTiles[key] = actor;
   return actor;

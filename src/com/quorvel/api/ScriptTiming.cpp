@@ -8,7 +8,7 @@
 
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/behavior/TimedTask.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "kit/tween/Actuate.h"
 #include "kit/tween/Easing.h"
 #include "runtime/Class.h"

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 
 namespace quorvel::behavior {
 

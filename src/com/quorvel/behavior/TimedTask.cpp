@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "runtime/ClassBuilder.h"
 

@@ -10,7 +10,7 @@
 // it is not put back in the pool, whose clearing would empty them; it goes
 // when no listener holds it.
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/Collision.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "runtime/Error.h"
@@ -98,7 +98,7 @@ void EngineWorld::handleCollision(Actor& actor, const std::shared_ptr<Collision>
   if (!other) return;  // nothing to pair the actor with
 
   // 1 to 3. Type keys and group keys.
-  const int32_t typeA = actor.typeID, typeB = other->typeID;
+  const int32_t typeA = actor.core.typeID, typeB = other->core.typeID;
   int32_t groupA, groupB;
   if (settings::EngineSettings::s.NO_PHYSICS) {
     auto* self = dynamic_cast<Actor*>(event->thisActor.get());

@@ -12,8 +12,8 @@
 
 #include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/io/Data.h"
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/GameModel.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/models/actor/Sprite.h"
@@ -156,7 +156,7 @@ void EngineActors::dropActorTables() {
     allActors.asIntMap().items.clear();
   }
   for (const auto& actor : doomed)
-    if (actor && !actor->destroyed) actor->destroy();
+    if (actor && !actor->core.destroyed) actor->destroy();
   allActors = Dynamic();
   actorsOfType = Dynamic();
   recycledActorsOfType = Dynamic();
@@ -246,8 +246,8 @@ ActorPtr EngineActors::createActor(const std::shared_ptr<models::scene::ActorIns
       actor->setAngle(instance->angle, false);
     } else {
       // Turned about its centre: the origin point moves there for the turn.
-      const auto ox = runtime::floorToInt(actor->currOrigin->x);
-      const auto oy = runtime::floorToInt(actor->currOrigin->y);
+      const auto ox = runtime::floorToInt(actor->drawing.currOrigin->x);
+      const auto oy = runtime::floorToInt(actor->drawing.currOrigin->y);
       actor->setOriginPoint(runtime::floorToInt(actor->cacheWidth / 2), runtime::floorToInt(actor->cacheHeight / 2));
       actor->setAngle(instance->angle, false);
       actor->setOriginPoint(ox, oy);
@@ -257,12 +257,12 @@ ActorPtr EngineActors::createActor(const std::shared_ptr<models::scene::ActorIns
   if (instance->scaleX != 1 || instance->scaleY != 1) {
     const double c = std::floor(actor->cacheWidth * 0.5);
     const double d = std::floor(actor->cacheHeight * 0.5);
-    if (actor->currOrigin->x != c || actor->currOrigin->y != d) {
+    if (actor->drawing.currOrigin->x != c || actor->drawing.currOrigin->y != d) {
       // The instance's position is that of the unscaled actor about its
       // origin point: keep the scaled one's origin where it was.
       const double t = instance->angle * RADIANS_PER_DEGREE;
-      const double k = (actor->currOrigin->x - c) * instance->scaleX - actor->currOffsetX;
-      const double l = (actor->currOrigin->y - d) * instance->scaleY - actor->currOffsetY;
+      const double k = (actor->drawing.currOrigin->x - c) * instance->scaleX - actor->currOffsetX;
+      const double l = (actor->drawing.currOrigin->y - d) * instance->scaleY - actor->currOffsetY;
       actor->setX(std::cos(t) * k + actor->getX() - std::sin(t) * l);
       actor->setY(std::cos(t) * l + std::sin(t) * k + actor->getY());
     }
@@ -303,7 +303,7 @@ namespace {
 
 // The created listeners of the actor's type, then of its group.
 void tellCreated(Engine& engine, const ActorPtr& actor) {
-  const Dynamic typeList = listUnder(engine.listeners.whenTypeGroupCreatedListeners, actor->type);
+  const Dynamic typeList = listUnder(engine.listeners.whenTypeGroupCreatedListeners, actor->identity.type);
   const Dynamic groupList = listUnder(engine.listeners.whenTypeGroupCreatedListeners, actor->getGroup());
   if (!typeList.isNull()) EngineListeners::invokeListeners(typeList, Dynamic(actor));
   if (!groupList.isNull()) EngineListeners::invokeListeners(groupList, Dynamic(actor));
@@ -342,32 +342,32 @@ ActorPtr EngineActors::getRecycledActorOfTypeOnLayer(const ActorTypePtr& type, d
       }
   if (!a) return createActorOfType(type, x, y, layerID);
 
-  a->createTime = kit::Lib::getTimer();
+  a->identity.createTime = kit::Lib::getTimer();
   if (!allActors.isIntMap()) allActors = Dynamic::intMap();
   allActors.asIntMap().items.insert_or_assign(a->ID, Dynamic(a));
-  a->dead = a->dying = a->recycled = a->killLeaveScreen = false;
+  a->core.dead = a->core.dying = a->recycled = a->flags.killLeaveScreen = false;
   // Recycled while the game was paused, it missed the unpausing: it starts
   // again as a new actor would, running.
-  if (a->paused) a->unpause();
+  if (a->core.paused) a->unpause();
   a->switchToDefaultAnimation();
   a->enableAllBehaviors();
-  if (a->physicsMode == Actor::NORMAL_PHYSICS && a->body) {
-    a->body->setAlwaysActive(false);
-    a->body->setEnabled(true);
-    a->body->setAwake(true);
+  if (a->core.physicsMode == Actor::NORMAL_PHYSICS && a->core.body) {
+    a->core.body->setAlwaysActive(false);
+    a->core.body->setEnabled(true);
+    a->core.body->setAwake(true);
   }
-  a->registry = Dynamic::stringMap();
+  a->scripting.registry = Dynamic::stringMap();
   a->enableActorDrawing();
   a->setXY(x, y, false, true);
-  if (a->physicsMode == Actor::NORMAL_PHYSICS) {
+  if (a->core.physicsMode == Actor::NORMAL_PHYSICS) {
     a->colX = x;
     a->colY = y;
   }
   a->setAngle(0, false);
-  a->setIgnoreGravity(a->defaultGravity);
+  a->setIgnoreGravity(a->flags.defaultGravity);
   a->alpha = 1.0;
-  a->realScaleX = a->realScaleY = 1.0;
-  if (a->bodyDef) a->continuousCollision = a->bodyDef->def.bullet;
+  a->core.realScaleX = a->core.realScaleY = 1.0;
+  if (a->bodyState.bodyDef) a->motion.continuousCollision = a->bodyState.bodyDef->def.bullet;
   a->updateTweenProperties();
   a->updateDrawingMatrix(true);
   engine_.layerStack.moveActorToLayer(*a, engine_.layerStack.getLayerById(layerID));
@@ -389,47 +389,48 @@ ActorPtr EngineActors::getRecycledActorOfType(const ActorTypePtr& type, double x
 void EngineActors::recycleActor(const ActorPtr& a) {
   if (!a || a->recycled) return;
   // Both lists before any listener runs: a listener may change the group.
-  const Dynamic typeList = listUnder(engine_.listeners.whenTypeGroupDiesListeners, a->type);
+  const Dynamic typeList = listUnder(engine_.listeners.whenTypeGroupDiesListeners, a->identity.type);
   const Dynamic groupList = listUnder(engine_.listeners.whenTypeGroupDiesListeners, a->getGroup());
-  EngineListeners::invokeListeners(a->whenKilledListeners);
+  EngineListeners::invokeListeners(a->listeners.whenKilledListeners);
   if (!typeList.isNull()) EngineListeners::invokeListeners(typeList, Dynamic(a));
   if (!groupList.isNull()) EngineListeners::invokeListeners(groupList, Dynamic(a));
   // A listener may have recycled or removed it already.
-  if (a->recycled || a->destroyed) return;
+  if (a->recycled || a->core.destroyed) return;
 
-  if (a->isHUD) a->unanchorFromScreen();
-  if (a->alwaysSimulate) a->makeSometimesSimulate(false);
-  a->firstMove = false;
+  if (a->core.isHUD) a->unanchorFromScreen();
+  if (a->core.alwaysSimulate) a->makeSometimesSimulate(false);
+  a->motion.firstMove = false;
   a->setXY(PARKED, PARKED, false, true);
   a->colX = a->colY = PARKED;
   a->recycled = true;
-  a->killLeaveScreen = false;
-  a->lastScreenState = a->lastSceneState = false;
+  a->flags.killLeaveScreen = false;
+  a->screen.lastScreenState = a->screen.lastSceneState = false;
   a->cancelTweens();
   a->clearFilters();
   a->resetBlendMode();
   a->fadeTo(1, 0.01, Dynamic());
-  a->realScaleX = a->realScaleY = 1;
+  a->core.realScaleX = a->core.realScaleY = 1;
   a->switchToDefaultAnimation();
   a->disableActorDrawing();
   a->removeAttachedImages();
-  const bool withBody = a->physicsMode == Actor::NORMAL_PHYSICS && a->body;
+  const bool withBody = a->core.physicsMode == Actor::NORMAL_PHYSICS && a->core.body;
   if (withBody)
-    if (physics::B2World* w = a->body->world()) w->endContacts(*a->body);
+    if (physics::B2World* w = a->core.body->world()) w->endContacts(*a->core.body);
   a->removeAllListeners();
   a->resetListeners();
-  engine_.layerStack.removeActorFromLayer(*a, a->layer);
+  engine_.layerStack.removeActorFromLayer(*a, a->identity.layer);
   if (withBody) {
     // Disabled and asleep, it leaves the step and the contacts; always
     // active keeps the world's screen rules from enabling it again should
     // the view ever pass its parking place.
-    a->body->setAlwaysActive(true);
-    a->body->setEnabled(false);
-    a->body->setAwake(false);
-    if (b2Body* b = a->body->body()) b->SetBullet(a->type && a->type->bodyDef ? a->type->bodyDef->def.bullet : false);
+    a->core.body->setAlwaysActive(true);
+    a->core.body->setEnabled(false);
+    a->core.body->setAwake(false);
+    if (b2Body* b = a->core.body->body())
+      b->SetBullet(a->identity.type && a->identity.type->bodyDef ? a->identity.type->bodyDef->def.bullet : false);
   }
-  a->xSpeed = a->ySpeed = a->rSpeed = 0;
-  a->continuousCollision = false;
+  a->core.xSpeed = a->core.ySpeed = a->core.rSpeed = 0;
+  a->motion.continuousCollision = false;
 
   if (engine_.mainLoop.tasks.isArray()) {
     // One by one from the end, so that a task walk in progress keeps its place.
@@ -452,16 +453,16 @@ void EngineActors::removeActor(const ActorPtr& a) {
     auto& live = allActors.asIntMap().items;
     if (auto found = live.find(a->ID); found != live.end() && sameObject(found->second, a.get())) live.erase(found);
   }
-  engine_.layerStack.removeActorFromLayer(*a, a->layer);
+  engine_.layerStack.removeActorFromLayer(*a, a->identity.layer);
   a->destroy();
-  if (a->type && a->typeID != -1) {
+  if (a->identity.type && a->core.typeID != -1) {
     if (actorsOfType.isIntMap())
-      if (auto found = actorsOfType.asIntMap().items.find(a->typeID); found != actorsOfType.asIntMap().items.end())
+      if (auto found = actorsOfType.asIntMap().items.find(a->core.typeID); found != actorsOfType.asIntMap().items.end())
         removeFirst(found->second, a.get());
     // Out of the pool too: a destroyed actor is never handed out again, and
     // the pool no longer keeps it alive for the rest of the scene.
     if (recycledActorsOfType.isIntMap())
-      if (auto found = recycledActorsOfType.asIntMap().items.find(a->typeID);
+      if (auto found = recycledActorsOfType.asIntMap().items.find(a->core.typeID);
           found != recycledActorsOfType.asIntMap().items.end())
         removeFirst(found->second, a.get());
   }

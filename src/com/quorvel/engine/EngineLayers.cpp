@@ -9,9 +9,9 @@
 #include <limits>
 
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Background.h"
 #include "com/quorvel/models/Scene.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/models/scene/Tile.h"
 #include "com/quorvel/models/scene/TileLayer.h"
@@ -419,11 +419,11 @@ void EngineLayers::removeActorFromLayer(models::Actor& actor, const LayerPtr& fr
 }
 
 void EngineLayers::bringToFront(models::Actor& actor) {
-  if (!actor.isHUD) moveActorToLayer(actor, topLayer);
+  if (!actor.core.isHUD) moveActorToLayer(actor, topLayer);
 }
 
 void EngineLayers::sendToBack(models::Actor& actor) {
-  if (!actor.isHUD) moveActorToLayer(actor, bottomLayer);
+  if (!actor.core.isHUD) moveActorToLayer(actor, bottomLayer);
 }
 
 namespace {
@@ -443,13 +443,13 @@ LayerPtr nextInteractive(const std::map<int32_t, RegularLayerPtr>& layersToDraw,
 }  // namespace
 
 void EngineLayers::bringForward(models::Actor& actor) {
-  if (actor.isHUD || !actor.layer) return;
-  if (auto to = nextInteractive(layersToDraw, actor.layer->order, 1)) moveActorToLayer(actor, to);
+  if (actor.core.isHUD || !actor.identity.layer) return;
+  if (auto to = nextInteractive(layersToDraw, actor.identity.layer->order, 1)) moveActorToLayer(actor, to);
 }
 
 void EngineLayers::sendBackward(models::Actor& actor) {
-  if (actor.isHUD || !actor.layer) return;
-  if (auto to = nextInteractive(layersToDraw, actor.layer->order, -1)) moveActorToLayer(actor, to);
+  if (actor.core.isHUD || !actor.identity.layer) return;
+  if (auto to = nextInteractive(layersToDraw, actor.identity.layer->order, -1)) moveActorToLayer(actor, to);
 }
 
 void EngineLayers::setColorBackground(const std::shared_ptr<models::Background>& background) {

@@ -21,8 +21,8 @@
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/input/Input.h"
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Region.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/models/scene/Tile.h"
@@ -64,7 +64,7 @@ namespace {
 using models::Actor;
 
 bool bodyActive(const Actor& a) {
-  const b2Body* b = a.body ? a.body->body() : nullptr;
+  const b2Body* b = a.core.body ? a.core.body->body() : nullptr;
   return b && b->IsEnabled();
 }
 
@@ -116,14 +116,14 @@ void EngineLoop::postUpdate(double now) {
   }
   lastTime = now;
   for (const auto& a : EngineActors::ActorWalk(engine_.actors)) {
-    if (!a || (a->physicsMode == Actor::NORMAL_PHYSICS && !a->body)) continue;
-    if (a->currAnimation && a->currAnimation->needsBitmapUpdate()) a->currAnimation->updateBitmap();
-    if (a->dead || a->dying) {
+    if (!a || (a->core.physicsMode == Actor::NORMAL_PHYSICS && !a->core.body)) continue;
+    if (a->core.currAnimation && a->core.currAnimation->needsBitmapUpdate()) a->core.currAnimation->updateBitmap();
+    if (a->core.dead || a->core.dying) {
       engine_.actors.removeActor(a);
-    } else if (a->updateMatrix || a->resetOrigin) {
+    } else if (a->core.updateMatrix || a->flags.resetOrigin) {
       a->updateDrawingMatrix(true);
-      a->updateMatrix = a->resetOrigin = false;
-    } else if (a->smoothMove && (a->drawX != a->realX || a->drawY != a->realY)) {
+      a->core.updateMatrix = a->flags.resetOrigin = false;
+    } else if (a->motion.smoothMove && (a->motion.drawX != a->core.realX || a->motion.drawY != a->core.realY)) {
       a->updateDrawingMatrix(true);
     }
   }
@@ -213,7 +213,7 @@ void EngineLoop::update(double elapsed) {
   keyPollOccurred = false;
   if (disableCollisionList.isArray())
     for (const auto& v : disableCollisionList.asArray().items)
-      if (auto a = v.isObject() ? v.as<Actor>() : nullptr) a->handlesCollisions = false;
+      if (auto a = v.isObject() ? v.as<Actor>() : nullptr) a->core.handlesCollisions = false;
 
   if (engine_.layerStack.animatedTiles)
     for (const auto& tile : *engine_.layerStack.animatedTiles) {
@@ -307,30 +307,30 @@ void EngineLoop::walkTasks() {
 void EngineLoop::updateActors(double elapsed) {
   for (const auto& a : EngineActors::ActorWalk(engine_.actors)) {
     // One recycled or removed by an earlier actor's update is passed over.
-    if (!a || a->dead || a->recycled || a->destroyed) continue;
-    const bool normal = a->physicsMode == Actor::NORMAL_PHYSICS;
+    if (!a || a->core.dead || a->recycled || a->core.destroyed) continue;
+    const bool normal = a->core.physicsMode == Actor::NORMAL_PHYSICS;
     // Read for each actor: an earlier one's update may move the camera.
     const bool inView = (!normal || bodyActive(*a)) && View::now().holds(*a);
-    a->isOnScreenCache = inView || a->isHUD;
+    a->screen.isOnScreenCache = inView || a->core.isHUD;
     bool updating = false;
     if (normal) {
-      if (!a->body) continue;
-      if (a->killLeaveScreen && !inView) {
+      if (!a->core.body) continue;
+      if (a->flags.killLeaveScreen && !inView) {
         engine_.actors.recycleActor(a);
         continue;
       }
-      updating = bodyActive(*a) || a->alwaysSimulate || a->isHUD;
-    } else if (a->killLeaveScreen) {
+      updating = bodyActive(*a) || a->core.alwaysSimulate || a->core.isHUD;
+    } else if (a->flags.killLeaveScreen) {
       if (!inView) {
         engine_.actors.recycleActor(a);
         continue;
       }
       updating = true;
     } else {
-      updating = inView || a->alwaysSimulate || a->isHUD;
+      updating = inView || a->core.alwaysSimulate || a->core.isHUD;
     }
     if (updating) a->innerUpdate(elapsed, false);
-    if (a->dead && disableCollisionList.isArray()) disableCollisionList.asArray().items.push_back(Dynamic(a));
+    if (a->core.dead && disableCollisionList.isArray()) disableCollisionList.asArray().items.push_back(Dynamic(a));
   }
 }
 
@@ -342,21 +342,22 @@ void EngineLoop::draw() {
   engine_.g->graphics = engine_.transitionLayer->graphics;
   engine_.g->resetGraphicsSettings();
   for (const auto& a : EngineActors::ActorWalk(engine_.actors)) {
-    if (!a || !a->layer || !a->whenDrawingListeners.isArray() || a->whenDrawingListeners.asArray().items.empty())
+    if (!a || !a->identity.layer || !a->listeners.whenDrawingListeners.isArray() ||
+        a->listeners.whenDrawingListeners.asArray().items.empty())
       continue;
-    engine_.g->graphics = a->layer->overlay->graphics;
+    engine_.g->graphics = a->identity.layer->overlay->graphics;
     engine_.g->drawActor = true;
     engine_.g->actor = a;
-    if (!a->smoothMove) {
+    if (!a->motion.smoothMove) {
       engine_.g->x = a->colX * engine_.g->scaleX;
       engine_.g->y = a->colY * engine_.g->scaleY;
     } else {
-      engine_.g->x = (a->drawX - std::floor(a->cacheWidth / 2) - a->currOffsetX) * engine_.g->scaleX;
-      engine_.g->y = (a->drawY - std::floor(a->cacheHeight / 2) - a->currOffsetY) * engine_.g->scaleY;
+      engine_.g->x = (a->motion.drawX - std::floor(a->cacheWidth / 2) - a->currOffsetX) * engine_.g->scaleX;
+      engine_.g->y = (a->motion.drawY - std::floor(a->cacheHeight / 2) - a->currOffsetY) * engine_.g->scaleY;
     }
     engine_.g->resetGraphicsSettings();
     try {
-      EngineListeners::invokeListeners(a->whenDrawingListeners, engine_.g, 0, 0);
+      EngineListeners::invokeListeners(a->listeners.whenDrawingListeners, engine_.g, 0, 0);
     } catch (...) {
       // A value that ends the frame must not leave the drawing context on
       // this actor's overlay (nor holding the actor) for whatever draws

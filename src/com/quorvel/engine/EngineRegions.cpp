@@ -19,10 +19,10 @@
 #include <string>
 
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Region.h"
 #include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/Terrain.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/Collision.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/models/scene/RegionDef.h"
@@ -445,12 +445,12 @@ void EngineWorld::loadJoints() {
   // has no body yet.
   auto bodyOf = [this](const physics::B2JointDef& def, int32_t actorID) -> BodyPtr {
     auto actor = engine_.actors.getActor(actorID);
-    if (!actor || !actor->body || !actor->body->body()) {
+    if (!actor || !actor->core.body || !actor->core.body->body()) {
       runtime::trace("Engine.loadJoints: joint " + std::to_string(def.ID) + " is left out: actor " +
                      std::to_string(actorID) + (actor ? " has no body" : " does not exist"));
       return nullptr;
     }
-    return actor->body;
+    return actor->core.body;
   };
   auto secondOf = [&](const physics::B2JointDef& def) -> BodyPtr {
     if (def.actor2 == physics::B2JointDef::GROUND) return world->groundBody().self<B2Body>();

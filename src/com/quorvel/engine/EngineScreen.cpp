@@ -14,8 +14,8 @@
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/io/Data.h"
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Scene.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/physics/B2DebugDraw.h"
 #include "com/quorvel/physics/B2World.h"
@@ -154,8 +154,8 @@ void EngineScreen::moveCamera(double x, double y) {
   double cx = x, cy = y;
   if (engine_.scenes.camera) {
     engine_.scenes.camera->setLocation(x, y);
-    cx = engine_.scenes.camera->realX;
-    cy = engine_.scenes.camera->realY;
+    cx = engine_.scenes.camera->core.realX;
+    cy = engine_.scenes.camera->core.realY;
   }
   cx -= EngineScreen::screen.screenWidthHalf;
   cy -= EngineScreen::screen.screenHeightHalf;
@@ -205,7 +205,7 @@ void EngineScreen::setZoom(double zoom) {
   engine_.root->scrollRect =
       std::make_shared<kit::Rectangle>(0, 0, EngineScreen::screen.screenWidth * settings::EngineSettings::s.SCALE,
                                        EngineScreen::screen.screenHeight * settings::EngineSettings::s.SCALE);
-  if (engine_.scenes.camera) moveCamera(engine_.scenes.camera->realX, engine_.scenes.camera->realY);
+  if (engine_.scenes.camera) moveCamera(engine_.scenes.camera->core.realX, engine_.scenes.camera->core.realY);
   if (!isHUDZoomable && engine_.hudLayer) engine_.hudLayer->scaleX = engine_.hudLayer->scaleY = 1 / zoom;
 }
 
@@ -265,15 +265,15 @@ void EngineScreen::reloadScreen() {
     if (engine_.g) engine_.g->scaleX = engine_.g->scaleY = settings::EngineSettings::s.SCALE;
     notifyScaleListeners(*engine_.root);
     for (const auto& actor : EngineActors::ActorWalk(engine_.actors))
-      if (actor && !actor->dead && !actor->recycled) actor->updateMatrix = true;
+      if (actor && !actor->core.dead && !actor->recycled) actor->core.updateMatrix = true;
     if (engine_.actors.recycledActorsOfType.isIntMap())
       for (const auto& [type, pool] : engine_.actors.recycledActorsOfType.asIntMap().items) {
         if (!pool.isArray()) continue;
         for (const auto& item : pool.asArray().items) {
           auto actor = item.isObject() ? std::dynamic_pointer_cast<models::Actor>(item.asObject()) : nullptr;
           if (!actor) continue;
-          if (actor->currAnimation) actor->currAnimation->framesUpdated();
-          actor->updateMatrix = true;
+          if (actor->core.currAnimation) actor->core.currAnimation->framesUpdated();
+          actor->core.updateMatrix = true;
         }
       }
     if (engine_.g) {
@@ -281,7 +281,7 @@ void EngineScreen::reloadScreen() {
       if (engine_.g->font && engine_.g->font->fontScale != settings::EngineSettings::s.SCALE)
         engine_.g->font->fontScale = settings::EngineSettings::s.SCALE;
     }
-    if (engine_.scenes.camera) moveCamera(engine_.scenes.camera->realX, engine_.scenes.camera->realY);
+    if (engine_.scenes.camera) moveCamera(engine_.scenes.camera->core.realX, engine_.scenes.camera->core.realY);
   }
   takeRootMetrics();
   if (stats && Engine::s.stage) {

@@ -4,8 +4,8 @@
 #include "com/quorvel/engine/EngineLoop.h"
 #include "com/quorvel/engine/EngineScreen.h"
 #include "com/quorvel/input/Input.h"
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Region.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "kit/Lib.h"
 

@@ -7,7 +7,7 @@
 // Depends on: Engine, its screen and loop parts, the input. Does not: own anything.
 #pragma once
 
-#include "com/quorvel/models/ActorEngine.h"
+#include "com/quorvel/models/actor/ActorEngine.h"
 
 namespace quorvel::engine {
 

@@ -28,9 +28,9 @@
 #include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/input/Input.h"
 #include "com/quorvel/io/Data.h"
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/Scene.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/models/behaviors/Attribute.h"
@@ -228,7 +228,7 @@ void SceneSwitch::loadTerrain() {
     setup.shape.shapes = wireframe->shape;
     auto actor = models::Actor::create(setup);
     actor->name = "Terrain";
-    actor->typeID = -1;
+    actor->core.typeID = -1;
     actor->visible = false;
     if (terrain) terrain->addChild(Dynamic(actor));
   }
@@ -257,7 +257,7 @@ void SceneSwitch::loadCamera() {
   setup.autoScale = true;
   camera = models::Actor::create(setup);
   camera->name = "Camera";
-  camera->isCamera = true;
+  camera->core.isCamera = true;
   EngineScreen::screen.cameraX = 0;
   EngineScreen::screen.cameraY = 0;
 }

@@ -1,6 +1,5 @@
 #include "com/quorvel/models/ModelsStartup.h"
 
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Atlas.h"
 #include "com/quorvel/models/Font.h"
 #include "com/quorvel/models/GameModel.h"
@@ -10,6 +9,7 @@
 #include "com/quorvel/models/Sound.h"
 #include "com/quorvel/models/SoundChannel.h"
 #include "com/quorvel/models/Terrain.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/actor/Collision.h"

@@ -8,7 +8,7 @@
 
 #include <box2d/box2d.h>
 
-#include "com/quorvel/models/ActorEngine.h"
+#include "com/quorvel/models/actor/ActorEngine.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2FixtureDef.h"
 #include "com/quorvel/physics/B2World.h"
@@ -78,11 +78,11 @@ void Region::constructRegion(ActorEngine* engine, double x, double y, const Shap
   construct(s);
 
   // A region: always simulated, never solid.
-  alwaysSimulate = true;
+  core.alwaysSimulate = true;
   name = "Region";
-  isRegion = true;
-  isTerrainRegion = false;
-  solid = false;
+  core.isRegion = true;
+  core.isTerrainRegion = false;
+  flags.solid = false;
 
   // Its shapes, and no actors inside yet.
   simpleBounds = bounds;
@@ -102,12 +102,12 @@ void Region::constructRegion(ActorEngine* engine, double x, double y, const Shap
     resetReal(x, y);
     return;
   }
-  if (!body || !body->body()) return;
+  if (!core.body || !core.body->body()) return;
 
   // Asleep until something touches it; gravity does not move it.
-  body->body()->SetSleepingAllowed(true);
-  body->setAwake(false);
-  body->setIgnoreGravity(true);
+  core.body->body()->SetSleepingAllowed(true);
+  core.body->setAwake(false);
+  core.body->setIgnoreGravity(true);
 
   if (!first) return;
   if (first->GetType() == b2Shape::e_polygon) {
@@ -126,7 +126,7 @@ void Region::constructRegion(ActorEngine* engine, double x, double y, const Shap
       def.def.restitution = 0;
       def.def.density = 0.1f;
       def.groupID = -1000;
-      body->world()->createFixture(*body, def);
+      core.body->world()->createFixture(*core.body, def);
       b2AABB piece;
       shape->ComputeAABB(&piece, identity, 0);
       box.Combine(piece);
@@ -195,7 +195,7 @@ void Region::innerUpdate([[maybe_unused]] double elapsed, [[maybe_unused]] bool 
   // Without physics nothing ends a contact: drop the actors whose boxes
   // no longer overlap the region's.
   if (settings::EngineSettings::s.NO_PHYSICS && containedActors.isIntMap()) {
-    ActorEngine* world = engine ? engine : ActorEngine::current();
+    ActorEngine* world = core.engine ? core.engine : ActorEngine::current();
     std::vector<int32_t> ids;
     for (const auto& [id, value] : containedActors.asIntMap().items) ids.push_back(id);
     for (int32_t id : ids) {
@@ -207,8 +207,9 @@ void Region::innerUpdate([[maybe_unused]] double elapsed, [[maybe_unused]] bool 
       }
       if (actor->ID == -1 || queuedToLeave(actor.get())) continue;
       // A recycled actor has left the scene, wherever its box was.
-      const bool left = actor->recycled || (HITBOX && actor->HITBOX && HITBOX->parent && actor->HITBOX->parent &&
-                                            !HITBOX->collide(*actor->HITBOX));
+      const bool left =
+          actor->recycled || (masks.HITBOX && actor->masks.HITBOX && masks.HITBOX->parent &&
+                              actor->masks.HITBOX->parent && !masks.HITBOX->collide(*actor->masks.HITBOX));
       if (left) queueExit(actor);
     }
   }
@@ -230,8 +231,8 @@ void Region::innerUpdate([[maybe_unused]] double elapsed, [[maybe_unused]] bool 
 }
 
 bool Region::isMouseOver() {
-  const settings::ScreenStatics& screen = ActorEngine::screenOf(engine);
-  const settings::PointerState pointer = ActorEngine::pointerOf(engine);
+  const settings::ScreenStatics& screen = ActorEngine::screenOf(core.engine);
+  const settings::PointerState pointer = ActorEngine::pointerOf(core.engine);
   const double mx = (screen.cameraX + pointer.mouseX) / settings::EngineSettings::s.SCALE;
   const double my = (screen.cameraY + pointer.mouseY) / settings::EngineSettings::s.SCALE;
   const double left = getX(true), top = getY(true);
@@ -247,14 +248,14 @@ void Region::setLocation(double x, double y) {
 
 void Region::follow(const ActorPtr& other) {
   if (!other) return;
-  setX(other->realX + other->cacheWidth * 0.5);
-  setY(other->realY + other->cacheHeight * 0.5);
+  setX(other->core.realX + other->cacheWidth * 0.5);
+  setY(other->core.realY + other->cacheHeight * 0.5);
 }
 
 void Region::setRegionSize(double width, double height) {
   // Without a body, or a body without fixtures, the size does not change,
   // and neither does the place.
-  if (!body || !body->world() || body->fixtures().empty()) return;
+  if (!core.body || !core.body->world() || core.body->fixtures().empty()) return;
   const double pw = settings::EngineSettings::toPhysicalUnits(width);
   const double ph = settings::EngineSettings::toPhysicalUnits(height);
   // A script's size the physics library cannot build leaves the region as it was.
@@ -278,11 +279,11 @@ void Region::setRegionSize(double width, double height) {
   def.def.isSensor = true;
   def.groupID = -1000;
 
-  physics::B2World* world = body->world();
+  physics::B2World* world = core.body->world();
   std::vector<physics::B2Fixture*> old;
-  for (const auto& f : body->fixtures()) old.push_back(f.get());
+  for (const auto& f : core.body->fixtures()) old.push_back(f.get());
   for (auto* f : old) world->destroyFixture(*f);
-  world->createFixture(*body, def);
+  world->createFixture(*core.body, def);
   regionWidth = cacheWidth = settings::EngineSettings::toPixelUnits(pw);
   regionHeight = cacheHeight = settings::EngineSettings::toPixelUnits(ph);
 

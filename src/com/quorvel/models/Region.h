@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "kit/geom/Point.h"
 
 namespace quorvel::models {

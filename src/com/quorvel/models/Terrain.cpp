@@ -9,7 +9,7 @@
 #include <box2d/b2_collision.h>
 #include <box2d/b2_polygon_shape.h>
 
-#include "com/quorvel/models/ActorEngine.h"
+#include "com/quorvel/models/actor/ActorEngine.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2FixtureDef.h"
 #include "com/quorvel/physics/B2World.h"
@@ -84,19 +84,19 @@ void Terrain::construct(ActorEngine* engine, double x, double y, const ShapeList
 
   // Terrain: its fill colour, always simulated, and its first shape kept.
   this->fillColor = fillColor;
-  alwaysSimulate = true;
-  isRegion = false;
-  isTerrainRegion = true;
+  core.alwaysSimulate = true;
+  core.isRegion = false;
+  core.isTerrainRegion = true;
   copy = first;
 
   // Without a physics world there is no body to shape.
-  if (!body) return;
-  physics::B2World* world = body->world();
+  if (!core.body) return;
+  physics::B2World* world = core.body->world();
 
   // Terrain never moves by itself.
-  if (b2Body* b = body->body()) b->SetSleepingAllowed(true);
-  body->setAwake(false);
-  body->setIgnoreGravity(true);
+  if (b2Body* b = core.body->body()) b->SetSleepingAllowed(true);
+  core.body->setAwake(false);
+  core.body->setIgnoreGravity(true);
 
   if (!first) return;
   if (first->GetType() == b2Shape::e_polygon) {
@@ -113,7 +113,7 @@ void Terrain::construct(ActorEngine* engine, double x, double y, const ShapeList
       fixture.def.density = 0.1f;
       fixture.def.restitution = 0;
       fixture.groupID = groupID;
-      world->createFixture(*body, fixture);
+      world->createFixture(*core.body, fixture);
       growBy(box, *shape);
     }
     regionWidth = originalWidth = roundedPixels(box.lowerBound.x - box.upperBound.x);
@@ -132,7 +132,7 @@ void Terrain::setRegionSize(double width, double height) {
   const double pw = settings::EngineSettings::toPhysicalUnits(width),
                ph = settings::EngineSettings::toPhysicalUnits(height);
 
-  if (body && !body->fixtures().empty()) {
+  if (core.body && !core.body->fixtures().empty()) {
     ShapePtr shape;
     if (!isCircle) {
       shape = createBox(width, height);  // null (traced) for a box without area
@@ -154,11 +154,11 @@ void Terrain::setRegionSize(double width, double height) {
     fixture.setShape(shape);
     fixture.def.isSensor = false;
     fixture.groupID = groupID;
-    physics::B2World* world = body->world();
+    physics::B2World* world = core.body->world();
     std::vector<physics::B2Fixture*> old;
-    for (const auto& f : body->fixtures()) old.push_back(f.get());
+    for (const auto& f : core.body->fixtures()) old.push_back(f.get());
     for (physics::B2Fixture* f : old) world->destroyFixture(*f);
-    world->createFixture(*body, fixture);
+    world->createFixture(*core.body, fixture);
     regionWidth = settings::EngineSettings::toPixelUnits(pw);
     regionHeight = settings::EngineSettings::toPixelUnits(ph);
   }
@@ -178,8 +178,8 @@ void Terrain::setLocation(double x, double y) {
 
 void Terrain::follow(const ActorPtr& actor) {
   if (!actor) runtime::throwText("Terrain.follow: no actor to follow");
-  setX(actor->cacheWidth * 0.5 + actor->realX);
-  setY(actor->cacheHeight * 0.5 + actor->realY);
+  setX(actor->cacheWidth * 0.5 + actor->core.realX);
+  setY(actor->cacheHeight * 0.5 + actor->core.realY);
 }
 
 HELIX_DEFINE_CLASS(Terrain, "com.quorvel.models.Terrain", Actor) {

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 
 namespace quorvel::models {
 

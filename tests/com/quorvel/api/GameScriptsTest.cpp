@@ -11,7 +11,7 @@
 
 #include "com/quorvel/api/GameScripts.h"
 #include "com/quorvel/behavior/ScriptBuilder.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "runtime/Class.h"
 
 namespace quorvel::api::game_scripts_test {

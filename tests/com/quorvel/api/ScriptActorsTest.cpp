@@ -19,8 +19,8 @@
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/engine/EngineFixture.h"
 #include "com/quorvel/io/Data.h"
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Region.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/actor/Collision.h"
 #include "com/quorvel/models/actor/Group.h"
@@ -84,8 +84,8 @@ class ScriptActorsTest : public engine_testing::EngineTest {
     def->aMass = 1;
     return std::make_shared<ActorType>(60, 1, "Body", 3, 16, Dynamic::stringMap(), def, 0, true, true, false);
   }
-  static int32_t layerOf(const ActorPtr& a) { return a && a->layer ? a->layer->ID : -100; }
-  static b2Body* libraryBody(const ActorPtr& a) { return a && a->body ? a->body->body() : nullptr; }
+  static int32_t layerOf(const ActorPtr& a) { return a && a->identity.layer ? a->identity.layer->ID : -100; }
+  static b2Body* libraryBody(const ActorPtr& a) { return a && a->core.body ? a->core.body->body() : nullptr; }
   bool continuousPhysics() const { return engine->physics.world->world().GetContinuousPhysics(); }
   // The traces about layers, without those of the type's behaviours,
   // which the small game does not hold.
@@ -196,7 +196,7 @@ TEST_F(ScriptActorsTest, AnActorForTheNextSceneGoesOnThatScenesLayerOfTheOrder) 
   nextScene();
   std::vector<ActorPtr> made;
   for (const auto& [id, value] : engine->actors.allActors.asIntMap().items)
-    if (auto a = value.as<Actor>(); a && a->typeID == 17) made.push_back(a);
+    if (auto a = value.as<Actor>(); a && a->core.typeID == 17) made.push_back(a);
   ASSERT_EQ(made.size(), 2u);
   EXPECT_EQ(layerOf(made[0]), NEXT_BACK);
   EXPECT_EQ(layerOf(made[1]), NEXT_FRONT);
@@ -287,11 +287,11 @@ TEST_F(ScriptActorsTest, WithoutPhysicsASimpleActorTakesTheContinuousFlagItself)
   quorvel::settings::EngineSettings::s.NO_PHYSICS = true;
   ScriptActors::makeActorNotPassThroughTerrain(simple);
   ScriptActors::makeActorNotPassThroughTerrain(normal);
-  EXPECT_TRUE(simple->continuousCollision);
-  EXPECT_FALSE(normal->continuousCollision);
+  EXPECT_TRUE(simple->motion.continuousCollision);
+  EXPECT_FALSE(normal->motion.continuousCollision);
   EXPECT_FALSE(continuousPhysics()) << "the world's flag is for physics only";
   ScriptActors::makeActorPassThroughTerrain(simple);
-  EXPECT_FALSE(simple->continuousCollision);
+  EXPECT_FALSE(simple->motion.continuousCollision);
   ScriptActors::makeActorNotPassThroughTerrain(nullptr);
 }
 
@@ -323,7 +323,7 @@ TEST_F(ScriptActorsTest, TheGroupOfACollisionSideWithoutPhysicsComesFromTheRecor
 TEST_F(ScriptActorsTest, TheGroupOfACollisionSideWithPhysicsComesFromTheFixture) {
   auto script = std::make_shared<quorvel::behavior::SceneScript>();
   const ActorPtr a = ScriptActors::createActor(bodyType(), 0, 0, ScriptActors::FRONT);
-  ASSERT_TRUE(a->body);
+  ASSERT_TRUE(a->core.body);
 
   EXPECT_EQ(script->internalGetGroup(Dynamic(a), nullptr, Dynamic()), a->getGroup());
   EXPECT_TRUE(traces.contains("internalGetGroup - Warning - null shape passed in"));
@@ -335,7 +335,7 @@ TEST_F(ScriptActorsTest, TheGroupOfACollisionSideWithPhysicsComesFromTheFixture)
   // -1000: the group of the actor the fixture's body carries.
   auto inherits = std::make_shared<quorvel::physics::B2Fixture>();
   inherits->groupID = -1000;
-  inherits->body = a->body.get();
+  inherits->body = a->core.body.get();
   a->groupID = 7;
   EXPECT_EQ(script->internalGetGroup(Dynamic(), inherits.get(), Dynamic()), ScriptActors::getActorGroup(7));
   // By name the fixture is the second argument, as a collision record hands it over.

@@ -16,7 +16,7 @@
 #include "com/quorvel/engine/EngineFixture.h"
 #include "com/quorvel/graphics/BitmapWrapper.h"
 #include "com/quorvel/io/Data.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/settings/EngineSettings.h"
@@ -109,19 +109,19 @@ TEST_F(ScriptImagePlacementTest, OnAnActorPositionTwoIsUnderItsPictureAndAnythin
   call("attachImageToActor", {Dynamic(byNameTop), Dynamic(a), 0, 0});  // no pos: on top
   EXPECT_EQ(ScriptImagePlacement::getOrderForImage(byNameTop), a->numChildren() - 1);
 
-  EXPECT_EQ(top->cacheParentAnchor, a->cacheAnchor);
+  EXPECT_EQ(top->cacheParentAnchor, a->drawing.cacheAnchor);
   EXPECT_DOUBLE_EQ(top->get_imgX(), 3);
   EXPECT_DOUBLE_EQ(top->get_imgY(), 4);
-  EXPECT_EQ(a->attachedImages, (std::vector<WrapperPtr>{top, bottom, byNameTop}));
+  EXPECT_EQ(a->drawing.attachedImages, (std::vector<WrapperPtr>{top, bottom, byNameTop}));
   // An instance attached twice is listed twice.
   ScriptImagePlacement::attachImageToActor(top, a, 3, 4, 0);
-  EXPECT_EQ(std::count(a->attachedImages.begin(), a->attachedImages.end(), top), 2);
+  EXPECT_EQ(std::count(a->drawing.attachedImages.begin(), a->drawing.attachedImages.end(), top), 2);
 }
 
 TEST_F(ScriptImagePlacementTest, TheInstanceSitsAtItsPositionFromTheActorsAnchorInPixels) {
   quorvel::settings::EngineSettings::s.SCALE = 2;
   auto a = actor();
-  a->cacheAnchor->setTo(6, 8);
+  a->drawing.cacheAnchor->setTo(6, 8);
   auto img = instance();
   ScriptImagePlacement::attachImageToActor(img, a, 5, 7, 0);
   EXPECT_DOUBLE_EQ(img->x, 5 * 2 - 6);
@@ -168,7 +168,7 @@ TEST_F(ScriptImagePlacementTest, RemovingFromAnActorTakesOneListEntry) {
   auto img = instance();
   ScriptImagePlacement::attachImageToActor(img, a, 0, 0, 0);
   ScriptImagePlacement::removeImage(img);
-  EXPECT_TRUE(a->attachedImages.empty());
+  EXPECT_TRUE(a->drawing.attachedImages.empty());
   EXPECT_FALSE(a->contains(img));
 }
 

@@ -224,17 +224,17 @@ TEST_F(ScriptScreenTest, PauseReachesTheActorsAndListenersWhilePauseAllOnlySetsT
 
   call("pauseAll");
   EXPECT_TRUE(quorvel::settings::EngineSettings::s.paused);
-  EXPECT_FALSE(actor->paused);
+  EXPECT_FALSE(actor->core.paused);
   call("unpauseAll");
   EXPECT_FALSE(quorvel::settings::EngineSettings::s.paused);
   EXPECT_TRUE(told.empty());
 
   call("pause");
   EXPECT_TRUE(quorvel::settings::EngineSettings::s.paused);
-  EXPECT_TRUE(actor->paused);
+  EXPECT_TRUE(actor->core.paused);
   call("unpause");
   EXPECT_FALSE(quorvel::settings::EngineSettings::s.paused);
-  EXPECT_FALSE(actor->paused);
+  EXPECT_FALSE(actor->core.paused);
   EXPECT_EQ(told, (std::vector<bool>{true, false}));
 }
 
@@ -244,10 +244,10 @@ TEST_F(ScriptScreenTest, DuringATransitionPauseDoesNothingButPauseAllSetsTheFlag
   ASSERT_TRUE(ScriptScenes::isTransitioning());
   ScriptScreen::pause();
   EXPECT_FALSE(quorvel::settings::EngineSettings::s.paused);
-  EXPECT_FALSE(actor->paused);
+  EXPECT_FALSE(actor->core.paused);
   ScriptScreen::pauseAll();
   EXPECT_TRUE(quorvel::settings::EngineSettings::s.paused);
-  EXPECT_FALSE(actor->paused);
+  EXPECT_FALSE(actor->core.paused);
   ScriptScreen::unpauseAll();
 }
 

@@ -128,14 +128,14 @@ TEST_F(ScriptTilesTest, APlacedCollidingTileGetsOneInvisibleTerrainActorKeyedByI
   EXPECT_EQ(terrain->groupID, 1);
   EXPECT_EQ(terrain->name, "Terrain");
   EXPECT_FALSE(terrain->visible);
-  EXPECT_EQ(terrain->layer, layer);
+  EXPECT_EQ(terrain->identity.layer, layer);
   EXPECT_NE(fixtureShape(terrain), nullptr);
 
   // Placing again over it removes the old collision first: still one actor.
   ScriptTiles::setTileAt(1, 2, layer, GROUND, WATER);
   ASSERT_EQ(engine->layerStack.dynamicTiles.size(), 1u);
   EXPECT_NE(engine->layerStack.dynamicTiles.at("ID-64-32-0"), terrain);
-  EXPECT_EQ(terrain->layer, nullptr);  // the old actor left the scene
+  EXPECT_EQ(terrain->identity.layer, nullptr);  // the old actor left the scene
   EXPECT_EQ(world->world().GetBodyCount(), bodies + 1);
 
   ScriptTiles::removeTileAt(1, 2, layer);

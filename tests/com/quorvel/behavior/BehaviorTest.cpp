@@ -134,7 +134,7 @@ class BehaveActor : public quorvel::behavior::ActorScript {
   // Registers a when-created listener, as the game's actor scripts do.
   void init() override {
     ++inits;
-    actor->whenCreatedListeners.asArray().items.push_back(Dynamic::function([this](runtime::Args) {
+    actor->listeners.whenCreatedListeners.asArray().items.push_back(Dynamic::function([this](runtime::Args) {
       createdAfterInit = inits;
       return Dynamic();
     }));

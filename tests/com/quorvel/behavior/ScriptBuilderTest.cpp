@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "com/quorvel/behavior/ScriptBuilder.h"
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Region.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "runtime/Class.h"
 #include "support/ErrorText.h"
 

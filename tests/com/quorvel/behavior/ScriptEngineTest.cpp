@@ -42,7 +42,7 @@ TEST_F(ScriptEngineTest, AfterTheNextSceneLoadsTheLastDeferredActorIsTheLastCrea
   engine->scenes.loadScene(1);
   ASSERT_TRUE(Script::s.lastCreatedActor);
   EXPECT_EQ(Script::s.lastCreatedActor->getX(false), 30);
-  EXPECT_EQ(Script::s.lastCreatedActor->typeID, 17);
+  EXPECT_EQ(Script::s.lastCreatedActor->core.typeID, 17);
 }
 
 TEST_F(ScriptEngineTest, ThePressAndReleasePositionsAreOneStoreUnderBothNames) {

@@ -27,6 +27,7 @@ using quorvel::models::behaviors::Behavior;
 using quorvel::behavior::SceneScript;
 using quorvel::behavior::Script;
 using quorvel::models::Actor;
+using quorvel::models::actor::ActorListeners;
 using runtime::Dynamic;
 
 class ScriptListenersTest : public EngineActorsTest {
@@ -117,17 +118,17 @@ TEST_F(ScriptListenersTest, KeyStateListenersShareOneListPerControlInOrder) {
 
 TEST_F(ScriptListenersTest, ASceneCollisionListenerIsKeptUnderTheFirstKeyThenTheSecondOnly) {
   const Dynamic f = fn();
-  const int before = actor->collisionListenerCount;
+  const int before = actor->listeners.collisionListenerCount;
   Dynamic(own).callMethod("addSceneCollisionListener", std::vector<Dynamic>{17, 1000003.0, f});
   const auto& byFirst = engine->listeners.collisionListeners.asIntMap().items;
   ASSERT_TRUE(byFirst.count(17));
   EXPECT_TRUE(holds(byFirst.at(17).asIntMap().items.at(1000003), f));
   ASSERT_TRUE(byFirst.count(1000003)) << "the second key's map is made too";
   EXPECT_TRUE(byFirst.at(1000003).asIntMap().items.empty()) << "the reverse order gets nothing";
-  EXPECT_EQ(actor->collisionListenerCount, before + 1);
+  EXPECT_EQ(actor->listeners.collisionListenerCount, before + 1);
   scene->addSceneCollisionListener(17, 1000003, fn());
   EXPECT_EQ(byFirst.at(17).asIntMap().items.at(1000003).length(), 2u);
-  EXPECT_EQ(actor->collisionListenerCount, before + 1) << "a scene script counts nothing";
+  EXPECT_EQ(actor->listeners.collisionListenerCount, before + 1) << "a scene script counts nothing";
 }
 
 TEST_F(ScriptListenersTest, KeyedListsAreMadeOnFirstUseOfTheirKey) {
@@ -162,18 +163,18 @@ TEST_F(ScriptListenersTest, ACreatedListenerOfATypeHearsTheEnginesNextActorOfIt)
 TEST_F(ScriptListenersTest, AListenerOnAnotherActorCountsThereAndLeavesWithTheScriptsOwnActor) {
   auto other = engine->actors.createActorOfType(phage(), 50, 50, -1);
   const Dynamic collision = fn(), position = fn();
-  const int collisions = other->collisionListenerCount, positions = other->positionListenerCount;
+  const int collisions = other->listeners.collisionListenerCount, positions = other->listeners.positionListenerCount;
   own->addCollisionListener(other, collision);
   own->addActorPositionListener(other, position);
-  EXPECT_TRUE(holds(other->collisionListeners, collision));
-  EXPECT_TRUE(holds(other->positionListeners, position));
-  EXPECT_EQ(other->collisionListenerCount, collisions + 1);
-  EXPECT_EQ(other->positionListenerCount, positions + 1);
-  EXPECT_EQ(actor->collisionListenerCount, 0) << "the count is the listened-to actor's";
+  EXPECT_TRUE(holds(other->listeners.collisionListeners, collision));
+  EXPECT_TRUE(holds(other->listeners.positionListeners, position));
+  EXPECT_EQ(other->listeners.collisionListenerCount, collisions + 1);
+  EXPECT_EQ(other->listeners.positionListenerCount, positions + 1);
+  EXPECT_EQ(actor->listeners.collisionListenerCount, 0) << "the count is the listened-to actor's";
   actor->die();
-  EXPECT_FALSE(holds(other->collisionListeners, collision));
-  EXPECT_FALSE(holds(other->positionListeners, position));
-  EXPECT_EQ(other->collisionListenerCount, collisions + 1) << "the counters only grow";
+  EXPECT_FALSE(holds(other->listeners.collisionListeners, collision));
+  EXPECT_FALSE(holds(other->listeners.positionListeners, position));
+  EXPECT_EQ(other->listeners.collisionListenerCount, collisions + 1) << "the counters only grow";
 }
 
 TEST_F(ScriptListenersTest, ActorAndRegionListsFillAsTheirAddersSay) {
@@ -181,20 +182,20 @@ TEST_F(ScriptListenersTest, ActorAndRegionListsFillAsTheirAddersSay) {
   struct Case {
     const char* name;
     Dynamic target;
-    Dynamic Actor::*list;  // on the target
+    Dynamic ActorListeners::*list;  // on the target
   };
   const std::vector<Case> cases = {
-      {"addWhenCreatedListener", Dynamic(actor), &Actor::whenCreatedListeners},
-      {"addWhenKilledListener", Dynamic(actor), &Actor::whenKilledListeners},
-      {"addMouseOverActorListener", Dynamic(actor), &Actor::mouseOverListeners},
-      {"addWhenUpdatedListener", Dynamic(actor), &Actor::whenUpdatedListeners},
-      {"addWhenDrawingListener", Dynamic(actor), &Actor::whenDrawingListeners},
+      {"addWhenCreatedListener", Dynamic(actor), &ActorListeners::whenCreatedListeners},
+      {"addWhenKilledListener", Dynamic(actor), &ActorListeners::whenKilledListeners},
+      {"addMouseOverActorListener", Dynamic(actor), &ActorListeners::mouseOverListeners},
+      {"addWhenUpdatedListener", Dynamic(actor), &ActorListeners::whenUpdatedListeners},
+      {"addWhenDrawingListener", Dynamic(actor), &ActorListeners::whenDrawingListeners},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Dynamic f = fn();
     Dynamic(scene).callMethod(c.name, std::vector<Dynamic>{c.target, f});
-    EXPECT_TRUE(holds((*c.target.as<Actor>()).*(c.list), f));
+    EXPECT_TRUE(holds(c.target.as<Actor>()->listeners.*(c.list), f));
   }
   const Dynamic enters = fn(), exits = fn();
   Dynamic(own).callMethod("addActorEntersRegionListener", std::vector<Dynamic>{Dynamic(region), enters});
@@ -228,9 +229,9 @@ TEST_F(ScriptListenersTest, ANullActorOrRegionIsReportedWithTheBehavioursClassAn
           << traces.lines()[0];
     }
   }
-  EXPECT_EQ(actor->collisionListenerCount, 0);
-  EXPECT_EQ(actor->positionListenerCount, 0);
-  EXPECT_FALSE(actor->allListenerReferences.isArray() && actor->allListenerReferences.length() > 0)
+  EXPECT_EQ(actor->listeners.collisionListenerCount, 0);
+  EXPECT_EQ(actor->listeners.positionListenerCount, 0);
+  EXPECT_FALSE(actor->listeners.allListenerReferences.isArray() && actor->listeners.allListenerReferences.length() > 0)
       << "nothing was recorded with the script's actor";
 
   // Without a behaviour the script's own class names it.
@@ -243,12 +244,14 @@ TEST_F(ScriptListenersTest, ANullActorOrRegionIsReportedWithTheBehavioursClassAn
 TEST_F(ScriptListenersTest, WithANullActorUpdatedAndDrawingListenersGoToTheScriptsOwner) {
   struct Case {
     const char* name;
-    Dynamic Actor::*actorList;
+    Dynamic ActorListeners::*actorList;
     Dynamic quorvel::engine::EngineListeners::*engineList;
   };
   const Case cases[] = {
-      {"addWhenUpdatedListener", &Actor::whenUpdatedListeners, &quorvel::engine::EngineListeners::whenUpdatedListeners},
-      {"addWhenDrawingListener", &Actor::whenDrawingListeners, &quorvel::engine::EngineListeners::whenDrawingListeners},
+      {"addWhenUpdatedListener", &ActorListeners::whenUpdatedListeners,
+       &quorvel::engine::EngineListeners::whenUpdatedListeners},
+      {"addWhenDrawingListener", &ActorListeners::whenDrawingListeners,
+       &quorvel::engine::EngineListeners::whenDrawingListeners},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -257,8 +260,8 @@ TEST_F(ScriptListenersTest, WithANullActorUpdatedAndDrawingListenersGoToTheScrip
     Dynamic(scene).callMethod(c.name, std::vector<Dynamic>{Dynamic(), ofScene});
     Dynamic(own).callMethod(c.name, std::vector<Dynamic>{Dynamic(), ofActor});
     EXPECT_TRUE(holds(engine->listeners.*(c.engineList), ofScene));
-    EXPECT_FALSE(holds((*actor).*(c.actorList), ofScene));
-    EXPECT_TRUE(holds((*actor).*(c.actorList), ofActor));
+    EXPECT_FALSE(holds(actor->listeners.*(c.actorList), ofScene));
+    EXPECT_TRUE(holds(actor->listeners.*(c.actorList), ofActor));
     EXPECT_FALSE(holds(engine->listeners.*(c.engineList), ofActor));
     EXPECT_TRUE(traces.lines().empty());
   }
@@ -270,7 +273,7 @@ TEST_F(ScriptListenersTest, MultiTouchAddersRegisterNothing) {
   EXPECT_TRUE(engine->listeners.whenMTStartListeners.asArray().items.empty());
   EXPECT_TRUE(engine->listeners.whenMTDragListeners.asArray().items.empty());
   EXPECT_TRUE(engine->listeners.whenMTEndListeners.asArray().items.empty());
-  EXPECT_FALSE(actor->allListenerReferences.isArray() && actor->allListenerReferences.length() > 0);
+  EXPECT_FALSE(actor->listeners.allListenerReferences.isArray() && actor->listeners.allListenerReferences.length() > 0);
 }
 
 TEST_F(ScriptListenersTest, BetweenScenesAnEngineAdderTracesAndRegistersNothing) {

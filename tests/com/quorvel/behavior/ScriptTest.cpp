@@ -14,7 +14,7 @@
 #include "com/quorvel/behavior/SceneScript.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/behavior/ScriptBuilder.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/behaviors/Behavior.h"
 #include "kit/geom/Point.h"
 #include "runtime/Class.h"
@@ -327,17 +327,17 @@ class ActorScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
     actor = std::make_shared<Actor>();
-    actor->behaviors = std::make_shared<BehaviorManager>();
+    actor->scripting.behaviors = std::make_shared<BehaviorManager>();
     behavior = std::make_shared<Behavior>(Dynamic(), std::weak_ptr<runtime::Object>(), 3, "Mover",
                                           "scripts.ScriptTestMover", true, false, Dynamic::stringMap(), "actor", false);
     const Dynamic args[] = {Dynamic(0), Dynamic(actor), Dynamic()};
     script = std::dynamic_pointer_cast<ScriptTestMover>(ScriptTestMover::staticClass().create(runtime::Args(args, 3)));
     script->wrapper = behavior;
     behavior->script = script;
-    actor->behaviors->add(behavior);
+    actor->scripting.behaviors->add(behavior);
   }
   // The script holds its actor, whose manager holds the script.
-  void TearDown() override { actor->behaviors->destroy(); }
+  void TearDown() override { actor->scripting.behaviors->destroy(); }
 
   std::shared_ptr<Actor> actor;
   std::shared_ptr<Behavior> behavior;
@@ -360,8 +360,8 @@ TEST_F(ActorScriptTest, ValuesAndMessagesReachTheActorsBehavioursByName) {
 
 TEST_F(ActorScriptTest, DisablingItselfDisablesItsBehaviourOnItsActor) {
   Dynamic(script).callMethod("disableThisBehavior", {});
-  EXPECT_FALSE(actor->behaviors->isBehaviorEnabled("Mover"));
-  EXPECT_TRUE(actor->behaviors->hasBehavior("Mover")) << "disabled, not removed";
+  EXPECT_FALSE(actor->scripting.behaviors->isBehaviorEnabled("Mover"));
+  EXPECT_TRUE(actor->scripting.behaviors->hasBehavior("Mover")) << "disabled, not removed";
 }
 
 TEST_F(ActorScriptTest, WithoutABehaviourOrAnActorItsForwardsDoNothing) {
@@ -373,7 +373,7 @@ TEST_F(ActorScriptTest, WithoutABehaviourOrAnActorItsForwardsDoNothing) {
   EXPECT_TRUE(self.callMethod("shout", std::vector<Dynamic>{"ping"}).isNull());
   script->wrapper.reset();
   script->disableThisBehavior();
-  EXPECT_TRUE(actor->behaviors->isBehaviorEnabled("Mover")) << "no behaviour named: nothing disabled";
+  EXPECT_TRUE(actor->scripting.behaviors->isBehaviorEnabled("Mover")) << "no behaviour named: nothing disabled";
   Script plain;
   plain.disableThisBehavior();  // no engine, no behaviour: nothing
 }

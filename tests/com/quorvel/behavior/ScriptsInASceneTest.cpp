@@ -14,9 +14,9 @@
 #include "com/quorvel/behavior/ScriptBuilder.h"
 #include "com/quorvel/behavior/TimedTask.h"
 #include "com/quorvel/engine/EngineFixture.h"
-#include "com/quorvel/models/Actor.h"
-#include "com/quorvel/models/ActorEngine.h"
 #include "com/quorvel/models/SceneFiles.h"
+#include "com/quorvel/models/actor/Actor.h"
+#include "com/quorvel/models/actor/ActorEngine.h"
 #include "com/quorvel/models/behaviors/Attribute.h"
 #include "com/quorvel/models/behaviors/Behavior.h"
 #include "com/quorvel/models/behaviors/BehaviorInstance.h"
@@ -242,8 +242,8 @@ TEST_F(ScriptsInASceneTest, AnActorsScriptListensWhileItsActorLivesAndLeavesEver
   engine->actors.allActors.asIntMap().items[5] = Dynamic(actor);
   actor->initScripts();
 
-  ASSERT_EQ(actor->behaviors->behaviors.size(), 1u);
-  auto script = std::dynamic_pointer_cast<ActorEvents_5>(actor->behaviors->behaviors[0]->script);
+  ASSERT_EQ(actor->scripting.behaviors->behaviors.size(), 1u);
+  auto script = std::dynamic_pointer_cast<ActorEvents_5>(actor->scripting.behaviors->behaviors[0]->script);
   ASSERT_TRUE(script);
   EXPECT_EQ(script->actor, actor);
   EXPECT_EQ(ActorEvents_5::inits, 1);
@@ -270,7 +270,7 @@ TEST_F(ScriptsInASceneTest, StoredValuesReachTheFieldsThatNameThemselvesAndAreRe
   auto engine = start();
   testing_support::TraceCapture traces;
   auto actor = actorWith(engine, "FaceMouse", "scripts.Design_2_2_FaceMouse", {{"initAngle", 45}, {"x", 3}});
-  auto script = std::dynamic_pointer_cast<Design_2_2_FaceMouse>(actor->behaviors->behaviors[0]->script);
+  auto script = std::dynamic_pointer_cast<Design_2_2_FaceMouse>(actor->scripting.behaviors->behaviors[0]->script);
   ASSERT_TRUE(script);
   EXPECT_EQ(script->initAngle, 45);
   EXPECT_EQ(script->x, 3);
@@ -288,7 +288,7 @@ TEST_F(ScriptsInASceneTest, WhileItsBehaviourIsDisabledAScriptsListenersAndTasks
   using W = Design_8_8_Watcher;
   auto engine = start();
   auto actor = actorWith(engine, "Watcher", "scripts.Design_8_8_Watcher", {});
-  auto script = std::dynamic_pointer_cast<W>(actor->behaviors->behaviors[0]->script);
+  auto script = std::dynamic_pointer_cast<W>(actor->scripting.behaviors->behaviors[0]->script);
   ASSERT_TRUE(script);
   steps(1);
   script->propertyChanged("_Count", Dynamic(1));
@@ -305,7 +305,7 @@ TEST_F(ScriptsInASceneTest, WhileItsBehaviourIsDisabledAScriptsListenersAndTasks
   EXPECT_EQ(W::heard, 1);
   EXPECT_EQ(W::anyway, 6) << "a task told to run while disabled runs";
   EXPECT_EQ(W::oneShots, 1) << "what a listener scheduled runs whatever the behaviour's flag";
-  EXPECT_EQ(actor->whenUpdatedListeners.asArray().items.size(), 1u) << "the listener stays registered";
+  EXPECT_EQ(actor->listeners.whenUpdatedListeners.asArray().items.size(), 1u) << "the listener stays registered";
 
   actor->enableBehavior("Watcher");
   steps(2);

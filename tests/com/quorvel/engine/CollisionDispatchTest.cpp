@@ -48,7 +48,7 @@ class CollisionDispatch : public EngineWorldTest {
   }
   ActorPtr typed(int32_t id, int32_t type, int32_t group) {
     auto a = actor(id, group, 30.0 * id, 0);
-    a->typeID = type;
+    a->core.typeID = type;
     return a;
   }
   // The record `self` reports of its collision with `other`.
@@ -146,8 +146,8 @@ TEST_F(CollisionDispatch, AFixtureOfTheOwnersGroupCountsWithItsActor) {
   auto a = typed(1, -1, 1), b = typed(2, -1, 3);
   listen(1000001, 1000003);
   listen(1000002, 1000003);
-  ASSERT_TRUE(a->body && !a->body->fixtures().empty());
-  const auto own = a->body->fixtures().front();
+  ASSERT_TRUE(a->core.body && !a->core.body->fixtures().empty());
+  const auto own = a->core.body->fixtures().front();
 
   struct Case {
     int32_t fixtureGroup;

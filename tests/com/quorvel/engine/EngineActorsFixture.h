@@ -10,7 +10,7 @@
 
 #include "EngineFixture.h"
 #include "com/quorvel/io/Data.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/physics/B2BodyDef.h"
 #include "com/quorvel/physics/B2World.h"
@@ -56,7 +56,7 @@ class EngineActorsTest : public EngineTest {
         id, 1, "Body " + std::to_string(id), 3, 16, runtime::Dynamic::stringMap(), def, physicsMode, true, true, false);
   }
   // The live actor's b2Body, or null.
-  static b2Body* libraryBody(const ActorPtr& a) { return a && a->body ? a->body->body() : nullptr; }
+  static b2Body* libraryBody(const ActorPtr& a) { return a && a->core.body ? a->core.body->body() : nullptr; }
 
   quorvel::engine::EnginePtr engine;
   std::shared_ptr<quorvel::physics::B2World> world;

@@ -102,8 +102,8 @@ TEST_F(EngineActorsTest, ARecycledActorIsParkedAndReusedAsTheSameActorWithItsSta
   a->setActorValue("lives", 3);
   a->alpha = 0.25;
   a->setAngle(45, false);
-  a->realScaleX = 2;
-  a->killLeaveScreen = true;
+  a->core.realScaleX = 2;
+  a->flags.killLeaveScreen = true;
   for (int i = 0; i < 3; ++i) engine->mainLoop.addTask(taskOf(a));
   engine->mainLoop.addTask(taskOf(other));
 
@@ -112,7 +112,7 @@ TEST_F(EngineActorsTest, ARecycledActorIsParkedAndReusedAsTheSameActorWithItsSta
   EXPECT_EQ(engine->actors.getActor(id), nullptr);
   EXPECT_TRUE(lists(engine->actors.getActorsOfType(type), a));
   EXPECT_EQ(a->getX(), 1000000);
-  EXPECT_FALSE(a->killLeaveScreen);
+  EXPECT_FALSE(a->flags.killLeaveScreen);
   ASSERT_EQ(engine->mainLoop.tasks.asArray().items.size(), 1u);
   EXPECT_EQ(engine->mainLoop.tasks.asArray().items[0].get("actor").asObject(), other);
   engine->actors.recycleActor(a);  // a second time: nothing
@@ -127,7 +127,7 @@ TEST_F(EngineActorsTest, ARecycledActorIsParkedAndReusedAsTheSameActorWithItsSta
   EXPECT_EQ(again->getX(), 50);
   EXPECT_EQ(again->getY(), 60);
   EXPECT_DOUBLE_EQ(again->getAngle(), 0);
-  EXPECT_DOUBLE_EQ(again->realScaleX, 1);
+  EXPECT_DOUBLE_EQ(again->core.realScaleX, 1);
   EXPECT_DOUBLE_EQ(again->alpha, 1);
   EXPECT_TRUE(again->getActorValue("lives").isNull());
   EXPECT_EQ(poolSize(*engine, type), 2);
@@ -154,10 +154,10 @@ TEST_F(EngineActorsTest, ARecycledActorIsReusedOnTheRequestedLayer) {
   ASSERT_TRUE(layer);
   auto a = engine->actors.createActorOfType(type, 0, 0, 0);
   engine->actors.recycleActor(a);
-  EXPECT_EQ(a->layer, nullptr);
+  EXPECT_EQ(a->identity.layer, nullptr);
   EXPECT_FALSE(layer->actorContainer->contains(a));
   auto again = engine->actors.getRecycledActorOfTypeOnLayer(type, 5, 5, layer->ID);
-  EXPECT_EQ(again->layer, layer);
+  EXPECT_EQ(again->identity.layer, layer);
   EXPECT_TRUE(layer->actorContainer->contains(again));
 }
 
@@ -201,7 +201,7 @@ TEST_F(EngineActorsTest, KilledAndDiesListenersRunOnRecyclingAndCreatedListeners
   auto a = engine->actors.createActorOfType(type, 0, 0, -1);
   EXPECT_EQ(heard, (std::vector<std::string>{"type created", "group created"}));
   heard.clear();
-  a->whenKilledListeners = hear("killed");
+  a->listeners.whenKilledListeners = hear("killed");
   engine->actors.recycleActor(a);
   EXPECT_EQ(heard, (std::vector<std::string>{"killed", "type dies", "group dies"}));
   heard.clear();
@@ -214,7 +214,7 @@ TEST_F(EngineActorsTest, ARemovedActorLeavesEveryTableAndIsDestroyed) {
   auto a = engine->actors.createActorOfType(type, 0, 0, -1);
   auto b = engine->actors.createActorOfType(type, 0, 0, -1);
   engine->actors.removeActor(a);
-  EXPECT_TRUE(a->destroyed);
+  EXPECT_TRUE(a->core.destroyed);
   EXPECT_EQ(engine->actors.getActor(a->ID), nullptr);
   EXPECT_FALSE(lists(engine->actors.getActorsOfType(type), a));
   EXPECT_FALSE(lists(engine->actors.getRecycledActorsOfType(type), a));
@@ -222,7 +222,7 @@ TEST_F(EngineActorsTest, ARemovedActorLeavesEveryTableAndIsDestroyed) {
   // Never handed out again: the pool makes a new actor.
   auto c = engine->actors.getRecycledActorOfTypeOnLayer(type, 0, 0, -1);
   EXPECT_NE(c, a);
-  EXPECT_FALSE(c->destroyed);
+  EXPECT_FALSE(c->core.destroyed);
 }
 
 TEST_F(EngineActorsTest, OptimizePoolDestroysOnlyTheRecycledActors) {
@@ -231,8 +231,8 @@ TEST_F(EngineActorsTest, OptimizePoolDestroysOnlyTheRecycledActors) {
   auto live = engine->actors.createActorOfType(type, 0, 0, -1);
   engine->actors.recycleActor(parked);
   engine->actors.optimizePool();
-  EXPECT_TRUE(parked->destroyed);
-  EXPECT_FALSE(live->destroyed);
+  EXPECT_TRUE(parked->core.destroyed);
+  EXPECT_FALSE(live->core.destroyed);
   EXPECT_EQ(poolSize(*engine, type), 1);
   EXPECT_FALSE(lists(engine->actors.getActorsOfType(type), parked));
   EXPECT_EQ(engine->actors.getActor(live->ID), live);
@@ -264,18 +264,18 @@ TEST_F(EngineActorsTest, PausingReachesEveryLiveActorAndAReusedActorStartsAsANew
   const auto type = bodyType();
   auto a = engine->actors.createActorOfType(type, 0, 0, -1);
   engine->pause();
-  EXPECT_TRUE(a->paused);
+  EXPECT_TRUE(a->core.paused);
   auto made = engine->actors.getRecycledActorOfType(type, 0, 0, 0);
-  EXPECT_TRUE(made->paused);
-  EXPECT_FALSE(engine->actors.getRecycledActorOfTypeOnLayer(type, 0, 0, -1)->paused);
+  EXPECT_TRUE(made->core.paused);
+  EXPECT_FALSE(engine->actors.getRecycledActorOfTypeOnLayer(type, 0, 0, -1)->core.paused);
 
   // Recycled while paused, it misses the unpausing.
   engine->actors.recycleActor(a);
   engine->unpause();
-  EXPECT_FALSE(made->paused);
+  EXPECT_FALSE(made->core.paused);
   EXPECT_EQ(engine->actors.getRecycledActorOfTypeOnLayer(type, 0, 0, -1), a);
-  EXPECT_FALSE(a->paused);
-  EXPECT_FALSE(a->body->isPaused());
+  EXPECT_FALSE(a->core.paused);
+  EXPECT_FALSE(a->core.body->isPaused());
 }
 
 TEST_F(EngineActorsTest, DroppingTheTablesDestroysEveryActorLiveOrParked) {
@@ -284,8 +284,8 @@ TEST_F(EngineActorsTest, DroppingTheTablesDestroysEveryActorLiveOrParked) {
   auto parked = engine->actors.createActorOfType(type, 0, 0, -1);
   engine->actors.recycleActor(parked);
   engine->actors.dropActorTables();
-  EXPECT_TRUE(live->destroyed);
-  EXPECT_TRUE(parked->destroyed);
+  EXPECT_TRUE(live->core.destroyed);
+  EXPECT_TRUE(parked->core.destroyed);
   EXPECT_EQ(world->world().GetBodyCount(), 0);
   EXPECT_TRUE(engine->actors.allActors.isNull());
   EXPECT_EQ(engine->actors.getActor(live->ID), nullptr);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "EngineActorsFixture.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "runtime/Error.h"
 #include "support/TraceCapture.h"
 
@@ -17,6 +17,7 @@ namespace {
 
 using engine_testing::EngineActorsTest;
 using quorvel::models::Actor;
+using quorvel::models::actor::ActorListeners;
 using runtime::Dynamic;
 
 class EngineFailingScriptsTest : public EngineActorsTest {
@@ -39,12 +40,12 @@ class EngineFailingScriptsTest : public EngineActorsTest {
 TEST_F(EngineFailingScriptsTest, AListenerThatFailsEveryStepStopsNeitherTheOtherActorsNorTheDrawing) {
   struct Case {
     const char* kind;
-    Dynamic Actor::*list;
+    Dynamic ActorListeners::*list;
   };
   const Case cases[] = {
-      {"updated", &Actor::whenUpdatedListeners},
-      {"mouse over", &Actor::mouseOverListeners},
-      {"drawing", &Actor::whenDrawingListeners},
+      {"updated", &ActorListeners::whenUpdatedListeners},
+      {"mouse over", &ActorListeners::mouseOverListeners},
+      {"drawing", &ActorListeners::whenDrawingListeners},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -52,13 +53,13 @@ TEST_F(EngineFailingScriptsTest, AListenerThatFailsEveryStepStopsNeitherTheOther
     auto failing = engine->actors.createActorOfType(phage(), 10, 10, -1);
     auto watched = engine->actors.createActorOfType(phage(), 60, 10, -1);
     int failingOthers = 0, updates = 0, draws = 0;
-    add((*failing).*(c.list), throwing(std::string("broken ") + c.kind));
+    add(failing->listeners.*(c.list), throwing(std::string("broken ") + c.kind));
     // The failing actor's next listener of the same list still runs.
-    add((*failing).*(c.list), counting(failingOthers));
-    add(watched->whenUpdatedListeners, counting(updates));
+    add(failing->listeners.*(c.list), counting(failingOthers));
+    add(watched->listeners.whenUpdatedListeners, counting(updates));
     add(engine->listeners.whenDrawingListeners, counting(draws));
     // An actor's drawing listeners are called on its layer's overlay.
-    if (c.list == &Actor::whenDrawingListeners) failing->layer = engine->hudLayer;
+    if (c.list == &ActorListeners::whenDrawingListeners) failing->identity.layer = engine->hudLayer;
 
     for (int i = 0; i < 3; ++i) frame(101);
 
@@ -66,7 +67,7 @@ TEST_F(EngineFailingScriptsTest, AListenerThatFailsEveryStepStopsNeitherTheOther
     EXPECT_EQ(draws, 3) << "every frame is drawn";
     EXPECT_GT(failingOthers, 0);
     EXPECT_TRUE(traces.contains(std::string("broken ") + c.kind));
-    failing->layer = nullptr;
+    failing->identity.layer = nullptr;
     engine->listeners.whenDrawingListeners = Dynamic::array();
     engine->actors.removeActor(failing);
     engine->actors.removeActor(watched);
@@ -76,7 +77,7 @@ TEST_F(EngineFailingScriptsTest, AListenerThatFailsEveryStepStopsNeitherTheOther
 TEST_F(EngineFailingScriptsTest, AStepThatFailsOtherwiseEndsTheFramesStepsAndLeavesNoBacklog) {
   auto a = engine->actors.createActorOfType(phage(), 10, 10, -1);
   int failuresLeft = 5, steps = 0;
-  add(a->whenUpdatedListeners, Dynamic::function([&](runtime::Args) {
+  add(a->listeners.whenUpdatedListeners, Dynamic::function([&](runtime::Args) {
         ++steps;
         if (failuresLeft > 0) {
           --failuresLeft;

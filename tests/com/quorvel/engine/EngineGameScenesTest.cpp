@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/BuiltGameFixture.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/Scene.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/scene/layers/RegularLayer.h"
 #include "com/quorvel/physics/B2World.h"
 #include "com/quorvel/settings/EngineSettings.h"
@@ -83,7 +83,7 @@ TEST_F(EngineGameScenesTest, EverySceneOfTheGameLoadsAsTheInitialSceneWithItsWor
     EXPECT_EQ(engine->physics.world->world().GetGravity(),
               b2Vec2(float(engine->scenes.scene->gravityX), float(engine->scenes.scene->gravityY)));
     ASSERT_TRUE(engine->scenes.camera);
-    EXPECT_TRUE(engine->scenes.camera->body);
+    EXPECT_TRUE(engine->scenes.camera->core.body);
     EXPECT_TRUE(engine->scenes.behaviors);
     // A few steps run in it.
     frame(40);
@@ -108,9 +108,10 @@ TEST_F(EngineGameScenesTest, EverySceneShowsItsLayersAndPlacedActors) {
     for (const auto& [key, value] : engine->actors.allActors.asIntMap().items) {
       auto actor = value.as<quorvel::models::Actor>();
       ASSERT_TRUE(actor);
-      EXPECT_TRUE(actor->layer) << actor->toString();
+      EXPECT_TRUE(actor->identity.layer) << actor->toString();
       // Only actors of normal physics have a body.
-      EXPECT_EQ(bool(actor->body), actor->physicsMode == quorvel::models::Actor::NORMAL_PHYSICS) << actor->toString();
+      EXPECT_EQ(bool(actor->core.body), actor->core.physicsMode == quorvel::models::Actor::NORMAL_PHYSICS)
+          << actor->toString();
     }
     Engine::resetStatics();
     Engine::s.stage = stage;

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "com/quorvel/models/Actor.h"
-#include "com/quorvel/models/ActorEngine.h"
 #include "com/quorvel/models/Scene.h"
+#include "com/quorvel/models/actor/Actor.h"
+#include "com/quorvel/models/actor/ActorEngine.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/models/background/ColorBackground.h"
 #include "com/quorvel/models/scene/Layer.h"
@@ -271,8 +271,8 @@ TEST_F(EngineLayersTest, StepsForwardAndBackPassOverBackgroundsAndNeverReachARem
                         {"sendBackward", 100}, {"sendBackward", 100}, {"bringToFront", 103}, {"sendToBack", 100}};
   for (const auto& s : steps) {
     engine->callMethod(s.operation, std::vector<Dynamic>{Dynamic(a)});
-    EXPECT_EQ(idOf(a->layer), s.to) << s.operation;
-    EXPECT_TRUE(a->layer->actorContainer->contains(a)) << s.operation;
+    EXPECT_EQ(idOf(a->identity.layer), s.to) << s.operation;
+    EXPECT_TRUE(a->identity.layer->actorContainer->contains(a)) << s.operation;
   }
 
   engine->layerStack.moveActorToLayer(*a, layer(102));
@@ -285,7 +285,7 @@ TEST_F(EngineLayersTest, StepsForwardAndBackPassOverBackgroundsAndNeverReachARem
   EXPECT_EQ(engine->layerStack.getNumberOfLayers(), 3);
   expectOrdersMatchTheStack();
   engine->layerStack.bringForward(*a);
-  EXPECT_EQ(a->layer, layer(102)) << "the top layer left is the end of the stack";
+  EXPECT_EQ(a->identity.layer, layer(102)) << "the top layer left is the end of the stack";
   EXPECT_EQ(removed->actorContainer->numChildren(), 0);
 }
 
@@ -294,27 +294,27 @@ TEST_F(EngineLayersTest, AnActorMovedToTheHUDAndBackGetsItsOwnAlwaysActiveSettin
   loadStack("II");
   for (const bool alwaysSimulate : {false, true}) {
     auto a = actorOn(100, Actor::NORMAL_PHYSICS);
-    ASSERT_TRUE(a->body);
-    a->alwaysSimulate = alwaysSimulate;
-    a->body->setAlwaysActive(alwaysSimulate);
-    auto home = a->layer;
+    ASSERT_TRUE(a->core.body);
+    a->core.alwaysSimulate = alwaysSimulate;
+    a->core.body->setAlwaysActive(alwaysSimulate);
+    auto home = a->identity.layer;
 
     engine->layerStack.moveActorToLayer(*a, engine->hudLayer);
-    EXPECT_TRUE(a->isHUD);
-    EXPECT_TRUE(a->body->isAlwaysActive());
-    EXPECT_EQ(a->cachedLayer, home);
+    EXPECT_TRUE(a->core.isHUD);
+    EXPECT_TRUE(a->core.body->isAlwaysActive());
+    EXPECT_EQ(a->identity.cachedLayer, home);
     EXPECT_TRUE(engine->hudLayer->actorContainer->contains(a));
     EXPECT_FALSE(home->actorContainer->contains(a));
     for (const char* refused : {"bringToFront", "sendToBack", "bringForward", "sendBackward"}) {
       engine->callMethod(refused, std::vector<Dynamic>{Dynamic(a)});
-      EXPECT_EQ(a->layer, engine->hudLayer) << refused << " moved a HUD actor";
+      EXPECT_EQ(a->identity.layer, engine->hudLayer) << refused << " moved a HUD actor";
     }
 
-    engine->layerStack.moveActorToLayer(*a, a->cachedLayer);
-    EXPECT_FALSE(a->isHUD);
-    EXPECT_EQ(a->body->isAlwaysActive(), alwaysSimulate);
-    EXPECT_EQ(a->cachedLayer, nullptr);
-    EXPECT_EQ(a->layer, home);
+    engine->layerStack.moveActorToLayer(*a, a->identity.cachedLayer);
+    EXPECT_FALSE(a->core.isHUD);
+    EXPECT_EQ(a->core.body->isAlwaysActive(), alwaysSimulate);
+    EXPECT_EQ(a->identity.cachedLayer, nullptr);
+    EXPECT_EQ(a->identity.layer, home);
     EXPECT_FALSE(engine->hudLayer->actorContainer->contains(a));
     EXPECT_EQ(engine->layerStack.getNumberOfActorsWithinLayer(home), alwaysSimulate ? 2 : 1);
   }

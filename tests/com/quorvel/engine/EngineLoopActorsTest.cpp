@@ -26,7 +26,7 @@ class EngineLoopActorsTest : public EngineActorsTest {
  protected:
   // Counts the actor's own updates.
   static void countUpdates(const ActorPtr& a, int& updates) {
-    a->whenUpdatedListeners.asArray().items.push_back(Dynamic::function([&updates](runtime::Args) {
+    a->listeners.whenUpdatedListeners.asArray().items.push_back(Dynamic::function([&updates](runtime::Args) {
       ++updates;
       return Dynamic();
     }));
@@ -92,8 +92,8 @@ TEST_F(EngineLoopActorsTest, TheWorldsScreenBoxFollowsTheViewWidenedByThePadding
 TEST_F(EngineLoopActorsTest, ABodyLeavingTheViewIsRecycledWithItsBodyDisabledInTheWorld) {
   auto leaving = engine->actors.createActorOfType(bodyType(), 100, 100, -1);
   auto staying = engine->actors.createActorOfType(bodyType(), 200, 100, -1);
-  leaving->killLeaveScreen = true;
-  staying->killLeaveScreen = true;
+  leaving->flags.killLeaveScreen = true;
+  staying->flags.killLeaveScreen = true;
   frame(11);
   EXPECT_FALSE(leaving->recycled);
 
@@ -140,29 +140,29 @@ TEST_F(EngineLoopActorsTest, ActorsOutOfViewAreCulledOrRecycledAsTheyAsk) {
     int updates = 0;
     countUpdates(a, updates);
     if (c.alwaysSimulate) a->makeAlwaysSimulate();
-    a->killLeaveScreen = c.killLeaveScreen;
+    a->flags.killLeaveScreen = c.killLeaveScreen;
     frame(11);
     EXPECT_EQ(updates > 0, c.updated);
     EXPECT_EQ(a->recycled, c.recycled);
-    EXPECT_EQ(a->isOnScreenCache, c.inView);
+    EXPECT_EQ(a->screen.isOnScreenCache, c.inView);
     engine->actors.removeActor(a);
   }
 }
 
 TEST_F(EngineLoopActorsTest, DeadActorsStopHandlingCollisionsAndAreRemovedAfterTheSteps) {
   auto a = engine->actors.createActorOfType(phage(), 100, 100, -1);
-  a->whenUpdatedListeners.asArray().items.push_back(Dynamic::function([a](runtime::Args) {
-    a->dead = true;
+  a->listeners.whenUpdatedListeners.asArray().items.push_back(Dynamic::function([a](runtime::Args) {
+    a->core.dead = true;
     return Dynamic();
   }));
   bool handledAtStepEnd = true;
   engine->listeners.whenUpdatedListeners = listOf([&](runtime::Args) {
     // The next step's updated listeners run before its actors.
-    handledAtStepEnd = a->handlesCollisions;
+    handledAtStepEnd = a->core.handlesCollisions;
   });
   frame(21);  // two steps
   EXPECT_FALSE(handledAtStepEnd);
-  EXPECT_TRUE(a->destroyed);
+  EXPECT_TRUE(a->core.destroyed);
   EXPECT_EQ(engine->actors.getActor(a->ID), nullptr);
 }
 
@@ -185,8 +185,8 @@ TEST_F(EngineLoopActorsTest, ActorsWithDrawingListenersDrawOnTheirLayersOverlay)
       EXPECT_DOUBLE_EQ(g->alpha, 1.0);
     });
   };
-  a->whenDrawingListeners = drawing("actor");
-  elsewhere->whenDrawingListeners = drawing("elsewhere");
+  a->listeners.whenDrawingListeners = drawing("actor");
+  elsewhere->listeners.whenDrawingListeners = drawing("elsewhere");
   engine->listeners.whenDrawingListeners = listOf([&](runtime::Args args) {
     seen.push_back("engine");
     EXPECT_FALSE(args[0].as<quorvel::graphics::G>()->drawActor);

@@ -132,8 +132,8 @@ TEST_F(EngineRegions, ARepeatedIDGivesTheNewcomerAFreshOneAndKeepsTheFirst) {
   engine->physics.addRegion(first);
   EXPECT_EQ(first->ID, 0);
 
-  auto bodyA = actor(1, 3, 0, 0)->body;
-  auto bodyB = actor(2, 3, 100, 0)->body;
+  auto bodyA = actor(1, 3, 0, 0)->core.body;
+  auto bodyB = actor(2, 3, 100, 0)->core.body;
   auto j1 = engine->physics.createStickJoint(bodyA, bodyB, 4);
   auto j2 = engine->physics.createStickJoint(bodyA, bodyB, 4);
   EXPECT_EQ(j1->ID, 4);
@@ -157,8 +157,8 @@ TEST_F(EngineRegions, ARepeatedIDGivesTheNewcomerAFreshOneAndKeepsTheFirst) {
 TEST_F(EngineRegions, ABoxRegionHasItsTopLeftCornerAtTheGivenPointInBothModes) {
   // With physics: a box of half-extents 2 by 1.5 units, moved by half its size.
   auto region = engine->physics.createBoxRegion(10, 20, 40, 30);
-  ASSERT_TRUE(region->body && region->body->body());
-  b2Fixture* fixture = region->body->body()->GetFixtureList();
+  ASSERT_TRUE(region->core.body && region->core.body->body());
+  b2Fixture* fixture = region->core.body->body()->GetFixtureList();
   ASSERT_NE(fixture, nullptr);
   auto* shape = static_cast<b2PolygonShape*>(fixture->GetShape());
   b2Vec2 corner(0, 0);
@@ -167,8 +167,8 @@ TEST_F(EngineRegions, ABoxRegionHasItsTopLeftCornerAtTheGivenPointInBothModes) {
   EXPECT_FLOAT_EQ(corner.y, 1.5f);
   EXPECT_DOUBLE_EQ(region->regionWidth, 40);
   EXPECT_DOUBLE_EQ(region->regionHeight, 30);
-  EXPECT_FLOAT_EQ(region->body->body()->GetPosition().x, 3.0f);
-  EXPECT_FLOAT_EQ(region->body->body()->GetPosition().y, 3.5f);
+  EXPECT_FLOAT_EQ(region->core.body->body()->GetPosition().x, 3.0f);
+  EXPECT_FLOAT_EQ(region->core.body->body()->GetPosition().y, 3.5f);
 
   // Without physics: the bounds rectangle, at (10, 20) unshifted.
   EngineSettings::s.NO_PHYSICS = true;
@@ -177,7 +177,7 @@ TEST_F(EngineRegions, ABoxRegionHasItsTopLeftCornerAtTheGivenPointInBothModes) {
   EXPECT_DOUBLE_EQ(plain->simpleBounds->x, 0);
   EXPECT_DOUBLE_EQ(plain->simpleBounds->width, 40);
   EXPECT_DOUBLE_EQ(plain->simpleBounds->height, 30);
-  EXPECT_EQ(plain->body, nullptr);
+  EXPECT_EQ(plain->core.body, nullptr);
   EXPECT_DOUBLE_EQ(plain->getX(), 10);
   EXPECT_DOUBLE_EQ(plain->getY(), 20);
   EXPECT_EQ(engine->physics.getRegion(plain->ID), plain);
@@ -208,16 +208,16 @@ TEST_F(EngineRegions, LoadedRegionsAndTerrainRegionsKeepTheirIDsAndSitByTheirCor
   engine->physics.loadTerrainRegions();
 
   auto region = engine->physics.getRegion(4);
-  ASSERT_TRUE(region && region->body && region->body->body());
+  ASSERT_TRUE(region && region->core.body && region->core.body->body());
   EXPECT_EQ(region->name, "Goal");
-  EXPECT_FLOAT_EQ(region->body->body()->GetPosition().x, 3.0f);
-  EXPECT_FLOAT_EQ(region->body->body()->GetPosition().y, 3.5f);
+  EXPECT_FLOAT_EQ(region->core.body->body()->GetPosition().x, 3.0f);
+  EXPECT_FLOAT_EQ(region->core.body->body()->GetPosition().y, 3.5f);
   auto terrain = engine->physics.getTerrainRegion(0);
-  ASSERT_TRUE(terrain && terrain->body && terrain->body->body()) << "an ID of -1 takes the next one";
+  ASSERT_TRUE(terrain && terrain->core.body && terrain->core.body->body()) << "an ID of -1 takes the next one";
   EXPECT_EQ(terrain->name, "Floor");
   EXPECT_EQ(terrain->groupID, 3);
-  EXPECT_FLOAT_EQ(terrain->body->body()->GetPosition().x, 3.0f);
-  EXPECT_FLOAT_EQ(terrain->body->body()->GetPosition().y, 3.5f);
+  EXPECT_FLOAT_EQ(terrain->core.body->body()->GetPosition().x, 3.0f);
+  EXPECT_FLOAT_EQ(terrain->core.body->body()->GetPosition().y, 3.5f);
 
   // Each load starts its table anew.
   scene->regions->clear();
@@ -233,7 +233,7 @@ TEST_F(EngineRegions, TerrainRegionsTakeGroupOneUnlessTold) {
   EXPECT_EQ(engine->physics.getTerrainRegions().asIntMap().items.size(), 2u);
   engine->physics.removeTerrainRegion(terrain->ID);
   EXPECT_EQ(engine->physics.getTerrainRegion(terrain->ID), nullptr);
-  EXPECT_TRUE(terrain->destroyed);
+  EXPECT_TRUE(terrain->core.destroyed);
 }
 
 TEST_F(EngineRegions, IsInRegionAsksOnlyARegisteredRegion) {
@@ -243,7 +243,7 @@ TEST_F(EngineRegions, IsInRegionAsksOnlyARegisteredRegion) {
   EXPECT_TRUE(engine->physics.isInRegion(a, region));
   EXPECT_FALSE(traces.contains("Region does not exist."));
   engine->physics.removeRegion(region->ID);
-  EXPECT_TRUE(region->destroyed);
+  EXPECT_TRUE(region->core.destroyed);
   EXPECT_FALSE(engine->physics.isInRegion(a, region));
   EXPECT_TRUE(traces.contains("Region does not exist."));
   traces.clear();
@@ -252,7 +252,7 @@ TEST_F(EngineRegions, IsInRegionAsksOnlyARegisteredRegion) {
 }
 
 TEST_F(EngineRegions, AMissingSecondBodyIsTheGroundAndAMissingAxisIsDown) {
-  auto body = actor(1, 3, 0, 0)->body;
+  auto body = actor(1, 3, 0, 0)->core.body;
   auto hinge = engine->physics.createHingeJoint(body);
   auto slider = engine->physics.createSlidingJoint(body);
   B2Body& ground = engine->physics.world->groundBody();
@@ -297,19 +297,19 @@ TEST_F(EngineRegions, AHingeAnchorIsInPhysicsUnitsExactlyOnce) {
 TEST_F(EngineRegions, AStickOnAStaticActorAnchorsAtHalfItsPhysicsSize) {
   auto wall = actor(1, 1, 0, 0, 40, 20, true);
   auto ball = actor(2, 3, 100, 0);
-  auto joint = engine->physics.createStickJoint(wall->body, ball->body, -1, true, 0.5, 2);
+  auto joint = engine->physics.createStickJoint(wall->core.body, ball->core.body, -1, true, 0.5, 2);
   ASSERT_TRUE(joint->joint);
   auto* distance = static_cast<b2DistanceJoint*>(joint->joint);
   EXPECT_FLOAT_EQ(distance->GetLocalAnchorA().x, 2);
   EXPECT_FLOAT_EQ(distance->GetLocalAnchorA().y, 1);
-  EXPECT_EQ(distance->GetLocalAnchorB(), ball->body->body()->GetLocalCenter());
+  EXPECT_EQ(distance->GetLocalAnchorB(), ball->core.body->body()->GetLocalCenter());
   EXPECT_TRUE(distance->GetCollideConnected());
-  const b2Vec2 a = wall->body->body()->GetWorldPoint(b2Vec2(2, 1));
-  EXPECT_NEAR(distance->GetLength(), (ball->body->body()->GetWorldCenter() - a).Length(), 1e-5);
+  const b2Vec2 a = wall->core.body->body()->GetWorldPoint(b2Vec2(2, 1));
+  EXPECT_NEAR(distance->GetLength(), (ball->core.body->body()->GetWorldCenter() - a).Length(), 1e-5);
 }
 
 TEST_F(EngineRegions, BadJointArgumentsAreTextErrors) {
-  auto body = actor(1, 3, 0, 0)->body;
+  auto body = actor(1, 3, 0, 0)->core.body;
   EXPECT_THROW(engine->physics.createStickJoint(nullptr, body), runtime::Error);
   EXPECT_THROW(engine->physics.createHingeJoint(body, body), runtime::Error);
   EXPECT_THROW(engine->physics.createSlidingJoint(body, nullptr, std::make_shared<kit::Point>(0, 0)), runtime::Error);
@@ -341,7 +341,7 @@ TEST_F(EngineRegions, LoadedJointsSkipMissingActorsAndBodylessOnes) {
 
   EXPECT_EQ(engine->physics.joints.asIntMap().items.size(), 3u);
   ASSERT_TRUE(engine->physics.getJoint(10) && engine->physics.getJoint(10)->joint);
-  EXPECT_EQ(engine->physics.getJoint(10)->joint->GetBodyB(), b->body->body());
+  EXPECT_EQ(engine->physics.getJoint(10)->joint->GetBodyB(), b->core.body->body());
   EXPECT_EQ(engine->physics.getJoint(11), nullptr);
   EXPECT_EQ(engine->physics.getJoint(12), nullptr);
   EXPECT_TRUE(traces.contains("joint 11 is left out: actor 99 does not exist"));

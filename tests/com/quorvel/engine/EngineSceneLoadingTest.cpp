@@ -14,11 +14,11 @@
 #include "EngineFixture.h"
 #include "com/quorvel/behavior/BehaviorManager.h"
 #include "com/quorvel/io/Data.h"
-#include "com/quorvel/models/Actor.h"
-#include "com/quorvel/models/ActorEngine.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/SceneFiles.h"
+#include "com/quorvel/models/actor/Actor.h"
+#include "com/quorvel/models/actor/ActorEngine.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/models/behaviors/Attribute.h"
@@ -205,8 +205,8 @@ TEST_F(EngineSceneLoadingTest, TheSceneGivesItsSizeGravityWorldCameraAndGroups) 
   EXPECT_EQ(engine->scenes.camera->ID, -1);
   EXPECT_EQ(engine->scenes.camera->groupID, 2);
   EXPECT_EQ(engine->scenes.camera->name, "Camera");
-  EXPECT_TRUE(engine->scenes.camera->isCamera);
-  EXPECT_TRUE(engine->scenes.camera->body);
+  EXPECT_TRUE(engine->scenes.camera->core.isCamera);
+  EXPECT_TRUE(engine->scenes.camera->core.body);
   EXPECT_DOUBLE_EQ(quorvel::engine::EngineScreen::screen.cameraX, 0);
 
   // The game's groups (7 "Enemies" and the five defaults) and "Regions".
@@ -226,9 +226,9 @@ TEST_F(EngineSceneLoadingTest, AnOutlineBecomesAnInvisibleTerrainActorOfGroupOne
     auto terrain = members[0].as<quorvel::models::Actor>();
     EXPECT_EQ(terrain->name, "Terrain");
     EXPECT_EQ(terrain->ID, 100000000);
-    EXPECT_EQ(terrain->typeID, -1);
+    EXPECT_EQ(terrain->core.typeID, -1);
     EXPECT_FALSE(terrain->visible);
-    EXPECT_TRUE(terrain->body);
+    EXPECT_TRUE(terrain->core.body);
     // The terrain's and the camera's bodies.
     EXPECT_EQ(engine->physics.world->bodies().size(), 2u);
   }
@@ -354,7 +354,7 @@ TEST_F(EngineSceneLoadingTest, QueuedActorsAppearInTheNextSceneAfterThePlacedAct
   engine->scenes.enterScene();
   std::vector<int32_t> types;
   for (const auto& [id, value] : engine->actors.allActors.asIntMap().items)
-    if (auto actor = value.as<quorvel::models::Actor>()) types.push_back(actor->typeID);
+    if (auto actor = value.as<quorvel::models::Actor>()) types.push_back(actor->core.typeID);
   EXPECT_EQ(types, std::vector<int32_t>{18});
 }
 
@@ -362,9 +362,9 @@ TEST_F(EngineSceneLoadingTest, CleanUpFreesTheOldScenesActorsBodiesBehavioursAnd
   serveScene(0, sceneWithTerrainAndBehaviour());
   auto engine = start();
   std::weak_ptr<quorvel::models::Actor> camera = engine->scenes.camera, terrain;
-  std::weak_ptr<quorvel::physics::B2Body> cameraBody = engine->scenes.camera->body, terrainBody, actorBody;
+  std::weak_ptr<quorvel::physics::B2Body> cameraBody = engine->scenes.camera->core.body, terrainBody, actorBody;
   terrain = group(*engine, 1)->list.asArray().items[0].as<quorvel::models::Actor>();
-  terrainBody = terrain.lock()->body;
+  terrainBody = terrain.lock()->core.body;
   std::weak_ptr<quorvel::behavior::BehaviorManager> sceneBehaviours = engine->scenes.behaviors;
   std::weak_ptr<quorvel::physics::B2World> world = engine->physics.world;
   std::weak_ptr<quorvel::models::actor::Group> terrainGroup = group(*engine, 1);
@@ -381,8 +381,8 @@ TEST_F(EngineSceneLoadingTest, CleanUpFreesTheOldScenesActorsBodiesBehavioursAnd
     values.set("5", Dynamic(std::make_shared<quorvel::models::behaviors::BehaviorInstance>(5, Dynamic::stringMap())));
     setup.behaviorValues = values;
     auto made = quorvel::models::Actor::create(setup);
-    ASSERT_EQ(made->behaviors->behaviors.size(), 1u);
-    EXPECT_EQ(made->behaviors->behaviors[0]->parent.asObject(), made);
+    ASSERT_EQ(made->scripting.behaviors->behaviors.size(), 1u);
+    EXPECT_EQ(made->scripting.behaviors->behaviors[0]->parent.asObject(), made);
     engine->actors.allActors.asIntMap().items[5] = Dynamic(made);
     auto held = std::make_shared<runtime::Object>();
     engine->listeners.whenUpdatedListeners = listOf([made, held](runtime::Args) {});
@@ -390,7 +390,7 @@ TEST_F(EngineSceneLoadingTest, CleanUpFreesTheOldScenesActorsBodiesBehavioursAnd
     byType.asIntMap().items[17] = listOf([made](runtime::Args) {});
     engine->listeners.collisionListeners.asIntMap().items[17] = byType;
     actor = made;
-    actorBody = made->body;
+    actorBody = made->core.body;
     sentinel = held;
   }
   ASSERT_FALSE(actor.expired());

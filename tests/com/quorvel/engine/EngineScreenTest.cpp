@@ -8,7 +8,7 @@
 
 #include "EngineFixture.h"
 #include "com/quorvel/io/Data.h"
-#include "com/quorvel/models/Actor.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/physics/B2World.h"
@@ -85,8 +85,8 @@ TEST_F(EngineScreenTest, TheViewCornerFollowsTheCameraAndStaysInsideTheSceneWhen
     engine->view.moveCamera(c.x, c.y);
     EXPECT_EQ(quorvel::engine::EngineScreen::screen.cameraX, c.cameraX);
     EXPECT_EQ(quorvel::engine::EngineScreen::screen.cameraY, c.cameraY);
-    EXPECT_EQ(engine->scenes.camera->realX, c.x);
-    EXPECT_EQ(engine->scenes.camera->realY, c.y);
+    EXPECT_EQ(engine->scenes.camera->core.realX, c.x);
+    EXPECT_EQ(engine->scenes.camera->core.realY, c.y);
   }
 }
 
@@ -98,12 +98,12 @@ TEST_F(EngineScreenTest, FollowingAnActorCentresTheCameraOnItsCollisionBox) {
   ASSERT_TRUE(actor);
   Engine::kept.limitCameraToScene = false;
   engine->view.cameraFollow(*actor);
-  EXPECT_EQ(engine->scenes.camera->realX, actor->colX + actor->cacheWidth * 0.5);
-  EXPECT_EQ(engine->scenes.camera->realY, actor->colY + actor->cacheHeight * 0.5);
+  EXPECT_EQ(engine->scenes.camera->core.realX, actor->colX + actor->cacheWidth * 0.5);
+  EXPECT_EQ(engine->scenes.camera->core.realY, actor->colY + actor->cacheHeight * 0.5);
   EXPECT_EQ(quorvel::engine::EngineScreen::screen.cameraX, actor->colX + actor->cacheWidth * 0.5 - 512);
   // The two old flags are taken by name and change nothing.
   engine->callMethod("cameraFollow", std::vector<Dynamic>{Dynamic(actor), Dynamic(false), Dynamic(false)});
-  EXPECT_EQ(engine->scenes.camera->realX, actor->colX + actor->cacheWidth * 0.5);
+  EXPECT_EQ(engine->scenes.camera->core.realX, actor->colX + actor->cacheWidth * 0.5);
 }
 
 TEST_F(EngineScreenTest, APlaceThatIsNotANumberIsRefusedBeforeItReachesTheView) {
@@ -307,7 +307,7 @@ TEST_F(EngineScreenTest, AReloadAtANewScaleMovesTheCameraAndMarksTheActorsForRed
   ASSERT_TRUE(actor);
   Engine::kept.limitCameraToScene = false;
   engine->view.moveCamera(600, 300);
-  actor->updateMatrix = false;
+  actor->core.updateMatrix = false;
   int scaleCalls = 0, sizeCalls = 0;
   engine->listeners.gameScaleListeners = listOf([&](runtime::Args) { ++scaleCalls; });
   engine->listeners.screenSizeListeners = listOf([&](runtime::Args) { ++sizeCalls; });
@@ -317,7 +317,7 @@ TEST_F(EngineScreenTest, AReloadAtANewScaleMovesTheCameraAndMarksTheActorsForRed
   };
   engine->view.setZoom(2);
   engine->view.reloadScreen();
-  EXPECT_TRUE(actor->updateMatrix);
+  EXPECT_TRUE(actor->core.updateMatrix);
   EXPECT_EQ(quorvel::engine::EngineScreen::screen.screenWidth, 1024) << "a reload drops the zoom from the view";
   EXPECT_EQ(quorvel::engine::EngineScreen::screen.cameraX, (600 - 512) * 2);
   EXPECT_EQ(quorvel::engine::EngineScreen::screen.cameraY, (300 - 260) * 2);

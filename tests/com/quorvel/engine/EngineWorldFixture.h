@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "EngineFixture.h"
-#include "com/quorvel/models/Actor.h"
-#include "com/quorvel/models/ActorEngine.h"
 #include "com/quorvel/models/GameModel.h"
+#include "com/quorvel/models/actor/Actor.h"
+#include "com/quorvel/models/actor/ActorEngine.h"
 #include "com/quorvel/physics/B2World.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "support/TraceCapture.h"

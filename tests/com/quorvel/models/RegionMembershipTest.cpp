@@ -164,14 +164,14 @@ TEST_F(RegionMembership, AnActorWalkingThroughASensorRegionEntersAndLeaves) {
   engine.world()->setScreenBounds(-1000, -1000, 1000, 1000);
   auto region = boxRegion(100, 100);
   auto a = actor(9, 100, 100);
-  ASSERT_TRUE(a->body);
+  ASSERT_TRUE(a->core.body);
   engine.world()->step();
   engine.world()->step();
   EXPECT_TRUE(region->containsActor(a));
   region->innerUpdate(10, false);
   EXPECT_EQ(events.seen, (std::vector<std::string>{"enter 9"}));
 
-  a->body->setTransform(100, 100, 0);  // physics units: 1000 pixels away
+  a->core.body->setTransform(100, 100, 0);  // physics units: 1000 pixels away
   engine.world()->step();
   engine.world()->step();
   EXPECT_FALSE(region->containsActor(a));
@@ -207,7 +207,7 @@ class RegionWithoutPhysics : public testing_support::GameDataTest {
 TEST_F(RegionWithoutPhysics, TheStepDropsActorsWhoseBoxesLeftAndForgetsActorsThatAreGone) {
   auto region = Region::create(&engine, 0, 0, {}, std::make_shared<kit::Rectangle>(0, 0, 40, 40));
   events.listenTo(*region);
-  ASSERT_FALSE(region->body);
+  ASSERT_FALSE(region->core.body);
   EXPECT_EQ(region->getWidth(), 40);
   auto stays = actorAt(1, 20, 20);
   auto leaves = actorAt(2, 20, 20);
@@ -234,9 +234,9 @@ TEST_F(RegionWithoutPhysics, TheSizeComesFromTheBoundsRoundedAndCannotBeChanged)
   auto region = Region::create(&engine, 30, 20, {}, std::make_shared<kit::Rectangle>(0, 0, -39.6, 20.4));
   EXPECT_EQ(region->regionWidth, 40);
   EXPECT_EQ(region->regionHeight, 20);
-  EXPECT_TRUE(region->isRegion);
-  EXPECT_FALSE(region->solid);
-  EXPECT_TRUE(region->alwaysSimulate);
+  EXPECT_TRUE(region->core.isRegion);
+  EXPECT_FALSE(region->flags.solid);
+  EXPECT_TRUE(region->core.alwaysSimulate);
   EXPECT_EQ(region->name, "Region");
   const double x = region->getX(), y = region->getY();
   region->setRegionSize(100, 50);

@@ -41,7 +41,7 @@ class RegionShape : public testing_support::GameDataTest {
   }
   static int sensorFixtures(const Region& r) {
     int n = 0;
-    for (b2Fixture* f = r.body->body()->GetFixtureList(); f; f = f->GetNext()) n += f->IsSensor() ? 1 : 0;
+    for (b2Fixture* f = r.core.body->body()->GetFixtureList(); f; f = f->GetNext()) n += f->IsSensor() ? 1 : 0;
     return n;
   }
 
@@ -68,9 +68,9 @@ TEST_F(RegionShape, ABoxRegionIsASleepingSensorBodyAsWideAsAllItsShapes) {
   EXPECT_DOUBLE_EQ(r->getWidth(), 50);
   EXPECT_DOUBLE_EQ(r->getHeight(), 40);
   EXPECT_DOUBLE_EQ(r->originalWidth, 50);
-  b2Body* b = r->body->body();
+  b2Body* b = r->core.body->body();
   EXPECT_FALSE(b->IsAwake());
-  EXPECT_TRUE(r->body->isIgnoringGravity());
+  EXPECT_TRUE(r->core.body->isIgnoringGravity());
   int fixtures = 0;
   for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) ++fixtures;
   EXPECT_EQ(fixtures, 3) << "the first shape is built twice, the construction's and the region's";
@@ -86,9 +86,9 @@ TEST_F(RegionShape, ResizingKeepsTheTopLeftCornerAndResetBringsBackTheFirstSize)
   EXPECT_DOUBLE_EQ(r->getHeight(), 50);
   EXPECT_EQ(r->getX(), 80);
   EXPECT_EQ(r->getY(), 70);
-  EXPECT_NEAR(r->body->body()->GetPosition().x, 13.0, 1e-5) << "the centre moves to the middle of the new box";
+  EXPECT_NEAR(r->core.body->body()->GetPosition().x, 13.0, 1e-5) << "the centre moves to the middle of the new box";
   int fixtures = 0;
-  for (b2Fixture* f = r->body->body()->GetFixtureList(); f; f = f->GetNext()) {
+  for (b2Fixture* f = r->core.body->body()->GetFixtureList(); f; f = f->GetNext()) {
     ++fixtures;
     EXPECT_TRUE(f->IsSensor());
   }
@@ -120,15 +120,15 @@ TEST_F(RegionShape, PlacementIsByTheTopLeftCornerAndFollowingCentresOnTheOtherBo
   EXPECT_EQ(r->getX(), 10);
   EXPECT_EQ(r->getY(), 30);
   auto other = box(0, 0, 1, 1);
-  other->realX = 200;
-  other->realY = 100;
+  other->core.realX = 200;
+  other->core.realY = 100;
   other->cacheWidth = 20;
   other->cacheHeight = 10;
   r->follow(other);
-  EXPECT_NEAR(r->body->body()->GetPosition().x, 21.0, 1e-5);
-  EXPECT_NEAR(r->body->body()->GetPosition().y, 10.5, 1e-5);
+  EXPECT_NEAR(r->core.body->body()->GetPosition().x, 21.0, 1e-5);
+  EXPECT_NEAR(r->core.body->body()->GetPosition().y, 10.5, 1e-5);
   r->follow(nullptr);
-  EXPECT_NEAR(r->body->body()->GetPosition().x, 21.0, 1e-5);
+  EXPECT_NEAR(r->core.body->body()->GetPosition().x, 21.0, 1e-5);
 }
 
 TEST_F(RegionShape, ThePointerIsOverTheBoxButNotOnItsRightOrBottomEdge) {
@@ -154,7 +154,7 @@ TEST_F(RegionShape, ThePointerIsOverTheBoxButNotOnItsRightOrBottomEdge) {
 TEST_F(RegionShape, TheStepTellsTheMouseListenersTheStateEveryStep) {
   auto r = box(100, 80, 2, 1);
   std::vector<int> states;
-  r->mouseOverListeners.asArray().items.push_back(Dynamic::function([&](runtime::Args args) {
+  r->listeners.mouseOverListeners.asArray().items.push_back(Dynamic::function([&](runtime::Args args) {
     states.push_back(args[0].toInt());
     return Dynamic();
   }));

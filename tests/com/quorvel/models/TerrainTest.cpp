@@ -67,7 +67,7 @@ class TerrainTest : public testing_support::GameDataTest {
 
   static std::vector<FixtureSeen> fixtures(const Terrain& t) {
     std::vector<FixtureSeen> out;
-    const b2Body* b = t.body->body();
+    const b2Body* b = t.core.body->body();
     for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
       b2AABB aabb;
       f->GetShape()->ComputeAABB(&aabb, b->GetTransform(), 0);
@@ -85,7 +85,7 @@ class TerrainTest : public testing_support::GameDataTest {
     return out;
   }
   static b2Vec2 centrePixels(const Terrain& t) {
-    const b2Vec2 p = t.body->body()->GetPosition();
+    const b2Vec2 p = t.core.body->body()->GetPosition();
     return {float(EngineSettings::toPixelUnits(p.x)), float(EngineSettings::toPixelUnits(p.y))};
   }
 
@@ -100,10 +100,10 @@ TEST_F(TerrainTest, ABoxTerrainHasTheBoxSizeAndTheBoxTwiceInBothGroups) {
   EXPECT_EQ(t->getWidth(), 64);
   EXPECT_EQ(t->getHeight(), 32);
   EXPECT_FALSE(t->isCircle);
-  EXPECT_TRUE(t->isTerrainRegion);
-  EXPECT_FALSE(t->isRegion);
-  EXPECT_TRUE(t->alwaysSimulate);
-  EXPECT_EQ(t->body->body()->GetType(), b2_staticBody);
+  EXPECT_TRUE(t->core.isTerrainRegion);
+  EXPECT_FALSE(t->core.isRegion);
+  EXPECT_TRUE(t->core.alwaysSimulate);
+  EXPECT_EQ(t->core.body->body()->GetType(), b2_staticBody);
   auto seen = fixtures(*t);
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].group, -1000);
@@ -141,8 +141,8 @@ TEST_F(TerrainTest, ACircleOfOneAndAHalfMetresIsThirtyPixelsWithOneFixture) {
 
 TEST_F(TerrainTest, TheBodyRestsAndIgnoresGravity) {
   auto t = make({box(64, 32)});
-  EXPECT_TRUE(t->body->isIgnoringGravity());
-  EXPECT_TRUE(t->body->body()->IsSleepingAllowed());
+  EXPECT_TRUE(t->core.body->isIgnoringGravity());
+  EXPECT_TRUE(t->core.body->body()->IsSleepingAllowed());
 }
 
 TEST_F(TerrainTest, SetLocationPutsTheCentreInTheMiddleOfTheRectangle) {
@@ -212,8 +212,8 @@ TEST_F(TerrainTest, ASizeWithoutAreaLeavesTheTerrainAsItWas) {
 TEST_F(TerrainTest, FollowCentresTheTerrainOnTheOtherActorsBox) {
   auto t = make({box(64, 32)});
   auto other = std::make_shared<Actor>();
-  other->realX = 40;
-  other->realY = 60;
+  other->core.realX = 40;
+  other->core.realY = 60;
   other->cacheWidth = 20;
   other->cacheHeight = 10;
   t->follow(other);
@@ -241,7 +241,7 @@ TEST_F(TerrainTest, ATerrainIsMadeByNameWithItsShapesGroupAndFillColour) {
   // An empty argument array makes the empty instance.
   auto empty = std::dynamic_pointer_cast<Terrain>(cls->create({}));
   ASSERT_NE(empty, nullptr);
-  EXPECT_EQ(empty->body, nullptr);
+  EXPECT_EQ(empty->core.body, nullptr);
 }
 
 // The tile layer's collision grid as an invisible actor of the Terrain group.
@@ -271,18 +271,18 @@ TEST_F(TileLayerGridTest, MountGridMakesTheHiddenTerrainActorInGroupOne) {
   ASSERT_NE(actor, nullptr);
   EXPECT_EQ(actor->ID, 100000000);
   EXPECT_EQ(actor->groupID, 1);
-  EXPECT_EQ(actor->typeID, -1);
+  EXPECT_EQ(actor->core.typeID, -1);
   EXPECT_EQ(actor->name, "Terrain");
   EXPECT_FALSE(actor->visible);
-  EXPECT_TRUE(actor->ignoreGravity);
-  EXPECT_EQ(actor->_mask, layer.grid);
-  EXPECT_TRUE(actor->isTerrain);
+  EXPECT_TRUE(actor->core.ignoreGravity);
+  EXPECT_EQ(actor->masks._mask, layer.grid);
+  EXPECT_TRUE(actor->flags.isTerrain);
   EXPECT_EQ(actor->cacheWidth, 160);
   EXPECT_EQ(actor->cacheHeight, 80);
   // The grid covers the scene from its origin.
   EXPECT_EQ(actor->x, 0);
   EXPECT_EQ(actor->y, 0);
-  EXPECT_EQ(actor->layer, nullptr);
+  EXPECT_EQ(actor->identity.layer, nullptr);
 }
 
 TEST_F(TileLayerGridTest, MountGridWithoutAGridMakesNothing) {

@@ -1,7 +1,7 @@
 #include "com/quorvel/models/actor/Sprite.h"
 
-#include "com/quorvel/models/Actor.h"
-#include "com/quorvel/models/ActorEngine.h"
+#include "com/quorvel/models/actor/Actor.h"
+#include "com/quorvel/models/actor/ActorEngine.h"
 #include "com/quorvel/models/actor/ActorType.h"
 
 #include "runtime/ClassBuilder.h"
@@ -37,8 +37,8 @@ void Sprite::reloadGraphics(int32_t animID) {
   ActorEngine* engine = ActorEngine::current();
   if (!engine) return;
   for (const auto& actor : engine->allActors()) {
-    if (!actor || actor->dead || actor->recycled) continue;
-    if (!actor->type || actor->type->spriteID != ID) continue;
+    if (!actor || actor->core.dead || actor->recycled) continue;
+    if (!actor->identity.type || actor->identity.type->spriteID != ID) continue;
     actor->reloadAnimationGraphics(animID);
   }
 }

@@ -4,11 +4,11 @@
 #include <limits>
 
 #include "com/quorvel/io/Data.h"
-#include "com/quorvel/models/Actor.h"
 #include "com/quorvel/models/Font.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/Sound.h"
+#include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "runtime/ClassBuilder.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "com/quorvel/models/Actor.h"
-#include "com/quorvel/models/ActorEngine.h"
 #include "com/quorvel/models/Scene.h"
+#include "com/quorvel/models/actor/Actor.h"
+#include "com/quorvel/models/actor/ActorEngine.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/models/scene/Autotile.h"
 #include "com/quorvel/models/scene/LayerScreen.h"
@@ -208,9 +208,9 @@ void TileLayer::mountGrid() {
   setup.autoScale = settings::EngineSettings::s.NO_PHYSICS;
   auto terrain = models::Actor::create(setup);
   terrain->name = "Terrain";
-  terrain->typeID = -1;
+  terrain->core.typeID = -1;
   terrain->visible = false;
-  terrain->ignoreGravity = true;
+  terrain->core.ignoreGravity = true;
   if (auto group = engine->getGroup(1, terrain.get())) group->addChild(runtime::Dynamic(terrain));
 }
 
