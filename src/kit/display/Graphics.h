@@ -144,6 +144,13 @@ class Graphics : public runtime::Object {
   void add(Command c);
   void flushFill();
 
+  // Larger rasters are refused rather than allocated: bad data must not take
+  // the memory with it.
+  static constexpr int MAX_RASTER_SIDE = 8192;
+  // Paints the commands into the raster's cairo image, one command at a
+  // time (GraphicsRaster.cpp).
+  class Painter;
+
   // The contents the raster was made from: the command version and the
   // versions of the images filled with.
   uint64_t contentKey() const;

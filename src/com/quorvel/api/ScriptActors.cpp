@@ -15,14 +15,12 @@
 #include "com/quorvel/models/Region.h"
 #include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/ActorType.h"
-#include "com/quorvel/models/actor/Collision.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2World.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
-#include "runtime/Trace.h"
 
 namespace quorvel::api {
 
@@ -31,7 +29,6 @@ using behavior::Script;
 using models::Actor;
 using models::Region;
 using models::actor::ActorType;
-using models::actor::Collision;
 using runtime::Dynamic;
 
 namespace {
@@ -115,47 +112,6 @@ ScriptActors::GroupPtr ScriptActors::getGroupByName(const std::string& groupName
   auto e = Script::s.engine.lock();
   return e ? e->actors.getGroupByName(groupName) : nullptr;
 }
-
-}  // namespace quorvel::api
-
-// A member of Script: it needs the script it is called on.
-namespace quorvel::behavior {
-
-using models::Actor;
-using models::actor::Collision;
-using runtime::Dynamic;
-
-Script::GroupPtr Script::internalGetGroup(const Dynamic& actor, const physics::B2Fixture* shape,
-                                          const Dynamic& collision) {
-  auto e = Script::s.engine.lock();
-  if (settings::EngineSettings::s.NO_PHYSICS) {
-    const auto record = collision.as<Collision>();
-    if (!record) runtime::throwNullReference();
-    const bool sideA = actor.isObject() && actor.asObject() == record->actorA;
-    return e ? e->actors.getGroup(sideA ? record->groupA : record->groupB, nullptr) : nullptr;
-  }
-  if (!shape) {
-    runtime::trace(Dynamic("internalGetGroup - Warning - null shape passed in"));
-    const auto own = actor.as<Actor>();
-    return own ? own->getGroup() : nullptr;
-  }
-  int32_t groupID = shape->groupID;
-  if (groupID == engine::EngineActors::ACTORS_OWN_GROUP) {
-    const auto* holder = shape->body ? dynamic_cast<const Actor*>(shape->body->actor()) : nullptr;
-    if (holder)
-      groupID = holder->groupID;
-    else
-      runtime::trace(
-          Dynamic("internalGetGroup - Warning - shape inherits groupID from actor but is not attached to a body"));
-  }
-  return e ? e->actors.getGroup(groupID, nullptr) : nullptr;
-}
-
-}  // namespace quorvel::behavior
-
-namespace quorvel::api {
-
-using runtime::Dynamic;
 
 // ---- regions
 

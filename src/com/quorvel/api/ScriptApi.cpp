@@ -5,6 +5,11 @@
 // image placement, saved data and web requests. A new group adds its
 // describe() here.
 //
+// A free function of this folder, not a member of Script: it names every
+// group of this folder and turns a value into the engine, neither of which
+// the behaviour runtime below may include; the Script class's description
+// calls it last, through its declaration in behavior/Script.h.
+//
 // Depends on: every group's header, the engine. Does not: define
 // operations.
 #include "com/quorvel/api/ScriptActors.h"
@@ -26,28 +31,30 @@
 #include "com/quorvel/engine/Engine.h"
 #include "runtime/ClassBuilder.h"
 
-namespace quorvel::behavior {
+namespace quorvel::api {
 
-void Script::describeApi(runtime::ClassBuilder<Script>& c) {
+using behavior::Script;
+
+void describeScriptApi(runtime::ClassBuilder<Script>& c) {
   using runtime::Dynamic;
   c.staticProperty(
-      "engine", [] { return Dynamic(std::static_pointer_cast<runtime::Object>(s.engine.lock())); },
-      [](const Dynamic& v) { s.engine = v.isNull() ? nullptr : v.as<engine::Engine>(); });
-  api::ScriptListeners::describe(c);
-  api::ScriptTiming::describe(c);
-  api::ScriptSceneBehaviors::describe(c);
-  api::ScriptActors::describe(c);
-  api::ScriptScenes::describe(c);
-  api::ScriptScreen::describe(c);
-  api::ScriptSound::describe(c);
-  api::ScriptInput::describe(c);
-  api::ScriptText::describe(c);
-  api::ScriptImages::describe(c);
-  api::ScriptLayers::describe(c);
-  api::ScriptTiles::describe(c);
-  api::ScriptImagePlacement::describe(c);
-  api::ScriptSavedData::describe(c);
-  api::ScriptWeb::describe(c);
+      "engine", [] { return Dynamic(std::static_pointer_cast<runtime::Object>(Script::s.engine.lock())); },
+      [](const Dynamic& v) { Script::s.engine = v.isNull() ? nullptr : v.as<engine::Engine>(); });
+  ScriptListeners::describe(c);
+  ScriptTiming::describe(c);
+  ScriptSceneBehaviors::describe(c);
+  ScriptActors::describe(c);
+  ScriptScenes::describe(c);
+  ScriptScreen::describe(c);
+  ScriptSound::describe(c);
+  ScriptInput::describe(c);
+  ScriptText::describe(c);
+  ScriptImages::describe(c);
+  ScriptLayers::describe(c);
+  ScriptTiles::describe(c);
+  ScriptImagePlacement::describe(c);
+  ScriptSavedData::describe(c);
+  ScriptWeb::describe(c);
 }
 
-}  // namespace quorvel::behavior
+}  // namespace quorvel::api

@@ -215,7 +215,7 @@ HELIX_DEFINE_CLASS(Script, "com.quorvel.behavior.Script", runtime::Object) {
       .staticField("dummyRect", &Script::dummyRect)
       .staticField("dummyPoint", &Script::dummyPoint)
       .staticMethod("resetStatics", &Script::resetStatics);
-  describeApi(c);
+  api::describeScriptApi(c);
 }
 
 HELIX_DEFINE_CLASS(SceneScript, "com.quorvel.behavior.SceneScript", Script) {

@@ -9,10 +9,14 @@
 // one header and source per group (ScriptActors.h, ScriptScenes.h, ...),
 // each a struct of static functions that registers its own names on this
 // class; the bases the game's scripts derive from (api/GameScripts.h) are
-// composed from SceneScript or ActorScript and those groups.
+// composed from SceneScript or ActorScript and those groups. The members
+// below are all defined in this folder (Script.cpp and the Script*.cpp
+// beside it); the one name of api/ this class knows is describeScriptApi,
+// through which that folder lists its names on this class.
 //
 // Depends on: runtime, the kit's request group, the engine and actors by
-// forward declaration. Does not: include the engine or the operation groups, or make scripts (a
+// forward declaration, the engine's parts (EngineParts.h) in the sources.
+// Does not: include the engine or the operation groups, or make scripts (a
 // behaviour does, by class name).
 #pragma once
 
@@ -130,7 +134,7 @@ class Script : public runtime::Object {
   // Anything but a function is returned as it is.
   const runtime::Dynamic& ownBody(const runtime::Dynamic& f, WhenDisabled whenDisabled = WhenDisabled::skip);
 
-  // ---- listener adders (api/ScriptListeners.cpp)
+  // ---- listener adders (ScriptListeners.cpp)
   // Each makes the listener (the last argument) one of the script's bodies
   // (ownBody), appends it to one list of the engine, an actor or a region
   // and, for an actor script, records the pair with the script's own
@@ -180,7 +184,7 @@ class Script : public runtime::Object {
   // class name when it has no behaviour.
   std::string ownerClassName() const;
 
-  // ---- the script's own tasks (api/ScriptTiming.cpp)
+  // ---- the script's own tasks (ScriptTiming.cpp)
   // The script API's runLater and runPeriodically (api/ScriptTiming.h)
   // with the task made one of the script's bodies (ownBody): scheduled by
   // `init`, it does nothing while the behaviour is disabled unless
@@ -191,9 +195,15 @@ class Script : public runtime::Object {
   std::shared_ptr<TimedTask> runPeriodically(double interval, const runtime::Dynamic& toExecute,
                                              const ActorArg& actor = nullptr,
                                              WhenDisabled whenDisabled = WhenDisabled::skip);
+  // A task that runs toExecute once after `delay` ms of steps, or every
+  // `delay` ms when it repeats, added to the engine's tasks as it is (not
+  // made one of a script's bodies): what the script API's runLater and
+  // runPeriodically do.
+  static std::shared_ptr<TimedTask> schedule(double delay, const runtime::Dynamic& toExecute, bool repeats,
+                                             const ActorArg& actor);
 
-  // ---- the script's own attributes and collisions (api/ScriptTiming.cpp,
-  // api/ScriptActors.cpp)
+  // ---- the script's own attributes and collisions (ScriptTiming.cpp,
+  // ScriptGroups.cpp)
   // Tweens this script's attribute of that display name (its field, as a
   // number) to `value` over `duration` seconds on the engine's tween kit,
   // taking over any running tween of that attribute; linear when no easing
@@ -223,13 +233,18 @@ class Script : public runtime::Object {
   static void resetStatics();
 
  private:
-  // The operation groups of com/quorvel/api/ register their names here
-  // (api/ScriptApi.cpp): this folder never includes theirs.
-  static void describeApi(runtime::ClassBuilder<Script>& c);
-
   // How many of this script's bodies are running (nested calls count).
   int bodiesRunning_ = 0;
 };
 using ScriptPtr = std::shared_ptr<Script>;
 
 }  // namespace quorvel::behavior
+
+namespace quorvel::api {
+
+// Lists the names of the script API's operation groups on the Script class,
+// last in its description. Defined by api/ScriptApi.cpp, which owns those
+// names and their order; this folder never includes the groups' headers.
+void describeScriptApi(runtime::ClassBuilder<behavior::Script>& c);
+
+}  // namespace quorvel::api

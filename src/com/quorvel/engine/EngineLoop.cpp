@@ -16,6 +16,7 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
 
+#include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/behavior/TimedTask.h"
 #include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/graphics/BitmapAnimation.h"

@@ -23,6 +23,7 @@
 
 #include "com/quorvel/io/PolygonFit.h"
 #include "com/quorvel/models/actor/ActorEngine.h"
+#include "com/quorvel/models/actor/AngleUnits.h"
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/models/scene/ShapeValues.h"
@@ -49,8 +50,6 @@ using runtime::Dynamic;
 
 // A type's friction of this value or more means "the type sets none".
 constexpr double NO_FRICTION = 1.79769313486231e308;
-constexpr double RADIANS = 0.01745329251994278;
-constexpr double DEGREES = 57.29577951308402;
 // The defaults of a fixture definition.
 constexpr float DEFAULT_FRICTION = 0.2f;
 

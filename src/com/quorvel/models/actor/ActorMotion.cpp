@@ -19,6 +19,7 @@
 
 #include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/ActorEngine.h"
+#include "com/quorvel/models/actor/AngleUnits.h"
 #include "com/quorvel/models/actor/Collision.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/collision/Hitbox.h"
@@ -32,11 +33,6 @@
 namespace quorvel::models {
 
 namespace {
-
-// Not exact pi/180 and 180/pi: the values games made with the engine were
-// tuned against.
-constexpr double RADIANS = 0.01745329251994278;
-constexpr double DEGREES = 57.29577951308402;
 
 std::string who(const Actor& a) { return "Actor " + a.name + " (" + std::to_string(a.ID) + ")"; }
 

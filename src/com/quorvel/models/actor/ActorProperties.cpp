@@ -11,6 +11,7 @@
 #include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/ActorEngine.h"
 #include "com/quorvel/models/actor/ActorType.h"
+#include "com/quorvel/models/actor/AngleUnits.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2BodyDef.h"
@@ -27,9 +28,6 @@
 namespace quorvel::models {
 
 namespace {
-
-constexpr double DEGREES = 57.29577951308402;
-constexpr double RADIANS = 0.01745329251994278;
 
 // The body's first fixture: the one created last.
 b2Fixture* firstFixture(const physics::B2Body* body) {

@@ -3,7 +3,8 @@
 #include "com/quorvel/behavior/Script.h"
 
 #include "com/quorvel/behavior/BehaviorManager.h"
-#include "com/quorvel/engine/Engine.h"
+#include "com/quorvel/engine/EngineParts.h"
+#include "com/quorvel/engine/SceneSwitch.h"
 #include "com/quorvel/models/behaviors/Behavior.h"
 #include "runtime/Error.h"
 
@@ -20,7 +21,8 @@ void Script::disableThisBehavior() {
   // disable; nor has one whose scene is gone.
   auto owner = wrapper.lock();
   auto e = s.engine.lock();
-  if (owner && e && e->scenes.behaviors) e->scenes.behaviors->disableBehavior(owner->name);
+  if (!owner || !e) return;
+  if (const auto& behaviors = engine::scenesOf(*e).behaviors) behaviors->disableBehavior(owner->name);
 }
 
 }  // namespace quorvel::behavior

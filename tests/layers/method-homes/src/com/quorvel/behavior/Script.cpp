@@ -1,0 +1,3 @@
+#include "com/quorvel/behavior/Script.h"
+void Script::run() {}
+Script* Script::make() { return nullptr; }

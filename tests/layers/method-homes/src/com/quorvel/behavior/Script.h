@@ -1,0 +1,8 @@
+#pragma once
+class Engine;
+class Ghost;
+class Script : public Object {
+ public:
+  void run();
+  static Script* make();
+};

@@ -1,0 +1,6 @@
+#pragma once
+class Engine final : public Object {
+  void tick();
+  void step();
+  void plan();
+};

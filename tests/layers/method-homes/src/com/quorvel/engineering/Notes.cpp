@@ -1,0 +1,2 @@
+#include "com/quorvel/engine/Engine.h"
+void Engine::plan() {}

@@ -1,0 +1,2 @@
+#include "com/quorvel/engine/Engine.h"
+std::shared_ptr<int> Engine::tick() { return nullptr; }
