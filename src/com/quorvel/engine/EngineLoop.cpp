@@ -180,12 +180,11 @@ void EngineLoop::update(double elapsed) {
     for (const auto& name : controls) {
       const bool pressed = input::Input::pressed(name);
       const bool released = input::Input::released(name);
-      if (!pressed && !released) continue;
-      const auto& items = engine_.listeners.whenKeyPressedListeners.asStringMap().items;
-      if (auto at = items.find(name); at != items.end())
-        EngineListeners::invokeListeners(at->second, pressed, released);
+      if (pressed || released) engine_.listeners.callKeyListeners(name, pressed, released);
     }
   }
+  // Only now: a key that one of these listeners simulates is left to the
+  // poll, not called at once as well.
   keyPollOccurred = true;
 
   EngineListeners::invokeListeners(engine_.listeners.whenUpdatedListeners, elapsed);

@@ -39,6 +39,10 @@ class EngineLoop {
   double lastTime = 0;    // the kit's timer at the last frame
   double acc = 0;         // ms not yet consumed by steps
   double mx = 0, my = 0;  // mouse over SCALE, truncated, as the last step saw it
+  // Set from the end of the step's key poll until the step's actors have
+  // been updated: a key simulated then is too late for the poll, so the
+  // input calls its listeners at once and reports it again in the next
+  // step.
   bool keyPollOccurred = false;
   runtime::Dynamic tasks = runtime::Dynamic::array();
   // Where the step's walk over `tasks` stands: the index of the task being
