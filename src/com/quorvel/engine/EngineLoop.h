@@ -76,6 +76,16 @@ class EngineLoop {
   void eraseTaskAt(size_t at);
 
  private:
+  // The step's pointer listeners: pressed, released, moved, dragged.
+  void pollPointer();
+  // The step's key poll: each control with key listeners that was pressed
+  // or released since the last step calls them.
+  void pollKeys();
+  // The step's list of dead actors: emptied at its start, and at its end
+  // each of them stops handling collisions.
+  void clearDeadList();
+  void stopCollisionsOfTheDead();
+
   Engine& engine_;
 };
 
