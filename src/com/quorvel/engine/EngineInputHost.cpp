@@ -27,7 +27,6 @@ class EngineInputHost final : public input::InputHost {
     if (!Engine::s.engine) return {};
     const EngineListeners& lists = Engine::s.engine->listeners;
     switch (which) {
-      case Listeners::KeyPressed: return lists.whenKeyPressedListeners;
       case Listeners::AnyKeyPressed: return lists.whenAnyKeyPressedListeners;
       case Listeners::AnyKeyReleased: return lists.whenAnyKeyReleasedListeners;
       case Listeners::AnyGamepadPressed: return lists.whenAnyGamepadPressedListeners;
@@ -40,15 +39,18 @@ class EngineInputHost final : public input::InputHost {
     return {};
   }
 
-  // The input hands over at most two values (a key state's pressed and
-  // released).
+  // The input hands over at most one value (its event, or a joystick
+  // input's name).
   void invokeListeners(const Dynamic& list, runtime::Args values) const override {
     switch (values.size()) {
       case 0: EngineListeners::invokeListeners(list); break;
       case 1: EngineListeners::invokeListeners(list, values[0]); break;
-      case 2: EngineListeners::invokeListeners(list, values[0], values[1]); break;
-      default: runtime::throwText("the input calls its listeners with at most two values");
+      default: runtime::throwText("the input calls its listeners with at most one value");
     }
+  }
+
+  void callKeyListeners(const std::string& control, bool pressed, bool released) const override {
+    if (Engine::s.engine) Engine::s.engine->listeners.callKeyListeners(control, pressed, released);
   }
 };
 

@@ -16,6 +16,7 @@
 #include "com/quorvel/models/scene/Tile.h"
 #include "com/quorvel/models/scene/TileLayer.h"
 #include "com/quorvel/models/scene/layers/BackgroundLayer.h"
+#include "com/quorvel/models/scene/layers/RegularLayer.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "kit/display/Graphics.h"
 #include "runtime/ClassBuilder.h"
@@ -543,6 +544,23 @@ void EngineLayers::dropLayers() {
   animatedTiles = nullptr;
   dynamicTiles.clear();
   BackgroundLayer::sceneLayers.clear();
+}
+
+void EngineLayers::advanceAnimatedTiles(double elapsed) {
+  if (!animatedTiles) return;
+  for (const auto& tile : *animatedTiles) {
+    if (!tile) continue;
+    tile->update(elapsed);
+    if (tile->updateSource) settings::EngineSettings::s.tileUpdated = true;
+  }
+}
+
+void EngineLayers::scrollLayers(double elapsed) {
+  if (!layers) return;
+  // A copy: the table may change while the layers move.
+  const auto held = *layers;
+  for (const auto& [id, layer] : held)
+    if (layer) layer->updatePosition(EngineScreen::screen.cameraX, EngineScreen::screen.cameraY, elapsed);
 }
 
 }  // namespace quorvel::engine

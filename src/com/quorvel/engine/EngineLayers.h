@@ -10,9 +10,10 @@
 // The engine holds the layers as `layerStack`; their operations are in
 // EngineLayers.cpp.
 //
-// Depends on: the layer models (declared only). Does not: draw or scroll
-// the layers (the loop does), or clear them when a scene is left (scene
-// clean-up does, through `dropLayers`).
+// Depends on: the layer models (declared only). Does not: draw the layers,
+// or decide when they scroll and their tiles animate (the loop does, through
+// `advanceAnimatedTiles` and `scrollLayers`), or clear them when a scene is
+// left (scene clean-up does, through `dropLayers`).
 #pragma once
 
 #include <cstdint>
@@ -133,6 +134,11 @@ class EngineLayers {
   // heads-up layers, empties `master` and drops the layer tables; the top,
   // middle and bottom layers stay.
   void dropLayers();
+  // The step's share of the layers: every animated tile advanced (a tile
+  // that changed its frame has every tile layer redrawn), then every layer
+  // moved for the camera.
+  void advanceAnimatedTiles(double elapsed);
+  void scrollLayers(double elapsed);
   // end of layers
 
  private:

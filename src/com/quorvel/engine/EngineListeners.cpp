@@ -24,6 +24,17 @@ void EngineListeners::walk(const Dynamic& listeners, std::initializer_list<Dynam
   runtime::callListeners(listeners, std::vector<Dynamic>(values), ("Engine::" + invoker).c_str());
 }
 
+void EngineListeners::callKeyListeners(const std::string& control, bool pressed, bool released) const {
+  // Held: a listener may replace the table, or the control's list in it.
+  const Dynamic table = whenKeyPressedListeners;
+  if (!table.isStringMap()) return;
+  const auto& items = table.asStringMap().items;
+  const auto at = items.find(control);
+  if (at == items.end()) return;
+  const Dynamic list = at->second;
+  invokeListeners(list, pressed, released);
+}
+
 void EngineListeners::newListenerTables() {
 #define QUORVEL_LISTENER_NEW(name, kind) name = runtime::Dynamic::kind();
   QUORVEL_LISTENER_TABLES(QUORVEL_LISTENER_NEW)

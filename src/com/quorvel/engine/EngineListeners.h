@@ -16,6 +16,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 
 #include "com/quorvel/engine/EnginePart.h"
 #include "runtime/Dynamic.h"
@@ -71,6 +72,12 @@ struct EngineListeners {
   static void invokeListeners(const runtime::Dynamic& listeners, const V&... values) {
     walk(listeners, {runtime::Dynamic(values)...});
   }
+
+  // Calls the key listeners of one control with (pressed, released); a
+  // control without listeners, or a table that is not a map, calls none.
+  // Every call of a control's key listeners comes here: the step's poll
+  // and a key simulated after it (through the input's host).
+  void callKeyListeners(const std::string& control, bool pressed, bool released) const;
 
   // Registers every table, the flag and the walks by name on the engine's class.
   static void describe(EngineClassBuilder& c);

@@ -14,7 +14,6 @@
 #include <cmath>
 
 #include <box2d/b2_body.h>
-#include <box2d/b2_world.h>
 
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/behavior/TimedTask.h"
@@ -22,15 +21,11 @@
 #include "com/quorvel/graphics/BitmapAnimation.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/input/Input.h"
-#include "com/quorvel/models/Region.h"
 #include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/Animation.h"
 #include "com/quorvel/models/scene/Layer.h"
-#include "com/quorvel/models/scene/Tile.h"
 #include "com/quorvel/models/scene/TileLayer.h"
-#include "com/quorvel/models/scene/layers/RegularLayer.h"
 #include "com/quorvel/physics/B2Body.h"
-#include "com/quorvel/physics/B2World.h"
 #include "kit/Lib.h"
 #include "kit/tween/Actuate.h"
 #include "runtime/ClassBuilder.h"
@@ -134,24 +129,32 @@ void EngineLoop::postUpdate(double now) {
 void EngineLoop::update(double elapsed) {
   if (!engine_.scenes.scene) return;
   kit::Actuate::update();
-  const bool physics = !settings::EngineSettings::s.NO_PHYSICS && engine_.physics.world;
-  if (physics) {
-    const double lowerX =
-        (EngineScreen::screen.cameraX / settings::EngineSettings::s.SCALE - EngineScreen::screen.paddingLeft) /
-        settings::EngineSettings::s.physicsScale;
-    const double lowerY =
-        (EngineScreen::screen.cameraY / settings::EngineSettings::s.SCALE - EngineScreen::screen.paddingTop) /
-        settings::EngineSettings::s.physicsScale;
-    engine_.physics.world->setScreenBounds(
-        lowerX, lowerY,
-        lowerX +
-            (EngineScreen::screen.paddingLeft + EngineScreen::screen.screenWidth + EngineScreen::screen.paddingRight) /
-                settings::EngineSettings::s.physicsScale,
-        lowerY +
-            (EngineScreen::screen.paddingTop + EngineScreen::screen.screenHeight + EngineScreen::screen.paddingBottom) /
-                settings::EngineSettings::s.physicsScale);
-  }
+  // Read once, at the start: whether this step moves the world's screen
+  // box, steps the world and places its debug drawing.
+  const bool physics = engine_.physics.simulates();
+  if (physics) engine_.physics.fitScreenBoundsToView();
+  pollPointer();
+  walkTasks();
+  pollKeys();
+  EngineListeners::invokeListeners(engine_.listeners.whenUpdatedListeners, elapsed);
+  if (physics) engine_.physics.stepWorld();
+  engine_.physics.updateRegions(elapsed);
+  clearDeadList();
+  engine_.physics.clearCollisionPairs();
+  models::actor::Animation::updateAll(elapsed);
+  updateActors(elapsed);
+  // From here on a simulated key calls no key listener at once.
+  keyPollOccurred = false;
+  stopCollisionsOfTheDead();
+  engine_.layerStack.advanceAnimatedTiles(elapsed);
+  engine_.layerStack.scrollLayers(elapsed);
+  if (physics) engine_.physics.placeDebugLayer();
+  engine_.view.stepShake();
+}
 
+// Where the mouse went down and up is read by scripts, so it is written
+// before the listeners run; a move is a change of the truncated position.
+void EngineLoop::pollPointer() {
   const double px = runtime::truncToInt(input::Input::s.mouseX / settings::EngineSettings::s.SCALE);
   const double py = runtime::truncToInt(input::Input::s.mouseY / settings::EngineSettings::s.SCALE);
   if (input::Input::s.mousePressed) {
@@ -171,69 +174,35 @@ void EngineLoop::update(double elapsed) {
     if (input::Input::s.mouseDown && !input::Input::s.mousePressed)
       EngineListeners::invokeListeners(engine_.listeners.whenMouseDraggedListeners);
   }
+}
 
-  walkTasks();
-
-  if (engine_.listeners.hasKeyPressedListeners && engine_.listeners.whenKeyPressedListeners.isStringMap()) {
+// The controls are taken before the first listener runs: one given its
+// first key listener during the poll waits for the next step. The poll
+// counts as done only at its end, so that a key one of these listeners
+// simulates is never called at once as well: the poll calls it when its
+// control is still to come.
+void EngineLoop::pollKeys() {
+  const EngineListeners& lists = engine_.listeners;
+  if (lists.hasKeyPressedListeners && lists.whenKeyPressedListeners.isStringMap()) {
     std::vector<std::string> controls;
-    for (const auto& [name, list] : engine_.listeners.whenKeyPressedListeners.asStringMap().items)
-      controls.push_back(name);
+    for (const auto& [name, list] : lists.whenKeyPressedListeners.asStringMap().items) controls.push_back(name);
     for (const auto& name : controls) {
       const bool pressed = input::Input::pressed(name);
       const bool released = input::Input::released(name);
-      if (!pressed && !released) continue;
-      const auto& items = engine_.listeners.whenKeyPressedListeners.asStringMap().items;
-      if (auto at = items.find(name); at != items.end())
-        EngineListeners::invokeListeners(at->second, pressed, released);
+      if (pressed || released) lists.callKeyListeners(name, pressed, released);
     }
   }
   keyPollOccurred = true;
+}
 
-  EngineListeners::invokeListeners(engine_.listeners.whenUpdatedListeners, elapsed);
-
-  if (physics) {
-    engine_.physics.world->step(0.01f, 3, 3);
-    engine_.physics.world->world().ClearForces();
-    if (Engine::s.DEBUG_DRAW) engine_.physics.world->drawDebugData();
-  }
-  // Every region's own step; a copy, as a region's listener may remove a
-  // region.
-  if (engine_.physics.regions.isIntMap()) {
-    const auto held = engine_.physics.regions.asIntMap().items;
-    for (const auto& [id, value] : held)
-      if (auto region = value.isObject() ? value.as<models::Region>() : nullptr) region->innerUpdate(elapsed, true);
-  }
-
+void EngineLoop::clearDeadList() {
   if (disableCollisionList.isArray()) disableCollisionList.asArray().items.clear();
-  if (engine_.physics.collisionPairs.isIntMap()) engine_.physics.collisionPairs.asIntMap().items.clear();
+}
 
-  models::actor::Animation::updateAll(elapsed);
-
-  updateActors(elapsed);
-
-  keyPollOccurred = false;
-  if (disableCollisionList.isArray())
-    for (const auto& v : disableCollisionList.asArray().items)
-      if (auto a = v.isObject() ? v.as<Actor>() : nullptr) a->core.handlesCollisions = false;
-
-  if (engine_.layerStack.animatedTiles)
-    for (const auto& tile : *engine_.layerStack.animatedTiles) {
-      if (!tile) continue;
-      tile->update(elapsed);
-      if (tile->updateSource) settings::EngineSettings::s.tileUpdated = true;
-    }
-  if (engine_.layerStack.layers) {
-    // A copy: the table may change while the layers move.
-    const auto held = *engine_.layerStack.layers;
-    for (const auto& [id, layer] : held)
-      if (layer) layer->updatePosition(EngineScreen::screen.cameraX, EngineScreen::screen.cameraY, elapsed);
-  }
-
-  if (physics && Engine::s.DEBUG_DRAW) {
-    engine_.debugLayer->x = -EngineScreen::screen.cameraX;
-    engine_.debugLayer->y = -EngineScreen::screen.cameraY;
-  }
-  engine_.view.stepShake();
+void EngineLoop::stopCollisionsOfTheDead() {
+  if (!disableCollisionList.isArray()) return;
+  for (const auto& v : disableCollisionList.asArray().items)
+    if (auto a = v.isObject() ? v.as<Actor>() : nullptr) a->core.handlesCollisions = false;
 }
 
 namespace {

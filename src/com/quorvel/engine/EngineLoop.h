@@ -39,6 +39,10 @@ class EngineLoop {
   double lastTime = 0;    // the kit's timer at the last frame
   double acc = 0;         // ms not yet consumed by steps
   double mx = 0, my = 0;  // mouse over SCALE, truncated, as the last step saw it
+  // Set from the end of the step's key poll until the step's actors have
+  // been updated: a key simulated then is too late for the poll, so the
+  // input calls its listeners at once and reports it again in the next
+  // step.
   bool keyPollOccurred = false;
   runtime::Dynamic tasks = runtime::Dynamic::array();
   // Where the step's walk over `tasks` stands: the index of the task being
@@ -72,6 +76,16 @@ class EngineLoop {
   void eraseTaskAt(size_t at);
 
  private:
+  // The step's pointer listeners: pressed, released, moved, dragged.
+  void pollPointer();
+  // The step's key poll: each control with key listeners that was pressed
+  // or released since the last step calls them.
+  void pollKeys();
+  // The step's list of dead actors: emptied at its start, and at its end
+  // each of them stops handling collisions.
+  void clearDeadList();
+  void stopCollisionsOfTheDead();
+
   Engine& engine_;
 };
 

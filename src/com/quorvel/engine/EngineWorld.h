@@ -5,7 +5,8 @@
 // The engine holds it as `physics`, first among its parts, so that the
 // world outlives every actor and layer that still holds a body in it. The
 // region, terrain region and joint operations are in EngineRegions.cpp,
-// the collision dispatch in CollisionDispatch.cpp.
+// the collision dispatch in CollisionDispatch.cpp, the world's share of
+// the fixed step in EngineWorldStep.cpp.
 //
 // The tables are integer maps (runtime values, so that scripts and the loop
 // walk them like the actor table): `regions` holds Region objects,
@@ -14,8 +15,9 @@
 // actors it met in this step. Each registry numbers its own objects; an ID
 // is never held twice: an object whose ID is taken gets a fresh one.
 //
-// Depends on: physics. Does not: step the world (the loop does), or create
-// and drop the tables around a scene (scene loading and clean-up do).
+// Depends on: physics. Does not: decide when the world steps (the loop
+// does, calling the world's share of the step), or create and drop the
+// tables around a scene (scene loading and clean-up do).
 #pragma once
 
 #include <cstdint>
@@ -144,6 +146,21 @@ class EngineWorld {
   // delivers.
   void handleCollision(models::Actor& actor, const std::shared_ptr<models::actor::Collision>& collision);
   // end of collision dispatch
+  // ---- the world's share of the fixed step (EngineWorldStep.cpp)
+  // Whether the step runs the world: physics is on and the scene has one.
+  bool simulates() const;
+  // The world's screen box, which decides the bodies it enables and those
+  // it puts to sleep: the view widened by the off-screen tolerance.
+  void fitScreenBoundsToView();
+  // One step of the world, its forces cleared, and the debug drawing.
+  void stepWorld();
+  // Every region's own step.
+  void updateRegions(double elapsed);
+  // The pairs dispatched in the last step are forgotten.
+  void clearCollisionPairs();
+  // The debug drawing follows the camera.
+  void placeDebugLayer();
+  // end of the world's share of the fixed step
 
  private:
   Engine& engine_;

@@ -177,20 +177,15 @@ void callListeners(Listeners which, std::initializer_list<Dynamic> values = {}) 
   if (!list.isNull()) host->invokeListeners(list, runtime::Args(values.begin(), values.size()));
 }
 
-// The key-state listeners of a control, with (pressed, released), when the
-// step has already polled the controls.
-void callKeyStateListeners(const std::string& control, bool pressed, bool released) {
-  const InputHost* host = InputHost::current();
-  if (!host || !host->keyPollOccurred()) return;
-  const Dynamic lists = host->listeners(Listeners::KeyPressed);
-  if (!lists.isStringMap()) return;
-  const auto& items = lists.asStringMap().items;
-  auto at = items.find(control);
-  if (at == items.end()) return;
-  const Dynamic values[] = {Dynamic(pressed), Dynamic(released)};
-  host->invokeListeners(at->second, values);
-}
-
+// A simulated key goes down or up as a real one would. Before the step's
+// key poll (and between steps) that is all: the poll reports it, to the
+// pollers and the key listeners alike. After the poll, the step's pollers
+// have asked already: the control's key listeners hear of it at once, and
+// the record is carried into the next step, whose pollers have not seen it.
+// The poll counts as done only after it has walked every control, so a key
+// that one of its listeners simulates is never called at once as well: it
+// reaches the listeners through the poll, when its control is still to
+// come.
 void simulate(const std::string& control, bool down) {
   const Dynamic list = controlList(control);
   // A control with no list at all: nothing to simulate.
@@ -206,9 +201,10 @@ void simulate(const std::string& control, bool down) {
   else
     Input::onKeyUp(*event);
   const InputHost* host = InputHost::current();
-  if (host && host->keyPollOccurred() && (down ? s._pressNum : s._releaseNum) > recordedBefore)
+  if (!host || !host->keyPollOccurred()) return;
+  if ((down ? s._pressNum : s._releaseNum) > recordedBefore)
     (down ? s._pressCarried : s._releaseCarried).push_back(code);
-  callKeyStateListeners(control, down, !down);
+  host->callKeyListeners(control, down, !down);
 }
 
 // Pointer to game pixels on one axis; a scale the screen has not computed

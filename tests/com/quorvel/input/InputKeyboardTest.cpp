@@ -238,6 +238,58 @@ TEST_F(InputKeyboardTest, SimulatedKeysUseTheFirstCodeOrZeroAndCallKeyListenersO
   EXPECT_EQ(Input::s.lastKey, 70);
 }
 
+// Wherever in a step a key is simulated, its control's key listeners hear
+// of it once in that step: before the poll and during it (from a listener
+// of a control polled earlier) through the poll only, after it at once.
+// Only a key simulated after the poll is reported again in the next step.
+enum class SimulatedFrom { PointerListener, EarlierKeyListener, UpdatedListener };
+struct SimulatedCase {
+  const char* phase;
+  SimulatedFrom from;
+  size_t callsInNextStep;
+};
+void PrintTo(const SimulatedCase& c, std::ostream* out) { *out << c.phase; }
+
+class SimulatedKeyInAStepTest : public InputTest, public ::testing::WithParamInterface<SimulatedCase> {};
+
+TEST_P(SimulatedKeyInAStepTest, CallsTheControlsKeyListenersOnceInThatStep) {
+  const SimulatedCase& c = GetParam();
+  const auto simulate = [] { Input::simulateKeyPress("second"); };
+  const auto simulateFrom = [&](SimulatedFrom from) {
+    return listOf([&c, simulate, from](runtime::Args) {
+      if (c.from == from) simulate();
+    });
+  };
+  Input::define("first", std::vector<int>{70});
+  Input::define("second", std::vector<int>{71});
+  std::vector<std::string> heard;
+  // In this order, so that the poll reaches "first" before "second".
+  engine->listeners.whenKeyPressedListeners.set("first", simulateFrom(SimulatedFrom::EarlierKeyListener));
+  engine->listeners.whenKeyPressedListeners.set(
+      "second", listOf([&](runtime::Args a) { heard.push_back(a[0].toString() + "/" + a[1].toString()); }));
+  engine->listeners.hasKeyPressedListeners = true;
+  engine->listeners.whenMousePressedListeners = simulateFrom(SimulatedFrom::PointerListener);
+  sdl->button(true, SDL_BUTTON_LEFT, 4, 4);
+  sdl->key(true, 70);
+
+  step([&] {
+    if (c.from == SimulatedFrom::UpdatedListener) simulate();
+  });
+  EXPECT_EQ(heard, std::vector<std::string>{"true/false"}) << c.phase;
+  EXPECT_TRUE(Input::check("second"));
+  step();
+  EXPECT_EQ(heard.size(), 1 + c.callsInNextStep) << c.phase;
+}
+
+// Simulated from a pointer listener (before the poll), from the key
+// listener of a control the poll reached first, and from a when-updated
+// listener (after the poll).
+INSTANTIATE_TEST_SUITE_P(WhereInTheStep, SimulatedKeyInAStepTest,
+                         ::testing::Values(SimulatedCase{"BeforeThePoll", SimulatedFrom::PointerListener, 0},
+                                           SimulatedCase{"DuringThePoll", SimulatedFrom::EarlierKeyListener, 0},
+                                           SimulatedCase{"AfterThePoll", SimulatedFrom::UpdatedListener, 1}),
+                         [](const auto& info) { return std::string(info.param.phase); });
+
 TEST_F(InputKeyboardTest, TheConfiguredKeyNamesBecomeCodesAndOddEntriesBecomeZero) {
   Input::define("kept", std::vector<int>{9});
   quorvel::settings::Config::loadFromString(

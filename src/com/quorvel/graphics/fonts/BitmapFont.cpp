@@ -221,7 +221,7 @@ int32_t BitmapFont::toARGB(int32_t rgb, int32_t alpha) {
 }
 
 void BitmapFont::store(const std::string& name, const BitmapFontPtr& font) {
-  _storedFonts.asStringMap().items[name] = Dynamic(font);
+  _storedFonts.asStringMap().items[name] = runtime::Dynamic(font);
 }
 
 BitmapFontPtr BitmapFont::fetch(const std::string& name) {
