@@ -68,8 +68,10 @@ const ColourSelection FOUR_COLOURS = {.marker = 4, .selectors = {{red, 5}, {blue
 // share one stock of five lives; the colour levels (phases 3 and 4) spawn
 // every 1.6 s and stand the count 8 units left of a goal text 14 units from
 // the edge, but for "Phase 3-1", which keeps the frame's places.
-const std::vector<LevelValues>& table() {
-  static const std::vector<LevelValues> rows = {
+//
+// Phase 1.
+std::vector<LevelValues> phaseOneRows() {
+  return {
       {.scene = 0,
        .phaseLabel = "Phase 1-1",
        .startLabel = "Level%20101%20start",
@@ -129,7 +131,12 @@ const std::vector<LevelValues>& table() {
        .nextEnter = fadeIn,
        .nextEnterSeconds = 1.0,
        .listeners = PHASE_ONE_ORDER},
+  };
+}
 
+// Phase 2.
+std::vector<LevelValues> phaseTwoRows() {
+  return {
       {.scene = 9,
        .phaseLabel = "Phase 2-1",
        .startLabel = "Level%20201%20start",
@@ -202,7 +209,12 @@ const std::vector<LevelValues>& table() {
        .nextEnter = fadeIn,
        .nextEnterSeconds = 1.0,
        .listeners = FRAME_ORDER},
+  };
+}
 
+// Phase 3.
+std::vector<LevelValues> phaseThreeRows() {
+  return {
       {.scene = 14,
        .phaseLabel = "Phase 3-1",
        .startLabel = "Level%20301%20start",
@@ -286,7 +298,12 @@ const std::vector<LevelValues>& table() {
        .nextEnter = fadeIn,
        .nextEnterSeconds = 1.0,
        .listeners = COLOUR_ORDER},
+  };
+}
 
+// Phase 4 and the bonus round.
+std::vector<LevelValues> phaseFourAndBonusRows() {
+  return {
       // Phase 4 plays in the four colours with the late player and genome
       // types; its second level has no spawn cap.
       {.scene = 52,
@@ -395,6 +412,16 @@ const std::vector<LevelValues>& table() {
        .nextEnterSeconds = 1.0,
        .listeners = BONUS_ORDER},
   };
+}
+
+// The rows of every phase, in play order.
+const std::vector<LevelValues>& table() {
+  static const std::vector<LevelValues> rows = [] {
+    std::vector<LevelValues> all;
+    for (auto&& phase : {phaseOneRows(), phaseTwoRows(), phaseThreeRows(), phaseFourAndBonusRows()})
+      all.insert(all.end(), phase.begin(), phase.end());
+    return all;
+  }();
   return rows;
 }
 

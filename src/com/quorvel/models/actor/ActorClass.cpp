@@ -128,30 +128,12 @@ ActorSetup setupFrom(runtime::Args args) {
   return s;
 }
 
-}  // namespace
-
-HELIX_DEFINE_CLASS(Actor, "com.quorvel.models.Actor", kit::Sprite) {
+// Who the actor is, its flags, where it stands and how fast it moves.
+void describePlaceAndFlags(runtime::ClassBuilder<Actor>& c) {
   using A = Actor;
-  // The parts of its state, each listing its own fields by name in the
-  // scripts' order (which interleaves them).
   using Core = actor::ActorCore;
-  using Listeners = actor::ActorListeners;
   using Identity = actor::ActorIdentity;
   using Flags = actor::ActorFlags;
-  using Motion = actor::ActorMotion;
-  using Tweens = actor::ActorTweens;
-  using Drawing = actor::ActorDrawing;
-  using Screen = actor::ActorScreenState;
-  using Scripting = actor::ActorScripting;
-  using BodyState = actor::ActorBodyState;
-  using Masks = actor::ActorMasks;
-  // Scripts list an actor's own fields ahead of the sprite's.
-  c.ownFieldsFirst();
-  c.factory([](runtime::Args args) -> runtime::ObjectPtr {
-    // An empty argument array makes the empty instance.
-    if (args.empty()) return std::make_shared<Actor>();
-    return Actor::create(setupFrom(args));
-  });
   c.part(&A::core).property(
       "engine", [](Core& a) { return a.engine ? a.engine->engineObject() : runtime::ObjectPtr(); },
       [](Core& a, const Dynamic& v) { a.engine = engineOf(v); });
@@ -208,6 +190,15 @@ HELIX_DEFINE_CLASS(Actor, "com.quorvel.models.Actor", kit::Sprite) {
           [](Core& a, const Dynamic& v) { storeByClass(a.lastScale, v); });
   c.field("colX", &A::colX).field("colY", &A::colY);
   c.part(&A::core).field("xSpeed", &Core::xSpeed).field("ySpeed", &Core::ySpeed).field("rSpeed", &Core::rSpeed);
+}
+
+// Its tweens, its animations and how it is drawn.
+void describeTweensAndDrawing(runtime::ClassBuilder<Actor>& c) {
+  using A = Actor;
+  using Core = actor::ActorCore;
+  using Motion = actor::ActorMotion;
+  using Tweens = actor::ActorTweens;
+  using Drawing = actor::ActorDrawing;
   c.part(&A::motion).field("continuousCollision", &Motion::continuousCollision);
   c.part(&A::tweens)
       .property(
@@ -279,6 +270,18 @@ HELIX_DEFINE_CLASS(Actor, "com.quorvel.models.Actor", kit::Sprite) {
       .property(
           "attachedImages", [](Drawing& a) { return arrayOf(a.attachedImages); },
           [](Drawing& a, const Dynamic& v) { arrayInto(v, a.attachedImages); });
+}
+
+// Its smooth moves, behaviours, listeners, body, contacts and masks.
+void describeMotionBodyAndMasks(runtime::ClassBuilder<Actor>& c) {
+  using A = Actor;
+  using Core = actor::ActorCore;
+  using Listeners = actor::ActorListeners;
+  using Motion = actor::ActorMotion;
+  using Screen = actor::ActorScreenState;
+  using Scripting = actor::ActorScripting;
+  using BodyState = actor::ActorBodyState;
+  using Masks = actor::ActorMasks;
   c.part(&A::motion)
       .field("smoothMove", &Motion::smoothMove)
       .field("firstMove", &Motion::firstMove)
@@ -376,7 +379,10 @@ HELIX_DEFINE_CLASS(Actor, "com.quorvel.models.Actor", kit::Sprite) {
           "collidedList", [](Masks& a) { return arrayOf(a.collidedList); },
           [](Masks& a, const Dynamic& v) { arrayInto(v, a.collidedList); })
       .field("listChecked", &Masks::listChecked);
+}
 
+// The values all actors share.
+void describeClassWide(runtime::ClassBuilder<Actor>& c) {
   c.staticProperty(
        "lastCollided", [] { return Actor::lastCollided; },
        [](const Dynamic& v) { storeByClass(Actor::lastCollided, v); })
@@ -396,6 +402,23 @@ HELIX_DEFINE_CLASS(Actor, "com.quorvel.models.Actor", kit::Sprite) {
             Actor::manifold = from ? from->value() : b2WorldManifold{};
           })
       .staticMethod("resetStatics", &Actor::resetStatics);
+}
+
+}  // namespace
+
+HELIX_DEFINE_CLASS(Actor, "com.quorvel.models.Actor", kit::Sprite) {
+  // Scripts list an actor's own fields ahead of the sprite's.
+  c.ownFieldsFirst();
+  c.factory([](runtime::Args args) -> runtime::ObjectPtr {
+    // An empty argument array makes the empty instance.
+    if (args.empty()) return std::make_shared<Actor>();
+    return Actor::create(setupFrom(args));
+  });
+  // The fields in the order scripts list them, which interleaves the parts.
+  describePlaceAndFlags(c);
+  describeTweensAndDrawing(c);
+  describeMotionBodyAndMasks(c);
+  describeClassWide(c);
 
   describeActorProperties(c);
   describeActorBehaviors(c);
