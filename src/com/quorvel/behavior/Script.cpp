@@ -74,7 +74,7 @@ std::string Script::toInternalName(const std::string& displayName) const {
 namespace {
 
 // The list stored under the key, made empty first when there is none.
-Dynamic listUnder(Dynamic& lists, const std::string& key) {
+Dynamic propertyListUnder(Dynamic& lists, const std::string& key) {
   if (!lists.isStringMap()) lists = Dynamic::stringMap();
   auto& items = lists.asStringMap().items;
   auto found = items.find(key);
@@ -109,9 +109,10 @@ Dynamic Script::equalityPairOf(const Dynamic& listener) const {
 
 void Script::addPropertyChangeListener(const std::string& key, const Dynamic& key2, const Dynamic& listener) {
   ownBody(listener);
-  const Dynamic first = listUnder(propertyChangeListeners, key);
+  const Dynamic first = propertyListUnder(propertyChangeListeners, key);
   Dynamic second;
-  if (!key2.isNull()) second = listUnder(propertyChangeListeners, key2.isString() ? key2.asString() : key2.toString());
+  if (!key2.isNull())
+    second = propertyListUnder(propertyChangeListeners, key2.isString() ? key2.asString() : key2.toString());
   first.asArray().items.push_back(listener);
   if (!second.isNull()) {
     second.asArray().items.push_back(listener);

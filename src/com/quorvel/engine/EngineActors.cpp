@@ -10,6 +10,7 @@
 
 #include <box2d/b2_body.h>
 
+#include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/io/Data.h"
 #include "com/quorvel/models/GameModel.h"

@@ -26,6 +26,7 @@
 #include <tsl/ordered_map.h>
 
 #include "com/quorvel/engine/EnginePart.h"
+#include "runtime/Dynamic.h"
 
 namespace kit {
 class Sprite;

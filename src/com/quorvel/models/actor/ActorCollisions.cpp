@@ -247,7 +247,9 @@ void Actor::handleCollisions() {
         }
         const b2Vec2 n = manifold.normal;
         record->setContactGeometry(*contact);
-        eachPoint(*contact, [&](const b2Vec2&) {
+        // Clang 14 cannot capture a structured binding (the fuzz build's
+        // compiler): the lambda takes its own copy of the contact pointer.
+        eachPoint(*contact, [&, contact = contact](const b2Vec2&) {
           setSides(libraryBody(), *contact, n, record->thisFromBottom, record->thisFromTop, record->thisFromLeft,
                    record->thisFromRight);
           setSides(other ? other->libraryBody() : nullptr, *contact, n, record->otherFromBottom, record->otherFromTop,
