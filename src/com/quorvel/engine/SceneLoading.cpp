@@ -53,9 +53,6 @@ using runtime::Dynamic;
 
 namespace {
 
-// The reserved ID of actors that take the next free ID; terrain actors
-// carry it too.
-constexpr int32_t NEXT_FREE_ID = 100000000;
 constexpr int32_t TERRAIN_GROUP = 1;
 constexpr int32_t CAMERA_GROUP = 2;
 
