@@ -16,7 +16,7 @@ HELIX_DEFINE_CLASS(AssetLibrary, "kit.assets.AssetLibrary", runtime::Object) {
 }
 
 std::shared_ptr<AssetLibrary> AssetLibrary::fromManifest(const std::string& manifestPath, const std::string& rootPath) {
-  const std::string text = FileSystem::readText(manifestPath);
+  const std::string text = FileSystem::readText(manifestPath, file_limits::MANIFEST);
   if (text.empty()) runtime::throwText("Asset manifest " + manifestPath + " is missing or empty");
   auto library = std::make_shared<AssetLibrary>();
   library->rootPath_ = rootPath;
