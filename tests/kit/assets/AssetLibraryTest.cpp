@@ -82,6 +82,45 @@ TEST_F(AssetLibraryTest, BadManifestsAreTextErrorsThatNameTheProblem) {
   EXPECT_NE(errorOf("{\"assets\": [{\"id\": 3}]}").find("entry 0 has no path"), std::string::npos);
 }
 
+// A path from the manifest is opened only inside the game folder, judged
+// on its text: a symbolic link inside the install still works.
+TEST_F(AssetLibraryTest, ManifestPathsThatLeaveTheGameFolderAreRefused) {
+  const auto manifestWith = [](const std::string& path) {
+    return R"({"assets": [{"id": "a", "path": "assets/a.txt"}, {"id": "b", "path": ")" + path + R"("}]})";
+  };
+  const auto refused = [&](const std::string& shown, const std::string& why) {
+    return "Asset manifest " + folder() + "manifest/default.json: entry 1 has the path \"" + shown + "\", which " +
+           why + ": a path must stay inside the game folder";
+  };
+  const struct {
+    const char* what;
+    std::string path;  // as JSON text
+    std::string error;
+  } cases[] = {
+      {"a parent folder", "../../../../etc/passwd", refused("../../../../etc/passwd", "has a \"..\" segment")},
+      {"a parent folder midway", "assets/../../secret", refused("assets/../../secret", "has a \"..\" segment")},
+      {"a parent folder at the end", "assets/..", refused("assets/..", "has a \"..\" segment")},
+      {"an absolute path", "/etc/passwd", refused("/etc/passwd", "is absolute")},
+      {"a NUL character", "assets/a.txt\\u0000.png", refused("assets/a.txt\\x00.png", "holds a NUL character")},
+      {"a name with dots", "assets/..notes/a..b.txt", ""},
+      {"a folder of its own", "./assets/a.txt", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(errorOf(manifestWith(c.path)), c.error) << c.what;
+}
+
+TEST_F(AssetLibraryTest, AnInstallFolderReachedThroughASymbolicLinkKeepsWorking) {
+  writeManifest();
+  fs::create_directories(root / "elsewhere");
+  fs::rename(root / "assets", root / "elsewhere/assets");
+  fs::create_directory_symlink(root / "elsewhere/assets", root / "assets");
+  const fs::path linkedInstall = root / "linked";
+  fs::create_directory_symlink(root, linkedInstall);
+  const std::string linked = linkedInstall.string() + "/";
+  auto library = kit::AssetLibrary::fromManifest(linked + "manifest/default.json", linked);
+  EXPECT_EQ(library->getText("assets/data/notes.txt"), "hello");
+  ASSERT_NE(library->getImage("assets/graphics/1x/sprite-3-0.png"), nullptr);
+}
+
 TEST_F(AssetLibraryTest, LibraryPreloaderLoadsByNameReportsProgressAndCompletesOnce) {
   writeManifest();
   kit::Assets::libraryPaths()["default"] = folder() + "manifest/default.json";
