@@ -3,6 +3,7 @@
 #include "kit/system/FileSystem.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
+#include "runtime/Trace.h"
 
 namespace kit {
 
@@ -49,7 +50,10 @@ BitmapDataPtr AssetLibrary::getImage(const std::string& id, bool useCache) {
     if (auto at = images_.find(id); at != images_.end()) return at->second;
   const std::string path = getPath(id);
   if (path.empty()) return nullptr;
-  auto image = BitmapData::fromFile(path);
+  // A file that is not a PNG, or is damaged, is no image (the caller says
+  // which it lacks), and the trace says why.
+  auto [image, problem] = BitmapData::readFile(path);
+  if (!problem.empty()) runtime::trace(runtime::Dynamic(problem));
   if (image && useCache) images_[id] = image;
   return image;
 }

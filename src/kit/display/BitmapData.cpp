@@ -570,7 +570,7 @@ std::shared_ptr<BitmapData> BitmapData::createGPUTexture(int size) {
 }
 
 std::shared_ptr<BitmapData> BitmapData::decodePNG(std::span<const uint8_t> bytes, const std::string& name,
-                                                  bool errorWhenDamaged) {
+                                                  std::string* problem) {
   const int length = static_cast<int>(bytes.size());
   int w = 0, h = 0, channels = 0;
   // The size is read from the header and checked before anything is
@@ -582,12 +582,12 @@ std::shared_ptr<BitmapData> BitmapData::decodePNG(std::span<const uint8_t> bytes
     refuseBeyondDecodeLimit(side(size->first), side(size->second), name);
   }
   if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) {
-    if (errorWhenDamaged) runtime::throwText(name + " is a damaged PNG image: " + stbi_failure_reason());
+    if (problem) *problem = name + " is a damaged PNG image: " + stbi_failure_reason();
     return nullptr;
   }
   StbPixels data(stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4));
   if (!data) {
-    if (errorWhenDamaged) runtime::throwText(name + " is a damaged PNG image: " + stbi_failure_reason());
+    if (problem) *problem = name + " is a damaged PNG image: " + stbi_failure_reason();
     return nullptr;
   }
   auto image = std::make_shared<BitmapData>(w, h, true, 0);
@@ -603,14 +603,22 @@ std::shared_ptr<BitmapData> BitmapData::decodePNG(std::span<const uint8_t> bytes
 
 std::shared_ptr<BitmapData> BitmapData::fromBytes(std::span<const uint8_t> bytes) {
   if (!hasPngSignature(bytes) || bytes.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
-  return decodePNG(bytes, "A PNG image", false);
+  return decodePNG(bytes, "A PNG image", nullptr);
+}
+
+BitmapData::FromFile BitmapData::readFile(const std::string& path) {
+  const auto bytes = FileSystem::readBytes(path, file_limits::IMAGE);
+  if (bytes.empty()) return {};
+  if (!hasPngSignature(bytes)) return {nullptr, path + " is not a PNG image"};
+  FromFile result;
+  result.image = decodePNG(bytes, path, &result.problem);
+  return result;
 }
 
 std::shared_ptr<BitmapData> BitmapData::fromFile(const std::string& path) {
-  const auto bytes = FileSystem::readBytes(path, file_limits::IMAGE);
-  if (bytes.empty()) return nullptr;
-  if (!hasPngSignature(bytes)) runtime::throwText(path + " is not a PNG image");
-  return decodePNG(bytes, path, true);
+  auto read = readFile(path);
+  if (!read.problem.empty()) runtime::throwText(read.problem);
+  return read.image;
 }
 
 std::vector<uint8_t> BitmapData::encodePNG() const {

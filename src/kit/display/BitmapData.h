@@ -163,15 +163,23 @@ class BitmapData : public runtime::Object {
   // naming the file when it is larger than an image file may be, is not a
   // PNG, is damaged or cut off, or claims too many pixels.
   static std::shared_ptr<BitmapData> fromFile(const std::string& path);
+  // As fromFile, but a file that is not a PNG or is damaged gives no image
+  // and its problem (naming the file) instead of an error; too large a file
+  // or image is still a text error.
+  struct FromFile {
+    std::shared_ptr<BitmapData> image;
+    std::string problem;
+  };
+  static FromFile readFile(const std::string& path);
   // The image as PNG bytes.
   std::vector<uint8_t> encodePNG() const;
 
  private:
   // The PNG `bytes` (signature checked) decoded; `name` is the file or
-  // source for the errors. A damaged image gives null, or a text error with
-  // `errorWhenDamaged`.
+  // source for the errors. A damaged image gives null, and its problem in
+  // `problem` when given.
   static std::shared_ptr<BitmapData> decodePNG(std::span<const uint8_t> bytes, const std::string& name,
-                                               bool errorWhenDamaged);
+                                               std::string* problem);
   // Makes the CPU copy current: the fill of a fresh image, or the
   // texture's pixels read back when they are newer.
   void takeUpGPUPixels() const;

@@ -121,6 +121,28 @@ TEST_F(AssetLibraryTest, AnInstallFolderReachedThroughASymbolicLinkKeepsWorking)
   ASSERT_NE(library->getImage("assets/graphics/1x/sprite-3-0.png"), nullptr);
 }
 
+// The callers of an image treat "none" as missing or not an image, and say
+// which; the trace says why.
+TEST_F(AssetLibraryTest, AnImageThatIsNotAPngOrIsCutOffIsNoImageAndTheTraceSaysWhy) {
+  writeManifest();
+  auto library = kit::AssetLibrary::fromManifest(folder() + "manifest/default.json", folder());
+  const std::string path = folder() + "assets/graphics/1x/sprite-3-0.png";
+  const auto png = kit::BitmapData(8, 8, true, 0xFF00FF00).encodePNG();
+  const struct {
+    const char* what;
+    std::string bytes, trace;
+  } cases[] = {
+      {"a GIF", std::string("GIF89a\x02\x00\x02\x00\x00\x00\x00", 13), path + " is not a PNG image"},
+      {"a cut-off PNG", std::string(png.begin(), png.begin() + 40), path + " is a damaged PNG image: "},
+  };
+  for (const auto& c : cases) {
+    write("assets/graphics/1x/sprite-3-0.png", c.bytes);
+    testing_support::TraceCapture traces;
+    EXPECT_EQ(library->getImage("assets/graphics/1x/sprite-3-0.png", false), nullptr) << c.what;
+    EXPECT_TRUE(traces.contains(c.trace)) << c.what;
+  }
+}
+
 TEST_F(AssetLibraryTest, LibraryPreloaderLoadsByNameReportsProgressAndCompletesOnce) {
   writeManifest();
   kit::Assets::libraryPaths()["default"] = folder() + "manifest/default.json";
