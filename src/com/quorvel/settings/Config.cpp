@@ -154,12 +154,14 @@ std::string problemOf(const Entry& entry, const Dynamic& v) {
                  : "must be a number above 0 and at most " + fmt(Config::MAX_GAME_SCALE);
     }
     case C::KeyMap:
-      if (!v.isStringMap()) return "must map each control to a list of key names";
+      if (!v.isStringMap()) return "must map each control to a key name or a list of them";
       for (const auto& [control, keys] : v.asStringMap().items) {
-        bool names = keys.isArray();
-        if (names)
+        bool names = keys.isString() || keys.isArray();
+        if (keys.isArray())
           for (const auto& key : keys.asArray().items) names = names && key.isString();
-        if (!names) return "must map each control to a list of key names (\"" + control + "\" does not)";
+        if (!names)
+          return "must map each control to a key name or a list of them (\"" + runtime::escapeControls(control) +
+                 "\" does not)";
       }
       return "";
     case C::Scales:
@@ -311,9 +313,11 @@ void Config::setStaticFields() {
   for (const auto& entry : TABLE) {
     const Dynamic value = field(entry.key);
     const std::string problem = problemOf(entry, value);
-    // A list of scales keeps its known names (an unknown one counts as 1x);
+    // A list of scales keeps its known names (an unknown one counts as 1x),
+    // a key map its controls (the input layer makes an odd key name code 0);
     // any other unusable value gives way to the neutral one.
-    const bool keepsWhatItCan = entry.conversion == C::Scales && value.isArray();
+    const bool keepsWhatItCan =
+        (entry.conversion == C::Scales && value.isArray()) || (entry.conversion == C::KeyMap && value.isStringMap());
     convert(entry, problem.empty() || keepsWhatItCan ? value : Dynamic());
     if (problem.empty()) continue;
     runtime::trace(Dynamic("config/game-config.json: \"" + std::string(entry.key) + "\" " + problem + ", not " +
