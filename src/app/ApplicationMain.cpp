@@ -100,7 +100,8 @@ void ApplicationMain::useEngineClockForTweens() {
 }
 
 void ApplicationMain::main() {
-  configure(kit::FileSystem::readText(kit::FileSystem::executableFolder() + "config/game-config.json"));
+  configure(kit::FileSystem::readText(kit::FileSystem::executableFolder() + "config/game-config.json",
+                                      kit::file_limits::CONFIGURATION));
   create(Dynamic());
 }
 

@@ -18,6 +18,7 @@
 
 #include "kit/DataFolder.h"
 #include "kit/SavedValueCodec.h"
+#include "kit/system/FileLimits.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "runtime/Trace.h"
@@ -104,6 +105,12 @@ bool readRegularFile(const fs::path& path, std::vector<uint8_t>& bytes, struct s
     runtime::throwText(errnoText(error));
   }
   if (!S_ISREG(info.st_mode)) runtime::throwText(std::string("it is ") + kindOf(info.st_mode) + ", not a save file");
+  // Refused unread, so it stays where it is: too large to be this game's
+  // save, it may still be someone's data.
+  const auto& limit = file_limits::SAVED_DATA;
+  if (static_cast<uint64_t>(info.st_size) > limit.maxBytes)
+    runtime::throwText("it is " + std::to_string(info.st_size) + " bytes, more than the " +
+                       std::to_string(limit.maxBytes) + " bytes a save file of the game may have");
   bytes.assign(static_cast<size_t>(info.st_size), 0);
   size_t done = 0;
   for (;;) {

@@ -3,6 +3,7 @@
 #include "kit/system/FileSystem.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
+#include "runtime/Trace.h"
 
 namespace kit {
 
@@ -16,7 +17,7 @@ HELIX_DEFINE_CLASS(AssetLibrary, "kit.assets.AssetLibrary", runtime::Object) {
 }
 
 std::shared_ptr<AssetLibrary> AssetLibrary::fromManifest(const std::string& manifestPath, const std::string& rootPath) {
-  const std::string text = FileSystem::readText(manifestPath);
+  const std::string text = FileSystem::readText(manifestPath, file_limits::MANIFEST);
   if (text.empty()) runtime::throwText("Asset manifest " + manifestPath + " is missing or empty");
   auto library = std::make_shared<AssetLibrary>();
   library->rootPath_ = rootPath;
@@ -49,7 +50,10 @@ BitmapDataPtr AssetLibrary::getImage(const std::string& id, bool useCache) {
     if (auto at = images_.find(id); at != images_.end()) return at->second;
   const std::string path = getPath(id);
   if (path.empty()) return nullptr;
-  auto image = BitmapData::fromFile(path);
+  // A file that is not a PNG, or is damaged, is no image (the caller says
+  // which it lacks), and the trace says why.
+  auto [image, problem] = BitmapData::readFile(path);
+  if (!problem.empty()) runtime::trace(runtime::Dynamic(problem));
   if (image && useCache) images_[id] = image;
   return image;
 }

@@ -39,7 +39,9 @@ class AssetLibrary : public runtime::Object {
   // Whole-file reads; empty for an identifier the library lacks.
   std::string getText(const std::string& id) const;
   std::vector<uint8_t> getBytes(const std::string& id) const;
-  // The decoded image, or null when missing or not an image. With
+  // The decoded image, or null when missing or not an image (not a PNG, or
+  // damaged: traced with the reason). Too large a file or image is a text
+  // error. With
   // `useCache` off the file is decoded afresh and not kept, so the caller
   // may change or dispose the image.
   BitmapDataPtr getImage(const std::string& id, bool useCache = true);

@@ -6,10 +6,23 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <utility>
 
+#include "kit/system/FileLimits.h"
+
+// PNG is the only image format the game ships, and the only decoder built:
+// a file of another format under a ".png" name never reaches stb's other
+// decoders (its HDR decoder can spin for ever on a cut-off scanline). stb
+// refuses larger sides itself too, should a caller skip the header check.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_FAILURE_USERMSG
+#define STBI_ONLY_PNG
+#define STBI_NO_HDR
+#define STBI_NO_LINEAR
+#define STBI_MAX_DIMENSIONS 16384
 #include <stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -65,6 +78,37 @@ void refuseOversizedImage(int width, int height) {
       static_cast<int64_t>(width) * height > BitmapData::MAX_PIXELS)
     runtime::throwText("An image of " + std::to_string(width) + " by " + std::to_string(height) +
                        " pixels is too large");
+}
+
+static_assert(STBI_MAX_DIMENSIONS == BitmapData::MAX_SIDE, "stb's own side limit is the kit's");
+
+// The eight bytes every PNG file starts with.
+constexpr uint8_t PNG_SIGNATURE[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+bool hasPngSignature(std::span<const uint8_t> bytes) {
+  return bytes.size() >= sizeof PNG_SIGNATURE &&
+         std::equal(std::begin(PNG_SIGNATURE), std::end(PNG_SIGNATURE), bytes.begin());
+}
+
+// The width and height of a PNG's header chunk, which comes first; none
+// when the bytes are too short or the first chunk is not a header. Read
+// here rather than by stb, which refuses a side above its own limit without
+// saying so.
+std::optional<std::pair<uint32_t, uint32_t>> pngHeaderSize(std::span<const uint8_t> bytes) {
+  constexpr size_t TYPE_AT = 12, WIDTH_AT = 16, HEIGHT_AT = 20, END = 24;
+  if (bytes.size() < END || !std::equal(bytes.begin() + TYPE_AT, bytes.begin() + WIDTH_AT, "IHDR")) return {};
+  const auto bigEndian = [&](size_t at) {
+    return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+  };
+  return std::pair{bigEndian(WIDTH_AT), bigEndian(HEIGHT_AT)};
+}
+
+// Decoding takes time and memory in proportion to the pixels: a small file
+// may claim far more than any image of the game's.
+void refuseBeyondDecodeLimit(int width, int height, const std::string& name) {
+  if (static_cast<int64_t>(width) * height <= file_limits::MAX_DECODED_PIXELS) return;
+  runtime::throwText(name + ": an image of " + std::to_string(width) + " by " + std::to_string(height) +
+                     " pixels is more than the " + std::to_string(file_limits::MAX_DECODED_PIXELS) +
+                     " pixels an image of the game may have");
 }
 
 // stb's pixels, freed on every way out of a decode.
@@ -525,17 +569,27 @@ std::shared_ptr<BitmapData> BitmapData::createGPUTexture(int size) {
   return image;
 }
 
-std::shared_ptr<BitmapData> BitmapData::fromBytes(std::span<const uint8_t> bytes) {
-  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
+std::shared_ptr<BitmapData> BitmapData::decodePNG(std::span<const uint8_t> bytes, const std::string& name,
+                                                  std::string* problem) {
   const int length = static_cast<int>(bytes.size());
   int w = 0, h = 0, channels = 0;
   // The size is read from the header and checked before anything is
   // decoded: a file of a few hundred kilobytes can claim pixels that take
   // gigabytes.
-  if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) return nullptr;
-  refuseOversizedImage(w, h);
+  if (const auto size = pngHeaderSize(bytes)) {
+    const auto side = [](uint32_t v) { return static_cast<int>(std::min<uint32_t>(v, INT32_MAX)); };
+    refuseOversizedImage(side(size->first), side(size->second));
+    refuseBeyondDecodeLimit(side(size->first), side(size->second), name);
+  }
+  if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) {
+    if (problem) *problem = name + " is a damaged PNG image: " + stbi_failure_reason();
+    return nullptr;
+  }
   StbPixels data(stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4));
-  if (!data) return nullptr;
+  if (!data) {
+    if (problem) *problem = name + " is a damaged PNG image: " + stbi_failure_reason();
+    return nullptr;
+  }
   auto image = std::make_shared<BitmapData>(w, h, true, 0);
   image->opacity_ = Opacity::Unknown;
   image->uniform_ = false;
@@ -547,9 +601,24 @@ std::shared_ptr<BitmapData> BitmapData::fromBytes(std::span<const uint8_t> bytes
   return image;
 }
 
+std::shared_ptr<BitmapData> BitmapData::fromBytes(std::span<const uint8_t> bytes) {
+  if (!hasPngSignature(bytes) || bytes.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
+  return decodePNG(bytes, "A PNG image", nullptr);
+}
+
+BitmapData::FromFile BitmapData::readFile(const std::string& path) {
+  const auto bytes = FileSystem::readBytes(path, file_limits::IMAGE);
+  if (bytes.empty()) return {};
+  if (!hasPngSignature(bytes)) return {nullptr, path + " is not a PNG image"};
+  FromFile result;
+  result.image = decodePNG(bytes, path, &result.problem);
+  return result;
+}
+
 std::shared_ptr<BitmapData> BitmapData::fromFile(const std::string& path) {
-  const auto bytes = FileSystem::readBytes(path);
-  return fromBytes(bytes);
+  auto read = readFile(path);
+  if (!read.problem.empty()) runtime::throwText(read.problem);
+  return read.image;
 }
 
 std::vector<uint8_t> BitmapData::encodePNG() const {

@@ -153,17 +153,33 @@ class BitmapData : public runtime::Object {
     return pixels_.data();
   }
 
-  // A decoded PNG (or any format stb reads), or null when the bytes are not
-  // an image. An image whose header claims a size above the limits is a
-  // text error, given before any pixel is decoded.
+  // A decoded PNG (the only format read), or null when the bytes are not a
+  // whole PNG image. An image whose header claims a size above the limits
+  // (those of a new image, and the pixels of a decoded one in
+  // kit/system/FileLimits.h) is a text error, given before any pixel is
+  // decoded.
   static std::shared_ptr<BitmapData> fromBytes(std::span<const uint8_t> bytes);
-  // The file decoded, or null when it is missing or not an image; too large
-  // an image is a text error, as for fromBytes.
+  // The file decoded, or null when it is missing or empty. A text error
+  // naming the file when it is larger than an image file may be, is not a
+  // PNG, is damaged or cut off, or claims too many pixels.
   static std::shared_ptr<BitmapData> fromFile(const std::string& path);
+  // As fromFile, but a file that is not a PNG or is damaged gives no image
+  // and its problem (naming the file) instead of an error; too large a file
+  // or image is still a text error.
+  struct FromFile {
+    std::shared_ptr<BitmapData> image;
+    std::string problem;
+  };
+  static FromFile readFile(const std::string& path);
   // The image as PNG bytes.
   std::vector<uint8_t> encodePNG() const;
 
  private:
+  // The PNG `bytes` (signature checked) decoded; `name` is the file or
+  // source for the errors. A damaged image gives null, and its problem in
+  // `problem` when given.
+  static std::shared_ptr<BitmapData> decodePNG(std::span<const uint8_t> bytes, const std::string& name,
+                                               std::string* problem);
   // Makes the CPU copy current: the fill of a fresh image, or the
   // texture's pixels read back when they are newer.
   void takeUpGPUPixels() const;

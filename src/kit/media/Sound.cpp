@@ -22,7 +22,8 @@ HELIX_DEFINE_CLASS(Sound, "kit.media.Sound", runtime::Object) {
 
 std::shared_ptr<Sound> Sound::fromFile(const std::string& path, bool streaming) {
   if (!FileSystem::exists(path)) runtime::throwText(path + ": no such file");
-  auto bytes = std::make_shared<const std::vector<uint8_t>>(FileSystem::readBytes(path));
+  auto bytes = std::make_shared<const std::vector<uint8_t>>(
+      FileSystem::readBytes(path, streaming ? file_limits::MUSIC : file_limits::SOUND));
   OggDecoder::checkPages(*bytes, path);
   auto sound = std::make_shared<Sound>(path, streaming);
   if (streaming) {

@@ -5,7 +5,8 @@
 // limit on the reply's size; at most `maxInFlight()` run at once, and the
 // requests started beyond them wait in order for a free place (at most
 // `maxWaiting()` of them), so that a few slow transfers delay the others
-// instead of losing them.
+// instead of losing them. Closing a request, or the client, never waits on
+// the network: a name lookup under way is abandoned.
 //
 // Depends on: libcurl (in the .cpp only). Does not: follow redirects, speak
 // anything but http and https, or keep cookies.

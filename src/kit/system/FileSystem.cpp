@@ -4,20 +4,36 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+
+#include "runtime/Error.h"
 
 namespace kit {
 
-std::vector<uint8_t> FileSystem::readBytes(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return {};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+void FileSystem::refuseOversized(const std::string& path, uint64_t size, const FileLimit& limit) {
+  if (size <= limit.maxBytes) return;
+  runtime::throwText(path + " is " + std::to_string(size) + " bytes, more than the " + std::to_string(limit.maxBytes) +
+                     " bytes a " + limit.kind + " of the game may have");
 }
 
-std::string FileSystem::readText(const std::string& path) {
-  const auto bytes = readBytes(path);
+std::vector<uint8_t> FileSystem::readBytes(const std::string& path, const FileLimit& limit) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return {};
+  // The size is checked before anything is read: a damaged or hostile file
+  // of gigabytes must not be held in memory to be refused.
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) return {};
+  refuseOversized(path, size, limit);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  // At most the size checked is read, should the file grow meanwhile.
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
+}
+
+std::string FileSystem::readText(const std::string& path, const FileLimit& limit) {
+  const auto bytes = readBytes(path, limit);
   return std::string(bytes.begin(), bytes.end());
 }
 

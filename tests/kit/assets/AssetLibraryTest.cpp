@@ -82,6 +82,67 @@ TEST_F(AssetLibraryTest, BadManifestsAreTextErrorsThatNameTheProblem) {
   EXPECT_NE(errorOf("{\"assets\": [{\"id\": 3}]}").find("entry 0 has no path"), std::string::npos);
 }
 
+// A path from the manifest is opened only inside the game folder, judged
+// on its text: a symbolic link inside the install still works.
+TEST_F(AssetLibraryTest, ManifestPathsThatLeaveTheGameFolderAreRefused) {
+  const auto manifestWith = [](const std::string& path) {
+    return R"({"assets": [{"id": "a", "path": "assets/a.txt"}, {"id": "b", "path": ")" + path + R"("}]})";
+  };
+  const auto refused = [&](const std::string& shown, const std::string& why) {
+    return "Asset manifest " + folder() + "manifest/default.json: entry 1 has the path \"" + shown + "\", which " +
+           why + ": a path must stay inside the game folder";
+  };
+  const struct {
+    const char* what;
+    std::string path;  // as JSON text
+    std::string error;
+  } cases[] = {
+      {"a parent folder", "../../../../etc/passwd", refused("../../../../etc/passwd", "has a \"..\" segment")},
+      {"a parent folder midway", "assets/../../secret", refused("assets/../../secret", "has a \"..\" segment")},
+      {"a parent folder at the end", "assets/..", refused("assets/..", "has a \"..\" segment")},
+      {"an absolute path", "/etc/passwd", refused("/etc/passwd", "is absolute")},
+      {"a NUL character", "assets/a.txt\\u0000.png", refused("assets/a.txt\\x00.png", "holds a NUL character")},
+      {"a name with dots", "assets/..notes/a..b.txt", ""},
+      {"a folder of its own", "./assets/a.txt", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(errorOf(manifestWith(c.path)), c.error) << c.what;
+}
+
+TEST_F(AssetLibraryTest, AnInstallFolderReachedThroughASymbolicLinkKeepsWorking) {
+  writeManifest();
+  fs::create_directories(root / "elsewhere");
+  fs::rename(root / "assets", root / "elsewhere/assets");
+  fs::create_directory_symlink(root / "elsewhere/assets", root / "assets");
+  const fs::path linkedInstall = root / "linked";
+  fs::create_directory_symlink(root, linkedInstall);
+  const std::string linked = linkedInstall.string() + "/";
+  auto library = kit::AssetLibrary::fromManifest(linked + "manifest/default.json", linked);
+  EXPECT_EQ(library->getText("assets/data/notes.txt"), "hello");
+  ASSERT_NE(library->getImage("assets/graphics/1x/sprite-3-0.png"), nullptr);
+}
+
+// The callers of an image treat "none" as missing or not an image, and say
+// which; the trace says why.
+TEST_F(AssetLibraryTest, AnImageThatIsNotAPngOrIsCutOffIsNoImageAndTheTraceSaysWhy) {
+  writeManifest();
+  auto library = kit::AssetLibrary::fromManifest(folder() + "manifest/default.json", folder());
+  const std::string path = folder() + "assets/graphics/1x/sprite-3-0.png";
+  const auto png = kit::BitmapData(8, 8, true, 0xFF00FF00).encodePNG();
+  const struct {
+    const char* what;
+    std::string bytes, trace;
+  } cases[] = {
+      {"a GIF", std::string("GIF89a\x02\x00\x02\x00\x00\x00\x00", 13), path + " is not a PNG image"},
+      {"a cut-off PNG", std::string(png.begin(), png.begin() + 40), path + " is a damaged PNG image: "},
+  };
+  for (const auto& c : cases) {
+    write("assets/graphics/1x/sprite-3-0.png", c.bytes);
+    testing_support::TraceCapture traces;
+    EXPECT_EQ(library->getImage("assets/graphics/1x/sprite-3-0.png", false), nullptr) << c.what;
+    EXPECT_TRUE(traces.contains(c.trace)) << c.what;
+  }
+}
+
 TEST_F(AssetLibraryTest, LibraryPreloaderLoadsByNameReportsProgressAndCompletesOnce) {
   writeManifest();
   kit::Assets::libraryPaths()["default"] = folder() + "manifest/default.json";

@@ -121,6 +121,77 @@ Dynamic settingOr(const Dynamic& v, Dynamic ConfigValues::*member) {
   return v.isString() ? v : start.*member;
 }
 
+// What is wrong with the value `v` of the entry's key, or "" when it is
+// usable (or missing: a missing key takes the neutral value quietly).
+std::string problemOf(const Entry& entry, const Dynamic& v) {
+  if (v.isNull()) return "";
+  const auto wholeIn = [&](double low, double high) {
+    const double d = v.isNumber() ? v.toFloat() : NAN;
+    return std::isfinite(d) && d == std::trunc(d) && d >= low && d <= high;
+  };
+  const auto fmt = [](double d) { return Dynamic(d).toString(); };
+  switch (entry.conversion) {
+    case C::Truth: return v.isBool() || v.isNumber() ? "" : "must be true or false";
+    case C::Integer:
+      if (std::string_view(entry.key) == "initSceneID")
+        return wholeIn(0, INT32_MAX) ? "" : "must be a scene's number, a whole number from 0";
+      return wholeIn(1, Config::MAX_STAGE_SIDE) ? ""
+                                                : "must be a whole number from 1 to " + fmt(Config::MAX_STAGE_SIDE);
+    case C::ScaleModeName:
+      return v.isString() &&
+                     settings::ScaleMode::toString(settings::ScaleMode::fromString(v.asString())) == v.asString()
+                 ? ""
+                 : "must name a scale mode (\"SCALE_TO_FIT_LETTERBOX\", ...)";
+    case C::PhysicsModeName:
+      return v.isString() &&
+                     settings::PhysicsMode::toString(settings::PhysicsMode::fromString(v.asString())) == v.asString()
+                 ? ""
+                 : "must be \"NORMAL_PHYSICS\", \"SIMPLE_PHYSICS\" or \"MINIMAL_PHYSICS\"";
+    case C::GameScale: {
+      const double d = v.isNumber() ? v.toFloat() : NAN;
+      return std::isfinite(d) && d > 0 && d <= Config::MAX_GAME_SCALE
+                 ? ""
+                 : "must be a number above 0 and at most " + fmt(Config::MAX_GAME_SCALE);
+    }
+    case C::KeyMap:
+      if (!v.isStringMap()) return "must map each control to a key name or a list of them";
+      for (const auto& [control, keys] : v.asStringMap().items) {
+        bool names = keys.isString() || keys.isArray();
+        if (keys.isArray())
+          for (const auto& key : keys.asArray().items) names = names && key.isString();
+        if (!names)
+          return "must map each control to a key name or a list of them (\"" + runtime::escapeControls(control) +
+                 "\" does not)";
+      }
+      return "";
+    case C::Scales:
+      if (!v.isArray()) return "must be a list of asset scales (\"1x\", \"2x\", ...)";
+      for (const auto& name : v.asArray().items)
+        if (!name.isString() || settings::Scale::fromString(name.asString())->name != name.asString())
+          return "must be a list of asset scales (\"1x\", \"1.5x\", \"2x\", \"3x\" or \"4x\")";
+      return "";
+    case C::Text: return v.isString() ? "" : "must be a text";
+    case C::Raw:
+      if (std::string_view(entry.key) == "toolsetInterfacePort")
+        return wholeIn(0, 65535) ? "" : "must be a port number from 0 to 65535";
+      return v.isStringMap() ? "" : "must be an object";
+    case C::Setting:
+      if (!v.isString()) return "must be a text";
+      for (const unsigned char c : v.asString())
+        if (c < 0x20 || c == 0x7F) return "must be a text without control characters";
+      return "";
+  }
+  return "";
+}
+
+// A value as the configuration error shows it: texts quoted, control
+// characters escaped, long values cut.
+std::string shown(const Dynamic& v) {
+  std::string text = runtime::escapeControls(v.toString());
+  if (text.size() > 80) text = text.substr(0, 77) + "...";
+  return v.isString() ? "\"" + text + "\"" : text;
+}
+
 // Stores the conversion of `v` in the entry's field.
 void convert(const Entry& entry, const Dynamic& v) {
   std::visit(
@@ -214,7 +285,8 @@ const Dynamic& Config::defines() {
 }
 
 void Config::load() {
-  loadFromString(kit::FileSystem::readText(kit::FileSystem::executableFolder() + "config/game-config.json"));
+  loadFromString(kit::FileSystem::readText(kit::FileSystem::executableFolder() + "config/game-config.json",
+                                           kit::file_limits::CONFIGURATION));
 }
 
 Dynamic Config::asMap(const Dynamic& object) {
@@ -238,7 +310,19 @@ Dynamic Config::loadMap(const Dynamic& source, const Dynamic& target) {
 }
 
 void Config::setStaticFields() {
-  for (const auto& entry : TABLE) convert(entry, field(entry.key));
+  for (const auto& entry : TABLE) {
+    const Dynamic value = field(entry.key);
+    const std::string problem = problemOf(entry, value);
+    // A list of scales keeps its known names (an unknown one counts as 1x),
+    // a key map its controls (the input layer makes an odd key name code 0);
+    // any other unusable value gives way to the neutral one.
+    const bool keepsWhatItCan =
+        (entry.conversion == C::Scales && value.isArray()) || (entry.conversion == C::KeyMap && value.isStringMap());
+    convert(entry, problem.empty() || keepsWhatItCan ? value : Dynamic());
+    if (problem.empty()) continue;
+    runtime::trace(Dynamic("config/game-config.json: \"" + std::string(entry.key) + "\" " + problem + ", not " +
+                           shown(value) + (keepsWhatItCan ? "" : "; the setting is left out")));
+  }
 }
 
 ConfigReaction Config::reactionOf(const std::string& key) {
@@ -267,7 +351,8 @@ ConfigChanges Config::loadFromString(const std::string& source, bool reportChang
   const auto& now = s.data.asStringMap().items;
   const auto report = [&](const std::string& key, const std::string& oldText, const std::string& newText) {
     if (oldText == newText) return;
-    runtime::trace(Dynamic("value of " + key + " changed: " + oldText + " -> " + newText));
+    runtime::trace(Dynamic("value of " + runtime::escapeControls(key) + " changed: " +
+                           runtime::escapeControls(oldText) + " -> " + runtime::escapeControls(newText)));
     changes.keys.push_back(key);
     switch (reactionOf(key)) {
       case R::Restart: changes.restart = true; break;

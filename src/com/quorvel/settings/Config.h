@@ -9,6 +9,10 @@
 // sprite listen for the report and react; a restart makes the screen
 // reload unnecessary, so a report never asks for both.
 //
+// A value of the wrong kind or out of range (a game scale of 1e308, a scene
+// number "abc") is traced with its key and what the key takes, and the key
+// takes its neutral value (for "scales", the names it does know).
+//
 // The file is read from the executable's folder. A missing file, invalid
 // JSON or JSON nested deeper than the kit allows (kit/JsonText.h) is a text
 // error that names the file and leaves the previous settings in place.
@@ -90,6 +94,11 @@ struct Config : runtime::Object {
   HELIX_CLASS(Config)
  public:
   static inline ConfigValues s{};
+
+  // The largest stage side and game scale taken: together a window side of
+  // at most 16384 pixels (the game's stage is 1024 by 520 at a scale of 1).
+  static constexpr int MAX_STAGE_SIDE = 4096;
+  static constexpr double MAX_GAME_SCALE = 4;
 
   // This build's defines: the "config-" objects that apply.
   static const runtime::Dynamic& defines();

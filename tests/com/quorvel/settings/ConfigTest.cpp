@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "com/quorvel/engine/EngineFixture.h"
 #include "com/quorvel/input/Input.h"
 #include "com/quorvel/utils/Utils.h"
@@ -96,6 +99,70 @@ TEST_F(ConfigTest, MalformedTextIsATextErrorAndKeepsThePreviousSettings) {
     EXPECT_EQ(Config::s.stageWidth, 1024);
     EXPECT_EQ(Config::s.data.get("extra"), Dynamic("kept"));
   }
+}
+
+// Every key Config reads, given a value it cannot use: the trace names the
+// key and what it takes, and the key takes its neutral value (a list of
+// scales keeps the names it knows). A usable file traces nothing.
+TEST_F(ConfigTest, AValueOfTheWrongKindOrOutOfRangeIsTracedWithItsKey) {
+  const struct {
+    const char* json;
+    std::string trace;  // the start of the line
+    std::function<bool(const quorvel::settings::ConfigValues&)> neutral;
+  } cases[] = {
+      {R"("gameScale": 1e308)", R"("gameScale" must be a number above 0 and at most 4, not )",
+       [](auto& v) { return v.gameScale == 1.0; }},
+      {R"("gameScale": 0)", R"("gameScale" must be a number above 0)", [](auto& v) { return v.gameScale == 1.0; }},
+      {R"("gameScale": "big")", R"("gameScale" must be a number above 0 and at most 4, not "big")",
+       [](auto& v) { return v.gameScale == 1.0; }},
+      {R"("initSceneID": "abc")", R"("initSceneID" must be a scene's number, a whole number from 0, not "abc")",
+       [](auto& v) { return v.initSceneID == 0; }},
+      {R"("initSceneID": 4.5)", R"("initSceneID" must be a scene's number)",
+       [](auto& v) { return v.initSceneID == 0; }},
+      {R"("initSceneID": -1)", R"("initSceneID" must be a scene's number)", [](auto& v) { return v.initSceneID == 0; }},
+      {R"("stageWidth": 1e9)", R"("stageWidth" must be a whole number from 1 to 4096)",
+       [](auto& v) { return v.stageWidth == 0; }},
+      {R"("stageHeight": "tall")", R"("stageHeight" must be a whole number from 1 to 4096, not "tall")",
+       [](auto& v) { return v.stageHeight == 0; }},
+      {R"("landscape": "yes")", R"("landscape" must be true or false)", [](auto& v) { return !v.landscape; }},
+      {R"("releaseMode": [true])", R"("releaseMode" must be true or false)", [](auto& v) { return !v.releaseMode; }},
+      {R"("scaleMode": "SCALE_TO_FIT_EVERYTHING")", R"("scaleMode" must name a scale mode)",
+       [](auto& v) { return v.scaleMode == 0; }},
+      {R"("physicsMode": "FAST")", R"("physicsMode" must be "NORMAL_PHYSICS")",
+       [](auto& v) { return v.physicsMode == 0; }},
+      {R"("keys": ["UP"])", R"("keys" must map each control to a key name or a list of them, not )",
+       [](auto& v) { return v.keys.asStringMap().items.empty(); }},
+      {R"("keys": {"up": ["UP", 7]})",
+       R"("keys" must map each control to a key name or a list of them ("up" does not), not )",
+       [](auto& v) { return v.keys.get("up").toString() == "[UP,7]"; }},
+      {R"("scales": "1x")", R"("scales" must be a list of asset scales)", [](auto& v) { return v.scales.empty(); }},
+      {R"("scales": ["2x", "9x"])", R"("scales" must be a list of asset scales)",
+       [](auto& v) {
+         return v.scales == std::vector<const Scale*>{&Scale::X2, &Scale::X1};
+       }},
+      {R"("toolsetInterfaceHost": 5)", R"("toolsetInterfaceHost" must be a text)",
+       [](auto& v) { return v.toolsetInterfaceHost.isNull(); }},
+      {R"("toolsetInterfacePort": 70000)", R"("toolsetInterfacePort" must be a port number from 0 to 65535)",
+       [](auto& v) { return v.toolsetInterfacePort.isNull(); }},
+      {R"("buildConfig": 3)", R"("buildConfig" must be an object)", [](auto& v) { return v.buildConfig.isNull(); }},
+      {R"("analyticsCollector": "http://a.invalid/\r\nFake.cpp:1: forged")",
+       R"("analyticsCollector" must be a text without control characters, not "http://a.invalid/\r\nFake.cpp:1: forged")",
+       [](auto& v) { return v.analyticsCollector == Dynamic(std::string()); }},
+      {R"("makerHandle": 7)", R"("makerHandle" must be a text)",
+       [](auto& v) { return v.makerHandle == Dynamic("@HelixSentinel"); }},
+  };
+  for (const auto& c : cases) {
+    testing_support::TraceCapture capture;
+    Config::loadFromString(std::string("{") + c.json + "}", false);
+    ASSERT_EQ(capture.lines().size(), 1u) << c.json;
+    const std::string prefix = "config/game-config.json: " + c.trace;
+    EXPECT_EQ(capture.lines()[0].rfind(prefix, 0), 0u) << c.json << "\n" << capture.lines()[0];
+    EXPECT_TRUE(c.neutral(Config::s)) << c.json;
+    Config::resetStatics();
+  }
+  testing_support::TraceCapture capture;
+  Config::loadFromString(EVERY_KEY, false);
+  EXPECT_TRUE(capture.lines().empty()) << capture.lines()[0];
 }
 
 TEST_F(ConfigTest, ConfigObjectsMergeForThisBuildsDefinesOnlyInFileOrder) {
