@@ -12,29 +12,8 @@ file(WRITE "${SCRATCH}/src/Good.cpp" "struct Pair {\n  int first;\n  int second;
 file(WRITE "${SCRATCH}/src/Bad.h" "struct  Pair{int first;\nint second;};\n")
 file(WRITE "${SCRATCH}/tools/Tool.cpp" "struct Pair {\n    int first;\n    int second;\n};\n")
 
-execute_process(
+include("${CMAKE_CURRENT_LIST_DIR}/../layers/JudgeCheck.cmake")
+judge_check(NAME "format check" FAILS "the check passed a file laid out wrongly"
   COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${SCRATCH} -DCLANG_FORMAT=${CLANG_FORMAT} -P "${CHECK}"
-  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-set(out "${out}${err}")
-
-set(problems)
-if(result EQUAL 0)
-  list(APPEND problems "the check passed a file laid out wrongly")
-endif()
-foreach(expected IN ITEMS "1 of 3 files differ" "src/Bad.h")
-  string(FIND "${out}" "${expected}" at)
-  if(at EQUAL -1)
-    list(APPEND problems "missing: ${expected}")
-  endif()
-endforeach()
-foreach(clean IN ITEMS "Good.cpp" "Tool.cpp")
-  string(FIND "${out}" "${clean}" at)
-  if(NOT at EQUAL -1)
-    list(APPEND problems "reported as differing: ${clean}")
-  endif()
-endforeach()
-
-if(problems)
-  string(REPLACE ";" "\n  " shown "${problems}")
-  message(FATAL_ERROR "The format check misjudged its fixture:\n  ${shown}\nIts output:\n${out}")
-endif()
+  REPORTED "1 of 3 files differ" "src/Bad.h"
+  CLEAN "Good.cpp" "Tool.cpp")

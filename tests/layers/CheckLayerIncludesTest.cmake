@@ -6,18 +6,10 @@
 #
 #   cmake -DCHECK=<CheckLayerIncludes.cmake> -P CheckLayerIncludesTest.cmake
 cmake_minimum_required(VERSION 3.25)
-set(fixture "${CMAKE_CURRENT_LIST_DIR}/fixture")
-execute_process(
-  COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${fixture} -P "${CHECK}"
-  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-set(out "${out}${err}")
-string(REGEX REPLACE "[ \t\r\n]+" " " flat "${out}")
-
-set(problems)
-if(result EQUAL 0)
-  list(APPEND problems "the check passed a tree with upward includes")
-endif()
-set(expected
+include("${CMAKE_CURRENT_LIST_DIR}/JudgeCheck.cmake")
+judge_check(NAME "layer-include check" FAILS "the check passed a tree with upward includes"
+  COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${CMAKE_CURRENT_LIST_DIR}/fixture -P "${CHECK}"
+  REPORTED
   "src/runtime/Value.h: includes kit/Widget.h, but files under src/runtime/ may include only runtime/"
   "src/kit/Widget.h: includes com/quorvel/engine/Engine.h, but files under src/kit/ may include only runtime/, kit/"
   "src/vrk/io/Reader.cpp: includes kit/Widget.h, but files under src/vrk/ may include only runtime/, vrk/"
@@ -29,24 +21,8 @@ set(expected
   "src/com/quorvel/physics/Filter.cpp: includes com/quorvel/models/GameModel.h, which nothing under src/com/quorvel/physics/ may include"
   "src/com/quorvel/models/behaviors/Definition.cpp: includes com/quorvel/behavior/Script.h, which nothing under src/com/quorvel/models/ may include"
   "src/com/quorvel/graphics/fonts/Label.cpp: includes com/quorvel/models/Font.h, which nothing under src/com/quorvel/graphics/ may include"
-  "11 fault(s) in the layer includes")
-foreach(line IN LISTS expected)
-  string(FIND "${flat}" "${line}" at)
-  if(at EQUAL -1)
-    list(APPEND problems "missing: ${line}")
-  endif()
-endforeach()
-# Includes that point down are no faults.
-foreach(clean IN ITEMS "src/app/Main.cpp" "Schema.h" "runtime/Other.h" "ScreenMetrics.h" "engineering/Notes.h"
-                       "GroupCollisionRules.h" "src/com/quorvel/engine/EngineLoop.h" "FontFace.h")
-  string(FIND "${flat}" "${clean}" at)
-  if(NOT at EQUAL -1)
-    list(APPEND problems "reported as a fault: ${clean}")
-  endif()
-endforeach()
-
-if(problems)
-  string(REPLACE ";" "\n  " shown "${problems}")
-  message(FATAL_ERROR "The layer-include check misjudged its fixture:\n  ${shown}\nIts output:\n${out}")
-endif()
+  "11 fault(s) in the layer includes"
+  # Includes that point down are no faults.
+  CLEAN "src/app/Main.cpp" "Schema.h" "runtime/Other.h" "ScreenMetrics.h" "engineering/Notes.h"
+    "GroupCollisionRules.h" "src/com/quorvel/engine/EngineLoop.h" "FontFace.h")
 message(STATUS "The layer-include check caught every upward include of its fixture")
