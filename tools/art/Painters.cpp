@@ -1,6 +1,8 @@
 // The creature painters and the painter table; see Painters.h.
 #include "Painters.h"
 
+#include "FigureShapes.h"
+
 #include <cmath>
 #include <map>
 
@@ -161,14 +163,15 @@ void drawDna(cairo_t* cr, double cx, double cy, double length, Rgb colour, doubl
 void drawDefender(cairo_t* cr, double cx, double cy, double size, Rgb guide, double pulse, int mood) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
-    double s = size / 69.0;
+    double s = size / shapes::kDefenderUnits;
     cairo_scale(cr, s, s);
     glow(cr, 0, 2, 36, guide, 0.25 + 0.15 * pulse);
     Rgb body = rgb(0xC9B6F2), shade = rgb(0x6E56B8);
     // lobes
+    using namespace shapes;
     for (int side = -1; side <= 1; side += 2) {
-        circle(cr, side * 13, 6, 17);
-        cairo_pattern_t* p = cairo_pattern_create_radial(side * 9, 0, 2, side * 13, 6, 19);
+        circle(cr, side * kLobeX, kLobeY, kLobeRadius);
+        cairo_pattern_t* p = cairo_pattern_create_radial(side * 9, 0, 2, side * kLobeX, kLobeY, kLobeRadius + 2);
         cairo_pattern_add_color_stop_rgb(p, 0, lighter(body, 0.5).r, lighter(body, 0.5).g, lighter(body, 0.5).b);
         cairo_pattern_add_color_stop_rgb(p, 1, shade.r, shade.g, shade.b);
         cairo_set_source(cr, p);
@@ -176,7 +179,7 @@ void drawDefender(cairo_t* cr, double cx, double cy, double size, Rgb guide, dou
         cairo_pattern_destroy(p);
     }
     // central body
-    roundedRect(cr, -17, -10, 34, 34, 14);
+    roundedRect(cr, kBodyLeft, kBodyTop, kBodySize, kBodySize, kBodyCorner);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, -10, 0, 24);
     cairo_pattern_add_color_stop_rgb(p, 0, lighter(body, 0.35).r, lighter(body, 0.35).g, lighter(body, 0.35).b);
     cairo_pattern_add_color_stop_rgb(p, 1, shade.r, shade.g, shade.b);
@@ -267,11 +270,11 @@ void drawCell(cairo_t* cr, double cx, double cy, double rx, double ry, int mood)
     }
     // face
     double e = r * 0.16;
-    for (int side = -1; side <= 1; side += 2) {
-        circle(cr, cx + side * r * 0.35, cy - r * 0.15, e);
+    for (const shapes::Disc& eye : shapes::cellEyes(cx, cy, rx, ry)) {
+        circle(cr, eye.x, eye.y, eye.r);
         setColour(cr, {1, 1, 1});
         cairo_fill(cr);
-        circle(cr, cx + side * r * 0.35, cy - r * 0.12 + (mood == 1 ? e * 0.3 : 0), e * 0.5);
+        circle(cr, eye.x, cy - r * 0.12 + (mood == 1 ? e * 0.3 : 0), e * 0.5);
         setColour(cr, rgb(0x10301F));
         cairo_fill(cr);
     }
@@ -466,7 +469,7 @@ void paintLivesIcon(const Json&, const Frame& f) {
 void paint(const Json& art, const Frame& frame) {
     using Painter = void (*)(const Json&, const Frame&);
     static const std::map<std::string, Painter> painters = {
-        {"blank", paintBlank}, {"dot", paintDot}, {"phage", paintPhageSprite}, {"phage-part", paintPhagePart}, {"dna", paintDnaSprite}, {"defender", paintDefenderSprite}, {"spacer-array", paintSpacerArray}, {"protein", paintProtein}, {"catch-light", paintCatchLight}, {"selector", paintSelector}, {"marker", paintMarker}, {"lives-icon", paintLivesIcon}, {"banner", paintBanner}, {"button-icon", paintButtonIcon}, {"button-text", paintButtonText}, {"title-logo", paintTitleLogo}, {"prompt", paintPrompt}, {"sign", paintSign}, {"balloon", paintBalloon}, {"speaker", paintSpeaker}, {"illustration", paintIllustration}, {"name-box", paintNameBox}, {"cell-playfield", paintCellPlayfield}, {"story-backdrop", paintStoryBackdrop}, {"title-backdrop", paintTitleBackdrop}};
+        {"blank", paintBlank}, {"dot", paintDot}, {"phage", paintPhageSprite}, {"phage-part", paintPhagePart}, {"dna", paintDnaSprite}, {"defender", paintDefenderSprite}, {"spacer-array", paintSpacerArray}, {"protein", paintProtein}, {"catch-light", paintCatchLight}, {"selector", paintSelector}, {"marker", paintMarker}, {"lives-icon", paintLivesIcon}, {"banner", paintBanner}, {"button-icon", paintButtonIcon}, {"button-text", paintButtonText}, {"title-logo", paintTitleLogo}, {"prompt", paintPrompt}, {"sign", paintSign}, {"balloon", paintBalloon}, {"speaker", paintSpeaker}, {"illustration", paintIllustration}, {"figures", paintFigures}, {"name-box", paintNameBox}, {"cell-playfield", paintCellPlayfield}, {"story-backdrop", paintStoryBackdrop}, {"title-backdrop", paintTitleBackdrop}};
     if (!art.is_object()) throw ArtError("art", "expected an object with a painter");
     std::string name = textParam(art, "painter");
     auto it = painters.find(name);

@@ -50,6 +50,9 @@ void paintSign(const Json& art, const Frame& f);
 void paintBalloon(const Json& art, const Frame& f);
 void paintSpeaker(const Json& art, const Frame& f);
 void paintIllustration(const Json& art, const Frame& f);
+// A picture made of figures ("cell", "defender", "dna") placed in frame pixels,
+// drawn in list order, so a later figure stands in front of an earlier one.
+void paintFigures(const Json& art, const Frame& f);
 void paintNameBox(const Json& art, const Frame& f);
 void paintCellPlayfield(const Json& art, const Frame& f);
 void paintStoryBackdrop(const Json& art, const Frame& f);

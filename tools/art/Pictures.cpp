@@ -192,7 +192,15 @@ void paintSpeaker(const Json& art, const Frame& f) {
     drawDefender(f.cr, f.width / 2.0, f.height * 0.58, f.width * 0.8, g, 0.5, mood);
 }
 
-void paintNameBox(const Json&, const Frame& f) {
+// A box to type into, or (style "plate") a quiet plate that only shows a
+// text, so it does not look like a second field.
+void paintNameBox(const Json& art, const Frame& f) {
+    if (art.value("style", std::string()) == "plate") {
+        roundedRect(f.cr, 2, 2, f.width - 4, f.height - 4, 10);
+        setColour(f.cr, rgb(0x0E1A33), 0.55);
+        cairo_fill(f.cr);
+        return;
+    }
     panel(f.cr, 3, 3, f.width - 6, f.height - 6, 12, rgb(0x1E3560), rgb(0x0E1A33), rgb(0x9FC2FF), 3);
 }
 
@@ -227,7 +235,7 @@ void paintIllustration(const Json& art, const Frame& f) {
     } else if (kind == "army") {
         for (int i = 0; i < 9; ++i) {
             double x = w * (0.07 + i * 0.107), y = h * (0.55 + (i % 2) * 0.12);
-            drawPhage(cr, x, y, 1.6 + (i % 3) * 0.15, rgb(i % 3 == 0 ? 0xE0524A : 0x9B6BD6), i % 2 ? 1 : -1, i % 3 == 0);
+            drawPhage(cr, x, y, (1.6 + (i % 3) * 0.15) * h / 160.0, rgb(i % 3 == 0 ? 0xE0524A : 0x9B6BD6), i % 2 ? 1 : -1, i % 3 == 0);
         }
     } else if (kind == "town") {
         drawCell(cr, w / 2, h / 2, w * 0.46, h * 0.4, 0);
@@ -240,17 +248,6 @@ void paintIllustration(const Json& art, const Frame& f) {
         cairo_rotate(cr, 0.6);
         drawDna(cr, 0, 0, h * 0.8, red, 0.5, 0);
         cairo_restore(cr);
-    } else if (kind == "act") {
-        drawCell(cr, w / 2, h / 2, w * 0.3, h * 0.4, 0);
-        drawDefender(cr, w / 2, h / 2 + 10, h * 0.36, green, 1, 3);
-        Rgb cols[] = {blue, red, orange, green};
-        for (int i = 0; i < 4; ++i) {
-            cairo_save(cr);
-            cairo_translate(cr, w * (i < 2 ? 0.1 + i * 0.08 : 0.74 + (i - 2) * 0.08), h * (0.3 + (i % 2) * 0.4));
-            cairo_rotate(cr, (i % 2 ? -0.5 : 0.5));
-            drawDna(cr, 0, 0, h * 0.32, cols[i], i, 0);
-            cairo_restore(cr);
-        }
     } else if (kind == "big-phage") {
         drawPhage(cr, w / 2, h / 2, std::min(w / 52.0, h / 66.0), rgb(0x9B6BD6), 1, false);
     } else if (kind == "sad-cell") {
@@ -258,7 +255,13 @@ void paintIllustration(const Json& art, const Frame& f) {
     } else if (kind == "scarred-cell") {
         drawCell(cr, w / 2, h / 2, w * 0.42, h * 0.4, 2);
     } else if (kind == "happy-cell") {
-        glow(cr, w / 2, h / 2, w / 2, rgb(0xFFE07A), 0.4);
+        // The glow fills the frame as an ellipse, so it has faded out before
+        // any edge of the picture and shows no straight border on screen.
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_scale(cr, 1, h / w);
+        glow(cr, 0, 0, w / 2, rgb(0xFFE07A), 0.4);
+        cairo_restore(cr);
         drawCell(cr, w / 2, h * 0.55, w * 0.36, h * 0.32, 3);
         for (int i = 0; i < 12; ++i) {  // confetti
             Rgb cols[] = {blue, red, orange, green};
@@ -273,6 +276,59 @@ void paintIllustration(const Json& art, const Frame& f) {
         centredText(cr, "HELIX SENTINEL", w / 2, h * 0.92, {1, 1, 1}, kInk, 2);
     } else {
         throw ArtError("art.kind", "unknown illustration \"" + kind + "\"");
+    }
+}
+
+namespace {
+
+double numberParam(const Json& art, const std::string& field, const char* key, double fallback, bool required) {
+    if (!art.contains(key)) {
+        if (required) throw ArtError(field + "." + key, "expected a number");
+        return fallback;
+    }
+    if (!art[key].is_number()) throw ArtError(field + "." + key, "expected a number");
+    return art[key].get<double>();
+}
+
+}  // namespace
+
+void paintFigures(const Json& art, const Frame& f) {
+    if (!art.contains("figures") || !art["figures"].is_array()) throw ArtError("art.figures", "expected a list of figures");
+    for (std::size_t i = 0; i < art["figures"].size(); ++i) {
+        const Json& fig = art["figures"][i];
+        const std::string field = "art.figures[" + std::to_string(i) + "]";
+        if (!fig.is_object() || !fig.contains("figure") || !fig["figure"].is_string())
+            throw ArtError(field + ".figure", "expected a text");
+        const std::string figure = fig["figure"].get<std::string>();
+        const auto num = [&](const char* key, double fallback = 0, bool required = true) {
+            return numberParam(fig, field, key, fallback, required);
+        };
+        const auto colour = [&]() {
+            Rgb c;
+            const std::string name = fig.value("colour", std::string());
+            if (!namedColour(name, c)) throw ArtError(field + ".colour", "unknown colour \"" + name + "\"");
+            return c;
+        };
+        // Each parameter read in turn, so a missing one is named in the order written.
+        if (figure == "cell") {
+            const double x = num("x"), y = num("y"), rx = num("rx"), ry = num("ry");
+            drawCell(f.cr, x, y, rx, ry, static_cast<int>(num("mood", 0, false)));
+        } else if (figure == "defender") {
+            const double x = num("x"), y = num("y"), size = num("size");
+            const Rgb guide = colour();
+            drawDefender(f.cr, x, y, size, guide, 1, static_cast<int>(num("mood", 0, false)));
+        } else if (figure == "dna") {
+            const double x = num("x"), y = num("y"), length = num("length"), angle = num("angle", 0, false);
+            const double phase = num("phase", 0, false);
+            const Rgb c = colour();
+            cairo_save(f.cr);
+            cairo_translate(f.cr, x, y);
+            cairo_rotate(f.cr, angle);
+            drawDna(f.cr, 0, 0, length, c, phase, 0);
+            cairo_restore(f.cr);
+        } else {
+            throw ArtError(field + ".figure", "unknown figure \"" + figure + "\"");
+        }
     }
 }
 
