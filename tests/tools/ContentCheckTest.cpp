@@ -397,4 +397,47 @@ TEST(ContentCheck, RefusesTextDrawnOverTextOrAPicture) {
     }
 }
 
+TEST(ContentCheck, RefusesAScreenWhosePartsHideOrMissEachOther) {
+    const content::Json needs = readJson(toolstest::needsFile());
+    const auto layoutProblems = [&](const Content& c) {
+        return joined(content::checkScreenLayouts(c, needs, content::fontMetrics(c)));
+    };
+    const auto placeActor = [](Content& c, int scene, int aid, int x, int y) {
+        for (auto& a : c.scenes.at(scene).actorInstances)
+            if (a.aid == aid) a.x = x, a.y = y;
+    };
+    const auto figure = [](Content& c, int sprite, size_t index) -> content::Json& {
+        for (auto& s : c.sprites)
+            if (s.id == sprite) return s.animations.front().art["figures"][index];
+        throw std::runtime_error("no such sprite");
+    };
+    const std::vector<std::pair<std::function<void(Content&)>, std::string>> cases = {
+        // The title's hint bar back at the bottom, where the credits panel says how to close it.
+        {[&](Content& c) { placeActor(c, 57, 1, 62, 440); },
+         "scenes/scene-57.json: actorInstances: on the credits panel, \"Click anywhere to close.\" (font 246) at x "
+         "415-607, y 484-499 is drawn over the picture of actor 1"},
+        // The text field below the score, the name plate right under the prompt.
+        {[&](Content& c) { placeActor(c, 69, 7, 272, 240); },
+         "on the name entry, the box under \"Enter a player name:\" is the picture of actor 4, not the text field, "
+         "actor 7"},
+        // A field narrower than the longest name it takes.
+        {[&](Content& c) { spriteOfType(c, 240).animations.front().frameWidth = 420; },
+         "on the name entry, the text typed into actor 7 (\"WWWWWWWWWWWWWWWW\")"},
+        // The defender in front of the cell's face on the act cards, where it stood.
+        {[&](Content& c) {
+             auto& defender = figure(c, 1184, 1);
+             defender["x"] = 350;
+             defender["y"] = 140;
+             defender["size"] = 94;
+         },
+         "scenes/scene-60.json: actorInstances: on the \"Act 1:\" card, the picture of actor 1 (sprite 1184): the "
+         "defender (art.figures[1]) hides part of the cell's eyes (art.figures[0])"},
+    };
+    for (const auto& [breakContent, expected] : cases) {
+        Content c = toolstest::projectContent();
+        breakContent(c);
+        EXPECT_THAT(layoutProblems(c), HasSubstr(expected));
+    }
+}
+
 }  // namespace

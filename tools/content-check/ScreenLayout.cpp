@@ -1,6 +1,7 @@
 // The screens' layout rule; see ScreenLayout.h.
 #include "ScreenLayout.h"
 
+#include "art/FigureShapes.h"
 #include "fonts/BitmapFontBuilder.h"
 
 #include <algorithm>
@@ -71,10 +72,21 @@ private:
         return boxes;
     }
 
+    struct Picture {
+        int aid;
+        Drawn drawn;
+        Box box;
+        bool holdsText;
+        const ActorInstance* actor;
+        const Animation* animation;
+        int sprite;
+    };
+
     void checkFace(const std::string& file, const Scene& scene, const Json& face) {
         const std::string faceName = face.value("name", std::string("the screen"));
         const double screenWidth = 1024;
         std::vector<Drawn> texts;
+        std::vector<std::string> lineTexts;
         int font = 0;
         std::string firstLine;
         for (const Json& line : face.value("texts", Json::array())) {
@@ -94,8 +106,9 @@ private:
                 y = 520 - (height + line["aboveBottom"].get<double>());
             }
             texts.push_back({"\"" + text + "\" (font " + std::to_string(font) + ")", glyphBoxes(f->second, text, x, y)});
+            lineTexts.push_back(text);
         }
-        std::vector<Drawn> pictures;
+        std::vector<Picture> pictures;
         for (const Json& p : face.value("pictures", Json::array())) {
             const int aid = p["aid"].get<int>();
             const ActorInstance* a = scene.actor(aid);
@@ -112,12 +125,102 @@ private:
             if (rule == "centre") left = screenWidth * 0.5 - w * p.value("widthFactor", 0.5) - p.value("offset", 0.0);
             else if (rule == "right") left = screenWidth - w - p.value("margin", 0.0);
             const double cx = left + w * 0.5, cy = a->y + h * 0.5;
-            pictures.push_back({"the picture of actor " + std::to_string(aid),
-                                {{cx - w * scaleX * 0.5, cy - h * scaleY * 0.5, cx + w * scaleX * 0.5, cy + h * scaleY * 0.5}}});
+            const Box box{cx - w * scaleX * 0.5, cy - h * scaleY * 0.5, cx + w * scaleX * 0.5, cy + h * scaleY * 0.5};
+            pictures.push_back({aid, {"the picture of actor " + std::to_string(aid), {box}}, box, p.value("holdsText", false), a, &anim, s->id});
         }
         for (size_t i = 0; i < texts.size(); ++i) {
             for (size_t j = i + 1; j < texts.size(); ++j) report(file, faceName, texts[i], texts[j]);
-            for (const Drawn& p : pictures) report(file, faceName, texts[i], p);
+            // A box made to hold a line (a name plate) may lie under text.
+            for (const Picture& p : pictures)
+                if (!p.holdsText) report(file, faceName, texts[i], p.drawn);
+        }
+        for (const Json& field : face.value("fields", Json::array()))
+            checkField(file, faceName, field, texts, lineTexts, pictures);
+        for (const Picture& p : pictures) checkFigures(file, faceName, p);
+    }
+
+    // A text field: the box a player sees under its prompt is the field, and
+    // what is typed into it stays inside that box.
+    void checkField(const std::string& file, const std::string& face, const Json& field, const std::vector<Drawn>& texts,
+                    const std::vector<std::string>& lineTexts, const std::vector<Picture>& pictures) {
+        const int aid = field["aid"].get<int>();
+        const std::string prompt = field["under"].get<std::string>();
+        const std::string where = file + ": actorInstances: on " + face + ", ";
+        const Picture* box = nullptr;
+        for (const Picture& p : pictures)
+            if (p.aid == aid) box = &p;
+        auto line = std::find(lineTexts.begin(), lineTexts.end(), prompt);
+        if (!box || line == lineTexts.end()) {
+            problems.push_back(where + "the text field, actor " + std::to_string(aid) + ", and its prompt \"" + prompt +
+                               "\" must both be drawn on the screen");
+            return;
+        }
+        const Box said = spanOf(texts[static_cast<size_t>(line - lineTexts.begin())].boxes);
+        const Picture* under = nullptr;
+        for (const Picture& p : pictures)
+            if (p.box.y0 >= said.y1 && p.box.x0 < said.x1 && said.x0 < p.box.x1 && (!under || p.box.y0 < under->box.y0))
+                under = &p;
+        if (under != box)
+            problems.push_back(where + "the box under \"" + prompt + "\" is " +
+                               (under ? under->drawn.what : std::string("nothing")) + ", not the text field, actor " +
+                               std::to_string(aid) + " at " + describe(box->box));
+        // The typed text: the field's own font and offsets from its frame's corner.
+        const ActorType* t = c_.actorType(box->actor->id);
+        double textX = 0, textY = 0;
+        int fieldFont = -1;
+        for (const Snippet& sn : t ? t->snippets : std::vector<Snippet>()) {
+            const SnippetDef* def = c_.behavior(sn.id);
+            if (!def || def->name != "TextInput") continue;
+            for (const Attribute& a : sn.properties) {
+                const AttributeDef* ad = def->attribute(a.id);
+                if (!ad || !a.value.is_number()) continue;
+                if (ad->fullname == "text X") textX = a.value.get<double>();
+                if (ad->fullname == "text Y") textY = a.value.get<double>();
+                if (ad->fullname == "CFont") fieldFont = a.value.get<int>();
+            }
+        }
+        auto f = fonts_.find(fieldFont);
+        if (f == fonts_.end()) return;  // reported with the behaviours
+        const std::string sample = field.value("sample", std::string("W"));
+        const std::vector<Box> typed = glyphBoxes(f->second, sample, box->box.x0 + textX, box->box.y0 + textY);
+        if (typed.empty()) return;
+        const Box span = spanOf(typed);
+        if (span.x0 < box->box.x0 || span.y0 < box->box.y0 || span.x1 > box->box.x1 || span.y1 > box->box.y1)
+            problems.push_back(where + "the text typed into actor " + std::to_string(aid) + " (\"" + sample + "\") at " +
+                               describe(span) + " runs outside its box at " + describe(box->box));
+    }
+
+    // A picture made of figures: a figure in front of a face hides all of its
+    // eyes or none of them, never a part that leaves the rest peeking out.
+    void checkFigures(const std::string& file, const std::string& face, const Picture& p) {
+        const Json& art = p.animation->art;
+        if (!art.is_object() || art.value("painter", std::string()) != "figures" || !art.contains("figures")) return;
+        const Json& figures = art["figures"];
+        const auto num = [](const Json& j, const char* k) { return j.value(k, 0.0); };
+        for (size_t i = 0; i < figures.size(); ++i) {
+            if (figures[i].value("figure", std::string()) != "cell") continue;
+            const auto eyes = art::shapes::cellEyes(num(figures[i], "x"), num(figures[i], "y"), num(figures[i], "rx"),
+                                                    num(figures[i], "ry"));
+            for (size_t j = i + 1; j < figures.size(); ++j) {
+                const Json& front = figures[j];
+                if (front.value("figure", std::string()) != "defender") continue;
+                int hidden = 0, seen = 0;
+                // Points over each eye, finer than a pixel at the sizes drawn.
+                constexpr int steps = 24;
+                for (const auto& eye : eyes)
+                    for (int sx = -steps; sx <= steps; ++sx)
+                        for (int sy = -steps; sy <= steps; ++sy) {
+                            const double px = eye.x + eye.r * sx / steps, py = eye.y + eye.r * sy / steps;
+                            if (!eye.holds(px, py)) continue;
+                            ++(art::shapes::defenderHolds(num(front, "x"), num(front, "y"), num(front, "size"), px, py)
+                                   ? hidden
+                                   : seen);
+                        }
+                if (hidden > 0 && seen > 0)
+                    problems.push_back(file + ": actorInstances: on " + face + ", " + p.drawn.what + " (sprite " + std::to_string(p.sprite) + "): the defender (art.figures[" +
+                                       std::to_string(j) + "]) hides part of the cell's eyes (art.figures[" +
+                                       std::to_string(i) + "]), which stick out behind it");
+            }
         }
     }
 

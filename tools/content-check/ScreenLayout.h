@@ -1,6 +1,8 @@
-// The screens' layout rule: on the story, card and result screens no line
+// The screens' layout rules: on the story, card and result screens no line
 // of text the scripts draw lies over another line or over the picture of
-// an actor. What each screen draws, and where, is in script-needs.json
+// an actor; a text field is the box right under its prompt and holds what
+// is typed; a figure drawn in front of a cell's face hides all of its eyes
+// or none. What each screen draws, and where, is in script-needs.json
 // ("screenLayouts": lines with their font, y, text and centring; pictures
 // with the scale and the x the scripts give them); where the glyphs land
 // comes from the fonts as the font tool renders them.

@@ -28,8 +28,9 @@ using scripts::behaviours::Design_174_174_TextInput;
 
 constexpr int NAME_ENTRY = 69;
 constexpr int FIELD = 7;
-// The field's frame (420 by 60 at (302, 240)) and where it writes.
-constexpr int FIELD_LEFT = 302, FIELD_TOP = 240, FIELD_RIGHT = 722, FIELD_BOTTOM = 300;
+// The field's frame (480 by 38 at (272, 64), the box right under the
+// prompt) and where it writes.
+constexpr int FIELD_LEFT = 272, FIELD_TOP = 64, FIELD_RIGHT = 752, FIELD_BOTTOM = 102;
 constexpr int FIELD_FONT = 28, NAME_FONT = 155;
 
 std::shared_ptr<Design_174_174_TextInput> fieldOf(PlayGame& game) {
@@ -57,11 +58,11 @@ TEST(NameEntry, TheFieldTakesUpToSixteenPrintableCharactersAndEnterShowsTheName)
   ASSERT_TRUE(field);
   const auto unfocused = game.frameImage();
 
-  // As a player's hand does: over the field first (the pointer is seen a
-  // step after it moves), then the press.
-  game.moveMouse(512, 270);
+  // As a player's hand does: over the box under the prompt first (the
+  // pointer is seen a step after it moves), then the press.
+  game.moveMouse(512, 83);
   game.steps(2);
-  game.click(512, 270);
+  game.click(512, 83);
   ASSERT_TRUE(field->_isFocus);
   const auto bar = drawnInField(game, *unfocused);
   ASSERT_FALSE(bar.empty()) << "the bar is drawn";
