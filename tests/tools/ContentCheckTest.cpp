@@ -432,6 +432,10 @@ TEST(ContentCheck, RefusesAScreenWhosePartsHideOrMissEachOther) {
          },
          "scenes/scene-60.json: actorInstances: on the \"Act 1:\" card, the picture of actor 1 (sprite 1184): the "
          "defender (art.figures[1]) hides part of the cell's eyes (art.figures[0])"},
+        // A key prompt moved up into the story's text.
+        {[&](Content& c) { placeActor(c, 58, 27, 332, 250); },
+         "on the story screen, \"the survival of Dozuverov is in your hands!\" (font 78) at x 288-739, y 264-284 is "
+         "drawn over the picture of actor 27"},
     };
     for (const auto& [breakContent, expected] : cases) {
         Content c = toolstest::projectContent();
