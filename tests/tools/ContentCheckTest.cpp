@@ -368,7 +368,7 @@ TEST(ContentCheck, RefusesContentThatLacksWhatTheScriptsNeed) {
 TEST(ContentCheck, RefusesTextDrawnOverTextOrAPicture) {
     const content::Json needs = readJson(toolstest::needsFile());
     const auto layoutProblems = [&](const Content& c) {
-        return joined(content::checkScreenLayouts(c, needs, content::fontMetrics(c)));
+        return joined(content::checkScreenLayouts(c, needs, content::fontMetrics(c), projectConfig()));
     };
     EXPECT_EQ(layoutProblems(toolstest::projectContent()), "") << "the game's own screens";
 
@@ -400,7 +400,7 @@ TEST(ContentCheck, RefusesTextDrawnOverTextOrAPicture) {
 TEST(ContentCheck, RefusesAScreenWhosePartsHideOrMissEachOther) {
     const content::Json needs = readJson(toolstest::needsFile());
     const auto layoutProblems = [&](const Content& c) {
-        return joined(content::checkScreenLayouts(c, needs, content::fontMetrics(c)));
+        return joined(content::checkScreenLayouts(c, needs, content::fontMetrics(c), projectConfig()));
     };
     const auto placeActor = [](Content& c, int scene, int aid, int x, int y) {
         for (auto& a : c.scenes.at(scene).actorInstances)
@@ -441,6 +441,35 @@ TEST(ContentCheck, RefusesAScreenWhosePartsHideOrMissEachOther) {
         Content c = toolstest::projectContent();
         breakContent(c);
         EXPECT_THAT(layoutProblems(c), HasSubstr(expected));
+    }
+}
+
+TEST(ContentCheck, RefusesAWaitingScreenWhosePromptDoesNotNameItsKey) {
+    const content::Json needs = readJson(toolstest::needsFile());
+    struct Case {
+        std::function<void(Content&, content::Json&)> change;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        // The story screen as it was: waiting for SPACE, saying nothing.
+        {[](Content& c, content::Json&) { removeActor(c, 58, 27); },
+         "scenes/scene-58.json: actorInstances: on the story screen, the screen waits for \"Next/Start\" (SPACE) and "
+         "shows no prompt that says so"},
+        // A prompt that names one of the welcome screen's two keys.
+        {[](Content& c, content::Json&) {
+             spriteOfType(c, 256).animations.front().art["lines"] = content::Json::array({"SPACE: continue"});
+         },
+         "scenes/scene-41.json: actorInstances: on the welcome screen, the prompt, actor 27, does not name ENTER, the "
+         "key of \"enter\" that the screen waits for"},
+        // The key bound elsewhere than the prompts say.
+        {[](Content&, content::Json& config) { config["keys"]["Z"] = content::Json::array({"X"}); },
+         "scenes/scene-43.json: actorInstances: on the game-won screen, the prompt, actor 27, does not name X"},
+    };
+    for (const auto& [change, expected] : cases) {
+        Content c = toolstest::projectContent();
+        content::Json config = projectConfig();
+        change(c, config);
+        EXPECT_THAT(joined(content::checkScreenLayouts(c, needs, content::fontMetrics(c), config)), HasSubstr(expected));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "fonts/BitmapFontBuilder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 #include <stdexcept>
 
@@ -32,7 +33,8 @@ Box spanOf(const std::vector<Box>& boxes) {
 
 class LayoutChecker {
 public:
-    LayoutChecker(const Content& c, const std::map<int, FontMetrics>& fonts) : c_(c), fonts_(fonts) {}
+    LayoutChecker(const Content& c, const std::map<int, FontMetrics>& fonts, const Json& keys)
+        : c_(c), fonts_(fonts), keys_(keys) {}
 
     void checkScene(const std::string& sceneKey, const Json& layout) {
         const std::string file = "scenes/scene-" + sceneKey + ".json";
@@ -137,6 +139,43 @@ private:
         for (const Json& field : face.value("fields", Json::array()))
             checkField(file, faceName, field, texts, lineTexts, pictures);
         for (const Picture& p : pictures) checkFigures(file, faceName, p);
+        checkPrompt(file, faceName, scene, face);
+    }
+
+    // A screen that waits for a control says so: its prompt picture names the
+    // key the configuration binds the control to.
+    void checkPrompt(const std::string& file, const std::string& face, const Scene& scene, const Json& layout) {
+        const auto controls = layout.value("waitsFor", std::vector<std::string>());
+        if (controls.empty()) return;
+        const std::string where = file + ": actorInstances: on " + face + ", ";
+        const ActorInstance* a = layout.contains("prompt") ? scene.actor(layout["prompt"].get<int>()) : nullptr;
+        const ActorType* t = a ? c_.actorType(a->id) : nullptr;
+        const Sprite* s = t ? c_.sprite(t->sprite) : nullptr;
+        std::string said;
+        if (s && !s->animations.empty())
+            for (const Json& line : s->animations.front().art.value("lines", Json::array()))
+                if (line.is_string()) said += line.get<std::string>() + "\n";
+        for (const std::string& control : controls) {
+            const Json bound = keys_.contains(control) ? keys_[control] : Json::array();
+            const std::string key = bound.is_array() && !bound.empty() && bound[0].is_string() ? bound[0].get<std::string>() : "";
+            if (key.empty()) continue;  // reported with the controls
+            if (said.empty()) {
+                problems.push_back(where + "the screen waits for \"" + control + "\" (" + key +
+                                   ") and shows no prompt that says so");
+                return;
+            }
+            if (!namesWord(said, key))
+                problems.push_back(where + "the prompt, actor " + std::to_string(a->aid) + ", does not name " + key +
+                                   ", the key of \"" + control + "\" that the screen waits for");
+        }
+    }
+
+    static bool namesWord(const std::string& text, const std::string& word) {
+        const auto alnum = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) != 0; };
+        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+            if ((at == 0 || !alnum(text[at - 1])) && (at + word.size() == text.size() || !alnum(text[at + word.size()])))
+                return true;
+        return false;
     }
 
     // A text field: the box a player sees under its prompt is the field, and
@@ -237,6 +276,7 @@ private:
 
     const Content& c_;
     const std::map<int, FontMetrics>& fonts_;
+    const Json& keys_;
 };
 
 }  // namespace
@@ -261,8 +301,10 @@ std::map<int, FontMetrics> fontMetrics(const Content& c) {
     return out;
 }
 
-std::vector<std::string> checkScreenLayouts(const Content& c, const Json& needs, const std::map<int, FontMetrics>& fonts) {
-    LayoutChecker checker(c, fonts);
+std::vector<std::string> checkScreenLayouts(const Content& c, const Json& needs, const std::map<int, FontMetrics>& fonts,
+                                            const Json& config) {
+    const Json keys = config.contains("keys") ? config["keys"] : Json::object();
+    LayoutChecker checker(c, fonts, keys);
     if (needs.contains("screenLayouts"))
         for (auto it = needs["screenLayouts"].begin(); it != needs["screenLayouts"].end(); ++it)
             checker.checkScene(it.key(), it.value());

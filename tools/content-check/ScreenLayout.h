@@ -2,7 +2,7 @@
 // of text the scripts draw lies over another line or over the picture of
 // an actor; a text field is the box right under its prompt and holds what
 // is typed; a figure drawn in front of a cell's face hides all of its eyes
-// or none. What each screen draws, and where, is in script-needs.json
+// or none; a screen that waits for a control shows a prompt naming its key. What each screen draws, and where, is in script-needs.json
 // ("screenLayouts": lines with their font, y, text and centring; pictures
 // with the scale and the x the scripts give them); where the glyphs land
 // comes from the fonts as the font tool renders them.
@@ -31,6 +31,8 @@ struct FontMetrics {
 // render is left out (the font tool reports it).
 std::map<int, FontMetrics> fontMetrics(const Content& c);
 
-std::vector<std::string> checkScreenLayouts(const Content& c, const Json& needs, const std::map<int, FontMetrics>& fonts);
+// `config` is the game's configuration: the keys its controls are bound to.
+std::vector<std::string> checkScreenLayouts(const Content& c, const Json& needs, const std::map<int, FontMetrics>& fonts,
+                                            const Json& config);
 
 }  // namespace content

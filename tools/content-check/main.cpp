@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
             }
         }
         for (auto& p : content::checkScriptNeeds(c, needs, config)) problems.push_back(std::move(p));
-        for (auto& p : content::checkScreenLayouts(c, needs, content::fontMetrics(c))) problems.push_back(std::move(p));
+        for (auto& p : content::checkScreenLayouts(c, needs, content::fontMetrics(c), config)) problems.push_back(std::move(p));
     } catch (const content::ContentError& e) {
         problems = e.problems();
     }
