@@ -7,6 +7,7 @@
 #include "scripts/common/ActorEventsFamily.h"
 #include "scripts/common/Angles.h"
 #include "scripts/common/GameAttributes.h"
+#include "scripts/common/ScreenCentre.h"
 #include "scripts/common/ScriptBodies.h"
 
 namespace scripts::actors {
@@ -66,6 +67,8 @@ void steer(GameActorScript& self) {
 
 void confine(GameActorScript& self) {
   auto& actor = *self.actor;
+  // Pushed or pulled wholly through the wall, it is set back inside first.
+  setBackInsideCircle(actor, actor.getHeight(), actor.getHeight(), SteeredActor::CIRCLE_RADIUS);
   constexpr double limit = SteeredActor::CIRCLE_RADIUS * SteeredActor::CIRCLE_RADIUS;
   // Each corner sees where the ones before it left the actor.
   for (const Corner& c : corners) {

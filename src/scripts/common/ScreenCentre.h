@@ -1,9 +1,8 @@
-// Where the screen's centre is for the actors that drift into the cell, and
-// the eighth turn they take on arrival by the quarter of the screen they
-// come from.
+// Where the screen's centre is for the actors that drift into the cell, the
+// eighth turn they take on arrival by the quarter of the screen they come
+// from, and the set-back of an actor pushed out through the cell's wall.
 //
-// Depends on: the script API (screen size), the actor. Does not: move the
-// actor.
+// Depends on: the script API (screen size), the actor.
 #pragma once
 
 namespace quorvel::models {
@@ -28,5 +27,14 @@ double squaredFromCentre(double x, double y);
 // the centre afresh, so a turn never counts twice; a centre on either
 // middle line keeps its angle.
 void turnByQuarter(quorvel::models::Actor& actor);
+
+// The actors kept inside the cell are nudged back a pixel for each corner of
+// their box that is out. One shoved or pulled so far that all four corners
+// are on or past the circle gets nudges that cancel out and would stay
+// outside for good: it is set back along the line from the centre until the
+// box's middle is half the box's larger side inside the circle, with its
+// glide and its motion stopped. The box is `width` by `height` from the
+// rounded top-left corner. Returns whether it had to be set back.
+bool setBackInsideCircle(quorvel::models::Actor& actor, double width, double height, double radius);
 
 }  // namespace scripts

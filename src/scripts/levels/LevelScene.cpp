@@ -287,18 +287,26 @@ void LevelScene::onDragStop(const Dynamic& collision) {
            }));
 }
 
+// An escaping actor shrinks as it drifts on and may cross the region's edge
+// again before it is recycled: that is still the one escape, so it costs one
+// life and comes off "Actors on Stage" once.
 void LevelScene::onLeavingRegion(const Dynamic& leaving) {
   auto actor = leaving.isObject() ? actorOf(leaving.asObject()) : nullptr;
   if (!actor || actor->core.typeID != ESCAPING_TYPE) return;
+  std::erase_if(escaping_, [](const std::weak_ptr<Actor>& e) { return e.expired(); });
+  const auto alreadyEscaping = [&actor](const std::weak_ptr<Actor>& e) { return e.lock() == actor; };
+  if (std::any_of(escaping_.begin(), escaping_.end(), alreadyEscaping)) return;
+  escaping_.push_back(actor);
   playSound(getSound(ESCAPE_SOUND));
   startShakingScreen(0.005, 0.2);
   actor->setAnimation("Escape");
   actor->growTo(0.6, 0.6, 1.0, Dynamic(kit::Quad::easeInOut()));
   const std::weak_ptr<Actor> escaped = actor;
-  runLater(4000, Dynamic::function([escaped](Args) {
+  runLater(4000, bound([escaped](LevelScene& s, Args) {
              setGameAttribute("Actors on Stage", Dynamic(numberAttribute("Actors on Stage") - 1));
-             if (auto gone = escaped.lock()) recycleActor(gone);
-             return Dynamic();
+             auto gone = escaped.lock();
+             std::erase_if(s.escaping_, [&gone](const std::weak_ptr<Actor>& e) { return e.lock() == gone; });
+             if (gone) recycleActor(gone);
            }));
   if (!_Win && attributeAbove("Lives", 0)) setGameAttribute("Lives", Dynamic(numberAttribute("Lives") - 1));
 }

@@ -7,7 +7,8 @@
 // - a genome touching the player's actor is a catch: the count rises (not
 //   after the win), the catch light flashes, the catch sound plays;
 // - an escaping actor leaving region 0 costs a life (not after the win),
-//   with a sound, a shake and a shrink, and is recycled 4 s later;
+//   with a sound, a shake and a shrink, and is recycled 4 s later; one that
+//   drifts back in and out again meanwhile is the same escape, not another;
 // - reaching the goal wins: the banner grows once, the level-complete hit
 //   goes once, the next scene follows 2 s later (at once in the levels that
 //   leave at once); no lives left leads to the result screen instead;
@@ -32,7 +33,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "com/quorvel/api/GameScripts.h"
 #include "com/quorvel/behavior/ScriptBuilder.h"
@@ -136,6 +139,8 @@ class LevelScene : public quorvel::api::GameSceneScript {
   runtime::Dynamic bound(Body body);
 
   const LevelValues& level_;
+  // The escaped actors waiting to be recycled: each escapes once.
+  std::vector<std::weak_ptr<quorvel::models::Actor>> escaping_;
 };
 
 }  // namespace scripts::levels

@@ -9,6 +9,7 @@
 #include "scripts/common/Angles.h"
 #include "scripts/common/Collisions.h"
 #include "scripts/common/GameAttributes.h"
+#include "scripts/common/ScreenCentre.h"
 #include "scripts/common/ScriptBodies.h"
 
 namespace scripts::phage {
@@ -44,12 +45,25 @@ void PhagePart::init() {
     addCollisionListener(actor,
                          bound(*this, [](PhagePart& self, Args a) { self.onCollision(a.empty() ? Dynamic() : a[0]); }));
   addWhenUpdatedListener(nullptr, bound(*this, [](PhagePart& self, Args) { self.confine(); }));
+  const int life = ++timesOnStage_;
+  runLater(LOOSE_MS, bound(*this, [life](PhagePart& self, Args) { self.leaveUnjoined(life); }), actor);
+}
+
+// A part whose partners were built elsewhere, or caught, may never meet one;
+// left on stage it would count towards the cap for good, and a stage full of
+// such parts lets no genome in again. So it leaves, and comes off the count.
+void PhagePart::leaveUnjoined(int life) {
+  if (life != timesOnStage_ || !actor->isAlive()) return;
+  addToAttribute("Actors on Stage", -1);
+  recycleActor(actor);
 }
 
 // Each corner sees where the ones before it left the part; a point on the
 // circle is out.
 void PhagePart::confine() {
   Actor& a = *actor;
+  // Shoved wholly through the wall, it is set back inside first.
+  setBackInsideCircle(a, BOX_WIDTH, BOX_HEIGHT, CIRCLE_RADIUS);
   for (const BoxCorner& corner : boxCorners) {
     const double cx = ScriptScreen::getScreenWidth() * 0.5;
     const double cy = ScriptScreen::getScreenHeight() * 0.5;
@@ -65,6 +79,9 @@ void PhagePart::confine() {
 void PhagePart::onCollision(const Dynamic& collision) {
   auto other = otherActorOf(collision);
   if (!other || !isOfType(*other, kind_.partnerType)) return;
+  // Touching two partners at once joins with one: the second touch, heard
+  // in the same step, finds this part or its partner gone.
+  if (!actor->isAlive() || !other->isAlive()) return;
   createRecycledActor(getActorType(kind_.resultType), actor->getX(), actor->getY(), BACK);
   addToAttribute("Actors on Stage", -2);
   // The partner is the last actor this one collided with; taken before this

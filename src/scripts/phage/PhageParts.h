@@ -6,7 +6,9 @@
 // shrinks to two thirds as it comes on stage; a join takes the two it
 // removes off the count. The parts (not the assembled phage) are kept
 // inside the circle of radius 201 about the screen centre, a pixel back on
-// each axis per step for each corner of a fixed 40 by 46 box that is out.
+// each axis per step for each corner of a fixed 40 by 46 box that is out,
+// and set back inside when shoved through it. A part that has not joined
+// within 10 s leaves the stage, and the count.
 //
 // Depends on: the script API (game attributes, actors, listeners). Does
 // not: react to the escape (the level scenes do).
@@ -38,6 +40,7 @@ class PhagePart : public quorvel::api::GameActorScript {
   static constexpr double CIRCLE_RADIUS = 201;
   static constexpr double BOX_WIDTH = 40;
   static constexpr double BOX_HEIGHT = 46;
+  static constexpr double LOOSE_MS = 10000;  // how long a part waits to join
 
   explicit PhagePart(int typeId);
 
@@ -53,8 +56,10 @@ class PhagePart : public quorvel::api::GameActorScript {
  private:
   void confine();
   void onCollision(const runtime::Dynamic& collision);
+  void leaveUnjoined(int life);
 
   const PartKind& kind_;
+  int timesOnStage_ = 0;  // times on stage: a wait from an earlier time does not count
 };
 
 // The assembled phage (actor type 3).

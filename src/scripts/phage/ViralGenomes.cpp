@@ -124,7 +124,6 @@ void ViralGenome::buildPart() {
 void ViralGenome::onCollision(const Dynamic& collision) {
   auto other = otherActorOf(collision);
   if (!other || !isOfType(*other, kind_.playerType)) return;
-  if (kind_.uncount == Uncount::onEveryTouch) addToAttribute("Actors on Stage", -1);
   if (kind_.colours == 0) {
     actor->setAnimation(kind_.cuts[0]);
   } else {

@@ -32,12 +32,12 @@
 
 namespace scripts::phage {
 
-// Where the cut takes the genome off "Actors on Stage".
+// Where the cut takes the genome off "Actors on Stage": always in the removal
+// task, which runs once however often the player touched it, so every cut
+// genome comes off the count exactly once.
 enum class Uncount {
   beforeRecycling,  // in the removal task, then recycled
   afterRecycling,   // in the removal task, once recycled
-  onEveryTouch,     // in the cut listener, at each touch of the player
-  never,
 };
 
 struct GenomeKind {
@@ -57,11 +57,11 @@ struct GenomeKind {
 inline constexpr std::array<GenomeKind, 8> genomeKinds{{
     // type colours looks                                  cuts                                  last  player parts  R first removal uncount
     {33,  0, {},                                       {"Cut"},                                 true,  40,  2200, true,  750, Uncount::beforeRecycling},
-    {35,  0, {},                                       {"Cut"},                                 true,  42,  2100, false, 750, Uncount::onEveryTouch},
+    {35,  0, {},                                       {"Cut"},                                 true,  42,  2100, false, 750, Uncount::beforeRecycling},
     {37,  0, {},                                       {"Cut"},                                 true,  44,  2000, true,  750, Uncount::beforeRecycling},
     {17,  0, {},                                       {"Cut"},                                 true,  46,  1900, false, 750, Uncount::beforeRecycling},
     {142, 2, {"Blue", "Red"},                          {"CutB", "CutR"},                        true,  136, 2800, false, 500, Uncount::beforeRecycling},
-    {144, 2, {"Orange", "Green"},                      {"CutO", "CutG"},                        true,  138, 2700, false, 500, Uncount::never},
+    {144, 2, {"Orange", "Green"},                      {"CutO", "CutG"},                        true,  138, 2700, false, 500, Uncount::beforeRecycling},
     {146, 3, {"Blue", "Red", "Orange"},                {"CutB", "CutR", "CutO"},                true,  140, 2600, false, 500, Uncount::beforeRecycling},
     {79,  4, {"Blue", "Red", "Orange", "Green"},       {"CutB", "CutR", "CutO", "CutG"},        false, 81,  2500, false, 500, Uncount::afterRecycling},
 }};

@@ -148,6 +148,7 @@ ActorPtr AutoPlayer::target(const std::vector<ActorPtr>& genomes) {
   for (const auto& g : genomes) {
     if (isCut(g)) continue;
     const int seen = firstSeen_.at(g.get());
+    if (stepsTotal_ - seen < style_.stepsBeforeCatch) continue;
     if (!best || seen < bestSeen) best = g, bestSeen = seen;
   }
   return best;

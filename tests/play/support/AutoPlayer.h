@@ -43,6 +43,9 @@ struct PlayStyle {
   std::string name = "helix";
   // How long a screen is looked at before "Next/Start" is pressed.
   int readingSteps = 30;
+  // How long a genome is on stage before the player goes for it: a slow
+  // player leaves genomes at work for a while. 0: at once.
+  int stepsBeforeCatch = 0;
 };
 
 class AutoPlayer {

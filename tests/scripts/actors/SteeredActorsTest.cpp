@@ -4,6 +4,8 @@
 // in, one pixel per corner and step.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -114,6 +116,27 @@ TEST_F(SteeredActorsTest, TheCircleNudgesTheActorBackAPixelPerCornerAndStep) {
     step();
     EXPECT_EQ(player->getX(), c.endX);
     EXPECT_EQ(player->getY(), c.endY);
+  }
+}
+
+TEST_F(SteeredActorsTest, PushedThroughTheCircleTheActorIsSetBackInsideAndStopped) {
+  struct Case {
+    double centreX, centreY;
+  };
+  // Middles so far past the circle of 198 about (512, 260) that all four
+  // corners are out, whose nudges cancel out.
+  const Case cases[] = {{512 + 240, 260}, {512 + 260, 260 - 150}, {512 - 260, 260 + 150}, {512, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.centreX << ", " << c.centreY);
+    player->setXCenter(c.centreX), player->setYCenter(c.centreY);
+    player->setVelocity(std::atan2(c.centreY - 260, c.centreX - 512) * 180 / M_PI, 20);
+    step();
+    const double dx = player->getXCenter() - 512, dy = player->getYCenter() - 260;
+    EXPECT_LT(std::hypot(dx, dy), 198 - 30) << "set back inside";
+    // Back along the line it came out on.
+    EXPECT_NEAR(std::atan2(dy, dx), std::atan2(c.centreY - 260, c.centreX - 512), 0.02);
+    step(100);
+    EXPECT_LT(std::hypot(player->getXCenter() - 512, player->getYCenter() - 260), 198) << "and stays";
   }
 }
 

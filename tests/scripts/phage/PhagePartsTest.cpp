@@ -48,6 +48,58 @@ TEST_F(PhagePartsTest, APartIsNudgedBackByEachCornerOfItsBoxOutsideTheCircle) {
   }
 }
 
+TEST_F(PhagePartsTest, APartShovedThroughTheCircleIsSetBackInsideAndStopped) {
+  for (const int type : {15, 19, 13, 23}) {
+    SCOPED_TRACE(type);
+    // Its box's middle 260 right of and 150 above the centre: every corner
+    // out, the nudges cancel.
+    auto part = create(type, 512 + 260 - 20, 260 - 150 - 23);
+    part->setVelocity(-30, 15);
+    step();
+    const double dx = part->getX() + 20 - 512, dy = part->getY() + 23 - 260;
+    EXPECT_LT(std::hypot(dx, dy), 201 - 20) << "set back inside";
+    EXPECT_NEAR(std::atan2(dy, dx), std::atan2(-150.0, 260.0), 0.02) << "along the line it went out on";
+    EXPECT_EQ(part->getXVelocity(), 0);
+    EXPECT_EQ(part->getYVelocity(), 0);
+    quorvel::api::ScriptActors::recycleActor(part);
+  }
+}
+
+TEST_F(PhagePartsTest, APartThatHasNotJoinedInTenSecondsLeavesTheStageAndTheCount) {
+  for (const int type : {15, 19, 13, 23}) {
+    SCOPED_TRACE(type);
+    setAttribute("Actors on Stage", Dynamic(5));
+    auto part = create(type, 480, 230);
+    EXPECT_EQ(attribute("Actors on Stage").toFloat(), 6);
+    step(999);
+    EXPECT_TRUE(part->isAlive());
+    step(2);
+    EXPECT_FALSE(part->isAlive()) << "gone after 10 s";
+    EXPECT_EQ(attribute("Actors on Stage").toFloat(), 5) << "off the count once";
+    step(1200);
+    EXPECT_EQ(attribute("Actors on Stage").toFloat(), 5);
+  }
+}
+
+TEST_F(PhagePartsTest, AJoinedPartBackFromThePoolWaitsItsOwnTenSeconds) {
+  auto head = create(15, 480, 230);
+  step(500);
+  auto tail = create(19, 480, 230);
+  step(2);
+  ASSERT_FALSE(head->isAlive()) << "joined";
+  quorvel::api::ScriptActors::recycleActor(alive(23).at(0));
+  // The pool hands the same head out again, 5 s into the first one's wait.
+  auto again = create(15, 300, 230);
+  ASSERT_EQ(again, head) << "the same actor";
+  setAttribute("Actors on Stage", Dynamic(3));
+  step(600);
+  EXPECT_TRUE(again->isAlive()) << "the first wait does not take it";
+  EXPECT_EQ(attribute("Actors on Stage").toFloat(), 3);
+  step(450);
+  EXPECT_FALSE(again->isAlive()) << "its own wait does";
+  EXPECT_EQ(attribute("Actors on Stage").toFloat(), 2);
+}
+
 TEST_F(PhagePartsTest, OnlyATailOnAHeadAndFibresOnAPartialPhageJoin) {
   struct Case {
     int a, b;

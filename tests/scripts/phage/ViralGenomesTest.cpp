@@ -225,7 +225,7 @@ TEST_F(ViralGenomesTest, WhereTheCutTakesAGenomeOffTheCount) {
     double uncounted;
   };
   const Case cases[] = {{33, 40, 1},   {35, 42, 1},   {17, 46, 1}, {142, 136, 1},
-                        {144, 138, 0}, {146, 140, 1}, {79, 81, 1}};
+                        {144, 138, 1}, {146, 140, 1}, {79, 81, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     auto genome = genomeCentredAt(c.type, 300, 260);
@@ -239,6 +239,30 @@ TEST_F(ViralGenomesTest, WhereTheCutTakesAGenomeOffTheCount) {
     EXPECT_FALSE(genome->isAlive());
     // The player's actor itself adds nothing to the count.
     EXPECT_EQ(attribute("Actors on Stage").toFloat(), 10 - c.uncounted);
+    quorvel::api::ScriptActors::recycleActor(player);
+    step(2);
+  }
+}
+
+TEST_F(ViralGenomesTest, TouchedAgainBeforeItGoesAGenomeComesOffTheCountOnce) {
+  for (const auto& [type, playerType] : {std::pair{35, 42}, std::pair{33, 40}, std::pair{144, 138}}) {
+    SCOPED_TRACE(type);
+    auto genome = genomeCentredAt(type, 300, 260);
+    setAttribute("Actors on Stage", Dynamic(10));
+    auto player = create(playerType, 0, 0);
+    if (player->drawing.animationMap.contains(genome->getAnimation())) player->setAnimation(genome->getAnimation());
+    // Three touches, each a new contact, before the removal.
+    for (int touch = 0; touch < 3; ++touch) {
+      player->setXCenter(genome->getXCenter());
+      player->setYCenter(genome->getYCenter());
+      step(3);
+      player->setXCenter(900);
+      player->setYCenter(60);
+      step(3);
+    }
+    step(80);
+    EXPECT_FALSE(genome->isAlive());
+    EXPECT_EQ(attribute("Actors on Stage").toFloat(), 9);
     quorvel::api::ScriptActors::recycleActor(player);
     step(2);
   }
