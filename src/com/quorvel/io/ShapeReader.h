@@ -2,7 +2,9 @@
 //
 // Polygon vertices are taken relative to the centre of their image and
 // brought into one winding; a wireframe becomes a closed loop of edges, one
-// per point (an outline of fewer than two points has none).
+// pass per point and one more that repeats the first segment, each segment
+// two one-sided edges back to back, each with its neighbours as
+// ghost corners (an outline of fewer than two points has none).
 //
 // Depends on: Box2D, the engine settings' physics scale, the record classes. Does not:
 // check that a polygon fits the physics library's limits.
@@ -26,7 +28,9 @@ struct Point {
   double x = 0, y = 0;
 };
 
-// A closed outline of edges with its size in physics units.
+// A closed outline of edges with its size in physics units: per pass, the
+// edge facing the right of the outline's direction, then the one facing its
+// left.
 struct Wireframe {
   std::vector<b2EdgeShape> edges;
   double width = 0;
