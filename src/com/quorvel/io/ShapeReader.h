@@ -6,6 +6,12 @@
 // two one-sided edges back to back, each with its neighbours as
 // ghost corners (an outline of fewer than two points has none).
 //
+// Scripts reach every operation by name as a static of
+// "com.quorvel.io.ShapeReader": points are point objects, vertices arrays of
+// point objects in physics units, shapes the values the scene definitions
+// hold (ShapeValues.h); a wireframe is the integer map {0: its edges, 1: its
+// width, 2: its height}.
+//
 // Depends on: Box2D, the engine settings' physics scale, the record classes. Does not:
 // check that a polygon fits the physics library's limits.
 #pragma once
@@ -21,6 +27,7 @@
 #include <vector>
 
 #include "com/quorvel/io/vrk/Records.h"
+#include "runtime/Object.h"
 
 namespace quorvel::io {
 
@@ -37,7 +44,9 @@ struct Wireframe {
   double height = 0;
 };
 
-struct ShapeReader {
+class ShapeReader : public runtime::Object {
+  HELIX_CLASS(ShapeReader)
+ public:
   static Point readPoint(vrk::VrkPoint& point) { return {point.getX(), point.getY()}; }
   static std::vector<Point> readPoints(::vrk::io::VrkRecordList<vrk::VrkPoint>& points);
 

@@ -8,6 +8,8 @@
 #include <climits>
 
 #include "com/quorvel/engine/Engine.h"
+#include "runtime/Class.h"
+#include "support/ErrorText.h"
 
 namespace {
 
@@ -189,6 +191,30 @@ TEST_F(ShapeReaderTest, SizesAndDirection) {
   std::vector<b2Vec2> v = {{0, 0}, {1, 0}, {2, 0}, {2, -1}};
   EXPECT_FALSE(ShapeReader::EnsureCorrectVertexDirection(v));
   EXPECT_EQ(xy(v), (std::vector<std::pair<float, float>>{{2, -1}, {2, 0}, {1, 0}, {0, 0}}));
+}
+
+TEST_F(ShapeReaderTest, ByNameAValueOfTheWrongKindIsATextError) {
+  using runtime::Dynamic;
+  const runtime::Class& reader = ShapeReader::staticClass();
+  auto call = [&](const char* name, std::vector<Dynamic> args) {
+    return testing_support::errorOf([&] { reader.callStatic(name, runtime::Args(args.data(), args.size())); });
+  };
+  const Dynamic notPoints = Dynamic::array({Dynamic(1), Dynamic(2)});
+  const struct Case {
+    const char* name;
+    std::vector<Dynamic> args;
+  } cases[] = {
+      {"createPolygon", {Dynamic("VrkPolygon"), notPoints}},
+      {"createPolygon", {Dynamic("VrkWireframe"), Dynamic(3)}},
+      {"createPolygon", {Dynamic("VrkPolyRegion"), Dynamic()}},
+      {"getWidth", {notPoints}},
+      {"CheckVertexDirection", {Dynamic::array({Dynamic("a point")})}},
+      {"ReverseVertices", {Dynamic("points")}},
+      {"readPoints", {Dynamic()}},
+      {"readPoints", {Dynamic(4)}},
+      {"readPoint", {Dynamic(4)}},
+  };
+  for (const Case& c : cases) EXPECT_NE(call(c.name, c.args), "") << c.name << " with " << c.args[0].toString();
 }
 
 }  // namespace
