@@ -397,6 +397,7 @@ JointPtr EngineWorld::createSlidingJoint(const BodyPtr& body1, const BodyPtr& bo
         return def->toLibrary(&bodyA, &bodyB);
       },
       a, b);
+  joint->slider = def->motor();
   return registerJoint(engine_, joint, jointID);
 }
 

@@ -5,6 +5,7 @@
 #include "com/quorvel/io/BehaviorReader.h"
 #include "com/quorvel/io/Data.h"
 #include "com/quorvel/io/ResourceReaders.h"
+#include "com/quorvel/io/ShapeReader.h"
 #include "com/quorvel/io/SoundReader.h"
 #include "com/quorvel/io/SpriteReader.h"
 #include "com/quorvel/io/TilesetReader.h"
@@ -19,7 +20,7 @@ void startup() {
   vrk::registerRecordClasses();
   runtime::registerClasses<vrk::Typedefs>();
   runtime::registerClasses<Data, BehaviorReader, AbstractReader, BackgroundReader, FontReader, SoundReader,
-                           TilesetReader, ActorTypeReader, SpriteReader>();
+                           TilesetReader, ActorTypeReader, SpriteReader, ShapeReader>();
   runtime::registerRestart("com.quorvel.Data", &Data::resetStatics);
 }
 

@@ -56,13 +56,20 @@ Wireframe ShapeReader::createWireframe(const std::vector<Point>& points) {
   out.height = getHeight(v);
   const size_t n = v.size();
   if (n < 2) return out;
-  // One edge per point closes the loop; each keeps its neighbours as ghosts.
-  for (size_t k = 0; k < n; ++k) {
-    b2EdgeShape edge;
-    edge.SetTwoSided(v[k], v[(k + 1) % n]);
-    edge.m_vertex0 = v[(k + n - 1) % n];
-    edge.m_vertex3 = v[(k + 2) % n];
-    out.edges.push_back(edge);
+  // n + 1 passes: the last repeats the first segment, closing the loop
+  // over the first corner a second time.
+  for (size_t k = 0; k <= n; ++k) {
+    const b2Vec2 before = v[(k + n - 1) % n], start = v[k % n], end = v[(k + 1) % n], after = v[(k + 2) % n];
+    // An edge the library smooths over its corners collides on one side
+    // only, so each segment is two edges back to back: terrain is solid
+    // from outside the outline and from inside it, and a body slides over
+    // a corner without catching on it from either side.
+    b2EdgeShape facing;
+    facing.SetOneSided(before, start, end, after);
+    out.edges.push_back(facing);
+    b2EdgeShape facingBack;
+    facingBack.SetOneSided(after, end, start, before);
+    out.edges.push_back(facingBack);
   }
   return out;
 }

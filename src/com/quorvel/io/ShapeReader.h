@@ -2,7 +2,15 @@
 //
 // Polygon vertices are taken relative to the centre of their image and
 // brought into one winding; a wireframe becomes a closed loop of edges, one
-// per point (an outline of fewer than two points has none).
+// pass per point and one more that repeats the first segment, each segment
+// two one-sided edges back to back, each with its neighbours as
+// ghost corners (an outline of fewer than two points has none).
+//
+// Scripts reach every operation by name as a static of
+// "com.quorvel.io.ShapeReader": points are point objects, vertices arrays of
+// point objects in physics units, shapes the values the scene definitions
+// hold (ShapeValues.h); a wireframe is the integer map {0: its edges, 1: its
+// width, 2: its height}.
 //
 // Depends on: Box2D, the engine settings' physics scale, the record classes. Does not:
 // check that a polygon fits the physics library's limits.
@@ -19,6 +27,7 @@
 #include <vector>
 
 #include "com/quorvel/io/vrk/Records.h"
+#include "runtime/Object.h"
 
 namespace quorvel::io {
 
@@ -26,14 +35,18 @@ struct Point {
   double x = 0, y = 0;
 };
 
-// A closed outline of edges with its size in physics units.
+// A closed outline of edges with its size in physics units: per pass, the
+// edge facing the right of the outline's direction, then the one facing its
+// left.
 struct Wireframe {
   std::vector<b2EdgeShape> edges;
   double width = 0;
   double height = 0;
 };
 
-struct ShapeReader {
+class ShapeReader : public runtime::Object {
+  HELIX_CLASS(ShapeReader)
+ public:
   static Point readPoint(vrk::VrkPoint& point) { return {point.getX(), point.getY()}; }
   static std::vector<Point> readPoints(::vrk::io::VrkRecordList<vrk::VrkPoint>& points);
 

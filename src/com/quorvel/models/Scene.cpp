@@ -5,6 +5,7 @@
 
 #include "com/quorvel/io/AttributeValues.h"
 #include "com/quorvel/io/Data.h"
+#include "com/quorvel/io/RecordListArg.h"
 #include "com/quorvel/io/vrk/Typedefs.h"
 #include "com/quorvel/models/Background.h"
 #include "com/quorvel/models/actor/ModelMaps.h"
@@ -184,18 +185,7 @@ runtime::Dynamic listValue(const std::shared_ptr<std::vector<std::shared_ptr<T>>
   return list ? actor::toArray(*list) : runtime::Dynamic();
 }
 
-// A list argument given by name: a list view of records of type T (or of a
-// kind of T), re-read through a typed list over the same block.
-template <class T>
-::vrk::io::VrkRecordList<T> recordList(const runtime::Dynamic& value) {
-  auto list = value.as<::vrk::io::VrkList>();
-  if (!list) runtime::throwNullReference();
-  const auto* type = list->getType() ? list->getType()->asComposed() : nullptr;
-  if (list->length() > 0 && (!type || !type->isA(T::recordType().get()))) runtime::throwText("Invalid Cast");
-  ::vrk::io::VrkRecordList<T> typed(&list->io());
-  typed.setAddress(list->getAddress());
-  return typed;
-}
+using io::recordList;
 
 template <class T>
 T& record(const runtime::Dynamic& value) {

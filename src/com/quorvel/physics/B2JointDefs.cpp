@@ -110,11 +110,14 @@ std::shared_ptr<b2JointDef> B2LineJointDef::toLibrary(b2Body* bodyA, b2Body* bod
   std::tie(out->lowerTranslation, out->upperTranslation) = ordered(*this, lowerTranslation, upperTranslation);
   out->stiffness = 0;
   out->damping = 0;
-  if (enableMotor)
-    runtime::trace("B2JointDef - " + jointName(*this) +
-                   ": a motor along a slider's axis has no counterpart in the physics library; it is left off");
+  // The wheel joint's motor would turn the body; the slider's runs outside.
   out->enableMotor = false;
   return out;
+}
+
+SliderMotor B2LineJointDef::motor() const {
+  requireFinite(*this, {maxMotorForce, motorSpeed});
+  return {enableMotor, float(maxMotorForce), float(motorSpeed)};
 }
 
 HELIX_DEFINE_CLASS(B2AnchoredJointDef, "com.quorvel.physics.B2AnchoredJointDef", B2JointDef) {

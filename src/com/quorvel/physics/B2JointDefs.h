@@ -10,8 +10,8 @@
 // the rotation), so a line definition becomes a wheel definition with no
 // spring (stiffness 0, which the wheel joint treats as no suspension) and its
 // translation limits. The wheel joint's motor turns the body instead of
-// pushing it along the axis, so a line motor is not carried over: it is
-// traced and left off.
+// pushing it along the axis, so it stays off; the line motor is the
+// slider's motor (SliderMotor.h) that the engine gives the joint it makes.
 //
 // The distance joint of those versions is rigid at frequency 0 and a spring
 // around its length above; in 2.4 the same is a joint whose minimum and
@@ -31,6 +31,7 @@
 #include <optional>
 
 #include "com/quorvel/physics/B2JointDef.h"
+#include "com/quorvel/physics/SliderMotor.h"
 
 class b2Body;
 struct b2JointDef;
@@ -93,6 +94,9 @@ class B2LineJointDef : public B2AnchoredJointDef {
  public:
   B2LineJointDef() { type = JointTypes::WHEEL; }
   std::shared_ptr<b2JointDef> toLibrary(b2Body* bodyA, b2Body* bodyB) const override;
+  // The motor along the axis, in the definition's units; a value that is
+  // not finite is a text error naming the joint.
+  SliderMotor motor() const;
 
   Vec2 localAxisA{1, 0};
   bool enableLimit = false;

@@ -289,6 +289,10 @@ void B2World::drawDebugData() {
 void B2World::step(float timeStep, int32_t velocityIterations, int32_t positionIterations) {
   if (world_->IsLocked()) return;  // a step from inside a callback
   applyBodyRules();
+  // After the rules, which may have put a joined body to sleep.
+  for (const B2JointPtr& joint : joints_)
+    if (joint->joint && joint->slider.enabled)
+      driveSlider(*joint->joint, joint->slider, timeStep, world_->GetGravity());
   world_->Step(timeStep, velocityIterations, positionIterations);
   runQueued();
 }

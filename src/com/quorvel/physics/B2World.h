@@ -22,7 +22,8 @@
 // every body that can seed one, through touching contacts and joints: a
 // paused body they reach joins its island with the velocity it has, and
 // any other paused body is put to sleep, its velocity kept, so that it
-// starts no island of its own.
+// starts no island of its own. Then the sliders' motors push their bodies
+// along their axes (SliderMotor.h).
 //
 // Depends on: Box2D, the definitions, the records, the filter and listener.
 // Does not: follow the camera itself (the engine step moves the screen box),
@@ -36,6 +37,7 @@
 
 #include "com/quorvel/physics/B2AABB.h"
 #include "com/quorvel/physics/B2Body.h"
+#include "com/quorvel/physics/SliderMotor.h"
 #include "runtime/Object.h"
 
 class b2World;
@@ -60,6 +62,9 @@ class B2Joint : public runtime::Object {
   // The engine's identifier, given when the engine registers the joint.
   int32_t ID = 0;
   b2Joint* joint = nullptr;
+  // A slider's motor, which the world runs before each step (off for
+  // every other joint).
+  SliderMotor slider;
   B2World* world() const { return world_; }
 
  private:
@@ -123,7 +128,8 @@ class B2World : public runtime::Object {
 
   // The body rules (see above); `step` runs them first.
   void applyBodyRules();
-  // One world step, then the changes queued during it.
+  // The body rules, the sliders' motors, one world step, then the changes
+  // queued during it.
   void step(float timeStep = 0.01f, int32_t velocityIterations = 3, int32_t positionIterations = 3);
   // Every contact of the body's contact list through the listener's end,
   // touching or not: an actor being recycled leaves its regions and tables.

@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -271,6 +272,53 @@ TEST_F(EngineRegions, AMissingSecondBodyIsTheGroundAndAMissingAxisIsDown) {
   auto again = engine->physics.createHingeJoint(body);
   ASSERT_TRUE(again->joint);
   EXPECT_EQ(again->joint->GetBodyB(), engine->physics.world->groundBody().body());
+}
+
+TEST_F(EngineRegions, ASlidersMotorDrivesAlongTheAxisWithinItsForceAndLeavesTheTurnFree) {
+  // Gravity partly along the axis, so the motor has something to hold against.
+  const b2Vec2 gravity(3, 10);
+  const float step = 0.01f, along = 0.3f;
+  struct Case {
+    const char* name;
+    bool motor;
+    double force;  // newtons
+    double speed;  // pixels per second
+    // The cart's speed along the axis after the steps, in physics units.
+    std::function<float(float mass, float seconds)> expected;
+  } cases[] = {
+      {"ample force reaches the speed", true, 1000, 50, [](float, float) { return 5.0f; }},
+      {"backwards too", true, 1000, -20, [](float, float) { return -2.0f; }},
+      {"off: gravity alone moves it", false, 1000, 50, [&](float, float t) { return gravity.x * t; }},
+      {"the force limit holds", true, 2, 50, [&](float mass, float t) { return (2 / mass + gravity.x) * t; }},
+      {"no force: gravity alone", true, 0, 50, [&](float, float t) { return gravity.x * t; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine->physics.world = std::make_shared<quorvel::physics::B2World>(gravity.x, gravity.y);
+    engine->physics.world->setScreenBounds(-1000, -1000, 1000, 1000);
+    engine->actors.allActors = Dynamic::intMap();
+    // The rail: a fixed body without an actor, whose centre is the cart's,
+    // so the axis stays put and the cart turns about its own centre.
+    quorvel::physics::B2BodyDef railDef;
+    railDef.def.type = b2_staticBody;
+    railDef.def.position.Set(0, 1);
+    auto rail = engine->physics.world->createBody(railDef, nullptr);
+    auto cart = actor(2, 3, 0, 10);
+    b2Body& body = *cart->core.body->body();
+    ASSERT_EQ(body.GetWorldCenter(), b2Vec2(0, 1));
+    auto joint = engine->physics.createSlidingJoint(rail, cart->core.body, std::make_shared<kit::Point>(2, 0), -1,
+                                                    false, false, c.motor, 0, 0, c.force, c.speed);
+    ASSERT_TRUE(joint->joint);
+    body.SetAngularVelocity(3);
+    const int steps = int(std::lround(along / step));
+    for (int i = 0; i < steps; ++i) engine->physics.world->step(step, 3, 3);
+    const float seconds = float(steps) * step;
+    EXPECT_NEAR(body.GetLinearVelocity().x, c.expected(body.GetMass(), seconds), 1e-3);
+    EXPECT_NEAR(static_cast<b2WheelJoint*>(joint->joint)->GetJointLinearSpeed(), body.GetLinearVelocity().x, 1e-3);
+    EXPECT_NEAR(body.GetWorldCenter().y, 1, 1e-3) << "held on the axis";
+    EXPECT_NEAR(body.GetAngularVelocity(), 3, 1e-3) << "the turn stays free";
+    EXPECT_NEAR(body.GetAngle(), 3 * seconds, 1e-2);
+  }
 }
 
 TEST_F(EngineRegions, AHingeAnchorIsInPhysicsUnitsExactlyOnce) {

@@ -7,6 +7,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -228,9 +229,23 @@ TEST_F(EngineSceneLoadingTest, AnOutlineBecomesAnInvisibleTerrainActorOfGroupOne
     EXPECT_EQ(terrain->ID, 100000000);
     EXPECT_EQ(terrain->core.typeID, -1);
     EXPECT_FALSE(terrain->visible);
-    EXPECT_TRUE(terrain->core.body);
+    ASSERT_TRUE(terrain->core.body && terrain->core.body->body());
     // The terrain's and the camera's bodies.
     EXPECT_EQ(engine->physics.world->bodies().size(), 2u);
+    // Solid from both sides and smooth over its corners: every edge is
+    // one-sided, and another faces the other way on the same segment.
+    std::vector<const b2EdgeShape*> edges;
+    for (b2Fixture* f = terrain->core.body->body()->GetFixtureList(); f; f = f->GetNext())
+      if (f->GetType() == b2Shape::e_edge) edges.push_back(static_cast<const b2EdgeShape*>(f->GetShape()));
+    ASSERT_FALSE(edges.empty());
+    for (const b2EdgeShape* e : edges) {
+      EXPECT_TRUE(e->m_oneSided);
+      const bool backed = std::any_of(edges.begin(), edges.end(), [&](const b2EdgeShape* o) {
+        return o->m_vertex1 == e->m_vertex2 && o->m_vertex2 == e->m_vertex1;
+      });
+      EXPECT_TRUE(backed) << e->m_vertex1.x << "," << e->m_vertex1.y << " to " << e->m_vertex2.x << ","
+                          << e->m_vertex2.y;
+    }
   }
   Engine::resetStatics();
   Engine::s.stage = stage;

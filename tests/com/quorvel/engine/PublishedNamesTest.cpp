@@ -4,6 +4,7 @@
 // and a missing operation fail with "Null Function Pointer".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -15,6 +16,8 @@
 #include "com/quorvel/graphics/fonts/BitmapFont.h"
 #include "com/quorvel/input/Input.h"
 #include "com/quorvel/input/Joystick.h"
+#include "com/quorvel/io/vrk/Records.h"
+#include "com/quorvel/io/vrk/Typedefs.h"
 #include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/Collision.h"
@@ -32,6 +35,8 @@
 #include "kit/geom/Point.h"
 #include "runtime/Class.h"
 #include "runtime/Error.h"
+#include "vrk/io/VrkReader.h"
+#include "vrk/io/VrkWriter.h"
 
 namespace {
 
@@ -530,6 +535,152 @@ TEST_F(PublishedNamesTest, EveryPublishedNameAnswers) {
        }},
   };
   for (const ClassNames& names : classes) walk(names);
+}
+
+// The shape reader's operations, all statics, on values a script holds:
+// record views of a writer's block, arrays of point objects.
+TEST_F(PublishedNamesTest, TheShapeReadersOperationsAnswer) {
+  using quorvel::io::vrk::VrkPoint;
+  using quorvel::io::vrk::VrkPolygon;
+  ::vrk::io::VrkWriter out(quorvel::io::vrk::Typedefs::get());
+  auto pointView = std::make_shared<VrkPoint>(&out);
+  pointView->allocateNew();
+  pointView->setX(7), pointView->setY(8);
+  // A list is read back through a reader: a writer's lists keep the
+  // cursor they were written with.
+  ::vrk::io::VrkWriter file(quorvel::io::vrk::Typedefs::get());
+  auto polygon = std::make_shared<VrkPolygon>(&file);
+  polygon->allocateNew();
+  auto& stored = polygon->createPoints(2);
+  for (const auto& [x, y] : {std::pair{3.0, 4.0}, std::pair{5.0, 6.0}}) {
+    auto& p = stored.next();
+    p.setX(x), p.setY(y);
+  }
+  file.setRoot(Dynamic(polygon));
+  ::vrk::io::VrkReader reader(quorvel::io::vrk::Typedefs::get(), false, true);
+  reader.readData(file.finish());
+  const Dynamic pointList = reader.getRoot().callMethod("getPoints", {});
+  auto points = [](std::vector<std::pair<double, double>> xys) {
+    auto out = Dynamic::array();
+    for (const auto& [x, y] : xys) out.asArray().items.push_back(point(x, y));
+    return out;
+  };
+  auto coordinates = [](const Dynamic& array) {
+    std::vector<std::vector<double>> out;
+    for (const Dynamic& p : array.asArray().items) out.push_back(xy(p));
+    return out;
+  };
+  using Coordinates = std::vector<std::vector<double>>;
+  const Dynamic turning = points({{0, 0}, {1, 0}, {2, 0}, {2, -1}});
+  const Dynamic reversed = points({{0, 0}, {1, 0}, {2, 5}});
+  const Dynamic firstOfReversed = reversed.at(0);
+  walk({"com.quorvel.io.ShapeReader",
+        {},
+        {
+            {"readPoint",
+             Access::Call,
+             true,
+             {Dynamic(pointView)},
+             [](auto&, const Dynamic& p) {
+               EXPECT_EQ(xy(p), (std::vector<double>{7, 8})) << "unconverted";
+             }},
+            {"readPoints",
+             Access::Call,
+             true,
+             {pointList},
+             [&](auto&, const Dynamic& v) {
+               EXPECT_EQ(coordinates(v), (Coordinates{{3, 4}, {5, 6}}));
+             }},
+            {"createCircle",
+             Access::Call,
+             true,
+             {Dynamic(5.0), Dynamic(10.0), Dynamic(10.0), Dynamic(40.0), Dynamic(40.0)},
+             [](auto&, const Dynamic& c) {
+               EXPECT_FLOAT_EQ(float(c.get("radius").toFloat()), 0.5f);
+               EXPECT_FLOAT_EQ(float(c.get("x").toFloat()), -0.5f) << "relative to the image centre";
+             }},
+            {"createCircle",
+             Access::Call,
+             true,
+             {Dynamic(5.0), Dynamic(0.0), Dynamic(0.0)},
+             [](auto&, const Dynamic& c) {
+               EXPECT_FLOAT_EQ(float(c.get("y").toFloat()), 0.55f) << "an image size left out is -1";
+             }},
+            {"createPolygon",
+             Access::Call,
+             true,
+             {Dynamic("VrkPolygon"), points({{0, 20}, {20, 20}, {20, 0}, {0, 0}}), Dynamic(20), Dynamic(20)},
+             [&](auto&, const Dynamic& v) {
+               // The library's polygon starts its outline where it likes; the
+               // winding is the turn the reader chose.
+               Coordinates got = coordinates(v);
+               const auto first = std::find(got.begin(), got.end(), std::vector<double>{-1, -1});
+               ASSERT_NE(first, got.end());
+               std::rotate(got.begin(), first, got.end());
+               EXPECT_EQ(got, (Coordinates{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}})) << "centred and rewound";
+             }},
+            {"createPolygon",
+             Access::Call,
+             true,
+             {Dynamic("VrkWireframe"), points({{0, 0}, {10, 0}, {0, 10}})},
+             [](auto&, const Dynamic& w) {
+               ASSERT_TRUE(w.isIntMap());
+               EXPECT_DOUBLE_EQ(w.asIntMap().items.at(1).toFloat(), 1);
+               EXPECT_DOUBLE_EQ(w.asIntMap().items.at(2).toFloat(), 1);
+               const Dynamic& edges = w.asIntMap().items.at(0);
+               ASSERT_EQ(edges.length(), 8u) << "four passes, both faces each";
+               const Dynamic first = edges.at(0);
+               EXPECT_EQ(xy(first.get("vertex1")), (std::vector<double>{0, 0}));
+               EXPECT_EQ(xy(first.get("vertex2")), (std::vector<double>{1, 0}));
+               EXPECT_EQ(xy(first.get("vertex0")), (std::vector<double>{0, 1}));
+               EXPECT_EQ(first.get("oneSided"), Dynamic(true));
+               EXPECT_EQ(xy(edges.at(1).get("vertex1")), (std::vector<double>{1, 0})) << "the face back to back";
+             }},
+            {"createPolygon",
+             Access::Call,
+             true,
+             {Dynamic("VrkCircle"), points({{0, 0}})},
+             [](auto&, const Dynamic& v) { EXPECT_TRUE(v.isNull()); }},
+            {"getWidth",
+             Access::Call,
+             true,
+             {points({{-5, 0}, {-1, 3}})},
+             [](auto&, const Dynamic& v) { EXPECT_DOUBLE_EQ(v.toFloat(), 5); }},
+            {"getHeight",
+             Access::Call,
+             true,
+             {points({{-5, 0}, {-1, 3}})},
+             [](auto&, const Dynamic& v) { EXPECT_DOUBLE_EQ(v.toFloat(), 3); }},
+            {"CheckVertexDirection",
+             Access::Call,
+             true,
+             {turning},
+             [&](auto&, const Dynamic& v) { EXPECT_EQ(v, Dynamic(false)) << "the first turn that is not straight"; }},
+            {"EnsureCorrectVertexDirection",
+             Access::Call,
+             true,
+             {turning},
+             [&](auto&, const Dynamic& v) {
+               EXPECT_EQ(v, Dynamic(false));
+               EXPECT_EQ(coordinates(turning), (Coordinates{{2, -1}, {2, 0}, {1, 0}, {0, 0}}));
+             }},
+            {"EnsureCorrectVertexDirection",
+             Access::Call,
+             true,
+             {turning},
+             [&](auto&, const Dynamic& v) {
+               EXPECT_EQ(v, Dynamic(true));
+               EXPECT_EQ(coordinates(turning), (Coordinates{{2, -1}, {2, 0}, {1, 0}, {0, 0}})) << "left as it was";
+             }},
+            {"ReverseVertices",
+             Access::Call,
+             true,
+             {reversed},
+             [&](auto&, const Dynamic&) {
+               EXPECT_EQ(coordinates(reversed), (Coordinates{{2, 5}, {1, 0}, {0, 0}}));
+               EXPECT_EQ(reversed.at(0).identity(), firstOfReversed.identity()) << "the points keep their places";
+             }},
+        }});
 }
 
 }  // namespace

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <box2d/box2d.h>
+
+#include <algorithm>
 #include <climits>
 
 #include "com/quorvel/engine/Engine.h"
+#include "runtime/Class.h"
+#include "support/ErrorText.h"
 
 namespace {
 
@@ -83,17 +88,98 @@ TEST_F(ShapeReaderTest, OutlinesThePhysicsLibraryCannotBuildGiveAnEmptyPolygon) 
   EXPECT_EQ(ShapeReader::createPolygon("VrkPolygon", {{0, 0}, {1, 0}, {0, 1}})->m_count, 3) << "a pixel is enough";
 }
 
-TEST_F(ShapeReaderTest, WireframeHasOneEdgePerPointAndNoneUnderTwo) {
+using Pairs = std::vector<std::pair<float, float>>;
+
+Pairs corners(const b2EdgeShape& e) { return xy({e.m_vertex0, e.m_vertex1, e.m_vertex2, e.m_vertex3}); }
+
+TEST_F(ShapeReaderTest, WireframePassesOnceMoreThanItHasPointsWithBothFacesOfEachSegment) {
   auto w = ShapeReader::createWireframe({{0, 0}, {10, 0}, {0, 10}});
-  ASSERT_EQ(w.edges.size(), 3u);
-  EXPECT_EQ(xy({w.edges[0].m_vertex1, w.edges[0].m_vertex2}), (std::vector<std::pair<float, float>>{{0, 0}, {1, 0}}));
-  EXPECT_EQ(xy({w.edges[2].m_vertex1, w.edges[2].m_vertex2}), (std::vector<std::pair<float, float>>{{0, 1}, {0, 0}}));
-  EXPECT_EQ(xy({w.edges[0].m_vertex0, w.edges[0].m_vertex3}), (std::vector<std::pair<float, float>>{{0, 1}, {0, 1}}));
+  // Four passes, the last repeating the first segment; each pass the face
+  // to the right of the outline's direction, then the one back to back with it.
+  const std::vector<Pairs> want = {
+      {{0, 1}, {0, 0}, {1, 0}, {0, 1}}, {{0, 1}, {1, 0}, {0, 0}, {0, 1}}, {{0, 0}, {1, 0}, {0, 1}, {0, 0}},
+      {{0, 0}, {0, 1}, {1, 0}, {0, 0}}, {{1, 0}, {0, 1}, {0, 0}, {1, 0}}, {{1, 0}, {0, 0}, {0, 1}, {1, 0}},
+      {{0, 1}, {0, 0}, {1, 0}, {0, 1}}, {{0, 1}, {1, 0}, {0, 0}, {0, 1}},
+  };
+  ASSERT_EQ(w.edges.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(corners(w.edges[i]), want[i]) << "edge " << i;
+    EXPECT_TRUE(w.edges[i].m_oneSided) << "edge " << i << " is smoothed over its corners";
+  }
   EXPECT_DOUBLE_EQ(w.width, 1);
   EXPECT_DOUBLE_EQ(w.height, 1);
-  EXPECT_EQ(ShapeReader::createWireframe({{0, 0}, {10, 0}}).edges.size(), 2u);
+  EXPECT_EQ(ShapeReader::createWireframe({{0, 0}, {10, 0}}).edges.size(), 6u);
   EXPECT_TRUE(ShapeReader::createWireframe({{3, 3}}).edges.empty());
   EXPECT_TRUE(ShapeReader::createWireframe({}).edges.empty());
+}
+
+// How far a body keeps its speed while it slides over the join of two
+// segments of one straight stretch of outline: its lowest speed along its
+// way, over its starting speed, once it has settled on the surface.
+float keptSpeed(const std::vector<b2EdgeShape>& edges, b2Vec2 gravity, const b2Shape& shape, bool fixedRotation,
+                b2Vec2 start, float angle, float velocity, int steps) {
+  b2World world(gravity);
+  b2BodyDef groundDef;
+  b2Body* ground = world.CreateBody(&groundDef);
+  for (const b2EdgeShape& edge : edges) ground->CreateFixture(&edge, 0);
+  b2BodyDef def;
+  def.type = b2_dynamicBody;
+  def.position = start;
+  def.angle = angle;
+  def.fixedRotation = fixedRotation;
+  b2Body* body = world.CreateBody(&def);
+  b2FixtureDef fixture;
+  fixture.shape = &shape;
+  fixture.density = 1;
+  fixture.friction = 0;
+  body->CreateFixture(&fixture);
+  body->SetLinearVelocity(b2Vec2(velocity, 0));
+  float lowest = velocity > 0 ? 1e9f : -1e9f;
+  for (int i = 0; i < steps; ++i) {
+    world.Step(0.01f, 3, 3);
+    const float v = body->GetLinearVelocity().x;
+    if (i >= steps / 4) lowest = velocity > 0 ? std::min(lowest, v) : std::max(lowest, v);
+  }
+  return lowest / velocity;
+}
+
+TEST_F(ShapeReaderTest, ABodySlidesOverAJoinOfAnOutlineFromEitherSideWithoutCatching) {
+  // A straight top of three segments, joined at (10, 0), over a box below:
+  // solid from above (outside the outline) and from below (inside it).
+  const std::vector<Point> outline = {{0, 0}, {100, 0}, {200, 0}, {200, 50}, {0, 50}};
+  const std::vector<b2EdgeShape> smoothed = ShapeReader::createWireframe(outline).edges;
+  std::vector<b2EdgeShape> plain;
+  for (size_t k = 0; k < outline.size(); ++k) {
+    const Point &a = outline[k], &b = outline[(k + 1) % outline.size()];
+    plain.emplace_back();
+    plain.back().SetTwoSided(b2Vec2(float(a.x / 10), float(a.y / 10)), b2Vec2(float(b.x / 10), float(b.y / 10)));
+  }
+  b2CircleShape ball;
+  ball.m_radius = 1;
+  b2PolygonShape box;
+  box.SetAsBox(1, 1);
+  struct Case {
+    const char* name;
+    const b2Shape& shape;
+    bool fixedRotation;
+    b2Vec2 gravity;
+    b2Vec2 start;
+    float angle;
+    float velocity;
+    int steps;
+  } cases[] = {
+      {"a ball on top, to the right", ball, false, {0, 100}, {8.5f, -1}, 0, 1, 300},
+      {"a ball on top, to the left", ball, false, {0, 100}, {11.5f, -1}, 0, -1, 300},
+      {"a ball inside, to the right", ball, false, {0, -100}, {8.5f, 1}, 0, 1, 300},
+      {"a ball inside, to the left", ball, false, {0, -100}, {11.5f, 1}, 0, -1, 300},
+      {"a tilted box on top, to the left", box, true, {0, 10}, {11.5f, -1}, -0.1f, -20, 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_GT(keptSpeed(smoothed, c.gravity, c.shape, c.fixedRotation, c.start, c.angle, c.velocity, c.steps), 0.99f);
+    // The fixture shows the fault: plain edges catch the body at the join.
+    EXPECT_LT(keptSpeed(plain, c.gravity, c.shape, c.fixedRotation, c.start, c.angle, c.velocity, c.steps), 0.9f);
+  }
 }
 
 TEST_F(ShapeReaderTest, SizesAndDirection) {
@@ -105,6 +191,30 @@ TEST_F(ShapeReaderTest, SizesAndDirection) {
   std::vector<b2Vec2> v = {{0, 0}, {1, 0}, {2, 0}, {2, -1}};
   EXPECT_FALSE(ShapeReader::EnsureCorrectVertexDirection(v));
   EXPECT_EQ(xy(v), (std::vector<std::pair<float, float>>{{2, -1}, {2, 0}, {1, 0}, {0, 0}}));
+}
+
+TEST_F(ShapeReaderTest, ByNameAValueOfTheWrongKindIsATextError) {
+  using runtime::Dynamic;
+  const runtime::Class& reader = ShapeReader::staticClass();
+  auto call = [&](const char* name, std::vector<Dynamic> args) {
+    return testing_support::errorOf([&] { reader.callStatic(name, runtime::Args(args.data(), args.size())); });
+  };
+  const Dynamic notPoints = Dynamic::array({Dynamic(1), Dynamic(2)});
+  const struct Case {
+    const char* name;
+    std::vector<Dynamic> args;
+  } cases[] = {
+      {"createPolygon", {Dynamic("VrkPolygon"), notPoints}},
+      {"createPolygon", {Dynamic("VrkWireframe"), Dynamic(3)}},
+      {"createPolygon", {Dynamic("VrkPolyRegion"), Dynamic()}},
+      {"getWidth", {notPoints}},
+      {"CheckVertexDirection", {Dynamic::array({Dynamic("a point")})}},
+      {"ReverseVertices", {Dynamic("points")}},
+      {"readPoints", {Dynamic()}},
+      {"readPoints", {Dynamic(4)}},
+      {"readPoint", {Dynamic(4)}},
+  };
+  for (const Case& c : cases) EXPECT_NE(call(c.name, c.args), "") << c.name << " with " << c.args[0].toString();
 }
 
 }  // namespace

@@ -254,9 +254,20 @@ TEST_F(SceneDefinitions, WireframesAreClosedOutlinesOnlyWithPhysics) {
   EXPECT_DOUBLE_EQ(w.y, 6);
   EXPECT_NEAR(w.width, 3.0, 1e-6);
   EXPECT_NEAR(w.height, 2.0, 1e-6);
-  ASSERT_EQ(w.shape.size(), 4u);
-  const auto& last = static_cast<const b2EdgeShape&>(*w.shape.back());
-  EXPECT_EQ(last.m_vertex2, b2Vec2(0, 0));  // the loop closes
+  // Five passes over the four corners, two faces each.
+  ASSERT_EQ(w.shape.size(), 10u);
+  const auto& closing = static_cast<const b2EdgeShape&>(*w.shape[6]);
+  EXPECT_EQ(closing.m_vertex1, b2Vec2(0, 2));
+  EXPECT_EQ(closing.m_vertex2, b2Vec2(0, 0));  // the loop closes
+  for (const auto& edge : w.shape) EXPECT_TRUE(static_cast<const b2EdgeShape&>(*edge).m_oneSided);
+  // Read and written back by name, the edges keep their side and ghost corners.
+  const runtime::Dynamic byName(scene->wireframes->front());
+  byName.set("shape", byName.get("shape"));
+  ASSERT_EQ(w.shape.size(), 10u);
+  const auto& again = static_cast<const b2EdgeShape&>(*w.shape[0]);
+  EXPECT_TRUE(again.m_oneSided);
+  EXPECT_EQ(again.m_vertex0, b2Vec2(0, 2));
+  EXPECT_EQ(again.m_vertex3, b2Vec2(3, 2));
   EXPECT_FALSE(w.shape2);
 
   EngineSettings::s.NO_PHYSICS = true;

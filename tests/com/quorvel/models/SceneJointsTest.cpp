@@ -157,8 +157,9 @@ TEST_F(LibraryJoints, ASliderKeepsTheBodyOnItsAxisAndLetsItTurn) {
   EXPECT_EQ(def->type, e_wheelJoint);
   EXPECT_FLOAT_EQ(def->localAxisA.x, 1);
   EXPECT_FLOAT_EQ(def->stiffness, 0);
-  EXPECT_FALSE(def->enableMotor);
-  EXPECT_TRUE(traces.contains("motor"));
+  EXPECT_FALSE(def->enableMotor) << "the wheel joint's motor would turn the body";
+  EXPECT_TRUE(slider.motor().enabled) << "the motor along the axis goes with the joint the engine makes";
+  EXPECT_FALSE(traces.contains("motor"));
   // The slider runs from a fixed body.
   def->bodyA = ground;
   world.CreateJoint(def.get());

@@ -41,6 +41,13 @@ runtime::Dynamic shapeValue(const b2Shape& shape) {
     }
     case b2Shape::e_edge: {
       const auto& edge = static_cast<const b2EdgeShape&>(shape);
+      // A smoothed edge keeps its side and ghost corners, which two points
+      // would lose.
+      if (edge.m_oneSided) {
+        auto linked = std::make_shared<physics::B2EdgeShape>(edge.m_vertex1, edge.m_vertex2);
+        linked->edge = edge;
+        return runtime::Dynamic(linked);
+      }
       return runtime::Dynamic::array({physics::pointValue(edge.m_vertex1), physics::pointValue(edge.m_vertex2)});
     }
     case b2Shape::e_polygon: {

@@ -1,7 +1,8 @@
 // Physics shapes of the scene definitions as the values scripts and
 // reflection see: a polygon is an array of its vertices (points in physics
 // units), an edge an array of its two ends, a circle its radius with its
-// centre ("radius", "x", "y" in a string map). The same values make the
+// centre ("radius", "x", "y" in a string map); an edge smoothed over its
+// corners is an edge object (B2EdgeShape) holding a copy. The same values make the
 // shapes back, so a definition can be created by name; an edge object
 // (B2EdgeShape, which may be linked to its neighbours) makes a copy of its
 // edge.
