@@ -29,6 +29,23 @@ void refuseWhileInUse(Engine& e, const char* field) {
                        " of com.quorvel.Engine cannot be written while a transition runs");
 }
 
+// One object in two places of the tree would leave one of them empty when
+// it moves: another of the engine's display objects is refused.
+void refuseTaken(Engine& e, const kit::DisplayObject* next, const kit::DisplayObject* own, const char* field) {
+  const kit::DisplayObject* taken[] = {e.root.get(),
+                                       e.colorLayer.get(),
+                                       e.master.get(),
+                                       e.hudLayer.get(),
+                                       e.transitionLayer.get(),
+                                       e.debugLayer.get(),
+                                       e.shaderLayer.get(),
+                                       e.root ? e.root->maskLayer.get() : nullptr};
+  for (const auto* other : taken)
+    if (other && other == next && other != own)
+      runtime::throwText("Field " + std::string(field) +
+                         " of com.quorvel.Engine cannot take another of the engine's display objects");
+}
+
 // `next` in the place of `old` among old's parent's children; when old has
 // no parent, next leaves its own. Adding first and removing after leaves the
 // tree as it was when the add is refused (a cycle).
@@ -52,6 +69,7 @@ void pointTransitionsAtTree(Engine& e) {
 
 void Engine::setRoot(const EngineRootPtr& next) {
   refuseWhileInUse(*this, "root");
+  refuseTaken(*this, next.get(), root.get(), "root");
   if (next == root) return;
   takePlace(root, next);
   for (const kit::DisplayObjectPtr& layer :
@@ -68,6 +86,7 @@ void Engine::setRoot(const EngineRootPtr& next) {
 
 void Engine::setMaster(const kit::SpritePtr& next) {
   refuseWhileInUse(*this, "master");
+  refuseTaken(*this, next.get(), master.get(), "master");
   if (next == master) return;
   takePlace(master, next);
   if (master)
@@ -78,6 +97,7 @@ void Engine::setMaster(const kit::SpritePtr& next) {
 
 void Engine::setHudLayer(const std::shared_ptr<models::scene::Layer>& next) {
   refuseWhileInUse(*this, "hudLayer");
+  refuseTaken(*this, next.get(), hudLayer.get(), "hudLayer");
   takePlace(hudLayer, next);
   hudLayer = next;
 }
@@ -85,6 +105,7 @@ void Engine::setHudLayer(const std::shared_ptr<models::scene::Layer>& next) {
 template <class T>
 void Engine::setTreeLayer(std::shared_ptr<T>& slot, const std::shared_ptr<T>& next, const char* field) {
   refuseWhileInUse(*this, field);
+  refuseTaken(*this, next.get(), slot.get(), field);
   takePlace(slot, next);
   slot = next;
   pointTransitionsAtTree(*this);

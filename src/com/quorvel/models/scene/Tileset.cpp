@@ -80,7 +80,7 @@ kit::Rectangle Tileset::imageSourceForTile(int32_t tileID, int32_t tileWidth, in
   const int64_t tw = scaledSize(tileWidth), th = scaledSize(tileHeight);
   int64_t x = 0, y = 0;
   if (auto tile = tileAt(tileID)) {
-    // The constructor keeps framesAcross at 1 or more. Each tile of the
+    // The constructor and the setter keep framesAcross at 1 or more. Each tile of the
     // bordered sheet sits one pixel inside a border of its own.
     const int64_t fi = tile->frameIndex;
     const int64_t row = fi / framesAcross - (fi % framesAcross < 0 ? 1 : 0);  // floor
