@@ -48,6 +48,7 @@
 #include "kit/geom/Point.h"
 #include "runtime/Class.h"
 #include "runtime/Error.h"
+#include "support/ErrorText.h"
 
 namespace {
 
@@ -1078,6 +1079,11 @@ TEST_F(PublishedNamesTest, WritesOfTheWrongKindAreRefusedWithATextError) {
     else
       EXPECT_EQ(after.toString(), before.toString()) << "the field keeps its value";
   }
+  EXPECT_EQ(testing_support::errorOf([] {
+              make("com.quorvel.models.scene.TileLayer", {Dynamic(1), Dynamic(), Dynamic(4), Dynamic(-3)});
+            }),
+            "A grid of -3 by 4 cells for com.quorvel.models.scene.TileLayer is refused: at most 16777216 cells")
+      << "a tile layer made by name";
   EXPECT_THROW(models::GameModel::staticClass().setStatic(
                    "collisionMap",
                    Dynamic::array({Dynamic::array({Dynamic(true)}), Dynamic::array({Dynamic(false), Dynamic(true)})})),

@@ -56,10 +56,20 @@ void TileLayer::clear() {
   autotileData.assign(size_t(numRows), std::vector<int32_t>(size_t(numCols), 0));
 }
 
-void TileLayer::resize(int32_t rowCount, int32_t colCount) {
-  if (rowCount < 0 || colCount < 0 || int64_t(rowCount) * colCount > MAX_WRITTEN_CELLS)
+namespace {
+
+// A grid a script asks for, by its counts: refused before anything is
+// allocated when a count is negative or the cells are more than `most`.
+void refuseGrid(int32_t rowCount, int32_t colCount, int64_t most) {
+  if (rowCount < 0 || colCount < 0 || int64_t(rowCount) * colCount > most)
     runtime::throwText("A grid of " + std::to_string(rowCount) + " by " + std::to_string(colCount) + " cells for " +
-                       getClass().name() + " is refused: at most " + std::to_string(MAX_WRITTEN_CELLS) + " cells");
+                       TileLayer::staticClass().name() + " is refused: at most " + std::to_string(most) + " cells");
+}
+
+}  // namespace
+
+void TileLayer::resize(int32_t rowCount, int32_t colCount) {
+  refuseGrid(rowCount, colCount, MAX_WRITTEN_CELLS);
   rows.resize(size_t(rowCount));
   autotileData.resize(size_t(rowCount));
   for (auto& row : rows) row.resize(size_t(colCount));
@@ -296,6 +306,7 @@ HELIX_DEFINE_CLASS(TileLayer, "com.quorvel.models.scene.TileLayer", kit::Sprite)
   // cells; without a scene the layer has none.
   c.factory([](runtime::Args a) -> runtime::ObjectPtr {
      auto owner = runtime::argAt<runtime::Dynamic>(a, 1).as<Scene>();
+     refuseGrid(runtime::argAt<int32_t>(a, 3), runtime::argAt<int32_t>(a, 2), MAX_WRITTEN_CELLS);
      auto layer = std::make_shared<TileLayer>(runtime::argAt<int32_t>(a, 0), owner ? owner->tileWidth : 0,
                                               owner ? owner->tileHeight : 0, runtime::argAt<int32_t>(a, 2),
                                               runtime::argAt<int32_t>(a, 3));
