@@ -5,6 +5,10 @@
 //    .field("x", &Self::x)                     read and write by name
 //    .readOnly("id", &Self::id)
 //    .nonNullField("center", &Self::center)    a field that refuses null
+//    .checkedField("root", &Self::root)        a write of the wrong kind
+//                                              is a text error (CheckedValue.h)
+//    .checkedProperty<T>("g", Nulls::refused, get, set)  the same, for a
+//                                              setter that does more than store
 //    .property("name", getter, setter)         computed, from lambdas on Self&
 //    .method("moveBy", &Self::moveBy)          call by name
 //    .staticField("SCALE", &Self::SCALE)       a class-wide variable
@@ -28,6 +32,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "runtime/CheckedValue.h"
 #include "runtime/Class.h"
 #include "runtime/Convert.h"
 #include "runtime/Error.h"
@@ -94,6 +99,32 @@ class ClassBuilder {
     cls_.addField(name, {[member](Object& o) { return Convert<std::shared_ptr<T>>::to(static_cast<Self&>(o).*member); },
                          [member, name](Object& o, const Dynamic& v) {
                            static_cast<Self&>(o).*member = requiredObject<T>(o, name, v);
+                         }});
+    return *this;
+  }
+
+  // A field whose writes are checked by kind (checkedValue): a value of
+  // another class, or null where `nulls` refuses it, is a text error naming
+  // the field and what it wants, and the field keeps its value. `name` is a
+  // literal: the setter keeps the pointer for its message.
+  template <class T, class C>
+  ClassBuilder& checkedField(const char* name, T C::*member, Nulls nulls = Nulls::refused) {
+    static_assert(std::is_base_of_v<C, Self>);
+    cls_.addField(name, {[member](Object& o) { return Convert<T>::to(static_cast<Self&>(o).*member); },
+                         [member, name, nulls](Object& o, const Dynamic& v) {
+                           static_cast<Self&>(o).*member = checkedValue<T>(o.getClass(), name, v, nulls);
+                         }});
+    return *this;
+  }
+
+  // A computed field whose setter receives the value already checked as a
+  // T: Get(Self&) -> value, Set(Self&, T). The setter refuses what the
+  // moment forbids (a walk in progress) with its own text error.
+  template <class T, class Get, class Set>
+  ClassBuilder& checkedProperty(const char* name, Nulls nulls, Get get, Set set) {
+    cls_.addField(name, {[get](Object& o) -> Dynamic { return Dynamic(get(static_cast<Self&>(o))); },
+                         [set, name, nulls](Object& o, const Dynamic& v) {
+                           set(static_cast<Self&>(o), checkedValue<T>(o.getClass(), name, v, nulls));
                          }});
     return *this;
   }
@@ -224,6 +255,16 @@ class PartBuilder {
   PartBuilder& readOnly(std::string name, T C::*member) {
     static_assert(std::is_base_of_v<C, Part>);
     cls_.addField(std::move(name), {[p = part_, member](Object& o) { return Convert<T>::to(self(o, p).*member); }, {}});
+    return *this;
+  }
+
+  // As ClassBuilder::checkedProperty, on the part: Set(Part&, T).
+  template <class T, class Get, class Set>
+  PartBuilder& checkedProperty(const char* name, Nulls nulls, Get get, Set set) {
+    cls_.addField(name, {[p = part_, get](Object& o) -> Dynamic { return Dynamic(get(self(o, p))); },
+                         [p = part_, set, name, nulls](Object& o, const Dynamic& v) {
+                           set(self(o, p), checkedValue<T>(o.getClass(), name, v, nulls));
+                         }});
     return *this;
   }
 

@@ -71,16 +71,28 @@ HELIX_DEFINE_CLASS(Engine, "com.quorvel.Engine", runtime::Object) {
       .staticMethod("toPhysicalUnits", &Engine::toPhysicalUnits)
       .staticMethod("resetStatics", &Engine::resetStatics)
       .field("gameAttributes", &Engine::gameAttributes)
-      .readOnly("root", &Engine::root)
-      .readOnly("master", &Engine::master)
-      .readOnly("debugLayer", &Engine::debugLayer)
+      .checkedProperty<EngineRootPtr>(
+          "root", runtime::Nulls::refused, [](Engine& e) { return e.root; },
+          [](Engine& e, const EngineRootPtr& v) { e.setRoot(v); })
+      .checkedProperty<kit::SpritePtr>(
+          "master", runtime::Nulls::refused, [](Engine& e) { return e.master; },
+          [](Engine& e, const kit::SpritePtr& v) { e.setMaster(v); })
+      .checkedProperty<kit::SpritePtr>(
+          "debugLayer", runtime::Nulls::refused, [](Engine& e) { return e.debugLayer; },
+          [](Engine& e, const kit::SpritePtr& v) { e.setTreeLayer(e.debugLayer, v, "debugLayer"); })
       .field("actorsToCreateInNextScene", &Engine::actorsToCreateInNextScene)
       .field("loadedAtlases", &Engine::loadedAtlases)
       .field("atlasesToLoad", &Engine::atlasesToLoad)
       .field("atlasesToUnload", &Engine::atlasesToUnload)
-      .readOnly("hudLayer", &Engine::hudLayer)
-      .readOnly("transitionLayer", &Engine::transitionLayer)
-      .readOnly("g", &Engine::g)
+      .checkedProperty<std::shared_ptr<models::scene::Layer>>(
+          "hudLayer", runtime::Nulls::refused, [](Engine& e) { return e.hudLayer; },
+          [](Engine& e, const std::shared_ptr<models::scene::Layer>& v) { e.setHudLayer(v); })
+      .checkedProperty<kit::SpritePtr>(
+          "transitionLayer", runtime::Nulls::refused, [](Engine& e) { return e.transitionLayer; },
+          [](Engine& e, const kit::SpritePtr& v) { e.setTreeLayer(e.transitionLayer, v, "transitionLayer"); })
+      .checkedProperty<std::shared_ptr<graphics::G>>(
+          "g", runtime::Nulls::refused, [](Engine& e) { return e.g; },
+          [](Engine& e, const std::shared_ptr<graphics::G>& v) { e.setDrawingContext(v); })
       .property(
           "tileUpdated", [](Engine&) { return settings::EngineSettings::s.tileUpdated; },
           [](Engine&, const Dynamic& v) { settings::EngineSettings::s.tileUpdated = v.toBool(); })

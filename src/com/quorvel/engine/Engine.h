@@ -167,6 +167,26 @@ class Engine : public runtime::Object {
   kit::SpritePtr shaderLayer;
   std::shared_ptr<graphics::G> g;  // the drawing context handed to drawing listeners, made by begin
 
+  // ---- writes of the display tree by name (EngineDisplayTree.cpp). Each
+  // puts the given object in the old one's place among its parent's
+  // children; refused while the frame is drawn or a transition runs, which
+  // hold the old objects.
+  // The new root takes the old one's place in its parent and receives the
+  // engine's layers in their order, its own mask layer last.
+  void setRoot(const EngineRootPtr& next);
+  // The new master receives the old one's children (the scene's layers, in
+  // their order, which is their `order`).
+  void setMaster(const kit::SpritePtr& next);
+  // Actors and images on the old heads-up layer stay on it; the engine
+  // places them on the new one from now on.
+  void setHudLayer(const std::shared_ptr<models::scene::Layer>& next);
+  // colorLayer, transitionLayer, debugLayer and shaderLayer: `slot` is the
+  // field.
+  template <class T>
+  void setTreeLayer(std::shared_ptr<T>& slot, const std::shared_ptr<T>& next, const char* field);
+  // Refused while the frame is drawn, whose drawing listeners hold it.
+  void setDrawingContext(const std::shared_ptr<graphics::G>& next);
+
   // ---- atlases
   runtime::Dynamic loadedAtlases, atlasesToLoad, atlasesToUnload;
 

@@ -112,7 +112,9 @@ void EngineLayers::describe(EngineClassBuilder& c) {
   using runtime::Args;
   using runtime::argAt;
   using runtime::argOr;
-  c.readOnly("colorLayer", &Engine::colorLayer)
+  c.checkedProperty<kit::ShapePtr>(
+       "colorLayer", runtime::Nulls::refused, [](Engine& e) { return e.colorLayer; },
+       [](Engine& e, const kit::ShapePtr& v) { e.setTreeLayer(e.colorLayer, v, "colorLayer"); })
       .property(
           "layers", [](Engine& e) { return e.layerStack.layers ? intMapOf(*e.layerStack.layers) : Dynamic(); },
           [](Engine& e, const Dynamic& v) {

@@ -305,6 +305,12 @@ void EngineLoop::updateActors(double elapsed) {
 }
 
 void EngineLoop::draw() {
+  // Cleared however the pass ends: a listener's error ends the frame.
+  struct DrawingScope {
+    bool& flag;
+    explicit DrawingScope(bool& f) : flag(f) { flag = true; }
+    ~DrawingScope() { flag = false; }
+  } const scope(drawing);
   for (const auto& layer : engine_.layerStack.interactiveLayers)
     if (layer) layer->overlay->graphics->clear();
   engine_.hudLayer->overlay->graphics->clear();

@@ -51,6 +51,9 @@ class EngineLoop {
   // the removed one's place. Meaningful only while `inTaskWalk` is set.
   int taskCursor = 0;
   bool inTaskWalk = false;
+  // True while `draw` runs: the drawing listeners it calls must not swap
+  // the display objects or the drawing context it is drawing with.
+  bool drawing = false;
   // The actors that were dead after their update in this step: they stop
   // handling collisions at its end. Emptied in place at the next step.
   runtime::Dynamic disableCollisionList = runtime::Dynamic::array();

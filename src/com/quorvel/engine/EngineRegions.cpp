@@ -407,7 +407,9 @@ void EngineWorld::loadRegions() {
   regions = Dynamic::intMap();
   auto loaded = std::dynamic_pointer_cast<models::Scene>(engine_.scenes.scene);
   if (!loaded || !loaded->regions) return;
-  for (const auto& [key, def] : *loaded->regions) {
+  // Held for the walk: a write of the scene's table by name replaces it.
+  const auto defs = loaded->regions;
+  for (const auto& [key, def] : *defs) {
     if (!def) continue;
     // A region the physics library refuses is left out; the others load.
     runtime::guarded([&, def = def] {
@@ -425,7 +427,9 @@ void EngineWorld::loadTerrainRegions() {
   terrainRegions = Dynamic::intMap();
   auto loaded = std::dynamic_pointer_cast<models::Scene>(engine_.scenes.scene);
   if (settings::EngineSettings::s.NO_PHYSICS || !loaded || !loaded->terrainRegions) return;
-  for (const auto& [key, def] : *loaded->terrainRegions) {
+  // Held for the walk: a write of the scene's table by name replaces it.
+  const auto defs = loaded->terrainRegions;
+  for (const auto& [key, def] : *defs) {
     if (!def) continue;
     runtime::guarded([&, def = def] {
       // The definition's place is in physics units.
@@ -457,7 +461,9 @@ void EngineWorld::loadJoints() {
     if (def.actor2 == physics::B2JointDef::GROUND) return world->groundBody().self<B2Body>();
     return bodyOf(def, def.actor2);
   };
-  for (const auto& [key, def] : *loaded->joints) {
+  // Held for the walk: a write of the scene's table by name replaces it.
+  const auto defs = loaded->joints;
+  for (const auto& [key, def] : *defs) {
     if (!def) continue;
     runtime::guarded([&, def = def] {
       if (def->type == physics::JointTypes::REVOLUTE) {
@@ -490,6 +496,14 @@ void EngineWorld::loadJoints() {
 }
 
 // ---- by name ---------------------------------------------------------------
+
+void EngineWorld::replaceWorld(const std::shared_ptr<physics::B2World>& next) {
+  if ((world && world->isLocked()) || (next && next->isLocked()))
+    runtime::throwText("Field world of com.quorvel.Engine cannot be written while the world steps");
+  if (next == world) return;
+  if (world) retiredWorlds.push_back(world);
+  world = next;
+}
 
 void EngineWorld::describe(EngineClassBuilder& c) {
   using runtime::argOr;
@@ -553,7 +567,9 @@ void EngineWorld::describe(EngineClassBuilder& c) {
                                             argOr<double>(a, 8, 0), argOr<double>(a, 9, 0), argOr<double>(a, 10, 0));
       });
   c.part(&Engine::physics)
-      .readOnly("world", &EngineWorld::world)
+      .checkedProperty<std::shared_ptr<physics::B2World>>(
+          "world", runtime::Nulls::allowed, [](EngineWorld& w) { return w.world; },
+          [](EngineWorld& w, const std::shared_ptr<physics::B2World>& next) { w.replaceWorld(next); })
       .field("regions", &EngineWorld::regions)
       .field("terrainRegions", &EngineWorld::terrainRegions)
       .field("joints", &EngineWorld::joints)

@@ -111,7 +111,9 @@ void EngineScreen::describe(EngineClassBuilder& c) {
       .field("shakeIntensity", &EngineScreen::shakeIntensity)
       .field("isShaking", &EngineScreen::isShaking)
       .field("shaders", &EngineScreen::shaders)
-      .readOnly("stats", &EngineScreen::stats)
+      .checkedProperty<std::shared_ptr<kit::StatsMeter>>(
+          "stats", runtime::Nulls::allowed, [](EngineScreen& v) { return v.stats; },
+          [](EngineScreen& v, const std::shared_ptr<kit::StatsMeter>& next) { v.replaceStats(next); })
       .method("moveCamera", &EngineScreen::moveCamera)
       .method("shakeScreen", &EngineScreen::shakeScreen)
       .method("stopShakingScreen", &EngineScreen::stopShakingScreen)
@@ -339,6 +341,18 @@ void EngineScreen::setStatsVisible(bool visible) {
     if (auto* parent = stats->parent()) parent->removeChild(stats);
     stats = nullptr;
   }
+}
+
+void EngineScreen::replaceStats(const std::shared_ptr<kit::StatsMeter>& next) {
+  if (next == stats) return;
+  auto* parent = stats ? stats->parent() : nullptr;
+  if (parent && next) {
+    parent->addChildAt(next, parent->getChildIndex(stats));
+    next->x = stats->x;
+    next->y = stats->y;
+  }
+  if (parent) parent->removeChild(stats);
+  stats = next;
 }
 
 b2Vec2& EngineScreen::vToPhysicalUnits(b2Vec2& v) {

@@ -89,6 +89,9 @@ class EngineScreen {
   void shakeScreen(double intensity, double duration);
   void stopShakingScreen();
   void setStatsVisible(bool visible);
+  // A meter written by name: shown where the old one was shown (nowhere
+  // when it was hidden); null hides the old one.
+  void replaceStats(const std::shared_ptr<kit::StatsMeter>& next);
   // A vector in pixels to physics units and back, changed in place.
   static b2Vec2& vToPhysicalUnits(b2Vec2& v);
   static b2Vec2& vToPixelUnits(b2Vec2& v);

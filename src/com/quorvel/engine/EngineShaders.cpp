@@ -56,7 +56,9 @@ const EngineShaderHost host;
 }  // namespace
 
 void EngineScreen::describeShaders(EngineClassBuilder& c) {
-  c.readOnly("shaderLayer", &Engine::shaderLayer);
+  c.checkedProperty<kit::SpritePtr>(
+      "shaderLayer", runtime::Nulls::refused, [](Engine& e) { return e.shaderLayer; },
+      [](Engine& e, const kit::SpritePtr& v) { e.setTreeLayer(e.shaderLayer, v, "shaderLayer"); });
   c.part(&Engine::view)
       .method("addShader", &EngineScreen::addShader)
       .method("clearShaders", &EngineScreen::clearShaders)

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "com/quorvel/engine/EnginePart.h"
 #include "runtime/Dynamic.h"
@@ -56,6 +57,14 @@ class EngineWorld {
 
   // Null while the game runs without physics, and between scenes.
   std::shared_ptr<physics::B2World> world;
+  // Worlds replaced by a write of `world` during the scene: kept until the
+  // scene's clean-up, since bodies, joints and a running step may still
+  // hold them.
+  std::vector<std::shared_ptr<physics::B2World>> retiredWorlds;
+  // A write of `world` by name: refused while either world steps (it is
+  // locked inside the library's step and its callbacks); null is a scene
+  // without physics from now on.
+  void replaceWorld(const std::shared_ptr<physics::B2World>& next);
 
   // Region ID to Region, terrain region ID to Terrain, joint ID to B2Joint.
   // Empty until a scene loads; null between scenes.

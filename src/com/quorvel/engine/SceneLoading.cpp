@@ -209,7 +209,9 @@ void SceneSwitch::loadTerrain() {
   if (settings::EngineSettings::s.NO_PHYSICS || !scene || !scene->wireframes) return;
   const int32_t layerID = engine_.layerStack.topLayer ? engine_.layerStack.topLayer->ID : -1;
   const std::shared_ptr<models::actor::Group> terrain = engine_.actors.getGroup(TERRAIN_GROUP);
-  for (const auto& wireframe : *scene->wireframes) {
+  // Held for the walk: a write of the scene's table by name replaces it.
+  const auto wireframes = scene->wireframes;
+  for (const auto& wireframe : *wireframes) {
     if (!wireframe) continue;
     models::ActorSetup setup;
     setup.engine = &engine_.seam_;
@@ -234,7 +236,9 @@ void SceneSwitch::loadTerrain() {
 void SceneSwitch::loadActors() {
   actorsToCreate = Dynamic::array();
   if (!scene || !scene->actors) return;
-  for (const auto& [key, instance] : *scene->actors) {
+  // Held for the walk: a write of the scene's table by name replaces it.
+  const auto instances = scene->actors;
+  for (const auto& [key, instance] : *instances) {
     if (!instance) continue;
     // Their scripts start once the whole scene is built (initActorScripts).
     if (auto actor = engine_.actors.createActor(instance)) actorsToCreate.asArray().items.emplace_back(actor);
@@ -395,6 +399,7 @@ void SceneSwitch::cleanup() {
   // Only the running engine resets the input (not one going away).
   if (Engine::s.engine.get() == &engine_) input::Input::update();
   engine_.physics.world = nullptr;
+  engine_.physics.retiredWorlds.clear();
 }
 
 }  // namespace quorvel::engine

@@ -9,7 +9,7 @@
 #include "com/quorvel/models/actor/ModelMaps.h"
 #include "com/quorvel/models/scene/ShapeValues.h"
 #include "com/quorvel/settings/EngineSettings.h"
-#include "com/quorvel/utils/ReadOnlyProperty.h"
+#include "com/quorvel/utils/TableFields.h"
 #include "kit/geom/Point.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/DynamicCast.h"
@@ -223,36 +223,85 @@ runtime::Dynamic intArray(const std::vector<int32_t>& values) {
 }  // namespace
 
 HELIX_DEFINE_CLASS(GameModel, "com.quorvel.models.GameModel", runtime::Object) {
-  using actor::toArray;
-  using actor::toIntMap;
-  using utils::readOnlyProperty;
-  // The tables are built once from the game file and cannot be replaced.
+  using runtime::Dynamic;
+  using runtime::Nulls;
+  // A write replaces the model's table; what was built from the old one
+  // (the group collision rules, the scenes' groups) stays as it was.
   c.field("gameAttributes", &GameModel::gameAttributes);
-  readOnlyProperty(c, "autotileFormats", [](GameModel& m) { return toIntMap(m.autotileFormats); });
-  readOnlyProperty(c, "groups", [](GameModel& m) { return toArray(m.groups); });
-  readOnlyProperty(c, "collisionGroups", [](GameModel& m) { return toArray(m.collisionGroups); });
-  readOnlyProperty(c, "atlases", [](GameModel& m) { return toIntMap(m.atlases); });
-  readOnlyProperty(c, "scenes", [](GameModel& m) { return toIntMap(m.scenes); });
-  readOnlyProperty(c, "groupsCollidesWith", [](GameModel& m) {
-    auto out = runtime::Dynamic::intMap();
-    for (const auto& [id, others] : m.groupsCollidesWith) out.asIntMap().items[id] = intArray(others);
-    return out;
-  });
-  readOnlyProperty(c, "shapes", [](GameModel& m) {
-    auto out = runtime::Dynamic::intMap();
-    for (const auto& [id, shape] : m.shapes) out.asIntMap().items[id] = scene::shapeValue(shape);
-    return out;
-  });
-  c.staticProperty("collisionMap",
-                   [] {
-                     auto rows = runtime::Dynamic::array();
-                     for (const auto& row : collisionMap()) {
-                       auto cells = runtime::Dynamic::array();
-                       for (bool cell : row) cells.asArray().items.emplace_back(cell);
-                       rows.asArray().items.push_back(cells);
-                     }
-                     return rows;
-                   })
+  utils::tableField(c, "autotileFormats", &GameModel::autotileFormats);
+  utils::listField(c, "groups", &GameModel::groups);
+  utils::listField(c, "collisionGroups", &GameModel::collisionGroups);
+  utils::tableField(c, "atlases", &GameModel::atlases);
+  utils::tableField(c, "scenes", &GameModel::scenes);
+  c.property(
+      "groupsCollidesWith",
+      [](GameModel& m) {
+        auto out = Dynamic::intMap();
+        for (const auto& [id, others] : m.groupsCollidesWith) out.asIntMap().items[id] = intArray(others);
+        return out;
+      },
+      [](GameModel& m, const Dynamic& v) {
+        tsl::ordered_map<int32_t, std::vector<int32_t>> table;
+        runtime::checkedIntMap<Dynamic>(
+            m.getClass(), "groupsCollidesWith", v, Nulls::refused, [&m, &table](int32_t id, const Dynamic& others) {
+              auto& list = table[id];
+              runtime::checkedList<int32_t>(m.getClass(), "groupsCollidesWith", others, Nulls::refused,
+                                            [&list](int32_t other) { list.push_back(other); });
+            });
+        m.groupsCollidesWith = std::move(table);
+      });
+  c.property(
+      "shapes",
+      [](GameModel& m) {
+        auto out = Dynamic::intMap();
+        for (const auto& [id, shape] : m.shapes) out.asIntMap().items[id] = scene::shapeValue(shape);
+        return out;
+      },
+      [](GameModel& m, const Dynamic& v) {
+        tsl::ordered_map<int32_t, b2PolygonShape> table;
+        runtime::checkedIntMap<Dynamic>(
+            m.getClass(), "shapes", v, Nulls::refused, [&m, &table](int32_t id, const Dynamic& value) {
+              // Only a polygon the physics library takes: an outline of
+              // another form is refused, not kept to fail later.
+              std::shared_ptr<b2Shape> shape;
+              if (value.isArray()) {
+                try {
+                  shape = scene::shapeFromValue(value);
+                } catch (const runtime::Error&) {
+                  shape = nullptr;
+                }
+              }
+              auto* polygon = dynamic_cast<b2PolygonShape*>(shape.get());
+              if (!polygon) runtime::throwWrongValue(m.getClass(), "shapes", "an IntMap of polygons", value);
+              table[id] = *polygon;
+            });
+        m.shapes = std::move(table);
+      });
+  // A square table of flags, one row and one column per group ID from 0.
+  c.staticProperty(
+       "collisionMap",
+       [] {
+         auto rows = Dynamic::array();
+         for (const auto& row : collisionMap()) {
+           auto cells = Dynamic::array();
+           for (bool cell : row) cells.asArray().items.emplace_back(cell);
+           rows.asArray().items.push_back(cells);
+         }
+         return rows;
+       },
+       [](const Dynamic& v) {
+         const auto& owner = GameModel::staticClass();
+         std::vector<std::vector<bool>> table;
+         runtime::checkedList<Dynamic>(owner, "collisionMap", v, Nulls::refused, [&](const Dynamic& cells) {
+           auto& row = table.emplace_back();
+           runtime::checkedList<bool>(owner, "collisionMap", cells, Nulls::refused,
+                                      [&row](bool cell) { row.push_back(cell); });
+         });
+         for (const auto& row : table)
+           if (row.size() != table.size())
+             runtime::throwWrongValue(owner, "collisionMap", "a square table of Bools", v);
+         collisionMap() = std::move(table);
+       })
       .staticField("instance", &GameModel::s.instance)
       .method("loadScenes", &GameModel::loadScenes)
       .staticMethod("get", &GameModel::get)

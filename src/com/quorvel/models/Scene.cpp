@@ -18,7 +18,7 @@
 #include "com/quorvel/models/scene/Wireframe.h"
 #include "com/quorvel/models/scene/layers/RegularLayer.h"
 #include "com/quorvel/physics/B2JointDef.h"
-#include "com/quorvel/utils/ReadOnlyProperty.h"
+#include "com/quorvel/utils/TableFields.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "runtime/Trace.h"
@@ -209,7 +209,6 @@ std::vector<uint8_t> bytesOf(const runtime::Dynamic& value) {
 HELIX_DEFINE_CLASS(Scene, "com.quorvel.models.Scene", runtime::Object) {
   using runtime::Args;
   using runtime::Dynamic;
-  using utils::readOnlyProperty;
   c.constructor<int32_t, std::string>()
       .field("ID", &Scene::ID)
       .field("name", &Scene::name)
@@ -323,13 +322,15 @@ HELIX_DEFINE_CLASS(Scene, "com.quorvel.models.Scene", runtime::Object) {
           "readJoints",
           [](Scene& s, Args a) { return tableValue(s.readJoints(record<::vrk::io::VrkDynamicList>(arg(a, 0)))); })
       .rawMethod("readJoint", [](Scene& s, Args a) { return Dynamic(s.readJoint(a.empty() ? Dynamic() : a[0])); });
-  readOnlyProperty(c, "layers", [](Scene& s) { return tableValue(s.layers); });
-  readOnlyProperty(c, "actors", [](Scene& s) { return tableValue(s.actors); });
-  readOnlyProperty(c, "joints", [](Scene& s) { return tableValue(s.joints); });
-  readOnlyProperty(c, "regions", [](Scene& s) { return tableValue(s.regions); });
-  readOnlyProperty(c, "terrainRegions", [](Scene& s) { return tableValue(s.terrainRegions); });
-  readOnlyProperty(c, "wireframes", [](Scene& s) { return listValue(s.wireframes); });
-  readOnlyProperty(c, "animatedTiles", [](Scene& s) { return listValue(s.animatedTiles); });
+  // A write replaces the table that the next scene build reads; the engine
+  // keeps what it built from the old one.
+  utils::tableField(c, "layers", &Scene::layers);
+  utils::tableField(c, "actors", &Scene::actors);
+  utils::tableField(c, "joints", &Scene::joints);
+  utils::tableField(c, "regions", &Scene::regions);
+  utils::tableField(c, "terrainRegions", &Scene::terrainRegions);
+  utils::listField(c, "wireframes", &Scene::wireframes);
+  utils::listField(c, "animatedTiles", &Scene::animatedTiles);
 }
 
 }  // namespace quorvel::models

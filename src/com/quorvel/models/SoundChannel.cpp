@@ -37,7 +37,16 @@ HELIX_DEFINE_CLASS(SoundChannel, "com.quorvel.models.SoundChannel", runtime::Obj
       .field("currentSound", &SoundChannel::currentSound)
       .field("currentClip", &SoundChannel::currentClip)
       .field("volume", &SoundChannel::volume)
-      .readOnly("channelNum", &SoundChannel::channelNum)
+      // The engine's channels are numbered 0 to 31; the number picks the
+      // kit's channel that plays and is reported at the sound's end.
+      .checkedProperty<int32_t>(
+          "channelNum", runtime::Nulls::refused, [](SoundChannel& ch) { return ch.channelNum; },
+          [](SoundChannel& ch, int32_t v) {
+            if (v < 0 || v > 31)
+              runtime::throwText("Field channelNum of " + ch.getClass().name() + " wants 0 to 31, not " +
+                                 std::to_string(v));
+            ch.channelNum = v;
+          })
       .field("looping", &SoundChannel::looping)
       .field("paused", &SoundChannel::paused)
       .field("position", &SoundChannel::position)

@@ -62,7 +62,7 @@ TEST_F(GameDataTest, AtlasesAttributesAndScenes) {
   EXPECT_FALSE(quorvel::io::Data::get()->sceneListVrk);
 }
 
-TEST_F(GameDataTest, TheTablesAreReadableByNameAndCannotBeReplaced) {
+TEST_F(GameDataTest, TheTablesAreReadableByNameAndAWriteReplacesThem) {
   auto model = GameModel::get();
   model->loadScenes();
   runtime::Dynamic m(model);
@@ -79,8 +79,12 @@ TEST_F(GameDataTest, TheTablesAreReadableByNameAndCannotBeReplaced) {
   EXPECT_TRUE(table.at(1).at(3).toBool());
   EXPECT_FALSE(table.at(1).at(1).toBool());
   EXPECT_EQ(GameModel::staticClass().getStatic("instance").asObject(), model);
-  EXPECT_EQ(testing_support::errorOf([&] { m.set("groups", runtime::Dynamic::array()); }), "groups is read-only");
-  EXPECT_EQ(model->groups.size(), 6u);
+  // A read is a copy: what is written replaces the live table.
+  m.set("groups", runtime::Dynamic::array());
+  EXPECT_TRUE(model->groups.empty());
+  m.set("groups", groups);
+  ASSERT_EQ(model->groups.size(), 6u);
+  EXPECT_EQ(model->groups.at(0)->ID, 7);
 }
 
 }  // namespace

@@ -264,13 +264,20 @@ HELIX_DEFINE_CLASS(BitmapFont, "com.quorvel.graphics.fonts.BitmapFont", runtime:
             for (const auto& [code, g] : f._glyphs) map.asIntMap().items[code] = Dynamic(g);
             return map;
           },
-          [](BitmapFont&, const Dynamic&) { runtime::throwText("BitmapFont._glyphs is read-only"); })
-      .readOnly("_num_letters", &BitmapFont::_num_letters)
+          // A glyph's tile past the end of `_tileset` draws nothing.
+          [](BitmapFont& f, const Dynamic& v) {
+            std::map<int32_t, FontSymbolPtr> glyphs;
+            runtime::checkedIntMap<FontSymbolPtr>(f.getClass(), "_glyphs", v, runtime::Nulls::refused,
+                                                  [&glyphs](int32_t code, FontSymbolPtr g) { glyphs[code] = g; });
+            f._glyphs = std::move(glyphs);
+          })
+      .checkedField("_num_letters", &BitmapFont::_num_letters)
       .readOnly("numLetters", &BitmapFont::_num_letters)
-      .readOnly("_tileset", &BitmapFont::_tileset)
-      .readOnly("_glyphString", &BitmapFont::_glyphString)
-      .readOnly("_maxHeight", &BitmapFont::_maxHeight)
-      .readOnly("_point", &BitmapFont::_point)
+      .checkedField("_tileset", &BitmapFont::_tileset, runtime::Nulls::allowed)
+      .checkedField("_glyphString", &BitmapFont::_glyphString, runtime::Nulls::allowed)
+      .checkedField("_maxHeight", &BitmapFont::_maxHeight)
+      // The pen of every drawing: never null.
+      .checkedField("_point", &BitmapFont::_point)
       .field("isDefault", &BitmapFont::isDefault)
       .field("lineSpacing", &BitmapFont::lineSpacing)
       .method("loadAngelCode", &BitmapFont::loadAngelCode)

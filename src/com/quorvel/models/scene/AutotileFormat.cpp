@@ -38,18 +38,43 @@ static runtime::Dynamic objectArray(const std::vector<std::shared_ptr<Corners>>&
 }
 
 HELIX_DEFINE_CLASS(AutotileFormat, "com.quorvel.models.scene.AutotileFormat", runtime::Object) {
-  c.readOnly("autotileArrayLength", &AutotileFormat::autotileArrayLength)
-      .readOnly("defaultAnimationIndex", &AutotileFormat::defaultAnimationIndex)
+  using runtime::Dynamic;
+  using runtime::Nulls;
+  // A tile of this format makes one variant per count when it is built:
+  // more variants than patterns is no format.
+  c.checkedProperty<int32_t>(
+       "autotileArrayLength", Nulls::refused, [](AutotileFormat& f) { return f.autotileArrayLength; },
+       [](AutotileFormat& f, int32_t v) {
+         if (v < 0 || v > PATTERNS)
+           runtime::throwText("Field autotileArrayLength of " + f.getClass().name() + " wants 0 to " +
+                              std::to_string(PATTERNS) + ", not " + std::to_string(v));
+         f.autotileArrayLength = v;
+       })
+      .checkedField("defaultAnimationIndex", &AutotileFormat::defaultAnimationIndex)
       .field("name", &AutotileFormat::name)
-      .readOnly("id", &AutotileFormat::id)
-      .readOnly("tilesAcross", &AutotileFormat::tilesAcross)
-      .readOnly("tilesDown", &AutotileFormat::tilesDown)
+      .checkedField("id", &AutotileFormat::id)
+      .checkedField("tilesAcross", &AutotileFormat::tilesAcross)
+      .checkedField("tilesDown", &AutotileFormat::tilesDown)
+      // A pattern past the table's end shows variant 0.
       .property(
           "animIndex", [](AutotileFormat& f) { return intArray(f.animIndex); },
-          [](AutotileFormat&, const runtime::Dynamic&) { runtime::throwText("animIndex is read-only"); })
+          [](AutotileFormat& f, const Dynamic& v) {
+            std::vector<int32_t> index;
+            runtime::checkedList<int32_t>(f.getClass(), "animIndex", v, Nulls::refused,
+                                          [&index](int32_t variant) { index.push_back(variant); });
+            f.animIndex = std::move(index);
+          })
+      // A variant without corners (null) is drawn as nothing.
       .property(
           "animCorners", [](AutotileFormat& f) { return objectArray(f.animCorners); },
-          [](AutotileFormat&, const runtime::Dynamic&) { runtime::throwText("animCorners is read-only"); });
+          [](AutotileFormat& f, const Dynamic& v) {
+            std::vector<std::shared_ptr<Corners>> corners;
+            runtime::checkedList<Dynamic>(f.getClass(), "animCorners", v, Nulls::refused, [&](const Dynamic& entry) {
+              corners.push_back(
+                  runtime::checkedValue<std::shared_ptr<Corners>>(f.getClass(), "animCorners", entry, Nulls::allowed));
+            });
+            f.animCorners = std::move(corners);
+          });
 }
 
 }  // namespace quorvel::models::scene

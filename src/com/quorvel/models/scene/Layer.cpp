@@ -1,5 +1,6 @@
 #include "com/quorvel/models/scene/Layer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "com/quorvel/models/scene/LayerScreen.h"
@@ -35,6 +36,37 @@ Layer::Layer(int32_t ID, std::string name, int32_t order, double scrollFactorX, 
   }
   addChild(actorContainer);
   addChild(overlay);
+}
+
+namespace {
+
+// `next` where `old` is among the layer's children, or at `index` when there
+// was none. Adding first leaves the layer as it was when the add is refused.
+void swapChild(Layer& layer, const kit::DisplayObjectPtr& old, const kit::DisplayObjectPtr& next, int index) {
+  if (old == next) return;
+  const bool held = old && old->parent() == &layer;
+  if (next) layer.addChildAt(next, held ? layer.getChildIndex(old) : std::min(index, layer.numChildren()));
+  if (held) layer.removeChild(old);
+}
+
+}  // namespace
+
+void Layer::setTiles(const std::shared_ptr<TileLayer>& next) {
+  swapChild(*this, tiles, next, 0);
+  if (next) next->blendMode = blendMode;
+  tiles = next;
+}
+
+void Layer::setActorContainer(const kit::SpritePtr& next) {
+  if (next == actorContainer) return;
+  swapChild(*this, actorContainer, next, tiles ? 1 : 0);
+  while (actorContainer->numChildren() > 0) next->addChild(actorContainer->getChildAt(0));
+  actorContainer = next;
+}
+
+void Layer::setOverlay(const kit::SpritePtr& next) {
+  swapChild(*this, overlay, next, numChildren());
+  overlay = next;
 }
 
 void Layer::clear() {
@@ -76,9 +108,15 @@ HELIX_DEFINE_CLASS(Layer, "com.quorvel.models.scene.Layer", layers::RegularLayer
          runtime::argAt<double>(a, 3), runtime::argAt<double>(a, 4), runtime::argAt<double>(a, 5),
          kit::blendModeFromCode(runtime::argAt<int32_t>(a, 6)), runtime::argAt<std::shared_ptr<TileLayer>>(a, 7));
    })
-      .readOnly("tiles", &Layer::tiles)
-      .readOnly("actorContainer", &Layer::actorContainer)
-      .readOnly("overlay", &Layer::overlay)
+      .checkedProperty<std::shared_ptr<TileLayer>>(
+          "tiles", runtime::Nulls::allowed, [](Layer& l) { return l.tiles; },
+          [](Layer& l, const std::shared_ptr<TileLayer>& v) { l.setTiles(v); })
+      .checkedProperty<kit::SpritePtr>(
+          "actorContainer", runtime::Nulls::refused, [](Layer& l) { return l.actorContainer; },
+          [](Layer& l, const kit::SpritePtr& v) { l.setActorContainer(v); })
+      .checkedProperty<kit::SpritePtr>(
+          "overlay", runtime::Nulls::refused, [](Layer& l) { return l.overlay; },
+          [](Layer& l, const kit::SpritePtr& v) { l.setOverlay(v); })
       .property(
           "attachedImages",
           [](Layer& l) {

@@ -34,6 +34,13 @@ class Layer : public layers::RegularLayer {
   // the scroll factors; sets `cameraMoved` when the scrolled camera is in
   // another tile column or row than at the last update.
   void updatePosition(double x, double y, double elapsed) override;
+  // Writes by name: each takes the old one's place among the layer's
+  // children (tiles at the back, then the actors, then the overlay). The new
+  // tiles take the layer's blend mode; the new actor container receives the
+  // actors' display objects of the old one.
+  void setTiles(const std::shared_ptr<TileLayer>& next);
+  void setActorContainer(const kit::SpritePtr& next);
+  void setOverlay(const kit::SpritePtr& next);
 
   std::shared_ptr<TileLayer> tiles;
   kit::SpritePtr actorContainer;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "com/quorvel/models/scene/AutotileFormat.h"
 #include "com/quorvel/models/scene/Tileset.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "kit/assets/AssetLibrary.h"
@@ -170,15 +171,27 @@ HELIX_DEFINE_CLASS(Tile, "com.quorvel.models.scene.Tile", runtime::Object) {
       .field("frameIndex", &Tile::frameIndex)
       .property(
           "parent", [](Tile& t) { return runtime::Dynamic(t.parent.lock()); },
-          [](Tile&, const runtime::Dynamic&) { runtime::throwText("A tile's parent cannot be replaced"); })
-      .readOnly("autotileFormat", &Tile::autotileFormat)
+          // Held weakly, as the tileset holds its tiles.
+          [](Tile& t, const runtime::Dynamic& v) {
+            t.parent =
+                runtime::checkedValue<std::shared_ptr<Tileset>>(t.getClass(), "parent", v, runtime::Nulls::allowed);
+          })
+      // Drawn from `autotiles` from now on; a variant past their end draws nothing.
+      .checkedField("autotileFormat", &Tile::autotileFormat, runtime::Nulls::allowed)
       .property(
           "autotiles",
           [](Tile& t) {
             if (!t.autotileFormat) return runtime::Dynamic();
             return runtime::Dynamic::array(std::vector<runtime::Dynamic>(t.autotiles.begin(), t.autotiles.end()));
           },
-          [](Tile&, const runtime::Dynamic&) { runtime::throwText("A tile's autotiles cannot be replaced"); })
+          // Each variant is drawn through: none may be null.
+          [](Tile& t, const runtime::Dynamic& v) {
+            std::vector<std::shared_ptr<Tile>> variants;
+            runtime::checkedList<std::shared_ptr<Tile>>(
+                t.getClass(), "autotiles", v, runtime::Nulls::allowed,
+                [&variants](std::shared_ptr<Tile> variant) { variants.push_back(std::move(variant)); });
+            t.autotiles = std::move(variants);
+          })
       .field("autotileMergeSet", &Tile::autotileMergeSet)
       .field("pixels", &Tile::pixels)
       .property(
@@ -191,7 +204,7 @@ HELIX_DEFINE_CLASS(Tile, "com.quorvel.models.scene.Tile", runtime::Object) {
       .field("currFrame", &Tile::currFrame)
       .field("currTime", &Tile::currTime)
       .field("updateSource", &Tile::updateSource)
-      .readOnly("data", &Tile::data)
+      .checkedField("data", &Tile::data, runtime::Nulls::allowed)
       .staticProperty("dummyRect", [] { return runtime::Dynamic(Tile::dummyRect); })
       .method("update", &Tile::update)
       .method("getSource", &Tile::getSource)

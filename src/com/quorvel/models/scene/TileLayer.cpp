@@ -1,7 +1,10 @@
 #include "com/quorvel/models/scene/TileLayer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/actor/Actor.h"
@@ -51,6 +54,64 @@ void TileLayer::clear() {
   noTiles = true;
   rows.assign(size_t(numRows), std::vector<std::shared_ptr<Tile>>(size_t(numCols)));
   autotileData.assign(size_t(numRows), std::vector<int32_t>(size_t(numCols), 0));
+}
+
+namespace {
+
+// A grid a script asks for, by its counts: refused before anything is
+// allocated when a count is negative or the cells are more than `most`.
+void refuseGrid(int32_t rowCount, int32_t colCount, int64_t most) {
+  if (rowCount < 0 || colCount < 0 || int64_t(rowCount) * colCount > most)
+    runtime::throwText("A grid of " + std::to_string(rowCount) + " by " + std::to_string(colCount) + " cells for " +
+                       TileLayer::staticClass().name() + " is refused: at most " + std::to_string(most) + " cells");
+}
+
+}  // namespace
+
+void TileLayer::resize(int32_t rowCount, int32_t colCount) {
+  refuseGrid(rowCount, colCount, MAX_WRITTEN_CELLS);
+  rows.resize(size_t(rowCount));
+  autotileData.resize(size_t(rowCount));
+  for (auto& row : rows) row.resize(size_t(colCount));
+  for (auto& row : autotileData) row.resize(size_t(colCount), 0);
+  numRows = rowCount;
+  numCols = colCount;
+}
+
+void TileLayer::setRows(std::vector<std::vector<std::shared_ptr<Tile>>> cells) {
+  const size_t width = cells.empty() ? 0 : cells.front().size();
+  for (const auto& row : cells)
+    if (row.size() != width) runtime::throwText("Field rows of " + getClass().name() + " wants rows of one length");
+  if (cells.size() > size_t(INT32_MAX) || width > size_t(INT32_MAX)) runtime::throwOutOfRange();
+  resize(int32_t(cells.size()), int32_t(width));
+  autotileData.assign(cells.size(), std::vector<int32_t>(width, 0));
+  rows = std::move(cells);
+  noTiles = true;
+  for (const auto& row : rows)
+    for (const auto& cell : row)
+      if (cell) noTiles = false;
+}
+
+void TileLayer::setAutotileData(std::vector<std::vector<int32_t>> values) {
+  bool fits = values.size() == size_t(numRows);
+  for (const auto& row : values) fits = fits && row.size() == size_t(numCols);
+  if (!fits)
+    runtime::throwText("Field autotileData of " + getClass().name() + " wants " + std::to_string(numRows) +
+                       " rows of " + std::to_string(numCols) + " values");
+  autotileData = std::move(values);
+}
+
+void TileLayer::setTilemaps(const std::vector<kit::TilemapPtr>& maps) {
+  for (const auto& map : maps)
+    if (!map->tileset)
+      runtime::throwText("Field tilemaps of " + getClass().name() + " wants tilemaps with a sheet each");
+  for (const auto& [sheet, map] : tilemaps)
+    if (map->parent() == this) removeChild(map);
+  tilemaps.clear();
+  for (const auto& map : maps) {
+    tilemaps[map->tileset.get()] = map;
+    addChild(map);
+  }
 }
 
 std::shared_ptr<Tile> TileLayer::getTileAt(int32_t row, int32_t col) const {
@@ -236,33 +297,50 @@ runtime::Dynamic nested(const std::vector<std::vector<T>>& grid, Convert convert
   return runtime::Dynamic::array(std::move(out));
 }
 
-[[noreturn]] void readOnly(const char* field) {
-  runtime::throwText(std::string("Field ") + field + " of TileLayer is read-only");
-}
-
 }  // namespace
 
 HELIX_DEFINE_CLASS(TileLayer, "com.quorvel.models.scene.TileLayer", kit::Sprite) {
+  using runtime::Dynamic;
+  using runtime::Nulls;
   // (layerID, scene, numCols, numRows): the scene's tile size sizes the
   // cells; without a scene the layer has none.
   c.factory([](runtime::Args a) -> runtime::ObjectPtr {
      auto owner = runtime::argAt<runtime::Dynamic>(a, 1).as<Scene>();
+     refuseGrid(runtime::argAt<int32_t>(a, 3), runtime::argAt<int32_t>(a, 2), MAX_WRITTEN_CELLS);
      auto layer = std::make_shared<TileLayer>(runtime::argAt<int32_t>(a, 0), owner ? owner->tileWidth : 0,
                                               owner ? owner->tileHeight : 0, runtime::argAt<int32_t>(a, 2),
                                               runtime::argAt<int32_t>(a, 3));
      layer->scene = owner;
      return layer;
    })
-      .readOnly("layerID", &TileLayer::layerID)
-      // Copies: cells change only through setTileAt, so that the sizes the
-      // bounds checks read stay true.
+      .checkedField("layerID", &TileLayer::layerID)
+      // Copies: a write replaces the cells whole (see setRows), so that the
+      // sizes the bounds checks read stay true.
       .property(
           "rows", [](TileLayer& l) { return nested(l.rows, [](const auto& t) { return runtime::Dynamic(t); }); },
-          [](TileLayer&, const runtime::Dynamic&) { readOnly("rows"); })
+          [](TileLayer& l, const runtime::Dynamic& v) {
+            std::vector<std::vector<std::shared_ptr<Tile>>> cells;
+            runtime::checkedList<Dynamic>(l.getClass(), "rows", v, Nulls::refused, [&](const Dynamic& row) {
+              auto& cellsOfRow = cells.emplace_back();
+              runtime::checkedList<Dynamic>(l.getClass(), "rows", row, Nulls::refused, [&](const Dynamic& cell) {
+                cellsOfRow.push_back(
+                    runtime::checkedValue<std::shared_ptr<Tile>>(l.getClass(), "rows", cell, Nulls::allowed));
+              });
+            });
+            l.setRows(std::move(cells));
+          })
       .property(
           "autotileData",
           [](TileLayer& l) { return nested(l.autotileData, [](int32_t v) { return runtime::Dynamic(v); }); },
-          [](TileLayer&, const runtime::Dynamic&) { readOnly("autotileData"); })
+          [](TileLayer& l, const runtime::Dynamic& v) {
+            std::vector<std::vector<int32_t>> values;
+            runtime::checkedList<Dynamic>(l.getClass(), "autotileData", v, Nulls::refused, [&](const Dynamic& row) {
+              auto& valuesOfRow = values.emplace_back();
+              runtime::checkedList<int32_t>(l.getClass(), "autotileData", row, Nulls::refused,
+                                            [&valuesOfRow](int32_t value) { valuesOfRow.push_back(value); });
+            });
+            l.setAutotileData(std::move(values));
+          })
       .field("grid", &TileLayer::grid)
       // Another scene's tile size (when it has one) sizes the cells from now on.
       .property(
@@ -275,10 +353,14 @@ HELIX_DEFINE_CLASS(TileLayer, "com.quorvel.models.scene.TileLayer", kit::Sprite)
               l.tileHeight = owner->tileHeight;
             }
           })
-      .readOnly("tileWidth", &TileLayer::tileWidth)
-      .readOnly("tileHeight", &TileLayer::tileHeight)
-      .readOnly("numRows", &TileLayer::numRows)
-      .readOnly("numCols", &TileLayer::numCols)
+      .checkedField("tileWidth", &TileLayer::tileWidth)
+      .checkedField("tileHeight", &TileLayer::tileHeight)
+      .checkedProperty<int32_t>(
+          "numRows", Nulls::refused, [](TileLayer& l) { return l.numRows; },
+          [](TileLayer& l, int32_t v) { l.resize(v, l.numCols); })
+      .checkedProperty<int32_t>(
+          "numCols", Nulls::refused, [](TileLayer& l) { return l.numCols; },
+          [](TileLayer& l, int32_t v) { l.resize(l.numRows, v); })
       .field("noTiles", &TileLayer::noTiles)
       .property(
           "tilemaps",
@@ -291,7 +373,19 @@ HELIX_DEFINE_CLASS(TileLayer, "com.quorvel.models.scene.TileLayer", kit::Sprite)
                   out.objectMapPtr()->items[map->tileset] = runtime::Dynamic(map);
             return out;
           },
-          [](TileLayer&, const runtime::Dynamic&) { readOnly("tilemaps"); })
+          [](TileLayer& l, const runtime::Dynamic& v) {
+            if (!v.isObjectMap())
+              runtime::throwWrongValue(l.getClass(), "tilemaps", "an ObjectMap of sheets to Tilemaps", v);
+            std::vector<kit::TilemapPtr> maps;
+            for (const auto& [sheet, map] : v.asObjectMap().items) {
+              auto tilemap = runtime::checkedValue<kit::TilemapPtr>(l.getClass(), "tilemaps", map);
+              if (!sheet || tilemap->tileset != sheet)
+                runtime::throwText("Field tilemaps of " + l.getClass().name() +
+                                   " wants each tilemap under its own sheet");
+              maps.push_back(std::move(tilemap));
+            }
+            l.setTilemaps(maps);
+          })
       .method("clear", &TileLayer::clear)
       .method("getTileAt", &TileLayer::getTileAt)
       .rawMethod("setTileAt",

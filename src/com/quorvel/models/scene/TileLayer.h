@@ -108,6 +108,20 @@ class TileLayer : public kit::Sprite, public settings::EngineScaleUpdateListener
   static inline std::unordered_map<int64_t, kit::Rectangle> cacheSource;
 
  private:
+  // Writes by name. The cells, their autotile values and the two counts
+  // always agree, since the bounds checks read the counts: new counts
+  // resize the cells (kept where they still fit, empty beyond), new cells
+  // take their counts from the written rows (all of one length), and new
+  // autotile values must have the cells' shape. A grid of more than
+  // MAX_WRITTEN_CELLS cells is refused rather than allocated.
+  static constexpr int64_t MAX_WRITTEN_CELLS = int64_t(1) << 24;
+  void resize(int32_t rowCount, int32_t colCount);
+  void setRows(std::vector<std::vector<std::shared_ptr<Tile>>> cells);
+  void setAutotileData(std::vector<std::vector<int32_t>> values);
+  // One tilemap per sheet, keyed by the tilemap's own sheet: they replace
+  // the layer's tilemaps among its children, in the given order.
+  void setTilemaps(const std::vector<kit::TilemapPtr>& maps);
+
   bool inGrid(int32_t row, int32_t col) const { return row >= 0 && col >= 0 && row < numRows && col < numCols; }
   // Refreshes the cached source of the cell's tile `t`, then finds the
   // tilemap and rectangle id its picture is drawn with; false when the cell

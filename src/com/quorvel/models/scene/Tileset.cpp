@@ -80,7 +80,7 @@ kit::Rectangle Tileset::imageSourceForTile(int32_t tileID, int32_t tileWidth, in
   const int64_t tw = scaledSize(tileWidth), th = scaledSize(tileHeight);
   int64_t x = 0, y = 0;
   if (auto tile = tileAt(tileID)) {
-    // The constructor keeps framesAcross at 1 or more. Each tile of the
+    // The constructor and the setter keep framesAcross at 1 or more. Each tile of the
     // bordered sheet sits one pixel inside a border of its own.
     const int64_t fi = tile->frameIndex;
     const int64_t row = fi / framesAcross - (fi % framesAcross < 0 ? 1 : 0);  // floor
@@ -146,10 +146,25 @@ void Tileset::setupFLTileset() {
     if (tile) sheetMap[tile->tileID] = flTileset->addRect(imageSourceForTile(tile->tileID, tileWidth, tileHeight));
 }
 
+namespace {
+int32_t atLeastOne(const Tileset& t, const char* field, int32_t v) {
+  if (v < 1)
+    runtime::throwText("Field " + std::string(field) + " of " + t.getClass().name() + " wants 1 or more, not " +
+                       std::to_string(v));
+  return v;
+}
+}  // namespace
+
 HELIX_DEFINE_CLASS(Tileset, "com.quorvel.models.scene.Tileset", Resource) {
-  // Read-only: frames are found by dividing by them.
-  c.readOnly("framesAcross", &Tileset::framesAcross)
-      .readOnly("framesDown", &Tileset::framesDown)
+  using runtime::Dynamic;
+  // Frames are found by dividing by them: below 1 is refused, as the
+  // constructor refuses it.
+  c.checkedProperty<int32_t>(
+       "framesAcross", runtime::Nulls::refused, [](Tileset& t) { return t.framesAcross; },
+       [](Tileset& t, int32_t v) { t.framesAcross = atLeastOne(t, "framesAcross", v); })
+      .checkedProperty<int32_t>(
+          "framesDown", runtime::Nulls::refused, [](Tileset& t) { return t.framesDown; },
+          [](Tileset& t, int32_t v) { t.framesDown = atLeastOne(t, "framesDown", v); })
       .field("tileWidth", &Tileset::tileWidth)
       .field("tileHeight", &Tileset::tileHeight)
       .property(
@@ -157,11 +172,19 @@ HELIX_DEFINE_CLASS(Tileset, "com.quorvel.models.scene.Tileset", Resource) {
           [](Tileset& t) {
             return runtime::Dynamic::array(std::vector<runtime::Dynamic>(t.tiles.begin(), t.tiles.end()));
           },
-          [](Tileset&, const runtime::Dynamic&) { runtime::throwText("A tileset's tiles cannot be replaced"); })
+          // Indexed by tile ID: an ID without a tile holds null.
+          [](Tileset& t, const Dynamic& v) {
+            std::vector<std::shared_ptr<Tile>> tiles;
+            runtime::checkedList<Dynamic>(t.getClass(), "tiles", v, runtime::Nulls::refused, [&](const Dynamic& tile) {
+              tiles.push_back(
+                  runtime::checkedValue<std::shared_ptr<Tile>>(t.getClass(), "tiles", tile, runtime::Nulls::allowed));
+            });
+            t.tiles = std::move(tiles);
+          })
       .field("readableImages", &Tileset::readableImages)
       .field("pixels", &Tileset::pixels)
-      .readOnly("graphicsLoaded", &Tileset::graphicsLoaded)
-      .readOnly("flTileset", &Tileset::flTileset)
+      .checkedField("graphicsLoaded", &Tileset::graphicsLoaded)
+      .checkedField("flTileset", &Tileset::flTileset, runtime::Nulls::allowed)
       .property(
           "sheetMap",
           [](Tileset& t) {
@@ -169,7 +192,13 @@ HELIX_DEFINE_CLASS(Tileset, "com.quorvel.models.scene.Tileset", Resource) {
             for (const auto& [id, rect] : t.sheetMap) map.intMapPtr()->items[id] = rect;
             return map;
           },
-          [](Tileset&, const runtime::Dynamic&) { runtime::throwText("A tileset's sheet map cannot be replaced"); })
+          // A tile ID the map lacks is drawn from the sheet's first rectangle.
+          [](Tileset& t, const Dynamic& v) {
+            tsl::ordered_map<int32_t, int32_t> map;
+            runtime::checkedIntMap<int32_t>(t.getClass(), "sheetMap", v, runtime::Nulls::refused,
+                                            [&map](int32_t id, int32_t rect) { map[id] = rect; });
+            t.sheetMap = std::move(map);
+          })
       .staticProperty("temp", [] { return runtime::Dynamic(Tileset::temp); })
       .method("getImageSourceForTile", &Tileset::getImageSourceForTile)
       .method("setupFLTileset", &Tileset::setupFLTileset)
