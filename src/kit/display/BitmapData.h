@@ -6,7 +6,9 @@
 // colour transform, blend mode and clip, all run on the CPU.
 //
 // An image can drop its CPU copy once its texture is on the GPU (it is then
-// drawn from the texture but not readable), or live on the GPU only. The
+// drawn from the texture but not readable), or live on the GPU only. Such
+// an image given a texture source (the file it was cut from) gets its
+// texture again from there when a new GL context has lost it. The
 // renderer can also draw into an image's texture; the CPU copy then takes
 // the texture's pixels up (read back) the next time it is read or written,
 // so every operation sees the newest pixels wherever they were drawn.
