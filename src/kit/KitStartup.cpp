@@ -15,6 +15,8 @@
 #include "kit/events/TouchEvent.h"
 #include "kit/geom/ColorTransform.h"
 #include "kit/geom/Matrix.h"
+#include "kit/gl/GLInterface.h"
+#include "kit/gl/StageGL.h"
 #include "kit/input/Swipe.h"
 #include "kit/media/Sound.h"
 #include "kit/media/SoundChannel.h"
@@ -39,6 +41,7 @@ void startup() {
   runtime::registerClasses<StatsMeter>();
   runtime::registerClasses<net::HttpEvent>();
   runtime::registerClasses<Future>();
+  runtime::registerClasses<GLInterface, RenderContext, Context3D, GLRenderer>();
   // A restart stops every tween and forgets the shared objects read so far,
   // once they are written.
   runtime::registerRestart("kit.tween.Actuate", &Actuate::resetStatics);

@@ -210,6 +210,7 @@ void BitmapData::dispose() {
   pixels_.clear();
   pixels_.shrink_to_fit();
   texture_.reset();
+  textureSource_.reset();
   readable_ = false;
   softwareDropped_ = false;
   ++version_;
@@ -544,6 +545,22 @@ void BitmapData::disposeSoftwareBuffer() {
   pixels_.shrink_to_fit();
   readable_ = false;
   softwareDropped_ = true;
+}
+
+bool BitmapData::textureLost() const {
+  return softwareDropped_ && textureSource_ && !(texture_ && texture_->uploaded());
+}
+
+void BitmapData::restoreTexture() {
+  if (!textureLost() || !GLTexture::contextAlive()) return;
+  // Held: the source may be dropped by what it restores.
+  const auto source = textureSource_;
+  source->restore(*this);
+}
+
+bool BitmapData::uploadRestored(const BitmapData& pixels) {
+  if (!softwareDropped_ || pixels.width_ != width_ || pixels.height_ != height_ || !pixels.readable_) return false;
+  return texture().upload(pixels.pixels().data(), width_, height_, false, version_);
 }
 
 void BitmapData::clearTexture() {

@@ -6,7 +6,9 @@
 // colour transform, blend mode and clip, all run on the CPU.
 //
 // An image can drop its CPU copy once its texture is on the GPU (it is then
-// drawn from the texture but not readable), or live on the GPU only. The
+// drawn from the texture but not readable), or live on the GPU only. Such
+// an image given a texture source (the file it was cut from) gets its
+// texture again from there when a new GL context has lost it. The
 // renderer can also draw into an image's texture; the CPU copy then takes
 // the texture's pixels up (read back) the next time it is read or written,
 // so every operation sees the newest pixels wherever they were drawn.
@@ -19,6 +21,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/display/BlendMode.h"
@@ -27,11 +30,23 @@
 
 namespace kit {
 
+class BitmapData;
 class GLTexture;
 class ColorMatrixFilter;
 class ColorTransform;
 class DisplayObject;
 class Matrix;
+
+// Where the pixels of an image that lives on the GPU only are read again
+// when a new GL context has lost its texture (the image file it was cut
+// from). One source may serve several images and restore them together.
+class TextureSource {
+ public:
+  virtual ~TextureSource() = default;
+  // Uploads `image`'s texture again in the current context (and may do so
+  // for the other images it serves); leaves it without one when it cannot.
+  virtual void restore(BitmapData& image) = 0;
+};
 
 // Channel flags, as the display kit numbers them.
 enum class BitmapChannel : uint32_t { Red = 1, Green = 2, Blue = 4, Alpha = 8 };
@@ -120,6 +135,18 @@ class BitmapData : public runtime::Object {
   void disposeSoftwareBuffer();
   // Whether the CPU copy was dropped (the image lives on the GPU only).
   bool softwareBufferDropped() const { return softwareDropped_; }
+  // Where the texture comes from again once the CPU copy is dropped and a
+  // new GL context has lost it; without one such an image draws nothing
+  // then. Dropped with the image's pixels by dispose.
+  void setTextureSource(std::shared_ptr<TextureSource> source) { textureSource_ = std::move(source); }
+  // The renderer's side: a GPU-only image with a source but no texture in
+  // the current context, which restoreTexture makes again.
+  bool textureLost() const;
+  void restoreTexture();
+  // The source's side: uploads `pixels` (an image of this one's size) as
+  // this image's texture, which stays GPU-only. False when the sizes differ
+  // or the texture cannot be made.
+  bool uploadRestored(const BitmapData& pixels);
   // Uploads empty (transparent) data into the image's texture.
   void clearTexture();
   // A size by size image whose pixels live only on the GPU, cleared; not
@@ -200,6 +227,7 @@ class BitmapData : public runtime::Object {
   bool readable_ = true;
   bool softwareDropped_ = false;
   std::unique_ptr<GLTexture> texture_;
+  std::shared_ptr<TextureSource> textureSource_;
 };
 using BitmapDataPtr = std::shared_ptr<BitmapData>;
 

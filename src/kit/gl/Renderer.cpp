@@ -482,6 +482,8 @@ void Renderer::drawContent(DisplayObject& object, const Matrix& m, const ColorAf
   if (auto* bitmap = dynamic_cast<Bitmap*>(&object)) {
     BitmapData* data = bitmap->bitmapData.get();
     if (!data || data->width() <= 0 || data->height() <= 0) return;
+    // A GPU-only image whose texture a new context lost reads it again.
+    if (!data->readable() && data->textureLost()) restoreTexture(*data);
     // Into an image, an opaque image drawn whole pixels apart is copied.
     if (targetTexture_ && data != target_ && copiesTexels(*data, m, color, mode, bitmap->smoothing)) {
       flush();
@@ -531,6 +533,14 @@ void Renderer::drawContent(DisplayObject& object, const Matrix& m, const ColorAf
     const auto& children = container->children();
     for (size_t i = firstChild; i < children.size(); ++i) draw(*children[i], m, color, mode);
   }
+}
+
+void Renderer::restoreTexture(BitmapData& image) {
+  // The upload binds textures of its own: the batch is drawn first, and the
+  // next quad binds its texture again.
+  flush();
+  bound_ = nullptr;
+  image.restoreTexture();
 }
 
 void Renderer::quad(BitmapData& image, bool smoothing, double x, double y, double w, double h, float u0, float v0,

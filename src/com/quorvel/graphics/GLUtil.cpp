@@ -21,8 +21,15 @@ void GLUtil::initialize() {
   // later call tries again.
   if (gl <= 0) return;
   s.initialized = true;
+  s.gl = kit::GLInterface::shared();
+  s.context = kit::RenderContext::shared();
+  s.context3D = kit::Context3D::shared();
+  s.renderer = kit::GLRenderer::shared();
   runtime::trace(runtime::Dynamic("GL value of MAX_TEXTURE_SIZE: " + std::to_string(gl)));
   s.textureMaxSize = limitFromGL(gl);
+  // Every texture is uploaded in the one format the kit keeps (32-bit
+  // ARGB words as GL's BGRA): there is no byte order left to find out
+  // before the first frame.
 }
 
 int32_t GLUtil::textureLimit() { return s.textureMaxSize.isNull() ? MAX_TEXTURE_CAP : s.textureMaxSize.toInt(); }
@@ -46,6 +53,10 @@ kit::BitmapDataPtr GLUtil::createNewTexture(int32_t size) { return kit::BitmapDa
 
 HELIX_DEFINE_CLASS(GLUtil, "com.quorvel.graphics.GLUtil", runtime::Object) {
   c.staticProperty("textureMaxSize", [] { return GLUtil::s.textureMaxSize; })
+      .staticProperty("gl", [] { return GLUtil::s.gl; })
+      .staticProperty("context", [] { return GLUtil::s.context; })
+      .staticProperty("context3D", [] { return GLUtil::s.context3D; })
+      .staticProperty("renderer", [] { return GLUtil::s.renderer; })
       .staticProperty("MAX_TEXTURE_CAP", [] { return GLUtil::MAX_TEXTURE_CAP; })
       .staticMethod("initialize", &GLUtil::initialize)
       .staticMethod("uploadTexture", &GLUtil::uploadTexture)

@@ -4,14 +4,20 @@
 // image's pixels onto the GPU and drops the CPU copy, which is how the
 // engine saves memory when "disposeImages" is set.
 //
-// Depends on: the kit's bitmaps and GL textures. Does not: make a context
+// Scripts reach the stage's GL objects through it by name (`gl`, `context`,
+// `context3D`, `renderer`).
+//
+// Depends on: the kit's bitmaps, GL textures and the stage's GL objects. Does not: make a context
 // (the window does); without one the limit stays unknown and initialize may
 // run again later.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "kit/display/BitmapData.h"
+#include "kit/gl/GLInterface.h"
+#include "kit/gl/StageGL.h"
 #include "runtime/Dynamic.h"
 #include "runtime/Object.h"
 
@@ -20,6 +26,12 @@ namespace quorvel::graphics {
 struct GLUtilStatics {
   bool initialized = false;
   runtime::Dynamic textureMaxSize;  // null until initialize found a context
+  // The stage's GL objects, null until initialize found a context: its GL
+  // calls, its render context, its 3D context and its renderer.
+  std::shared_ptr<kit::GLInterface> gl;
+  std::shared_ptr<kit::RenderContext> context;
+  std::shared_ptr<kit::Context3D> context3D;
+  std::shared_ptr<kit::GLRenderer> renderer;
 };
 
 class GLUtil : public runtime::Object {

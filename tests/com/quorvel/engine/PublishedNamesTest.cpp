@@ -49,6 +49,8 @@
 #include "kit/events/MouseEvent.h"
 #include "kit/events/TouchEvent.h"
 #include "kit/geom/Point.h"
+#include "kit/gl/GLInterface.h"
+#include "kit/gl/StageGL.h"
 #include "runtime/Class.h"
 #include "runtime/Error.h"
 #include "support/ErrorText.h"
@@ -549,6 +551,32 @@ TEST_F(PublishedNamesTest, EveryPublishedNameAnswers) {
               EXPECT_EQ(edge1.get("oneSided"), Dynamic(true));
               EXPECT_EQ(edge2.get("oneSided"), Dynamic(true));
             }},
+       }},
+      // The stage's GL objects, which the start-up of the kit registers by
+      // name (registered here, since no kit start-up runs in this test).
+      // Their calls need a GL context (tested with one in
+      // graphics/ScriptGLGLTest); their own values read without one.
+      {(runtime::registerClasses<kit::GLInterface, kit::RenderContext, kit::Context3D, kit::GLRenderer>(),
+        std::string("kit.gl.GLInterface")),
+       [] { return Dynamic(kit::GLInterface::shared()); },
+       {
+           {"ARRAY_BUFFER", Access::Read, false, {}, [](auto&, const Dynamic& v) { EXPECT_EQ(v, Dynamic(0x8892)); }},
+           {"TRIANGLES", Access::Read, false, {}, [](auto&, const Dynamic& v) { EXPECT_EQ(v, Dynamic(4)); }},
+       }},
+      {"kit.gl.RenderContext",
+       [] { return Dynamic(kit::RenderContext::shared()); },
+       {
+           {"type", Access::Read, false, {}, [](auto&, const Dynamic& v) { EXPECT_EQ(v, Dynamic("opengl")); }},
+           {"version", Access::Read, false, {},
+            [](auto&, const Dynamic& v) { EXPECT_EQ(v, Dynamic(0)) << "no context, no version"; }},
+           {"gl", Access::Read, false, {},
+            [](auto&, const Dynamic& v) { EXPECT_EQ(v.identity(), Dynamic(kit::GLInterface::shared()).identity()); }},
+       }},
+      {"kit.gl.GLRenderer",
+       [] { return Dynamic(kit::GLRenderer::shared()); },
+       {
+           {"gl", Access::Read, false, {},
+            [](auto&, const Dynamic& v) { EXPECT_EQ(v.identity(), Dynamic(kit::GLInterface::shared()).identity()); }},
        }},
   };
   for (const ClassNames& names : classes) walk(names);

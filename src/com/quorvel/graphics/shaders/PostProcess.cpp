@@ -10,6 +10,7 @@
 #include "kit/gl/Renderer.h"
 #include "kit/gl/ShaderFile.h"
 #include "kit/gl/ShaderProgram.h"
+#include "kit/gl/StageGL.h"
 #include "kit/tween/Actuate.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
@@ -37,6 +38,7 @@ HELIX_DEFINE_CLASS(PostProcess, "com.quorvel.graphics.shaders.PostProcess", kit:
      return std::make_shared<PostProcess>(runtime::argAt<std::shared_ptr<BasicShader>>(a, 0),
                                           runtime::argAt<std::string>(a, 1), runtime::argOr<bool>(a, 2, false));
    })
+      .field("gl", &PostProcess::gl)
       .field("texture", &PostProcess::texture)
       .field("fullScreenShader", &PostProcess::fullScreenShader)
       .field("buffer", &PostProcess::buffer)
@@ -75,6 +77,15 @@ HELIX_DEFINE_CLASS(PostProcess, "com.quorvel.graphics.shaders.PostProcess", kit:
                  [](PostProcess& p, runtime::Args a) {
                    p.tweenUniform(runtime::argAt<std::string>(a, 0), runtime::argAt<double>(a, 1),
                                   runtime::argOr<double>(a, 2, 1.0), runtime::argAt<kit::EasingPtr>(a, 3));
+                   return Dynamic();
+                 })
+      // The display kit's drawing of the pass, which only a render can take.
+      .rawMethod("__renderGL",
+                 [](PostProcess& p, runtime::Args a) {
+                   if (!runtime::argAt<std::shared_ptr<kit::GLRenderer>>(a, 0)) runtime::throwNullReference();
+                   auto* renderer = kit::Renderer::active();
+                   if (!renderer) runtime::throwText("__renderGL draws a pass only while the stage is drawn");
+                   p.renderGL(*renderer);
                    return Dynamic();
                  })
       // The display kit's per-frame mark: every pass is drawn every frame.
@@ -145,6 +156,7 @@ PostProcess::PostProcess(const std::shared_ptr<BasicShader>& owner, const std::s
   timeScale = 1.0;
   time = 0;
   basicShader_ = owner;
+  gl = kit::GLInterface::shared();
   generation_ = kit::ShaderProgram::generation();
   rebuild();
   if (texture && kit::ShaderProgram::available()) {

@@ -23,6 +23,7 @@
 #include "com/quorvel/graphics/shaders/Shader.h"
 #include "com/quorvel/settings/ScreenStatics.h"
 #include "kit/gl/FullScreenPass.h"
+#include "kit/gl/GLInterface.h"
 #include "kit/gl/RenderTarget.h"
 #include "kit/tween/Easing.h"
 #include "runtime/Dynamic.h"
@@ -45,6 +46,8 @@ class PostProcess : public kit::GLDrawable {
   PostProcess(const std::shared_ptr<BasicShader>& owner, const std::string& shader, bool literal = false);
   ~PostProcess() override;
 
+  // The GL calls of the stage's renderer, which scripts make by name.
+  kit::GLInterfacePtr gl;
   kit::RenderTargetPtr texture;
   ShaderPtr fullScreenShader;
   int32_t buffer = 0;

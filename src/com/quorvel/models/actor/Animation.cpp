@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "com/quorvel/graphics/GLUtil.h"
 #include "com/quorvel/models/actor/Sprite.h"
 #include "com/quorvel/settings/Config.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "kit/assets/AssetLibrary.h"
+#include "kit/assets/SheetFrames.h"
+#include "kit/gl/GLTexture.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "runtime/Trace.h"
@@ -15,13 +18,15 @@ namespace quorvel::models::actor {
 
 namespace {
 
-// Copies a w by h area of `sheet` at (x, y) into `frame` at (0, 0). The frame
-// is fully transparent, so merging alpha keeps the sheet's pixels as they
-// are; pixels outside the sheet stay transparent.
-void copyArea(const kit::BitmapData& sheet, int x, int y, kit::BitmapData& frame) {
-  for (int row = 0; row < frame.height(); ++row)
-    for (int column = 0; column < frame.width(); ++column)
-      if (const uint32_t argb = sheet.getPixel32(x + column, y + row)) frame.setPixel32(column, row, argb);
+// Moves `frame` onto the GPU and drops its pixels. Without a GL context
+// yet (or for a frame above the texture limit, which is never drawn) the
+// pixels go at once and the renderer reads the frame's texture from its
+// sheet the first time it draws it.
+void keepOnGPUOnly(const kit::BitmapDataPtr& frame) {
+  if (kit::GLTexture::contextAlive() && kit::GLTexture::fits(frame->width(), frame->height()))
+    graphics::GLUtil::uploadTexture(frame, true);
+  else
+    frame->disposeSoftwareBuffer();
 }
 
 }  // namespace
@@ -114,20 +119,20 @@ void Animation::loadGraphics() {
     return;
   }
   frames = placeholders(frameCount);
+  const bool gpuOnly = settings::Config::s.disposeImages && !owner->readableImages;
+  // The frames are read from their sheet again when a new GL context loses
+  // their textures.
+  const auto sheetFrames = gpuOnly ? std::make_shared<kit::SheetFrames>(imagePath(owner->ID)) : nullptr;
   for (int32_t i = 0; i < frameCount; ++i) {
     const int column = i % framesAcross;
     const int row = runtime::floorToInt(double(i) / framesAcross);
-    auto frame = std::make_shared<kit::BitmapData>(w, h, true, 0);
-    copyArea(*sheet, column * w, row * h, *frame);
+    auto frame = kit::SheetFrames::cut(*sheet, column * w, row * h, w, h);
+    if (sheetFrames) sheetFrames->add(frame, column * w, row * h);
     frames[size_t(i)] = frame;
   }
   sheet->dispose();
-  if (settings::Config::s.disposeImages && !owner->readableImages) {
-    // Here the frames would move to GPU textures and drop their pixels. The
-    // renderer still draws from the pixels (re-uploading them when a new GL
-    // context is made), so they are kept until it can draw from a texture
-    // alone.
-  }
+  if (gpuOnly)
+    for (const auto& frame : frames) keepOnGPUOnly(frame);
   graphicsLoaded = true;
 }
 

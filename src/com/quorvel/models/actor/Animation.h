@@ -9,7 +9,8 @@
 // Frame slots hold the shared 1 by 1 placeholder `UNLOADED` while the
 // pictures are not loaded.
 //
-// Depends on: the frame strip, the kit's assets and bitmaps, the engine settings' asset scale, Config,
+// Depends on: the frame strip, the kit's assets, bitmaps and sheet frames, GLUtil (frames kept on the
+// GPU only), the engine settings' asset scale, Config,
 // the sprite, hitboxes and fixture definitions. Does not: draw (actors show
 // animations through frame animations of their own).
 #pragma once

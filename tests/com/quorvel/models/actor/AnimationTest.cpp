@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
+#include "AnimationSheetFiles.h"
+#include "com/quorvel/graphics/BitmapAnimation.h"
+#include "com/quorvel/graphics/G.h"
 #include "com/quorvel/io/GameDataFixture.h"
 #include "com/quorvel/models/actor/Sprite.h"
+#include "com/quorvel/settings/Config.h"
 #include "kit/assets/AssetLibrary.h"
+#include "kit/display/Graphics.h"
 #include "runtime/Error.h"
 #include "support/TempFolder.h"
 #include "support/TraceCapture.h"
@@ -118,25 +122,8 @@ class AnimationSheetTest : public AnimationTest {
     quorvel::settings::EngineSettings::s.IMG_BASE = savedBase;
     AnimationTest::TearDown();
   }
-  static uint32_t cellColour(int column, int row) {
-    return 0xFF000000u | uint32_t(column * 0x40 + 1) << 16 | uint32_t(row + 1);
-  }
-  // A sheet of 3 by 2 cells of `cell` pixels, each cell of its own colour.
-  void writeSheet(const std::string& id, int cell) {
-    kit::BitmapData sheet(3 * cell, 2 * cell, true, 0);
-    for (int row = 0; row < 2; ++row)
-      for (int column = 0; column < 3; ++column)
-        sheet.fillRect(kit::Rectangle(column * cell, row * cell, cell, cell), cellColour(column, row));
-    const auto png = sheet.encodePNG();
-    std::filesystem::create_directories((folder.path() / id).parent_path());
-    std::ofstream(folder.path() / id, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
-    std::filesystem::create_directories(folder.path() / "manifest");
-    std::ofstream(folder.path() / "manifest/default.json")
-        << R"({"libraries": {"default": {"rootPath": ""}}, "assets": [{"id": ")" << id << R"(", "path": ")" << id
-        << R"(", "type": "image"}]})";
-    const std::string root = folder.path().string() + "/";
-    kit::Assets::registerLibrary("default", kit::AssetLibrary::fromManifest(root + "manifest/default.json", root));
-  }
+  static uint32_t cellColour(int column, int row) { return animation_sheet::cellColour(column, row); }
+  void writeSheet(const std::string& id, int cell) { animation_sheet::writeSheet(folder.path(), id, cell); }
   std::shared_ptr<Animation> sheetAnimation() {
     return std::make_shared<Animation>(2, "Walk", sprite, Animation::Hitboxes{}, Animation::Fixtures{}, true, true, 96,
                                        64, 0.0, 0.0, std::vector<int32_t>{10, 10, 10, 10, 10}, 5, 3, 2);
@@ -237,6 +224,54 @@ TEST_F(AnimationSheetTest, AnAnimationOfAnActiveAtlasLoadsAtOnce) {
   auto shared = std::make_shared<Sprite>(61, 1, "Shared", 0, false);
   auto a = make(true, 2, {10, 10}, 2, shared);
   EXPECT_TRUE(a->graphicsLoaded);
+}
+
+TEST_F(AnimationSheetTest, OnlyUnreadableSpritesLoseTheirFramePixelsWhileImagesAreDisposed) {
+  using quorvel::settings::Config;
+  quorvel::settings::EngineSettings::s.SCALE = 1;
+  quorvel::settings::EngineSettings::s.IMG_BASE = "1x";
+  writeSheet("assets/graphics/1x/sprite-60-2.png", 32);
+  struct Case {
+    bool disposeImages, readableImages, framesKeepPixels;
+  };
+  for (const Case c :
+       {Case{false, false, true}, Case{false, true, true}, Case{true, true, true}, Case{true, false, false}}) {
+    const std::string what = std::string("disposeImages ") + (c.disposeImages ? "on" : "off") + ", readable " +
+                             (c.readableImages ? "yes" : "no");
+    Config::s.disposeImages = c.disposeImages;
+    sprite->readableImages = c.readableImages;
+    auto a = sheetAnimation();
+    a->loadGraphics();
+    ASSERT_TRUE(a->graphicsLoaded) << what;
+    for (const auto& frame : a->frames) {
+      EXPECT_EQ(frame->readable(), c.framesKeepPixels) << what;
+      EXPECT_EQ(frame->width(), 32) << what << ": a frame on the GPU keeps its size";
+    }
+    if (c.framesKeepPixels) {
+      EXPECT_EQ(a->frames[4]->getPixel32(5, 5), cellColour(1, 1)) << what;
+    } else {
+      EXPECT_EQ(a->frames[0]->pixels().capacity(), 0u) << what << ": the pixels are freed, not kept aside";
+      EXPECT_EQ(a->frames[0]->getPixel32(5, 5), 0u) << what;
+    }
+    quorvel::graphics::BitmapAnimation shown(a);
+    auto g = std::make_shared<quorvel::graphics::G>();
+    g->graphics = std::make_shared<kit::Graphics>();
+    testing_support::TraceCapture traces;
+    EXPECT_EQ(a->checkImageReadable(), c.framesKeepPixels) << what;
+    const auto current = shown.getCurrentImage();
+    shown.draw(*g, 0, 0, 0, 1);
+    if (c.disposeImages && !c.framesKeepPixels) {
+      EXPECT_EQ(current, Animation::s.UNLOADED) << what;
+      EXPECT_TRUE(g->graphics->empty()) << what << ": nothing is drawn without the pixels";
+      ASSERT_FALSE(traces.lines().empty());
+      EXPECT_EQ(traces.lines().front(), "Can't get actor image with disposeImages enabled: Clock") << what;
+    } else {
+      EXPECT_EQ(current, a->frames[0]) << what;
+      EXPECT_FALSE(g->graphics->empty()) << what;
+      EXPECT_TRUE(traces.lines().empty()) << what;
+    }
+  }
+  Config::s.disposeImages = false;
 }
 
 }  // namespace
