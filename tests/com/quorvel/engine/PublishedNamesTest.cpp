@@ -726,117 +726,119 @@ TEST_F(PublishedNamesTest, TheShapeReadersOperationsAnswer) {
                EXPECT_EQ(reversed.at(0).identity(), firstOfReversed.identity()) << "the points keep their places";
              }},
         }});
-  namespace written_fields {
+}
 
-  using namespace quorvel;
-  using runtime::Dynamic;
-  using models::scene::Layer;
-  using models::scene::Tile;
-  using models::scene::TileLayer;
+namespace written_fields {
 
-  Dynamic sprite() { return Dynamic(std::make_shared<kit::Sprite>()); }
-  std::shared_ptr<Tile> plainTile(int32_t id = 0, int32_t frame = 0) {
-    return std::make_shared<Tile>(id, 0, "", frame, std::vector<int32_t>{}, nullptr, nullptr,
-                                  std::weak_ptr<models::scene::Tileset>());
-  }
-  std::shared_ptr<models::scene::AutotileFormat> format() {
-    auto corners =
-        std::make_shared<models::scene::Corners>(std::make_shared<kit::Point>(), std::make_shared<kit::Point>(),
-                                                 std::make_shared<kit::Point>(), std::make_shared<kit::Point>());
-    return std::make_shared<models::scene::AutotileFormat>(
-        "format", 1, 1, 1, std::vector<std::shared_ptr<models::scene::Corners>>(256, corners));
-  }
-  std::shared_ptr<Layer> layerWith(std::shared_ptr<TileLayer> tiles) {
-    return std::make_shared<Layer>(1, "layer", 0, 1.0, 1.0, 1.0, kit::BlendMode::Normal, std::move(tiles));
-  }
-  // The display objects under `parent`, in order.
-  std::vector<const void*> childrenOf(const kit::DisplayObjectContainer& parent) {
-    std::vector<const void*> out;
-    for (const auto& child : parent.children()) out.push_back(child.get());
-    return out;
-  }
-  std::string classOf(const runtime::Class& cls) { return cls.name(); }
+using namespace quorvel;
+using runtime::Dynamic;
+using models::scene::Layer;
+using models::scene::Tile;
+using models::scene::TileLayer;
 
-  // The game model's tables as they were, put back at the end of a test that
-  // writes them.
-  struct KeptGameModel {
-    std::shared_ptr<models::GameModel> model = models::GameModel::get();
-    decltype(model->groups) groups = model->groups;
-    decltype(model->groupsCollidesWith) groupsCollidesWith = model->groupsCollidesWith;
-    decltype(model->collisionGroups) collisionGroups = model->collisionGroups;
-    decltype(model->shapes) shapes = model->shapes;
-    decltype(model->atlases) atlases = model->atlases;
-    decltype(model->scenes) scenes = model->scenes;
-    decltype(model->autotileFormats) autotileFormats = model->autotileFormats;
-    std::vector<std::vector<bool>> collisionMap = models::GameModel::collisionMap();
-    ~KeptGameModel() {
-      model->groups = groups;
-      model->groupsCollidesWith = groupsCollidesWith;
-      model->collisionGroups = collisionGroups;
-      model->shapes = shapes;
-      model->atlases = atlases;
-      model->scenes = scenes;
-      model->autotileFormats = autotileFormats;
-      models::GameModel::collisionMap() = collisionMap;
-    }
+Dynamic sprite() { return Dynamic(std::make_shared<kit::Sprite>()); }
+std::shared_ptr<Tile> plainTile(int32_t id = 0, int32_t frame = 0) {
+  return std::make_shared<Tile>(id, 0, "", frame, std::vector<int32_t>{}, nullptr, nullptr,
+                                std::weak_ptr<models::scene::Tileset>());
+}
+std::shared_ptr<models::scene::AutotileFormat> format() {
+  auto corners =
+      std::make_shared<models::scene::Corners>(std::make_shared<kit::Point>(), std::make_shared<kit::Point>(),
+                                               std::make_shared<kit::Point>(), std::make_shared<kit::Point>());
+  return std::make_shared<models::scene::AutotileFormat>(
+      "format", 1, 1, 1, std::vector<std::shared_ptr<models::scene::Corners>>(256, corners));
+}
+std::shared_ptr<Layer> layerWith(std::shared_ptr<TileLayer> tiles) {
+  return std::make_shared<Layer>(1, "layer", 0, 1.0, 1.0, 1.0, kit::BlendMode::Normal, std::move(tiles));
+}
+// The display objects under `parent`, in order.
+std::vector<const void*> childrenOf(const kit::DisplayObjectContainer& parent) {
+  std::vector<const void*> out;
+  for (const auto& child : parent.children()) out.push_back(child.get());
+  return out;
+}
+std::string classOf(const runtime::Class& cls) { return cls.name(); }
+
+// The game model's tables as they were, put back at the end of a test that
+// writes them.
+struct KeptGameModel {
+  std::shared_ptr<models::GameModel> model = models::GameModel::get();
+  decltype(model->groups) groups = model->groups;
+  decltype(model->groupsCollidesWith) groupsCollidesWith = model->groupsCollidesWith;
+  decltype(model->collisionGroups) collisionGroups = model->collisionGroups;
+  decltype(model->shapes) shapes = model->shapes;
+  decltype(model->atlases) atlases = model->atlases;
+  decltype(model->scenes) scenes = model->scenes;
+  decltype(model->autotileFormats) autotileFormats = model->autotileFormats;
+  std::vector<std::vector<bool>> collisionMap = models::GameModel::collisionMap();
+  ~KeptGameModel() {
+    model->groups = groups;
+    model->groupsCollidesWith = groupsCollidesWith;
+    model->collisionGroups = collisionGroups;
+    model->shapes = shapes;
+    model->atlases = atlases;
+    model->scenes = scenes;
+    model->autotileFormats = autotileFormats;
+    models::GameModel::collisionMap() = collisionMap;
+  }
+};
+
+}  // namespace written_fields
+
+// The fields scripts may write by name: each write is read back and has the
+// effect a script relies on (the new display object in the old one's place,
+// the new table the one looked up, the new cells the ones drawn).
+TEST_F(PublishedNamesTest, FieldsWrittenByNameTakeEffect) {
+  using namespace written_fields;
+  const Dynamic subject(engine);
+  auto& e = *engine;
+  const auto oldRoot = e.root;
+  auto newRoot = std::make_shared<engine_testing::TestRoot>();
+  newRoot->maskLayer = std::make_shared<kit::Shape>();
+  const Dynamic newMaster = sprite();
+  e.master->addChild(std::make_shared<kit::Sprite>());  // a scene layer, to move along
+  const size_t sceneLayers = size_t(e.master->numChildren());
+  const Dynamic newHud(std::make_shared<Layer>(-1, "__hud__", -1, 0.0, 0.0, 1.0, kit::BlendMode::Normal, nullptr));
+  const Dynamic newColor(std::make_shared<kit::Shape>());
+  const Dynamic newTransition = sprite(), newDebug = sprite(), newShader = sprite();
+  const Dynamic newG(std::make_shared<graphics::G>());
+  e.view.setStatsVisible(true);
+  const auto shownStats = e.view.stats;
+  const Dynamic newStats(std::make_shared<kit::StatsMeter>());
+  const auto oldWorld = e.physics.world;
+  const Dynamic newWorld(std::make_shared<physics::B2World>(0, 5));
+  // The engine's tree in its order, the mask on top.
+  auto treeIsInOrder = [&] {
+    EXPECT_EQ(childrenOf(*e.root),
+              (std::vector<const void*>{e.colorLayer.get(), e.master.get(), e.hudLayer.get(), e.transitionLayer.get(),
+                                        e.debugLayer.get(), e.shaderLayer.get(), e.root->maskLayer.get()}));
   };
 
-  }  // namespace written_fields
+  auto scene = std::make_shared<models::Scene>(5, "written");
+  const Dynamic sceneLayer(layerWith(nullptr));
+  const Dynamic animated(plainTile(2));
+  const KeptGameModel kept;
+  const auto model = kept.model;
+  const Dynamic sceneHeader(std::make_shared<models::Scene>(9, "header"));
 
-  // The fields scripts may write by name: each write is read back and has the
-  // effect a script relies on (the new display object in the old one's place,
-  // the new table the one looked up, the new cells the ones drawn).
-  TEST_F(PublishedNamesTest, FieldsWrittenByNameTakeEffect) {
-    using namespace written_fields;
-    const Dynamic subject(engine);
-    auto& e = *engine;
-    const auto oldRoot = e.root;
-    auto newRoot = std::make_shared<engine_testing::TestRoot>();
-    newRoot->maskLayer = std::make_shared<kit::Shape>();
-    const Dynamic newMaster = sprite();
-    e.master->addChild(std::make_shared<kit::Sprite>());  // a scene layer, to move along
-    const size_t sceneLayers = size_t(e.master->numChildren());
-    const Dynamic newHud(std::make_shared<Layer>(-1, "__hud__", -1, 0.0, 0.0, 1.0, kit::BlendMode::Normal, nullptr));
-    const Dynamic newColor(std::make_shared<kit::Shape>());
-    const Dynamic newTransition = sprite(), newDebug = sprite(), newShader = sprite();
-    const Dynamic newG(std::make_shared<graphics::G>());
-    e.view.setStatsVisible(true);
-    const auto shownStats = e.view.stats;
-    const Dynamic newStats(std::make_shared<kit::StatsMeter>());
-    const auto oldWorld = e.physics.world;
-    const Dynamic newWorld(std::make_shared<physics::B2World>(0, 5));
-    // The engine's tree in its order, the mask on top.
-    auto treeIsInOrder = [&] {
-      EXPECT_EQ(childrenOf(*e.root),
-                (std::vector<const void*>{e.colorLayer.get(), e.master.get(), e.hudLayer.get(), e.transitionLayer.get(),
-                                          e.debugLayer.get(), e.shaderLayer.get(), e.root->maskLayer.get()}));
-    };
+  auto tileset = std::make_shared<models::scene::Tileset>(1, 0, "tiles", 4, 2, 16, 16, true,
+                                                          std::vector<std::shared_ptr<Tile>>{plainTile(0, 3)});
+  const Dynamic sheet(std::make_shared<kit::Tileset>());
+  const Dynamic tile(plainTile(0));
+  const Dynamic autotileFormat(format());
+  const Dynamic variant(plainTile(0));
+  auto tiles = std::make_shared<TileLayer>(1, 16, 16, 3, 2);
+  auto layer = layerWith(tiles);
+  const auto actorShown = std::make_shared<kit::Sprite>();
+  layer->actorContainer->addChild(actorShown);
+  const Dynamic newTiles(std::make_shared<TileLayer>(1, 16, 16, 1, 1));
+  const Dynamic newContainer = sprite(), newOverlay = sprite();
+  auto sheetTilemap = std::make_shared<kit::Tilemap>(16, 16, sheet.as<kit::Tileset>());
+  const Dynamic symbol(std::make_shared<graphics::fonts::FontSymbol>());
+  const Dynamic label = make("com.quorvel.graphics.fonts.Label");
+  const Dynamic channel(e.channels.at(3));
 
-    auto scene = std::make_shared<models::Scene>(5, "written");
-    const Dynamic sceneLayer(layerWith(nullptr));
-    const Dynamic animated(plainTile(2));
-    const KeptGameModel kept;
-    const auto model = kept.model;
-    const Dynamic sceneHeader(std::make_shared<models::Scene>(9, "header"));
-
-    auto tileset = std::make_shared<models::scene::Tileset>(1, 0, "tiles", 4, 2, 16, 16, true,
-                                                            std::vector<std::shared_ptr<Tile>>{plainTile(0, 3)});
-    const Dynamic sheet(std::make_shared<kit::Tileset>());
-    const Dynamic tile(plainTile(0));
-    const Dynamic autotileFormat(format());
-    const Dynamic variant(plainTile(0));
-    auto tiles = std::make_shared<TileLayer>(1, 16, 16, 3, 2);
-    auto layer = layerWith(tiles);
-    const auto actorShown = std::make_shared<kit::Sprite>();
-    layer->actorContainer->addChild(actorShown);
-    const Dynamic newTiles(std::make_shared<TileLayer>(1, 16, 16, 1, 1));
-    const Dynamic newContainer = sprite(), newOverlay = sprite();
-    auto sheetTilemap = std::make_shared<kit::Tilemap>(16, 16, sheet.as<kit::Tileset>());
-    const Dynamic symbol(std::make_shared<graphics::fonts::FontSymbol>());
-    const Dynamic label = make("com.quorvel.graphics.fonts.Label");
-    const Dynamic channel(e.channels.at(3));
-
-    const std::vector<ClassNames> classes = {
+  const std::vector<ClassNames> classes = {
       {"com.quorvel.Engine",
        [&] { return subject; },
        {
@@ -1163,181 +1165,180 @@ TEST_F(PublishedNamesTest, TheShapeReadersOperationsAnswer) {
            {"channelNum", Access::Write, false, {Dynamic(5)}},
        }},
   };
-    for (const ClassNames& names : classes) walk(names);
-  }
+  for (const ClassNames& names : classes) walk(names);
+}
 
-  // A write of the wrong kind, or of null where the field cannot be empty, is
-  // a text error naming the field and what it wants, and the field keeps its
-  // value.
-  TEST_F(PublishedNamesTest, WritesOfTheWrongKindAreRefusedWithATextError) {
-    using namespace written_fields;
-    const Dynamic e(engine);
-    const std::string spriteClass = classOf(kit::Sprite::staticClass());
-    const KeptGameModel kept;
-    const auto model = kept.model;
-    auto tiles = std::make_shared<TileLayer>(1, 16, 16, 2, 2);
-    const Dynamic tile(plainTile());
-    struct Case {
-      Dynamic subject;
-      const char* field;
-      Dynamic value;
-      std::string message;
-    };
-    const std::vector<Case> cases = {
-        {e, "root", sprite(), "Field root of com.quorvel.Engine wants a com.quorvel.EngineRoot, not a " + spriteClass},
-        {e, "master", Dynamic(), "Field master of com.quorvel.Engine cannot be null"},
-        {e, "master", Dynamic(engine->hudLayer),
-         "Field master of com.quorvel.Engine cannot take another of the engine's display objects"},
-        {e, "hudLayer", sprite(),
-         "Field hudLayer of com.quorvel.Engine wants a com.quorvel.models.scene.Layer, not a " + spriteClass},
-        {e, "colorLayer", sprite(),
-         "Field colorLayer of com.quorvel.Engine wants a " + classOf(kit::Shape::staticClass()) + ", not a " +
-             spriteClass},
-        {e, "world", sprite(),
-         "Field world of com.quorvel.Engine wants a com.quorvel.physics.B2World, not a " + spriteClass},
-        {e, "g", Dynamic(3), "Field g of com.quorvel.Engine wants a com.quorvel.graphics.G, not an Int"},
-        {e, "stats", Dynamic("meter"),
-         "Field stats of com.quorvel.Engine wants a kit.display.StatsMeter, not a String"},
-        {Dynamic(std::make_shared<models::Scene>(1, "s")), "layers",
-         [] {
-           auto table = Dynamic::intMap();
-           table.asIntMap().items[1] = sprite();
-           return table;
-         }(),
-         "Field layers of com.quorvel.models.Scene wants a com.quorvel.models.scene.layers.RegularLayer, not a " +
-             spriteClass},
-        {Dynamic(model), "shapes",
-         [] {
-           auto table = Dynamic::intMap();
-           table.asIntMap().items[1] = Dynamic::array({point(0, 0), point(1, 0)});  // an edge
-           return table;
-         }(),
-         "Field shapes of com.quorvel.models.GameModel wants an IntMap of polygons, not an Array"},
-        {Dynamic(model), "groups", Dynamic::array({tile}),
-         "Field groups of com.quorvel.models.GameModel wants a com.quorvel.models.GroupDef, not a "
-         "com.quorvel.models.scene.Tile"},
-        {Dynamic(std::make_shared<models::scene::Tileset>(1, 0, "t", 2, 2, 16, 16, true,
-                                                          std::vector<std::shared_ptr<Tile>>{})),
-         "framesAcross", Dynamic(0), "Field framesAcross of com.quorvel.models.scene.Tileset wants 1 or more, not 0"},
-        {Dynamic(format()), "autotileArrayLength", Dynamic(300),
-         "Field autotileArrayLength of com.quorvel.models.scene.AutotileFormat wants 0 to 256, not 300"},
-        {tile, "autotiles", Dynamic::array({Dynamic()}),
-         "Field autotiles of com.quorvel.models.scene.Tile cannot be null"},
-        {Dynamic(layerWith(nullptr)), "overlay", Dynamic(),
-         "Field overlay of com.quorvel.models.scene.Layer cannot be null"},
-        {Dynamic(tiles), "rows", Dynamic::array({Dynamic::array({tile}), Dynamic::array({tile, Dynamic()})}),
-         "Field rows of com.quorvel.models.scene.TileLayer wants rows of one length"},
-        {Dynamic(tiles), "autotileData", Dynamic::array({Dynamic::array({Dynamic(1)})}),
-         "Field autotileData of com.quorvel.models.scene.TileLayer wants 2 rows of 2 values"},
-        {Dynamic(tiles), "numRows", Dynamic(-1),
-         "A grid of -1 by 2 cells for com.quorvel.models.scene.TileLayer is refused: at most 16777216 cells"},
-        {Dynamic(tiles), "numCols", Dynamic(1 << 30),
-         "A grid of 2 by 1073741824 cells for com.quorvel.models.scene.TileLayer is refused: at most 16777216 cells"},
-        {make("com.quorvel.graphics.fonts.BitmapFont"), "_point", Dynamic(),
-         "Field _point of com.quorvel.graphics.fonts.BitmapFont cannot be null"},
-        {make("com.quorvel.graphics.fonts.Label"), "_alpha", Dynamic("half"),
-         "Field _alpha of com.quorvel.graphics.fonts.Label wants a Float, not a String"},
-        {Dynamic(engine->channels.at(0)), "channelNum", Dynamic(32),
-         "Field channelNum of com.quorvel.models.SoundChannel wants 0 to 31, not 32"},
-    };
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.field) + " := " + c.value.toString());
-      const Dynamic before = c.subject.get(c.field);
-      std::string message;
-      try {
-        c.subject.set(c.field, c.value);
-      } catch (const runtime::Error& error) {
-        EXPECT_TRUE(error.isText());
-        message = error.value().toString();
-      }
-      EXPECT_EQ(message, c.message);
-      const Dynamic after = c.subject.get(c.field);
-      if (before.isObject() || before.isNull())
-        EXPECT_EQ(after.identity(), before.identity()) << "the field keeps its value";
-      else
-        EXPECT_EQ(after.toString(), before.toString()) << "the field keeps its value";
-    }
-    EXPECT_EQ(testing_support::errorOf([] {
-                make("com.quorvel.models.scene.TileLayer", {Dynamic(1), Dynamic(), Dynamic(4), Dynamic(-3)});
-              }),
-              "A grid of -3 by 4 cells for com.quorvel.models.scene.TileLayer is refused: at most 16777216 cells")
-        << "a tile layer made by name";
-    EXPECT_THROW(models::GameModel::staticClass().setStatic(
-                     "collisionMap", Dynamic::array({Dynamic::array({Dynamic(true)}),
-                                                     Dynamic::array({Dynamic(false), Dynamic(true)})})),
-                 runtime::Error)
-        << "a table that is not square";
-  }
-
-  // The drawing pass and the world's step hold what they work with: a write
-  // from inside them is refused, and they go on with what they had.
-  namespace written_fields {
-  struct WorldWriter {
-    static inline Dynamic engine;
-    static inline std::string refusal;
-    static void preSolve(b2Contact&, const b2Manifold&) {
-      if (!refusal.empty()) return;
-      try {
-        engine.set("world", Dynamic(std::make_shared<physics::B2World>(0, 0)));
-        refusal = "none";
-      } catch (const runtime::Error& e) {
-        refusal = e.value().toString();
-      }
-    }
+// A write of the wrong kind, or of null where the field cannot be empty, is
+// a text error naming the field and what it wants, and the field keeps its
+// value.
+TEST_F(PublishedNamesTest, WritesOfTheWrongKindAreRefusedWithATextError) {
+  using namespace written_fields;
+  const Dynamic e(engine);
+  const std::string spriteClass = classOf(kit::Sprite::staticClass());
+  const KeptGameModel kept;
+  const auto model = kept.model;
+  auto tiles = std::make_shared<TileLayer>(1, 16, 16, 2, 2);
+  const Dynamic tile(plainTile());
+  struct Case {
+    Dynamic subject;
+    const char* field;
+    Dynamic value;
+    std::string message;
   };
-  }  // namespace written_fields
-
-  TEST_F(PublishedNamesTest, WritesFromInsideTheDrawingPassOrTheWorldStepAreRefused) {
-    using namespace written_fields;
-    const Dynamic subject(engine);
-    const auto g = engine->g;
-    const auto transitionLayer = engine->transitionLayer;
-    std::vector<std::string> refusals;
-    engine->listeners.whenDrawingListeners = listOf([&](runtime::Args) {
-      for (const char* field : {"g", "transitionLayer", "root"}) {
-        try {
-          subject.set(field, field == std::string("root") ? Dynamic(std::make_shared<engine_testing::TestRoot>())
-                             : field == std::string("g")  ? Dynamic(std::make_shared<graphics::G>())
-                                                          : sprite());
-        } catch (const runtime::Error& e) {
-          refusals.push_back(e.value().toString());
-        }
-      }
-    });
-    engine->mainLoop.draw();
-    EXPECT_EQ(refusals, (std::vector<std::string>{
-                            "Field g of com.quorvel.Engine cannot be written while the frame is drawn",
-                            "Field transitionLayer of com.quorvel.Engine cannot be written while the frame is drawn",
-                            "Field root of com.quorvel.Engine cannot be written while the frame is drawn"}));
-    EXPECT_EQ(engine->g, g);
-    EXPECT_EQ(engine->transitionLayer, transitionLayer);
-    EXPECT_NO_THROW(subject.set("g", Dynamic(std::make_shared<graphics::G>()))) << "after the pass it may";
-
-    // Two boxes overlapping in the engine's world: its step meets them.
-    auto& world = *engine->physics.world;
-    for (float x : {0.0f, 0.5f}) {
-      physics::B2BodyDef def;
-      def.def.type = b2_dynamicBody;
-      def.def.position.Set(x, 0);
-      auto body = world.createBody(def, nullptr);
-      physics::B2FixtureDef fixture;
-      auto shape = std::make_shared<b2PolygonShape>();
-      shape->SetAsBox(0.5f, 0.5f);
-      fixture.setShape(shape);
-      world.createFixture(*body, fixture);
+  const std::vector<Case> cases = {
+      {e, "root", sprite(), "Field root of com.quorvel.Engine wants a com.quorvel.EngineRoot, not a " + spriteClass},
+      {e, "master", Dynamic(), "Field master of com.quorvel.Engine cannot be null"},
+      {e, "master", Dynamic(engine->hudLayer),
+       "Field master of com.quorvel.Engine cannot take another of the engine's display objects"},
+      {e, "hudLayer", sprite(),
+       "Field hudLayer of com.quorvel.Engine wants a com.quorvel.models.scene.Layer, not a " + spriteClass},
+      {e, "colorLayer", sprite(),
+       "Field colorLayer of com.quorvel.Engine wants a " + classOf(kit::Shape::staticClass()) + ", not a " +
+           spriteClass},
+      {e, "world", sprite(),
+       "Field world of com.quorvel.Engine wants a com.quorvel.physics.B2World, not a " + spriteClass},
+      {e, "g", Dynamic(3), "Field g of com.quorvel.Engine wants a com.quorvel.graphics.G, not an Int"},
+      {e, "stats", Dynamic("meter"), "Field stats of com.quorvel.Engine wants a kit.display.StatsMeter, not a String"},
+      {Dynamic(std::make_shared<models::Scene>(1, "s")), "layers",
+       [] {
+         auto table = Dynamic::intMap();
+         table.asIntMap().items[1] = sprite();
+         return table;
+       }(),
+       "Field layers of com.quorvel.models.Scene wants a com.quorvel.models.scene.layers.RegularLayer, not a " +
+           spriteClass},
+      {Dynamic(model), "shapes",
+       [] {
+         auto table = Dynamic::intMap();
+         table.asIntMap().items[1] = Dynamic::array({point(0, 0), point(1, 0)});  // an edge
+         return table;
+       }(),
+       "Field shapes of com.quorvel.models.GameModel wants an IntMap of polygons, not an Array"},
+      {Dynamic(model), "groups", Dynamic::array({tile}),
+       "Field groups of com.quorvel.models.GameModel wants a com.quorvel.models.GroupDef, not a "
+       "com.quorvel.models.scene.Tile"},
+      {Dynamic(std::make_shared<models::scene::Tileset>(1, 0, "t", 2, 2, 16, 16, true,
+                                                        std::vector<std::shared_ptr<Tile>>{})),
+       "framesAcross", Dynamic(0), "Field framesAcross of com.quorvel.models.scene.Tileset wants 1 or more, not 0"},
+      {Dynamic(format()), "autotileArrayLength", Dynamic(300),
+       "Field autotileArrayLength of com.quorvel.models.scene.AutotileFormat wants 0 to 256, not 300"},
+      {tile, "autotiles", Dynamic::array({Dynamic()}),
+       "Field autotiles of com.quorvel.models.scene.Tile cannot be null"},
+      {Dynamic(layerWith(nullptr)), "overlay", Dynamic(),
+       "Field overlay of com.quorvel.models.scene.Layer cannot be null"},
+      {Dynamic(tiles), "rows", Dynamic::array({Dynamic::array({tile}), Dynamic::array({tile, Dynamic()})}),
+       "Field rows of com.quorvel.models.scene.TileLayer wants rows of one length"},
+      {Dynamic(tiles), "autotileData", Dynamic::array({Dynamic::array({Dynamic(1)})}),
+       "Field autotileData of com.quorvel.models.scene.TileLayer wants 2 rows of 2 values"},
+      {Dynamic(tiles), "numRows", Dynamic(-1),
+       "A grid of -1 by 2 cells for com.quorvel.models.scene.TileLayer is refused: at most 16777216 cells"},
+      {Dynamic(tiles), "numCols", Dynamic(1 << 30),
+       "A grid of 2 by 1073741824 cells for com.quorvel.models.scene.TileLayer is refused: at most 16777216 cells"},
+      {make("com.quorvel.graphics.fonts.BitmapFont"), "_point", Dynamic(),
+       "Field _point of com.quorvel.graphics.fonts.BitmapFont cannot be null"},
+      {make("com.quorvel.graphics.fonts.Label"), "_alpha", Dynamic("half"),
+       "Field _alpha of com.quorvel.graphics.fonts.Label wants a Float, not a String"},
+      {Dynamic(engine->channels.at(0)), "channelNum", Dynamic(32),
+       "Field channelNum of com.quorvel.models.SoundChannel wants 0 to 31, not 32"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " := " + c.value.toString());
+    const Dynamic before = c.subject.get(c.field);
+    std::string message;
+    try {
+      c.subject.set(c.field, c.value);
+    } catch (const runtime::Error& error) {
+      EXPECT_TRUE(error.isText());
+      message = error.value().toString();
     }
-    const auto before = engine->physics.world;
-    const auto savedMap = models::GameModel::collisionMap();
-    models::GameModel::collisionMap().assign(4, std::vector<bool>(4, true));
-    WorldWriter::engine = subject;
-    WorldWriter::refusal.clear();
-    physics::B2ContactListener::s.preSolve = &WorldWriter::preSolve;
-    world.step();
-    physics::B2ContactListener::s.preSolve = nullptr;
-    models::GameModel::collisionMap() = savedMap;
-    WorldWriter::engine = Dynamic();
-    EXPECT_EQ(WorldWriter::refusal, "Field world of com.quorvel.Engine cannot be written while the world steps");
-    EXPECT_EQ(engine->physics.world, before);
+    EXPECT_EQ(message, c.message);
+    const Dynamic after = c.subject.get(c.field);
+    if (before.isObject() || before.isNull())
+      EXPECT_EQ(after.identity(), before.identity()) << "the field keeps its value";
+    else
+      EXPECT_EQ(after.toString(), before.toString()) << "the field keeps its value";
   }
+  EXPECT_EQ(testing_support::errorOf([] {
+              make("com.quorvel.models.scene.TileLayer", {Dynamic(1), Dynamic(), Dynamic(4), Dynamic(-3)});
+            }),
+            "A grid of -3 by 4 cells for com.quorvel.models.scene.TileLayer is refused: at most 16777216 cells")
+      << "a tile layer made by name";
+  EXPECT_THROW(models::GameModel::staticClass().setStatic(
+                   "collisionMap",
+                   Dynamic::array({Dynamic::array({Dynamic(true)}), Dynamic::array({Dynamic(false), Dynamic(true)})})),
+               runtime::Error)
+      << "a table that is not square";
+}
+
+// The drawing pass and the world's step hold what they work with: a write
+// from inside them is refused, and they go on with what they had.
+namespace written_fields {
+struct WorldWriter {
+  static inline Dynamic engine;
+  static inline std::string refusal;
+  static void preSolve(b2Contact&, const b2Manifold&) {
+    if (!refusal.empty()) return;
+    try {
+      engine.set("world", Dynamic(std::make_shared<physics::B2World>(0, 0)));
+      refusal = "none";
+    } catch (const runtime::Error& e) {
+      refusal = e.value().toString();
+    }
+  }
+};
+}  // namespace written_fields
+
+TEST_F(PublishedNamesTest, WritesFromInsideTheDrawingPassOrTheWorldStepAreRefused) {
+  using namespace written_fields;
+  const Dynamic subject(engine);
+  const auto g = engine->g;
+  const auto transitionLayer = engine->transitionLayer;
+  std::vector<std::string> refusals;
+  engine->listeners.whenDrawingListeners = listOf([&](runtime::Args) {
+    for (const char* field : {"g", "transitionLayer", "root"}) {
+      try {
+        subject.set(field, field == std::string("root") ? Dynamic(std::make_shared<engine_testing::TestRoot>())
+                           : field == std::string("g")  ? Dynamic(std::make_shared<graphics::G>())
+                                                        : sprite());
+      } catch (const runtime::Error& e) {
+        refusals.push_back(e.value().toString());
+      }
+    }
+  });
+  engine->mainLoop.draw();
+  EXPECT_EQ(refusals, (std::vector<std::string>{
+                          "Field g of com.quorvel.Engine cannot be written while the frame is drawn",
+                          "Field transitionLayer of com.quorvel.Engine cannot be written while the frame is drawn",
+                          "Field root of com.quorvel.Engine cannot be written while the frame is drawn"}));
+  EXPECT_EQ(engine->g, g);
+  EXPECT_EQ(engine->transitionLayer, transitionLayer);
+  EXPECT_NO_THROW(subject.set("g", Dynamic(std::make_shared<graphics::G>()))) << "after the pass it may";
+
+  // Two boxes overlapping in the engine's world: its step meets them.
+  auto& world = *engine->physics.world;
+  for (float x : {0.0f, 0.5f}) {
+    physics::B2BodyDef def;
+    def.def.type = b2_dynamicBody;
+    def.def.position.Set(x, 0);
+    auto body = world.createBody(def, nullptr);
+    physics::B2FixtureDef fixture;
+    auto shape = std::make_shared<b2PolygonShape>();
+    shape->SetAsBox(0.5f, 0.5f);
+    fixture.setShape(shape);
+    world.createFixture(*body, fixture);
+  }
+  const auto before = engine->physics.world;
+  const auto savedMap = models::GameModel::collisionMap();
+  models::GameModel::collisionMap().assign(4, std::vector<bool>(4, true));
+  WorldWriter::engine = subject;
+  WorldWriter::refusal.clear();
+  physics::B2ContactListener::s.preSolve = &WorldWriter::preSolve;
+  world.step();
+  physics::B2ContactListener::s.preSolve = nullptr;
+  models::GameModel::collisionMap() = savedMap;
+  WorldWriter::engine = Dynamic();
+  EXPECT_EQ(WorldWriter::refusal, "Field world of com.quorvel.Engine cannot be written while the world steps");
+  EXPECT_EQ(engine->physics.world, before);
+}
 
 }  // namespace
