@@ -348,10 +348,18 @@ void paintDefenderSprite(const Json& art, const Frame& f) {
     drawDefender(f.cr, f.width / 2.0, f.height / 2.0 + 4, f.width, c, f.index % 2 ? 1.0 : 0.0, 0);
 }
 
+// The bar runs along the frame's longer side: an upright frame holds it
+// standing, so that the orbit's quarter turn lays it along its course.
 void paintSpacerArray(const Json& art, const Frame& f) {
     cairo_t* cr = f.cr;
     Random rnd(static_cast<std::uint32_t>(intParam(art, "seed", 1)));
-    roundedRect(cr, 1, 6, f.width - 2, f.height - 12, 8);
+    const bool upright = f.height > f.width;
+    const int length = upright ? f.height : f.width, across = upright ? f.width : f.height;
+    if (upright) {  // drawn lying, then stood up: its start at the top
+        cairo_translate(cr, f.width, 0);
+        cairo_rotate(cr, M_PI / 2);
+    }
+    roundedRect(cr, 1, 6, length - 2, across - 12, 8);
     setColour(cr, rgb(0x24344F), 0.9);
     cairo_fill_preserve(cr);
     setColour(cr, rgb(0xA8C8FF));
@@ -359,8 +367,8 @@ void paintSpacerArray(const Json& art, const Frame& f) {
     cairo_stroke(cr);
     const char* names[] = {"Red", "Blue", "Orange", "Green", "Purple"};
     double x = 6;
-    for (int i = 0; x < f.width - 12; ++i) {
-        double y = f.height / 2.0;
+    for (int i = 0; x < length - 12; ++i) {
+        double y = across / 2.0;
         if (i % 2 == 0) {  // a repeat: a small diamond
             cairo_move_to(cr, x + 4, y - 6);
             cairo_line_to(cr, x + 8, y);

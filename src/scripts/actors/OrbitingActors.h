@@ -25,11 +25,17 @@ struct Orbit {
   double centreX, centreY;
 };
 
+// The array's frame stands upright, held at the middle of its left edge, so
+// the quarter turn lays it along its course with that edge outward: its
+// middle circles (cx, cy + 48) at 117 px. About (512, 136) and (512, 111.5)
+// it would cross the membrane, the second over the level's title too; 130
+// and 132 circle the highest point below them that keeps every corner
+// inside the player's circle (198 px about the screen's centre).
 inline constexpr std::array<Orbit, 5> orbits{{
     {52, 497, 191},
     {128, 510, 167},
-    {130, 512, 136},
-    {132, 512, 111.5},
+    {130, 512, 157},
+    {132, 512, 157},
     {134, 512, 167},
 }};
 

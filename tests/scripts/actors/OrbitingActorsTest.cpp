@@ -43,7 +43,7 @@ TEST_F(OrbitingActorsTest, EachMemberCirclesItsOwnCentre) {
     int typeId;
     double cx, cy;
   };
-  const Case cases[] = {{52, 497, 191}, {128, 510, 167}, {130, 512, 136}, {132, 512, 111.5}, {134, 512, 167}};
+  const Case cases[] = {{52, 497, 191}, {128, 510, 167}, {130, 512, 157}, {132, 512, 157}, {134, 512, 167}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typeId);
     auto a = create(c.typeId, 0, 0);
