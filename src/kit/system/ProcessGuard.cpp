@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <thread>
 
@@ -28,7 +29,6 @@ using Clock = std::chrono::steady_clock;
 // How long the main thread has to end by itself after a termination signal
 // or a lost display before the watcher ends the process.
 constexpr auto SIGNAL_GRACE = std::chrono::milliseconds(700);
-constexpr auto DISPLAY_GRACE = std::chrono::milliseconds(500);
 
 std::atomic<bool> terminating{false};
 std::atomic<int> exitStatus{0};
@@ -88,6 +88,36 @@ bool usesX11() {
   return display && *display && (!driver || std::strcmp(driver, "x11") == 0);
 }
 
+bool displayGone() {
+  if (displayFd < 0) return false;
+  pollfd fd = {displayFd, POLLRDHUP, 0};
+  return ::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLHUP | POLLRDHUP | POLLERR));
+}
+
+// The crash signals the display libraries raise when they go on over a
+// dead connection before noticing it.
+constexpr int CRASHES[] = {SIGSEGV, SIGBUS, SIGABRT};
+struct sigaction before[std::size(CRASHES)];
+
+// A crash with the display gone is the lost display's end; any other goes
+// on to what handled it before (the default, or a sanitizer's report).
+void onCrash(int signal) {
+  if (displayGone()) {
+    say("Error: The display went away; the game ends.\n");
+    _exit(DISPLAY_LOST_STATUS);
+  }
+  for (size_t i = 0; i < std::size(CRASHES); ++i)
+    if (CRASHES[i] == signal) sigaction(signal, &before[i], nullptr);
+}
+
+void watchCrashes() {
+  struct sigaction action {};
+  action.sa_handler = &onCrash;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_NODEFER;
+  for (size_t i = 0; i < std::size(CRASHES); ++i) sigaction(CRASHES[i], &action, &before[i]);
+}
+
 // A connection of the watcher's own, opened here on the main thread and
 // never used through the library again: only its end is watched.
 void openDisplayWatch() {
@@ -97,7 +127,19 @@ void openDisplayWatch() {
   // hands the errors it does not expect on to this one.
   x->setIOErrorHandler(&onDisplayIOError);
   x->setErrorHandler(&onDisplayError);
-  if (Display* display = x->openDisplay(nullptr)) displayFd = x->connectionNumber(display);
+  Display* display = x->openDisplay(nullptr);
+  if (!display) {
+    // The display named is not there: without a Wayland one to fall back
+    // on, SDL would go on without any window at all.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland && *wayland) return;
+    say("Error: The display cannot be opened (DISPLAY=");
+    say(std::getenv("DISPLAY"));
+    say("); the game ends.\n");
+    _exit(DISPLAY_LOST_STATUS);
+  }
+  displayFd = x->connectionNumber(display);
+  watchCrashes();
 }
 
 void watch() {
@@ -120,13 +162,11 @@ void watch() {
         farewell = "The game was asked to end and did not in time; it ends now.\n";
       }
     }
+    // Nothing of the game can go on without its display (the libraries
+    // may crash on the dead connection): the end comes at once.
     if (ready > 0 && count == 2 && (fds[1].revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL))) {
       say("Error: The display went away; the game ends.\n");
-      displayFd = -1;
-      exitStatus = DISPLAY_LOST_STATUS;
-      const auto soon = Clock::now() + DISPLAY_GRACE;
-      if (!deadline || soon < *deadline) deadline = soon;
-      farewell = "";
+      _exit(DISPLAY_LOST_STATUS);
     }
     if (deadline && Clock::now() >= *deadline) {
       say(farewell);

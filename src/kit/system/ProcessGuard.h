@@ -8,11 +8,12 @@
 // that (stuck in the error box, a long load, or inside the display library),
 // the watcher ends it itself with the current exit status. Under X11 the
 // watcher also holds a connection of its own to the display server: when
-// the server goes away it says so and ends the process unless the main
-// thread ends it first. An X IO error (the display lost under the main
-// thread) and an X protocol error (the window destroyed from outside) end
-// the process at once with a message; no teardown runs then, since it
-// would need the display.
+// the server goes away (or cannot be reached at start) it says so and ends
+// the process at once, and a crash of the display libraries over the dead
+// connection is reported as the lost display it is. An X IO error (the
+// display lost under the main thread) and an X protocol error (the window
+// destroyed from outside) end the process at once with a message. No
+// teardown runs on these ends: it would need the display.
 //
 // Depends on: POSIX signals and threads, libX11 loaded at run time. Does
 // not: tear anything down (the application does, on its way out).
