@@ -64,10 +64,15 @@ const Damage damages[] = {
     {"first scene's tiles of random bytes", "assets/data/scene-44.scn", fixture("junk.bin"), false},
     {"configuration that is not JSON", "config/game-config.json", fixture("not-json.json"), true},
     {"configuration claiming 3 GB", "config/game-config.json", sparse(3ull << 30), true},
-    {"sprite image that is an HDR file", "assets/graphics/1x/sprite-1003-0.png", fixture("hdr-named-png.png"), false},
-    {"sprite image claiming 30000 by 30000 pixels", "assets/graphics/1x/sprite-1003-0.png",
-     fixture("png-bomb-header.png"), false},
-    {"sprite image claiming 65535 by 1 pixels", "assets/graphics/1x/sprite-1003-0.png",
+    // The first scenes' images: sprites and a background.
+    {"sprite image that is an HDR file", "assets/graphics/1x/sprite-1163-0.png", fixture("hdr-named-png.png"), false},
+    {"sprite image claiming 30000 by 30000 pixels", "assets/graphics/1x/sprite-1163-0.png",
+     fixture("png-bomb-header.png"), true},
+    {"sprite image claiming 65535 by 1 pixels", "assets/graphics/1x/sprite-1163-0.png",
+     fixture("png-one-row-too-wide.png"), true},
+    {"background image claiming 65535 by 1 pixels", "assets/graphics/1x/background-2003-0.png",
+     fixture("png-one-row-too-wide.png"), true},
+    {"image of a later scene claiming 65535 by 1 pixels", "assets/graphics/1x/sprite-1003-0.png",
      fixture("png-one-row-too-wide.png"), false},
     {"default font image claiming 65535 by 1 pixels", "assets/graphics/default-font.png",
      fixture("png-one-row-too-wide.png"), false},
@@ -107,6 +112,10 @@ TEST_P(DamagedFilesTest, RunsOrEndsWithAnErrorNamingTheFile) {
   const bool named =
       err.find(name) != std::string::npos || err.find("Could not load " + stem + ".") != std::string::npos;
   EXPECT_TRUE(named) << damage.what << ": the error does not name " << name << "\n" << err;
+  // Nor does it blame the resource list for a fault of a file it names.
+  if (name != "resources.vrk") {
+    EXPECT_EQ(err.find("Could not read assets/data/resources.vrk"), std::string::npos) << damage.what << "\n" << err;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedFilesTest, ::testing::ValuesIn(damages),
