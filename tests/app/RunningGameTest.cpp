@@ -428,6 +428,7 @@ TEST_F(RunningGameTest, TearingDownLeavesNothingOfTheGameForStaticDestruction) {
   const std::weak_ptr<quorvel::models::GameModel> model = quorvel::models::GameModel::s.instance;
   ASSERT_FALSE(engine.expired());
   ASSERT_NE(Engine::s.engine->scenes.scene, nullptr);
+  kit::AudioDevice::available();  // open, as the first sound opens it
   ApplicationMain::tearDown();
   EXPECT_TRUE(engine.expired()) << "the engine outlives the way out";
   EXPECT_TRUE(sprite.expired()) << "the main sprite outlives the way out";
