@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <optional>
 #include <thread>
@@ -142,6 +144,17 @@ void openDisplayWatch() {
   watchCrashes();
 }
 
+// The processes this one started (SDL shows its message box in a child
+// process and waits for it): a forced end takes them along, or the box
+// would stay on the screen with no game behind it.
+void endChildren() {
+  std::error_code failed;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", failed)) {
+    std::ifstream children(task.path() / "children");
+    for (pid_t child = 0; children >> child;) kill(child, SIGKILL);
+  }
+}
+
 void watch() {
   std::optional<Clock::time_point> deadline;
   const char* farewell = "";
@@ -170,6 +183,7 @@ void watch() {
     }
     if (deadline && Clock::now() >= *deadline) {
       say(farewell);
+      endChildren();
       _exit(exitStatus.load());
     }
   }

@@ -10,7 +10,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <thread>
 
 namespace {
@@ -93,6 +96,36 @@ TEST(ProcessGuardTest, AProcessThatDoesNotEndIsEndedWithinASecondWithItsStatus) 
     EXPECT_EQ(ending.status, c.expected) << c.what;
     EXPECT_LT(ending.took, 1s) << c.what;
   }
+}
+
+// True while the process runs (a zombie waiting for its parent does not).
+bool runs(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), {});
+  const auto end = text.rfind(')');
+  return end != std::string::npos && end + 2 < text.size() && text[end + 2] != 'Z' && text[end + 2] != 'X';
+}
+
+// As SDL's message box, which runs in a child process the game waits for.
+TEST(ProcessGuardTest, AForcedEndTakesTheProcessesItStartedAlong) {
+  int helper[2];
+  ASSERT_EQ(pipe(helper), 0);
+  const Ending ending = signalGuardedChild(SIGTERM, [&] {
+    const pid_t box = fork();
+    if (box == 0) {
+      for (;;) pause();
+    }
+    if (write(helper[1], &box, sizeof box) != sizeof box) _exit(122);
+    kit::process::setExitStatus(-1);
+    for (;;) pause();
+  });
+  pid_t box = 0;
+  ASSERT_EQ(read(helper[0], &box, sizeof box), static_cast<ssize_t>(sizeof box));
+  EXPECT_EQ(ending.status, 255);
+  const auto until = Clock::now() + 2s;
+  while (runs(box) && Clock::now() < until) std::this_thread::sleep_for(10ms);
+  EXPECT_FALSE(runs(box)) << "the box's process outlived the game";
+  if (runs(box)) kill(box, SIGKILL);
 }
 
 }  // namespace
