@@ -1,11 +1,15 @@
 // The process entry: starts the runtime's class-wide state, layer by layer,
 // then hands over to the application entry. An error that escapes either
-// shows the "Error" box and ends the process with -1.
+// shows the "Error" box and ends the process with -1; every way out tears
+// the game down first (see ApplicationMain::tearDown).
 #include "app/ApplicationMain.h"
 #include "app/Process.h"
+#include "kit/system/ProcessGuard.h"
 #include "runtime/Runtime.h"
 
 int main() {
+  // Before any thread starts: termination signals and a lost display.
+  kit::process::guard();
   return app::runGuarded([] {
     runtime::initialize({app::startup});
     app::ApplicationMain::main();

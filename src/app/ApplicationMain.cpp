@@ -1,11 +1,14 @@
 #include "app/ApplicationMain.h"
 
+#include <stdexcept>
+
 #include "app/ManifestResources.h"
 #include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/input/Input.h"
 #include "com/quorvel/settings/Config.h"
 #include "com/quorvel/utils/Utils.h"
 #include "kit/Lib.h"
+#include "kit/media/AudioDevice.h"
 #include "kit/system/FileSystem.h"
 #include "kit/tween/Actuate.h"
 #include "runtime/ClassBuilder.h"
@@ -116,6 +119,7 @@ void ApplicationMain::configure(const std::string& configText) {
 }
 
 void ApplicationMain::create(const Dynamic& config) {
+  kit::Application::beforeExit = &ApplicationMain::tearDown;
   open(config);
   const int result = s.app->exec();
   kit::Application::exit(result);
@@ -156,6 +160,10 @@ void ApplicationMain::open(const Dynamic& config) {
     if (s.preloader) s.preloader->update(loaded, total);
   });
   libraries.onComplete.push_back([] {
+    // Every file of the game is in its one library: without it the game
+    // cannot start, so it ends with the reason (no frame guard holds this).
+    if (s.app && !s.app->preloader().failures().empty())
+      throw std::runtime_error(s.app->preloader().failures().front());
     if (s.preloader) s.preloader->start();
   });
   for (const auto& library : ManifestResources::preloadLibraries) libraries.addLibrary(library);
@@ -177,6 +185,18 @@ void ApplicationMain::reloadGame() {
   s.universal = std::make_shared<Universal>();
   kit::Lib::current()->addChild(s.universal);
   s.universal->preloaderComplete();
+}
+
+void ApplicationMain::tearDown() {
+  // The restart's reset drops the engine and its scene first, then every
+  // class's state; its own last step only re-wires the tween clock.
+  runtime::restartAll();
+  const auto& root = kit::Lib::current();
+  if (s.universal && s.universal->parent()) root->removeChild(s.universal);
+  s.universal = nullptr;
+  s.preloader = nullptr;
+  while (root->numChildren() > 0) root->removeChildAt(0);
+  kit::AudioDevice::shutdown();
 }
 
 }  // namespace app

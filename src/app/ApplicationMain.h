@@ -45,6 +45,13 @@ class ApplicationMain : public runtime::Object {
   // play tests drive them step by step).
   static void open(const runtime::Dynamic& config);
   static void reloadGame();
+  // Ends the game's objects in the reverse order of their making, while
+  // everything they use still exists: the engine with its scene, every
+  // class's state (saved data written), the display tree, the sound. The
+  // window goes last, with the application. Every way out of the process
+  // runs it before static destruction, which would otherwise free them in
+  // an order of its own.
+  static void tearDown();
 
   // The window and context attributes `create` starts from.
   static kit::WindowAttributesPtr windowAttributes();

@@ -9,6 +9,7 @@
 #include "kit/KitStartup.h"
 #include "kit/app/Application.h"
 #include "kit/system/ErrorBox.h"
+#include "kit/system/ProcessGuard.h"
 #include "runtime/Class.h"
 #include "runtime/Error.h"
 #include "runtime/Restart.h"
@@ -27,10 +28,12 @@ void startup() {
   runtime::registerRestart("ApplicationMain", &ApplicationMain::afterRestart);
 }
 
-int runGuarded(const std::function<void()>& body) {
+namespace {
+
+// Shows the error being handled in the "Error" box.
+void showHandledError() {
   try {
-    body();
-    return 0;
+    throw;
   } catch (const runtime::Error& e) {
     kit::showErrorBox("Error", e.value().toString());
   } catch (const std::exception& e) {
@@ -38,6 +41,21 @@ int runGuarded(const std::function<void()>& body) {
   } catch (...) {
     kit::showErrorBox("Error", "Unknown error");
   }
+}
+
+}  // namespace
+
+int runGuarded(const std::function<void()>& body) {
+  try {
+    body();
+    return 0;
+  } catch (...) {
+    // A termination signal while the box is up ends with this status.
+    kit::process::setExitStatus(-1);
+    showHandledError();
+  }
+  // The game's objects go now, before static destruction would free them
+  // in an order of its own.
   kit::Application::closeWindow();
   return -1;
 }

@@ -40,10 +40,12 @@
 #include "kit/events/KeyboardEvent.h"
 #include "kit/input/KeyCodes.h"
 #include "kit/input/SdlInput.h"
+#include "kit/media/AudioDevice.h"
 #include "kit/tween/Actuate.h"
 #include "runtime/Class.h"
 #include "runtime/Restart.h"
 #include "runtime/Startup.h"
+#include "support/ChildTest.h"
 #include "support/TempFolder.h"
 #include "support/TraceCapture.h"
 
@@ -406,6 +408,34 @@ TEST_F(RunningGameTest, AMissingInitialSceneEndsTheGameInTheErrorBoxWithMinusOne
     EXPECT_EQ(app::runGuarded(c.run), -1);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string("Error: ") + c.message + "\n");
   }
+}
+
+// The way out frees the game's objects while what they use still exists:
+// nothing of the engine, its scene, the display tree or the game data is
+// left for static destruction, whose order frees the display root before
+// the engine that still used it. Run in a child: the sound device closes.
+TEST_F(RunningGameTest, TearingDownLeavesNothingOfTheGameForStaticDestruction) {
+  if (!testing_support::inChild()) {
+    EXPECT_EQ(
+        testing_support::runTestInChild("RunningGameTest.TearingDownLeavesNothingOfTheGameForStaticDestruction", {}),
+        0);
+    return;
+  }
+  frame(25);
+  const std::weak_ptr<Engine> engine = Engine::s.engine;
+  const std::weak_ptr<Universal> sprite = ApplicationMain::s.universal;
+  const std::weak_ptr<quorvel::io::Data> data = quorvel::io::Data::s.instance;
+  const std::weak_ptr<quorvel::models::GameModel> model = quorvel::models::GameModel::s.instance;
+  ASSERT_FALSE(engine.expired());
+  ASSERT_NE(Engine::s.engine->scenes.scene, nullptr);
+  kit::AudioDevice::available();  // open, as the first sound opens it
+  ApplicationMain::tearDown();
+  EXPECT_TRUE(engine.expired()) << "the engine outlives the way out";
+  EXPECT_TRUE(sprite.expired()) << "the main sprite outlives the way out";
+  EXPECT_TRUE(data.expired()) << "the game data outlives the way out";
+  EXPECT_TRUE(model.expired()) << "the game model outlives the way out";
+  EXPECT_EQ(kit::Lib::current()->numChildren(), 0);
+  EXPECT_EQ(kit::AudioDevice::description(), "closed");
 }
 
 }  // namespace

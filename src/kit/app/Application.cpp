@@ -9,6 +9,7 @@
 #include "kit/media/AudioDevice.h"
 #include "kit/net/HttpClient.h"
 #include "kit/system/Future.h"
+#include "kit/system/ProcessGuard.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "runtime/Trace.h"
@@ -99,6 +100,8 @@ bool Application::frame(bool present) {
   SDL_Event event;
   // Each event on its own: a listener that fails on one loses no other.
   while (SDL_PollEvent(&event)) inFrameGuard([&] { handle(event); });
+  // A termination signal ends the game as the close button does.
+  if (process::terminationRequested()) quit(0);
   if (!running_) return false;
   // Sounds that ended since the last frame report it here, on this thread.
   inFrameGuard([] { AudioDevice::poll(); });
@@ -137,7 +140,29 @@ int Application::exec() {
   return exitCode_;
 }
 
+std::function<void()> Application::beforeExit;
+
+namespace {
+
+void runBeforeExit() {
+  // Moved out first: it runs once, however the process ends.
+  const auto teardown = std::move(Application::beforeExit);
+  Application::beforeExit = nullptr;
+  if (!teardown) return;
+  // The process ends whatever happens here: a failure is said, not thrown.
+  try {
+    teardown();
+  } catch (const runtime::Error& e) {
+    std::fprintf(stderr, "Error while ending the game: %s\n", e.value().toString().c_str());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "Error while ending the game: %s\n", e.what());
+  }
+}
+
+}  // namespace
+
 void Application::closeWindow() {
+  runBeforeExit();
   if (running && running->window_) running->window_->close();
 }
 
@@ -146,8 +171,9 @@ void Application::exit(int exitCode) {
     auto event = std::make_shared<Event>(EXIT, false, true);
     running->dispatchEvent(event);
     if (event->isDefaultPrevented()) return;
-    if (running->window_) running->window_->close();
   }
+  runBeforeExit();
+  if (running && running->window_) running->window_->close();
   SDL_Quit();
   std::fflush(stdout);
   std::fflush(stderr);

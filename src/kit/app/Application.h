@@ -70,6 +70,9 @@ class Application : public EventDispatcher {
   static void closeWindow();
   // The platform's exit; returns only when an exit listener cancels it.
   static void exit(int exitCode);
+  // What the layers above end before the window closes on the way out (set
+  // by the application entry); run once by `exit` and `closeWindow`.
+  static std::function<void()> beforeExit;
 
  private:
   void handle(const SDL_Event& event);

@@ -41,7 +41,8 @@ void LibraryPreloader::step() {
         total_ += static_cast<int>(jobs_.size() - before);
       } catch (const runtime::Error& e) {
         if (!e.isText()) throw;
-        runtime::trace("Could not load the asset library " + job.name + ": " + e.value().toString());
+        failures_.push_back("Could not load the asset library " + job.name + ": " + e.value().toString());
+        runtime::trace(failures_.back());
       }
     }
     ++loaded_;

@@ -3,8 +3,9 @@
 // LibraryPreloader loads asset libraries (given, or by name through
 // Assets.libraryPaths) and the images their preload tables mark, one piece
 // per frame of the event loop, reporting progress (loaded, total) and then
-// completion once. A library that cannot be read is traced and skipped, so
-// start-up goes on.
+// completion once. A library that cannot be read is traced, kept among the
+// failures and skipped, so start-up goes on (its owner decides whether the
+// application can do without it).
 //
 // Preloader wraps a loading-screen sprite: it shows the sprite under the
 // display root, forwards progress to it as "progress" events, and on
@@ -35,6 +36,8 @@ class LibraryPreloader {
   void finish();
   bool loading() const { return loading_; }
   bool complete() const { return complete_; }
+  // Why each library that could not be read was skipped, in order.
+  const std::vector<std::string>& failures() const { return failures_; }
 
   std::vector<std::function<void(int loaded, int total)>> onProgress;
   std::vector<std::function<void()>> onComplete;
@@ -48,6 +51,7 @@ class LibraryPreloader {
   std::vector<AssetLibraryPtr> libraries_;
   std::vector<std::string> names_;
   std::deque<Job> jobs_;
+  std::vector<std::string> failures_;
   int loaded_ = 0, total_ = 0;
   bool loading_ = false, complete_ = false;
 };

@@ -5,6 +5,7 @@
 #include "kit/Lib.h"
 #include "kit/gl/GLTexture.h"
 #include "kit/gl/Renderer.h"
+#include "kit/system/ProcessGuard.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 
@@ -64,6 +65,8 @@ Window::Window(const WindowAttributesPtr& attributes) : attributes_(attributes) 
   window_ = SDL_CreateWindow(attributes_->title.c_str(), position(attributes_->x), position(attributes_->y),
                              attributes_->width, attributes_->height, flags);
   if (!window_) fail("Could not create the window");
+  // The display is open now; a loss of it ends the game with a message.
+  process::claimDisplayErrors();
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
     SDL_DestroyWindow(window_);

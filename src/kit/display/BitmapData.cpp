@@ -111,6 +111,15 @@ void refuseBeyondDecodeLimit(int width, int height, const std::string& name) {
                      " pixels an image of the game may have");
 }
 
+// A side longer than any image may have is refused before the pixel count:
+// the message names the file and the limit, where stb's would name neither.
+void refuseBeyondSideLimit(int width, int height, const std::string& name) {
+  if (width <= BitmapData::MAX_SIDE && height <= BitmapData::MAX_SIDE) return;
+  runtime::throwText(name + ": an image of " + std::to_string(width) + " by " + std::to_string(height) +
+                     " pixels has a side longer than the " + std::to_string(BitmapData::MAX_SIDE) +
+                     " pixels an image of the game may have");
+}
+
 // stb's pixels, freed on every way out of a decode.
 struct StbImageFree {
   void operator()(unsigned char* pixels) const { stbi_image_free(pixels); }
@@ -595,7 +604,7 @@ std::shared_ptr<BitmapData> BitmapData::decodePNG(std::span<const uint8_t> bytes
   // gigabytes.
   if (const auto size = pngHeaderSize(bytes)) {
     const auto side = [](uint32_t v) { return static_cast<int>(std::min<uint32_t>(v, INT32_MAX)); };
-    refuseOversizedImage(side(size->first), side(size->second));
+    refuseBeyondSideLimit(side(size->first), side(size->second), name);
     refuseBeyondDecodeLimit(side(size->first), side(size->second), name);
   }
   if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) {

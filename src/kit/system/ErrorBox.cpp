@@ -17,10 +17,15 @@ bool headless() {
 }
 
 void showErrorBox(const std::string& title, const std::string& message) {
-  if (!headless() && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0)
-    return;
+  // Written to standard error as well: the box is gone once closed, and a
+  // box that cannot be shown leaves only this.
   std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
   std::fflush(stderr);
+  if (headless()) return;
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) != 0) {
+    std::fprintf(stderr, "The error box could not be shown: %s\n", SDL_GetError());
+    std::fflush(stderr);
+  }
 }
 
 }  // namespace kit

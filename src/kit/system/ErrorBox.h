@@ -1,5 +1,6 @@
-// The modal error box of a fatal failure: SDL's message box, or standard
-// error where no display exists (headless runs, tests).
+// The modal error box of a fatal failure: SDL's message box where a display
+// exists; the message goes to standard error in every case (headless runs,
+// tests, logs).
 //
 // Depends on: SDL2. Does not: end the process.
 #pragma once

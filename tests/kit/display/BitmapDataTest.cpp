@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,26 +43,39 @@ TEST(BitmapDataTest, BytesThatAreNoImageGiveNull) {
 // The files hold a header and no pixels: decoding one gives null, so the
 // size error shows the size was refused before decoding began.
 TEST(BitmapDataTest, AnImageLargerThanTheLimitsIsRefusedFromItsHeader) {
+  // Each refusal names the file (or "A PNG image" for bytes) and the limit
+  // the header breaks: a side longer than 16384 pixels, or more pixels than
+  // a decoded image may have.
+  const auto tooLong = [](const std::string& name, int w, int h) {
+    return name + ": an image of " + std::to_string(w) + " by " + std::to_string(h) +
+           " pixels has a side longer than the 16384 pixels an image of the game may have";
+  };
+  const auto tooMany = [](const std::string& name, int w, int h) {
+    return name + ": an image of " + std::to_string(w) + " by " + std::to_string(h) + " pixels is more than the " +
+           std::to_string(kit::file_limits::MAX_DECODED_PIXELS) + " pixels an image of the game may have";
+  };
+  using Message = std::function<std::string(const std::string&, int, int)>;
   const struct {
     const char* what;
-    std::vector<uint8_t> bytes;
-    std::string error;
+    int width, height;
+    Message error;
   } cases[] = {
-      {"a PNG one pixel too wide", testing_support::pngHeaderClaiming(16385, 4096),
-       "An image of 16385 by 4096 pixels is too large"},
-      {"a PNG one pixel too tall", testing_support::pngHeaderClaiming(1, 16385),
-       "An image of 1 by 16385 pixels is too large"},
-      {"a PNG with one row too many pixels", testing_support::pngHeaderClaiming(16384, 4097),
-       "An image of 16384 by 4097 pixels is too large"},
+      {"a PNG one pixel too wide", 16385, 4096, tooLong},
+      {"a PNG one pixel too tall", 1, 16385, tooLong},
+      {"a PNG of one row, too wide", 65535, 1, tooLong},
+      {"a PNG with one row too many pixels", 16384, 4097, tooMany},
   };
   testing_support::TempFolder folder;
   const std::string path = (folder.path() / "image.png").string();
   for (const auto& c : cases) {
+    const auto bytes = testing_support::pngHeaderClaiming(c.width, c.height);
     std::shared_ptr<BitmapData> image;
-    EXPECT_EQ(errorOf([&] { image = BitmapData::fromBytes(c.bytes); }), c.error) << c.what;
+    EXPECT_EQ(errorOf([&] { image = BitmapData::fromBytes(bytes); }), c.error("A PNG image", c.width, c.height))
+        << c.what;
     EXPECT_EQ(image, nullptr) << c.what;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size());
-    EXPECT_EQ(errorOf([&] { image = BitmapData::fromFile(path); }), c.error) << c.what << " read from a file";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    EXPECT_EQ(errorOf([&] { image = BitmapData::fromFile(path); }), c.error(path, c.width, c.height))
+        << c.what << " read from a file";
   }
 }
 

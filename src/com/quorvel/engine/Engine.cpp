@@ -8,6 +8,7 @@
 #include "com/quorvel/graphics/transitions/Transition.h"
 #include "com/quorvel/input/Input.h"
 #include "com/quorvel/io/Data.h"
+#include "com/quorvel/io/DataLoadError.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/scene/Layer.h"
@@ -227,9 +228,16 @@ void Engine::begin(int initSceneID) {
   input::Input::define(Engine::kept.INTERNAL_CTRL, std::vector<int>{17});
   Engine::s.landscape = settings::Config::s.landscape;
   EngineScreen::takeLogicalSize(EngineRoot::s.logicalWidth, EngineRoot::s.logicalHeight);
-  io::Data::get();
-  auto model = models::GameModel::get();
-  model->loadScenes();
+  std::shared_ptr<models::GameModel> model;
+  try {
+    io::Data::get();
+    model = models::GameModel::get();
+    model->loadScenes();
+  } catch (const runtime::Error& e) {
+    // Without its data the game cannot start: every frame would fail again.
+    if (!e.isText()) throw;
+    throw io::DataLoadError(e.value().toString());
+  }
   for (const auto& [id, atlas] : model->atlases)
     if (atlas->active) atlasesToLoad.asIntMap().items[id] = id;
   g = std::make_shared<graphics::G>();

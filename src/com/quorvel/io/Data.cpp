@@ -103,6 +103,15 @@ void Data::loadAll() {
   readingFile(RESOURCES_FILE, [this] { scanResourceVrk(); });
 }
 
+// True when an error's text starts with the path of an image file (the
+// image decoder's errors do: "PATH: ..." or "PATH is ...").
+static bool namesAnImage(const std::string& text) {
+  const auto end = text.find_first_of(": ");
+  if (end == std::string::npos) return false;
+  const std::string path = text.substr(0, end);
+  return path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
+}
+
 // The indexes, the models and the behaviours are read from records of one
 // file: a fault found there names the file it lies in.
 void Data::readingFile(const char* file, const std::function<void()>& read) {
@@ -112,6 +121,8 @@ void Data::readingFile(const char* file, const std::function<void()>& read) {
     if (!e.isText()) throw;
     const std::string text = e.value().toString();
     if (text.rfind("Data - ", 0) == 0) throw;
+    // An image's own error names the image, which is the file at fault.
+    if (namesAnImage(text)) runtime::throwText("Data - " + text);
     runtime::throwText("Data - Could not read " + std::string(file) + ": " + text);
   }
 }

@@ -300,7 +300,10 @@ TEST_F(ScriptWeb, AnImageReplyLargerThanTheImageLimitsIsTracedNotDelivered) {
   quorvel::api::ScriptWeb::loadImageFromURL(url, countingListener());
   runFramesUntilIdle();
   EXPECT_EQ(calls, 0);
-  EXPECT_TRUE(traces.contains("loadImageFromURL: An image of 16385 by 4096 pixels is too large: " + url));
+  EXPECT_TRUE(
+      traces.contains("loadImageFromURL: A PNG image: an image of 16385 by 4096 pixels has a side longer than "
+                      "the 16384 pixels an image of the game may have: " +
+                      url));
 }
 
 TEST_F(ScriptWeb, SimpleTweetOpensTheStatusPageWithTheTextAsOneValue) {

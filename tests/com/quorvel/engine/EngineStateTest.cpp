@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "com/quorvel/io/DataLoadError.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "runtime/Class.h"
 #include "runtime/Error.h"
@@ -47,8 +48,10 @@ TEST_F(EngineStateTest, MissingGameDataStopsTheStartWithTheFileNamed) {
   try {
     start();
     FAIL() << "started without its resources";
-  } catch (const runtime::Error& e) {
-    EXPECT_EQ(e.value().toString(), "Data - Could not load resources. Check your logs for a possible cause.");
+  } catch (const quorvel::io::DataLoadError& e) {
+    // Not a script-level error: no frame guard may swallow it and leave a
+    // game without its data running.
+    EXPECT_STREQ(e.what(), "Data - Could not load resources. Check your logs for a possible cause.");
   }
   EXPECT_EQ(quorvel::io::Data::s.instance, nullptr);
 }

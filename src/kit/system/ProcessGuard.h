@@ -1,0 +1,38 @@
+// The process's guard against ends from outside: a termination signal
+// (SIGTERM, SIGINT, SIGHUP) and a display that goes away.
+//
+// `guard()` runs first in the process, before any thread exists: it blocks
+// the termination signals in every thread and hands them to a watcher
+// thread, which only sets a flag that the event loop reads (it then ends
+// like a close request). When the process has not ended a short grace after
+// that (stuck in the error box, a long load, or inside the display library),
+// the watcher ends it itself with the current exit status, and the child
+// processes it started with it (SDL's message box runs in one). Under X11 the
+// watcher also holds a connection of its own to the display server: when
+// the server goes away (or cannot be reached at start) it says so and ends
+// the process at once, and a crash of the display libraries over the dead
+// connection is reported as the lost display it is. An X IO error (the
+// display lost under the main thread) and an X protocol error (the window
+// destroyed from outside) end the process at once with a message. No
+// teardown runs on these ends: it would need the display.
+//
+// Depends on: POSIX signals and threads, libX11 loaded at run time. Does
+// not: tear anything down (the application does, on its way out).
+#pragma once
+
+namespace kit::process {
+
+// The exit status of an end the watcher forces: a termination signal keeps
+// the game's status (0 unless a fatal error is being shown).
+inline constexpr int DISPLAY_LOST_STATUS = 255;
+
+void guard();
+// True once a termination signal arrived.
+bool terminationRequested();
+// The status a forced end uses from now on (the fatal error path sets -1).
+void setExitStatus(int status);
+// Takes back the X error handlers after the display library was started
+// (SDL may set its own when it opens the display).
+void claimDisplayErrors();
+
+}  // namespace kit::process

@@ -1,0 +1,131 @@
+// The process guard in a child process of its own: a termination signal
+// reaches the loop as a flag, and a process that does not end by itself
+// (as one showing the error box does not) is ended after a short grace with
+// the status it set.
+#include "kit/system/ProcessGuard.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// What a guarded child did after the signal: its exit status (or -1000 -
+// the signal that ended it) and how long it took.
+struct Ending {
+  int status = -2000;
+  Clock::duration took{};
+};
+
+// Runs `body` in a guarded child, sends it `signal` once it is ready, and
+// waits up to three seconds for its end.
+Ending signalGuardedChild(int signal, const std::function<void()>& body) {
+  int ready[2];
+  if (pipe(ready) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    kit::process::guard();
+    const char byte = 1;
+    if (write(ready[1], &byte, 1) != 1) _exit(120);
+    body();
+    _exit(121);
+  }
+  char byte = 0;
+  if (read(ready[0], &byte, 1) != 1) return {};
+  close(ready[0]);
+  close(ready[1]);
+  const auto sent = Clock::now();
+  kill(pid, signal);
+  Ending ending;
+  while (Clock::now() - sent < 3s) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      ending.took = Clock::now() - sent;
+      ending.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - WTERMSIG(status);
+      return ending;
+    }
+    std::this_thread::sleep_for(5ms);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return ending;
+}
+
+// A loop that checks the flag, as the event loop does each frame.
+void loopUntilAskedToEnd() {
+  for (int frame = 0; frame < 1000; ++frame) {
+    if (kit::process::terminationRequested()) _exit(7);
+    std::this_thread::sleep_for(10ms);
+  }
+}
+
+TEST(ProcessGuardTest, ATerminationSignalReachesTheLoopAsAFlag) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    const Ending ending = signalGuardedChild(signal, loopUntilAskedToEnd);
+    EXPECT_EQ(ending.status, 7) << "signal " << signal;
+    EXPECT_LT(ending.took, 500ms) << "signal " << signal;
+  }
+}
+
+TEST(ProcessGuardTest, AProcessThatDoesNotEndIsEndedWithinASecondWithItsStatus) {
+  const struct {
+    const char* what;
+    int status;
+    int expected;
+  } cases[] = {
+      {"showing the fatal error (-1)", -1, 255},
+      {"running normally", 0, 0},
+  };
+  for (const auto& c : cases) {
+    const Ending ending = signalGuardedChild(SIGTERM, [&] {
+      kit::process::setExitStatus(c.status);
+      // Blocked as in a modal box: nothing here looks at the flag.
+      for (;;) pause();
+    });
+    EXPECT_EQ(ending.status, c.expected) << c.what;
+    EXPECT_LT(ending.took, 1s) << c.what;
+  }
+}
+
+// True while the process runs (a zombie waiting for its parent does not).
+bool runs(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), {});
+  const auto end = text.rfind(')');
+  return end != std::string::npos && end + 2 < text.size() && text[end + 2] != 'Z' && text[end + 2] != 'X';
+}
+
+// As SDL's message box, which runs in a child process the game waits for.
+TEST(ProcessGuardTest, AForcedEndTakesTheProcessesItStartedAlong) {
+  int helper[2];
+  ASSERT_EQ(pipe(helper), 0);
+  const Ending ending = signalGuardedChild(SIGTERM, [&] {
+    const pid_t box = fork();
+    if (box == 0) {
+      for (;;) pause();
+    }
+    if (write(helper[1], &box, sizeof box) != sizeof box) _exit(122);
+    kit::process::setExitStatus(-1);
+    for (;;) pause();
+  });
+  pid_t box = 0;
+  ASSERT_EQ(read(helper[0], &box, sizeof box), static_cast<ssize_t>(sizeof box));
+  EXPECT_EQ(ending.status, 255);
+  const auto until = Clock::now() + 2s;
+  while (runs(box) && Clock::now() < until) std::this_thread::sleep_for(10ms);
+  EXPECT_FALSE(runs(box)) << "the box's process outlived the game";
+  if (runs(box)) kill(box, SIGKILL);
+}
+
+}  // namespace

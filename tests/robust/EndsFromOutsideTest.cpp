@@ -1,0 +1,96 @@
+// The real game ended from outside: its display server killed during
+// start-up and during play, and SIGTERM during start-up, during play and
+// while the fatal error box is up. Each ends within a second or two, with
+// status 255 and a message for a lost display, 0 for SIGTERM (the close
+// button's end) and 255 for SIGTERM in the error box (the fatal error's).
+// The display tests run the game on an Xvfb of their own.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GameFolder.h"
+#include "app/ChildProcess.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using robust_testing::GameFolder;
+using robust_testing::OwnDisplay;
+
+// The game started on the given display ("" for none: headless).
+std::optional<app_testing::ChildProcess> startGame(const GameFolder& folder, const std::string& display) {
+  std::optional<app_testing::ChildProcess> game;
+  const std::string log = (folder.root() / "stderr.txt").string();
+  robust_testing::withEnvironment({{"SDL_VIDEODRIVER", display.empty() ? "offscreen" : ""},
+                                   {"DISPLAY", display},
+                                   {"WAYLAND_DISPLAY", ""},
+                                   {"ALSOFT_DRIVERS", "null"}},
+                                  [&] { game.emplace(folder.executable().string(), folder.root().string(), log); });
+  return game;
+}
+
+class EndsFromOutsideTest : public ::testing::Test {
+ protected:
+  GameFolder folder;
+};
+
+// Start-up (the window, the GL context, the loading of the data) and play.
+struct Moment {
+  const char* what;
+  std::chrono::milliseconds after;
+};
+const Moment moments[] = {
+    {"at once", 50ms},
+    {"while the window opens", 300ms},
+    {"while the data loads", 700ms},
+    {"later in start-up", 1200ms},
+    {"during play", 4000ms},
+};
+
+TEST_F(EndsFromOutsideTest, ALostDisplayEndsTheGameWithAMessage) {
+  for (const auto& moment : moments) {
+    OwnDisplay display;
+    if (!display.running()) GTEST_SKIP() << "Xvfb could not be started";
+    auto game = startGame(folder, display.name());
+    std::this_thread::sleep_for(moment.after);
+    ASSERT_TRUE(game->running()) << moment.what << ": ended before its display did\n" << game->errorOutput();
+    display.end();
+    const int status = game->wait(3s);
+    const std::string err = game->errorOutput();
+    EXPECT_EQ(status, 255) << moment.what << "\n" << err;
+    EXPECT_NE(err.find("display"), std::string::npos) << moment.what << ": no message\n" << err;
+  }
+}
+
+TEST_F(EndsFromOutsideTest, SigtermEndsTheGameAsTheCloseButtonDoes) {
+  for (const auto& moment : moments) {
+    auto game = startGame(folder, "");
+    std::this_thread::sleep_for(moment.after);
+    ASSERT_TRUE(game->running()) << moment.what << "\n" << game->errorOutput();
+    game->terminate();
+    const int status = game->wait(2s);
+    // A signal that comes before the process reaches its own code ends it
+    // as it ends any process.
+    const bool beforeTheGame = moment.after < 100ms && status == -1000 - SIGTERM;
+    if (!beforeTheGame) {
+      EXPECT_EQ(status, 0) << moment.what << "\n" << game->errorOutput();
+    }
+  }
+}
+
+TEST_F(EndsFromOutsideTest, SigtermEndsTheGameWhileTheErrorBoxIsUp) {
+  OwnDisplay display;
+  if (!display.running()) GTEST_SKIP() << "Xvfb could not be started";
+  // A scene that cannot be read: the box comes up over the game's window.
+  folder.replaceWithFixture("assets/data/scene-44.vrk", "scene-truncated.vrk");
+  auto game = startGame(folder, display.name());
+  // The box waits for a click that never comes; a display without the
+  // fonts the box needs cannot show one, and the game ends at once.
+  if (game->wait(4s) != -2000 && game->errorOutput().find("The error box could not be shown") != std::string::npos)
+    GTEST_SKIP() << "this display cannot show the error box\n" << game->errorOutput();
+  ASSERT_TRUE(game->running()) << "the error box did not wait\n" << game->errorOutput();
+  game->terminate();
+  EXPECT_EQ(game->wait(2s), 255) << game->errorOutput();
+}
+
+}  // namespace
