@@ -58,6 +58,7 @@ const EngineShaderHost host;
 void EngineScreen::describeShaders(EngineClassBuilder& c) {
   c.readOnly("shaderLayer", &Engine::shaderLayer);
   c.part(&Engine::view)
+      .field("shader", &EngineScreen::shader)
       .method("addShader", &EngineScreen::addShader)
       .method("clearShaders", &EngineScreen::clearShaders)
       .method("resetShaders", &EngineScreen::resetShaders)
