@@ -21,6 +21,7 @@
 #include "kit/media/SoundTransform.h"
 #include "kit/net/HttpEvent.h"
 #include "kit/system/Future.h"
+#include "kit/system/Log.h"
 #include "kit/tween/Actuate.h"
 #include "kit/xml/Xml.h"
 #include "runtime/Class.h"
@@ -39,6 +40,7 @@ void startup() {
   runtime::registerClasses<StatsMeter>();
   runtime::registerClasses<net::HttpEvent>();
   runtime::registerClasses<Future>();
+  runtime::registerClasses<Log>();
   // A restart stops every tween and forgets the shared objects read so far,
   // once they are written.
   runtime::registerRestart("kit.tween.Actuate", &Actuate::resetStatics);
