@@ -34,7 +34,7 @@ void startup() {
                            EventDispatcher, DisplayObject, DisplayObjectContainer, Sprite, Shape, Bitmap, BitmapData,
                            Graphics, Stage, WindowAttributes, ContextAttributes, Window, Application, AssetLibrary,
                            SharedObject, ColorMatrixFilter, Sound, SoundChannel, SoundTransform, Tileset, Tile, Tilemap,
-                           KeyboardEvent, TextEvent, MouseEvent, TouchEvent, input::GestureEvent>();
+                           KeyboardEvent, TextEvent, MouseEvent, TouchEvent, input::GestureEvent, input::SwipeAgent>();
   Actuate::registerClasses();
   runtime::registerClasses<Xml>();
   runtime::registerClasses<StatsMeter>();
