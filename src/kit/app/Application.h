@@ -70,6 +70,12 @@ class Application : public EventDispatcher {
   static void closeWindow();
   // The platform's exit; returns only when an exit listener cancels it.
   static void exit(int exitCode);
+  // Ends the process at once with `exitCode`: what the C streams hold is
+  // written out, and nothing else runs (no exit event, exit handlers or
+  // static destructors, which would tear the game down outside its own
+  // teardown order). Saved data needs nothing more: a save is on disk when
+  // its flush returns.
+  [[noreturn]] static void endProcessNow(int exitCode);
 
  private:
   void handle(const SDL_Event& event);
