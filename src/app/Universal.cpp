@@ -7,6 +7,7 @@
 #include "com/quorvel/settings/Config.h"
 #include "com/quorvel/settings/ScaleMode.h"
 #include "kit/Lib.h"
+#include "kit/system/Log.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 
@@ -205,10 +206,13 @@ void Universal::initWindow(const kit::WindowPtr& w) {
 
 void Universal::setupTracing(bool on) {
   if (!s.oldTrace) s.oldTrace = runtime::traceFunction();
-  if (on || !Config::s.releaseMode)
+  if (on || !Config::s.releaseMode) {
     runtime::setTraceFunction(s.oldTrace);
-  else
+    kit::Log::setLevel(kit::Log::VERBOSE);
+  } else {
     runtime::silenceTrace();
+    kit::Log::setLevel(kit::Log::NONE);
+  }
 }
 
 void Universal::reloadGame() {

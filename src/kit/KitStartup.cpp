@@ -23,6 +23,7 @@
 #include "kit/media/SoundTransform.h"
 #include "kit/net/HttpEvent.h"
 #include "kit/system/Future.h"
+#include "kit/system/Log.h"
 #include "kit/tween/Actuate.h"
 #include "kit/xml/Xml.h"
 #include "runtime/Class.h"
@@ -35,13 +36,14 @@ void startup() {
                            EventDispatcher, DisplayObject, DisplayObjectContainer, Sprite, Shape, Bitmap, BitmapData,
                            Graphics, Stage, WindowAttributes, ContextAttributes, Window, Application, AssetLibrary,
                            SharedObject, ColorMatrixFilter, Sound, SoundChannel, SoundTransform, Tileset, Tile, Tilemap,
-                           KeyboardEvent, TextEvent, MouseEvent, TouchEvent, input::GestureEvent>();
+                           KeyboardEvent, TextEvent, MouseEvent, TouchEvent, input::GestureEvent, input::SwipeAgent>();
   Actuate::registerClasses();
   runtime::registerClasses<Xml>();
   runtime::registerClasses<StatsMeter>();
   runtime::registerClasses<net::HttpEvent>();
   runtime::registerClasses<Future>();
   runtime::registerClasses<GLInterface, RenderContext, Context3D, GLRenderer>();
+  runtime::registerClasses<Log>();
   // A restart stops every tween and forgets the shared objects read so far,
   // once they are written.
   runtime::registerRestart("kit.tween.Actuate", &Actuate::resetStatics);

@@ -50,6 +50,14 @@ const Class::StaticMethod* Class::findStaticMethod(std::string_view name) const 
   return it == staticMethods_.end() ? nullptr : &it->second;
 }
 
+const std::string* Class::deprecation(std::string_view member) const {
+  for (const Class* c = this; c; c = c->parent_) {
+    auto it = c->deprecated_.find(member);
+    if (it != c->deprecated_.end()) return &it->second;
+  }
+  return nullptr;
+}
+
 std::vector<std::string> Class::fieldNames() const {
   std::vector<std::string> inherited = parent_ ? parent_->fieldNames() : std::vector<std::string>{};
   std::vector<std::string> names;

@@ -158,6 +158,13 @@ class Class {
   // inherited ones.
   void listOwnFieldsFirst() { ownFieldsFirst_ = true; }
 
+  // A member kept for old scripts carries the text that says what to use
+  // instead; the registry reports it by the member's name (looked up
+  // through the parents, like instance members), null when the member is
+  // not deprecated.
+  void markDeprecated(std::string member, std::string text) { deprecated_[std::move(member)] = std::move(text); }
+  const std::string* deprecation(std::string_view member) const;
+
   bool canCreate() const { return static_cast<bool>(factory_); }
   // A new instance; a text error when the class has no factory.
   ObjectPtr create(Args args) const;
@@ -190,6 +197,7 @@ class Class {
   std::map<std::string, Method, std::less<>> methods_;
   std::map<std::string, StaticField, std::less<>> staticFields_;
   std::map<std::string, StaticMethod, std::less<>> staticMethods_;
+  std::map<std::string, std::string, std::less<>> deprecated_;
   std::vector<std::string> fieldOrder_;
   bool ownFieldsFirst_ = false;
 };

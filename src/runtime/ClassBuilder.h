@@ -14,7 +14,8 @@
 //    .staticField("SCALE", &Self::SCALE)       a class-wide variable
 //    .staticProperty("TOP", [] { return 1; })  a computed class-wide value
 //                                              (a setter may follow)
-//    .staticMethod("get", &Self::get);
+//    .staticMethod("get", &Self::get)
+//    .deprecated("moveBy", "Use moveTo");     a member kept for old scripts
 //
 //   c.part(&Self::layers)                    the members of an object that
 //    .method("getLayerById", &Layers::getLayerById)   Self holds as a field,
@@ -77,6 +78,13 @@ class ClassBuilder {
 
   ClassBuilder& ownFieldsFirst() {
     cls_.listOwnFieldsFirst();
+    return *this;
+  }
+
+  // Marks the member of that name deprecated, with the text that says what
+  // to use instead (Class::deprecation reports it).
+  ClassBuilder& deprecated(std::string member, std::string text) {
+    cls_.markDeprecated(std::move(member), std::move(text));
     return *this;
   }
 
@@ -241,6 +249,11 @@ template <class Self, class Part>
 class PartBuilder {
  public:
   PartBuilder(Class& cls, Part Self::*part) : cls_(cls), part_(part) {}
+
+  PartBuilder& deprecated(std::string member, std::string text) {
+    cls_.markDeprecated(std::move(member), std::move(text));
+    return *this;
+  }
 
   template <class T, class C>
   PartBuilder& field(std::string name, T C::*member) {

@@ -11,6 +11,7 @@
 #include "com/quorvel/settings/Config.h"
 #include "kit/Lib.h"
 #include "kit/display/Stage.h"
+#include "kit/system/Log.h"
 #include "runtime/Class.h"
 #include "runtime/Startup.h"
 #include "support/TraceCapture.h"
@@ -284,6 +285,22 @@ TEST_F(UniversalTest, TracingFollowsReleaseModeUnlessForcedOn) {
   runtime::trace("shown");
   EXPECT_TRUE(quiet.contains("shown"));
   Config::s.releaseMode = false;
+}
+
+// The platform's own log follows the same switch: silent in release mode,
+// everything in debug, whatever it was before.
+TEST_F(UniversalTest, ThePlatformsLogLevelFollowsReleaseMode) {
+  struct Case {
+    bool releaseMode, forcedOn;
+    int level;
+  };
+  for (const Case& c : {Case{true, false, 0}, Case{false, false, 5}, Case{true, true, 5}, Case{true, false, 0}}) {
+    Config::s.releaseMode = c.releaseMode;
+    Universal::setupTracing(c.forcedOn);
+    EXPECT_EQ(kit::Log::level(), c.level) << c.releaseMode << c.forcedOn;
+  }
+  Config::s.releaseMode = false;
+  Universal::setupTracing(true);
 }
 
 // What only the start-up uses answers by name too: the entry class, the

@@ -34,6 +34,7 @@ HELIX_DEFINE_CLASS(Counter, "tests.Counter", runtime::Object) {
       .field("scale", &Counter::scale)
       .method("add", &Counter::add)
       .method("weighted", &Counter::weighted)
+      .deprecated("weighted", "Use add")
       .staticField("instances", &Counter::instances)
       .staticMethod("twice", &Counter::twice);
 }
@@ -206,6 +207,25 @@ TEST_F(ClassTest, CastsAndHierarchy) {
   EXPECT_EQ(runtime::Dynamic().as<Counter>(), nullptr);
   const std::vector<std::string> expected = {"count", "label", "scale", "visible"};
   EXPECT_EQ(LabelledCounter::staticClass().fieldNames(), expected);
+}
+
+// A deprecated member still answers by name; the registry reports its
+// text by the member's name, for the class and every class below it, and
+// nothing for a member that is not deprecated or not there.
+TEST_F(ClassTest, DeprecatedMembersAreReportedByNameWithTheirText) {
+  const runtime::Class& counter = Counter::staticClass();
+  const runtime::Class& labelled = LabelledCounter::staticClass();
+  ASSERT_NE(counter.deprecation("weighted"), nullptr);
+  EXPECT_EQ(*counter.deprecation("weighted"), "Use add");
+  ASSERT_NE(labelled.deprecation("weighted"), nullptr);
+  EXPECT_EQ(*labelled.deprecation("weighted"), "Use add");
+  for (const char* name : {"add", "count", "twice", "visible", "missing"}) {
+    EXPECT_EQ(counter.deprecation(name), nullptr) << name;
+    EXPECT_EQ(labelled.deprecation(name), nullptr) << name;
+  }
+  const runtime::Dynamic c(std::make_shared<Counter>(2));
+  EXPECT_EQ(c.callMethod("weighted", std::vector<runtime::Dynamic>{runtime::Dynamic(3), runtime::Dynamic(0.5)}),
+            runtime::Dynamic(1.5));
 }
 
 }  // namespace

@@ -180,4 +180,10 @@ void Application::exit(int exitCode) {
   std::exit(exitCode);
 }
 
+void Application::endProcessNow(int exitCode) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(exitCode);
+}
+
 }  // namespace kit

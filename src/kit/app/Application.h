@@ -73,6 +73,12 @@ class Application : public EventDispatcher {
   // What the layers above end before the window closes on the way out (set
   // by the application entry); run once by `exit` and `closeWindow`.
   static std::function<void()> beforeExit;
+  // Ends the process at once with `exitCode`: what the C streams hold is
+  // written out, and nothing else runs (no exit event, exit handlers or
+  // static destructors, which would tear the game down outside its own
+  // teardown order). Saved data needs nothing more: a save is on disk when
+  // its flush returns.
+  [[noreturn]] static void endProcessNow(int exitCode);
 
  private:
   void handle(const SDL_Event& event);

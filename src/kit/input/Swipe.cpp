@@ -12,6 +12,8 @@ namespace kit::input {
 
 HELIX_DEFINE_CLASS(GestureEvent, "kit.input.GestureEvent", Event) { c.field("extra", &GestureEvent::extra); }
 
+HELIX_DEFINE_CLASS(SwipeAgent, "kit.input.SwipeAgent", runtime::Object) { c.method("detach", &SwipeAgent::detach); }
+
 void SwipeRecognizer::begin(double x, double y, double time) {
   tracking_ = true;
   x0_ = x;

@@ -17,6 +17,7 @@
 #include "kit/display/DisplayObject.h"
 #include "kit/events/Event.h"
 #include "runtime/Dynamic.h"
+#include "runtime/Object.h"
 
 namespace kit {
 class Stage;
@@ -54,12 +55,14 @@ class GestureEvent : public Event {
   runtime::Dynamic extra;
 };
 
-class SwipeAgent {
+// Reachable by name (scripts hold the engine's agent and may detach it).
+class SwipeAgent : public runtime::Object {
+  HELIX_CLASS(SwipeAgent)
  public:
   // Listens on `stage` (the owner's stage, which may be given when the owner
   // is not on it yet) until `detach`.
   SwipeAgent(const DisplayObjectPtr& owner, Stage* stage);
-  ~SwipeAgent();
+  ~SwipeAgent() override;
   SwipeAgent(const SwipeAgent&) = delete;
   SwipeAgent& operator=(const SwipeAgent&) = delete;
   void detach();

@@ -74,7 +74,12 @@ class SpacerOrbit : public testing::TestWithParam<SpacerLevel> {};
 
 TEST_P(SpacerOrbit, LongPlayOneTurnStaysInsideTheCellAlongItsCourseAndOffTheHeadsUpDisplay) {
   const SpacerLevel level = GetParam();
-  PlayGame game(level.scene);
+  // Seeded: a genome that spawns into the array's path knocks it sideways
+  // for a step, which is play, not the array's course.
+  play::PlaySetup setup;
+  setup.firstScene = level.scene;
+  setup.randomSeed = 1;
+  PlayGame game(setup);
   game.steps(3);
   const auto hud = headsUpDisplayBox(game, level.scene);
   ASSERT_FALSE(hud.empty()) << "the heads-up display is drawn";

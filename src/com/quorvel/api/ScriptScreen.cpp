@@ -11,7 +11,6 @@
 #include "kit/app/Application.h"
 #include "kit/geom/Point.h"
 #include "runtime/ClassBuilder.h"
-#include "runtime/Trace.h"
 
 namespace quorvel::api {
 
@@ -62,13 +61,10 @@ void ScriptScreen::toggleFullScreen() {
 }
 
 void ScriptScreen::exitGame() {
-  // Ending the process here would skip what the application does when
-  // its loop ends: saved data written, audio and the window shut down.
-  if (auto* app = kit::Application::current()) {
-    app->quit(0);
-    return;
-  }
-  runtime::trace(Dynamic("exitGame: there is no running application to end"));
+  // At once, from inside the frame: every save the game made is already on
+  // disk (a flush returns only once its file is written and synced), and
+  // the operating system reclaims the window, the audio device and memory.
+  kit::Application::endProcessNow(0);
 }
 
 void ScriptScreen::setGravity(double x, double y) {

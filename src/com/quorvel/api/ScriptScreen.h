@@ -45,10 +45,8 @@ struct ScriptScreen {
   static void startShakingScreen(double intensity = 0.05, double duration = 0.5);
   static void stopShakingScreen();
   static void toggleFullScreen();
-  // Ends the game through the application's event loop with exit code 0,
-  // after the current frame, so that everything shuts down in order; the
-  // call itself returns. Without a running application it is traced.
-  static void exitGame();
+  // Ends the process at once with exit code 0; it does not return.
+  [[noreturn]] static void exitGame();
 
   // Gravity in physics units per second squared: kept by the engine for
   // the next world, and given to the scene's world when there is one.

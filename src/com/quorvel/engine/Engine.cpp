@@ -1,5 +1,7 @@
 #include "com/quorvel/engine/Engine.h"
 
+#include <cmath>
+
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/engine/EngineInputHost.h"
 
@@ -14,6 +16,7 @@
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/models/scene/LayerScreen.h"
 #include "com/quorvel/physics/B2DebugDraw.h"
+#include "com/quorvel/physics/B2World.h"
 #include "com/quorvel/settings/Config.h"
 #include "kit/Lib.h"
 #include "kit/app/Window.h"
@@ -43,6 +46,22 @@ class BusyScope {
 
 void refuseInside(bool busy, const char* name) {
   if (busy) runtime::throwText(std::string(name) + " cannot run inside a frame or the engine's start-up");
+}
+
+// The loop's work by name: besides a frame and the start-up, a world step
+// (a script called from the physics library's callbacks) may not start a
+// step or a drawing pass, which would change the world while it steps.
+void refuseInsideFrameOrStep(bool busy, const physics::B2World* world, const char* name) {
+  refuseInside(busy, name);
+  if (world && world->isLocked()) runtime::throwText(std::string(name) + " cannot run inside a world step");
+}
+
+// A time handed in by name, in ms: the step's length or the frame's clock,
+// which the loop adds up and the tiles and animations count down.
+double finiteTime(runtime::Args args, const char* name) {
+  const double ms = runtime::argAt<double>(args, 0);
+  if (!std::isfinite(ms)) runtime::throwText(std::string(name) + " needs a finite time in ms");
+  return ms;
 }
 
 }  // namespace
@@ -120,13 +139,36 @@ HELIX_DEFINE_CLASS(Engine, "com.quorvel.Engine", runtime::Object) {
                    e.begin(runtime::argAt<int>(args, 0));
                    return Dynamic();
                  })
-      // The frame handler; its event is not used. The step, the steps of a
-      // frame and the drawing pass (update, postUpdate, draw) have no name:
-      // they run only from here.
-      .rawMethod("onUpdate", [](Engine& e, runtime::Args) {
-        refuseInside(e.busy_, "onUpdate");
+      // The frame handler (its event is not used), and its parts by name:
+      // one step, the steps of a frame with its drawing pass, the drawing
+      // pass. Each is a frame of its own, refused inside another.
+      .rawMethod("onUpdate",
+                 [](Engine& e, runtime::Args) {
+                   refuseInsideFrameOrStep(e.busy_, e.physics.world.get(), "onUpdate");
+                   const BusyScope frame(e.busy_);
+                   e.mainLoop.onUpdate();
+                   return Dynamic();
+                 })
+      .rawMethod("update",
+                 [](Engine& e, runtime::Args args) {
+                   refuseInsideFrameOrStep(e.busy_, e.physics.world.get(), "update");
+                   const double elapsed = finiteTime(args, "update");
+                   const BusyScope frame(e.busy_);
+                   e.mainLoop.update(elapsed);
+                   return Dynamic();
+                 })
+      .rawMethod("postUpdate",
+                 [](Engine& e, runtime::Args args) {
+                   refuseInsideFrameOrStep(e.busy_, e.physics.world.get(), "postUpdate");
+                   const double now = finiteTime(args, "postUpdate");
+                   const BusyScope frame(e.busy_);
+                   e.mainLoop.postUpdate(now);
+                   return Dynamic();
+                 })
+      .rawMethod("draw", [](Engine& e, runtime::Args) {
+        refuseInsideFrameOrStep(e.busy_, e.physics.world.get(), "draw");
         const BusyScope frame(e.busy_);
-        e.mainLoop.onUpdate();
+        e.mainLoop.draw();
         return Dynamic();
       });
   c.part(&Engine::mainLoop).method("addTask", &EngineLoop::addTask).method("removeTask", &EngineLoop::removeTask);

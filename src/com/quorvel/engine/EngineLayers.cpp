@@ -241,10 +241,9 @@ void EngineLayers::describe(EngineClassBuilder& c) {
       .field("middleLayer", &EngineLayers::middleLayer)
       .field("bottomLayer", &EngineLayers::bottomLayer)
       .method("getLayerByOrder", &EngineLayers::getLayerByOrder)
-      // Marked deprecated for scripts: "Use getLayerById or getLayerByName".
-      // The class registry keeps no notes on members yet, so the mark lives
-      // here only.
-      .method("getLayer", &EngineLayers::getLayer)
+      // Scripts reach the deprecated lookup through its undeprecated body.
+      .method("getLayer", &EngineLayers::layerByReference)
+      .deprecated("getLayer", EngineLayers::GET_LAYER_DEPRECATION)
       .method("getTopLayer", &EngineLayers::getTopLayer)
       .method("getMiddleLayer", &EngineLayers::getMiddleLayer)
       .method("getBottomLayer", &EngineLayers::getBottomLayer)
@@ -302,7 +301,7 @@ LayerPtr EngineLayers::getLayerByOrder(int32_t order) {
   }
 }
 
-RegularLayerPtr EngineLayers::getLayer(int32_t refType, const Dynamic& ref) {
+RegularLayerPtr EngineLayers::layerByReference(int32_t refType, const Dynamic& ref) {
   const std::string text = ref.isString() ? ref.asString() : ref.toString();
   if (refType == 0) return findLayerById(leadingInt(text), true);
   return getLayerByName(text, true);

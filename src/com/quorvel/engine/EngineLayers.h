@@ -102,7 +102,11 @@ class EngineLayers {
   std::shared_ptr<models::scene::Layer> getLayerByOrder(int32_t order);
   // refType 0 finds by ID (ref read as an integer), any other by name.
   // Kept for old scripts: getLayerById or getLayerByName say what they mean.
-  std::shared_ptr<models::scene::layers::RegularLayer> getLayer(int32_t refType, const runtime::Dynamic& ref);
+  static constexpr const char* GET_LAYER_DEPRECATION = "Use getLayerById or getLayerByName";
+  [[deprecated("Use getLayerById or getLayerByName")]] std::shared_ptr<models::scene::layers::RegularLayer> getLayer(
+      int32_t refType, const runtime::Dynamic& ref) {
+    return layerByReference(refType, ref);
+  }
   // IDs of the top, middle and bottom layers; -1 while there is none.
   int32_t getTopLayer() const;
   int32_t getMiddleLayer() const;
@@ -143,6 +147,9 @@ class EngineLayers {
   // end of layers
 
  private:
+  // getLayer's body, which its name for scripts calls.
+  std::shared_ptr<models::scene::layers::RegularLayer> layerByReference(int32_t refType, const runtime::Dynamic& ref);
+
   Engine& engine_;
 };
 

@@ -29,6 +29,9 @@ class KeyboardEvent;
 namespace quorvel::models {
 class Actor;
 }
+namespace quorvel::graphics::shaders {
+class PostProcess;
+}
 struct b2Vec2;
 
 namespace quorvel::engine {
@@ -53,6 +56,9 @@ class EngineScreen {
   bool isFullScreen = false;
   bool ignoreResize = false;  // held by a full-screen switch while the window resizes
   runtime::Dynamic shaders;
+  // A post-processing pass kept for scripts, which read and write it by
+  // name; the engine's own passes are `shaders`.
+  std::shared_ptr<graphics::shaders::PostProcess> shader;
   // The frame-rate meter while it is shown, on the stage; null otherwise.
   std::shared_ptr<kit::StatsMeter> stats;
 

@@ -60,6 +60,7 @@ void EngineScreen::describeShaders(EngineClassBuilder& c) {
       "shaderLayer", runtime::Nulls::refused, [](Engine& e) { return e.shaderLayer; },
       [](Engine& e, const kit::SpritePtr& v) { e.setTreeLayer(e.shaderLayer, v, "shaderLayer"); });
   c.part(&Engine::view)
+      .field("shader", &EngineScreen::shader)
       .method("addShader", &EngineScreen::addShader)
       .method("clearShaders", &EngineScreen::clearShaders)
       .method("resetShaders", &EngineScreen::resetShaders)

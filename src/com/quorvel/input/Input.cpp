@@ -34,7 +34,8 @@ struct Wiring {
   std::vector<std::pair<const char*, Dynamic>> stageListeners;
   std::vector<std::pair<const char*, Dynamic>> touchListeners;
   Dynamic swipeListener;
-  std::unique_ptr<kit::input::SwipeAgent> agent;
+  // The swipe agent (`roxAgent` by name), detached when it is replaced.
+  std::shared_ptr<kit::input::SwipeAgent> agent;
 };
 Wiring& wiring() {
   static Wiring w;
@@ -337,6 +338,17 @@ HELIX_DEFINE_CLASS(Input, "com.quorvel.Input", runtime::Object) {
       .staticMethod("enable", &Input::enable)
       .staticMethod("update", &Input::update)
       .staticMethod("resetStatics", &Input::resetStatics)
+      // The swipe agent that `enable` made, null before it and after a
+      // reset. One written in its place takes over: the one it replaces
+      // stops listening, as a reset would stop it.
+      .staticProperty(
+          "roxAgent", [] { return Dynamic(wiring().agent); },
+          [](const Dynamic& v) {
+            auto agent = runtime::Convert<std::shared_ptr<kit::input::SwipeAgent>>::from(v);
+            auto& w = wiring();
+            if (w.agent && w.agent != agent) w.agent->detach();
+            w.agent = std::move(agent);
+          })
       .staticMethod("enableSwipeDetection", &Input::enableSwipeDetection)
       .staticMethod("disableSwipeDetection", &Input::disableSwipeDetection)
       // The button handlers read nothing of their event: any event, or none.
@@ -550,7 +562,8 @@ void Input::enable() {
   const auto root = InputHost::current()->root();
   if (root) {
     w.root = root;
-    w.agent = std::make_unique<kit::input::SwipeAgent>(root, stage.get());
+    if (w.agent) w.agent->detach();
+    w.agent = std::make_shared<kit::input::SwipeAgent>(root, stage.get());
     w.swipeListener = kit::EventDispatcher::listener([](kit::Event& e) {
       auto* gesture = dynamic_cast<kit::input::GestureEvent*>(&e);
       if (!gesture) return;

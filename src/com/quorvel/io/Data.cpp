@@ -1,5 +1,7 @@
 #include "com/quorvel/io/Data.h"
 
+#include <algorithm>
+
 #include "com/quorvel/io/ActorTypeReader.h"
 #include "com/quorvel/io/BehaviorReader.h"
 #include "com/quorvel/io/ResourceReaders.h"
@@ -12,7 +14,6 @@
 #include "com/quorvel/models/Sound.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/actor/Sprite.h"
-#include "com/quorvel/utils/ReadOnlyProperty.h"
 #include "kit/assets/AssetLibrary.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/DynamicCast.h"
@@ -28,6 +29,15 @@ using io::vrk::VrkSprite;
 
 // A dynamic slot is a typecode followed by its payload (the record address).
 static constexpr int32_t SLOT_PAYLOAD = 4;
+
+// An address an index gave, with `bytes` bytes from it inside the file: a
+// table written by name may point anywhere, and the reader would read what
+// lies past the end as zeros, taking the fault for a record.
+static int32_t inside(const ::vrk::io::VrkReader& reader, int32_t address, int32_t bytes, const char* index) {
+  if (!reader.inPlace(address, static_cast<uint32_t>(std::max(bytes, 1))))
+    runtime::throwText(std::string(index) + " points at " + std::to_string(address) + ", outside the file");
+  return address;
+}
 
 std::function<Data::Bytes(const std::string&)> Data::fileSource = [](const std::string& id) {
   return kit::Assets::getBytes(id);
@@ -150,16 +160,21 @@ void Data::scanBehaviorVrk() {
     int32_t at = list->getElementAddress();
     list->getNextObject();
     behaviorReader->setAddress(at);
-    behaviorLookup[behaviorReader->getId()] = at;
+    behaviorLookup.set(behaviorReader->getId(), at);
   }
 }
 
 std::shared_ptr<models::behaviors::Behavior> Data::loadBehaviorFromVrk(int32_t id) {
-  auto at = behaviorLookup.find(id);
-  if (at == behaviorLookup.end()) return nullptr;
-  behaviorReader->setAddress(at->second);
+  const auto at = behaviorLookup.find(id);
+  if (!at) return nullptr;
+  // A view written by name may read another file, or none still alive.
+  if (!behaviorReader || behaviorReader->getVrk() != behaviorListVrk.get())
+    behaviorReader = std::make_shared<VrkSnippetDef>(behaviorListVrk.get());
   std::shared_ptr<models::behaviors::Behavior> behavior;
-  readingFile(BEHAVIORS_FILE, [&] { behavior = io::BehaviorReader::readBehavior(*behaviorReader); });
+  readingFile(BEHAVIORS_FILE, [&] {
+    behaviorReader->setAddress(inside(*behaviorListVrk, *at, behaviorReader->span(), "behaviorLookup"));
+    behavior = io::BehaviorReader::readBehavior(*behaviorReader);
+  });
   return behavior;
 }
 
@@ -173,7 +188,7 @@ static bool isResourceType(const ::vrk::core::VrkType* type) {
 void Data::scanResourceVrk() {
   resourceLookup.clear();
   resourceNameLookup.clear();
-  resourceReaderPool = ::vrk::io::VrkDynamicHelper::createObjectPool();
+  resourceReaderPool = std::make_shared<DataReaderPool>();
   runtime::Dynamic root = resourceListVrk->getRoot();
   if (root.isNull()) return;  // the empty list
   auto list = root.isObject() ? std::dynamic_pointer_cast<::vrk::io::VrkDynamicList>(root.asObject()) : nullptr;
@@ -193,9 +208,9 @@ void Data::scanResourceVrk() {
                          " is not a resource.");
     view.setAddress(resourceListVrk->readInt(::vrk::io::addressPlus(slot, SLOT_PAYLOAD)));
     const int32_t id = view.getId();
-    resourceLookup[id] = slot;
+    resourceLookup.set(id, slot);
     const bool sprite = resourceListVrk->readTypecode(slot) == VrkSprite::recordType().get();
-    resourceNameLookup[sprite ? "Sprite_" + view.getName() : view.getName()] = id;
+    resourceNameLookup.set(sprite ? "Sprite_" + view.getName() : view.getName(), id);
   }
 }
 
@@ -209,14 +224,16 @@ void Data::registerModel(const std::shared_ptr<models::Resource>& model) {
 }
 
 std::shared_ptr<models::Resource> Data::loadResourceFromVrk(int32_t id) {
-  auto at = resourceLookup.find(id);
-  if (at == resourceLookup.end()) {
+  const auto at = resourceLookup.find(id);
+  if (!at) {
     runtime::trace("Error: resource with id " + std::to_string(id) + " doesn't exist.");
     return nullptr;
   }
   std::shared_ptr<models::Resource> model;
   readingFile(RESOURCES_FILE, [&] {
-    auto record = ::vrk::io::VrkDynamicHelper::readDynamicUsingPool(*resourceListVrk, at->second, resourceReaderPool);
+    auto& views = resourceReaderPool->viewsOn(resourceListVrk);
+    const int32_t slot = inside(*resourceListVrk, *at, 2 * SLOT_PAYLOAD, "resourceLookup");
+    auto record = ::vrk::io::VrkDynamicHelper::readDynamicUsingPool(*resourceListVrk, slot, views);
     if (!record.isObject()) return;
     auto view = record.as<::vrk::core::VrkObject>();
     model = readResource(view->getVrkType()->getName(), record);
@@ -226,13 +243,13 @@ std::shared_ptr<models::Resource> Data::loadResourceFromVrk(int32_t id) {
 }
 
 std::shared_ptr<models::Resource> Data::loadResourceFromVrkByName(const std::string& name) {
-  auto at = resourceNameLookup.find(name);
-  if (at == resourceNameLookup.end()) {
+  const auto at = resourceNameLookup.find(name);
+  if (!at) {
     runtime::trace("Resource with name " + name + " doesn't exist.");
     return nullptr;
   }
   // Through the identifier map, so a model built by identifier is reused.
-  return resources.get(at->second);
+  return resources.get(*at);
 }
 
 std::shared_ptr<models::Resource> Data::readResource(const std::string& typeName, const runtime::Dynamic& record) {
@@ -242,8 +259,15 @@ std::shared_ptr<models::Resource> Data::readResource(const std::string& typeName
 }
 
 void Data::loadAllResourcesOfType(const ::vrk::core::VrkType* type) {
-  for (const auto& [id, slot] : resourceLookup) {
-    if (resourceListVrk->readTypecode(slot) != type) continue;
+  // A copy: the table is a script's to change while resources are built.
+  const std::vector<std::pair<int32_t, runtime::Dynamic>> index(resourceLookup.begin(), resourceLookup.end());
+  for (const auto& [id, slot] : index) {
+    const ::vrk::core::VrkType* held = nullptr;
+    readingFile(RESOURCES_FILE, [&] {
+      held = resourceListVrk->readTypecode(
+          inside(*resourceListVrk, resourceLookup.number(slot), 2 * SLOT_PAYLOAD, "resourceLookup"));
+    });
+    if (held != type) continue;
     // One identifier keeps one model for the whole run: built models stay.
     if (!resources.stored(id)) resources.get(id);
   }
@@ -303,19 +327,13 @@ void lazyMapField(runtime::ClassBuilder<Data>& c, const char* name, Map Data::*m
       });
 }
 
-// An index of the data by name: a new map of what it holds. The indexes are
-// fixed once the files are read (a written one could point the readers into
-// any bytes), so they are not written by name.
+// An index of the data by name: the live table, and a table of its kind
+// written in its place.
 template <class K>
-runtime::Dynamic indexCopy(const tsl::ordered_map<K, int32_t>& index) {
-  auto out = std::is_integral_v<K> ? runtime::Dynamic::intMap() : runtime::Dynamic::stringMap();
-  for (const auto& [key, value] : index) {
-    if constexpr (std::is_integral_v<K>)
-      out.asIntMap().items[key] = value;
-    else
-      out.asStringMap().items[key] = value;
-  }
-  return out;
+void indexField(runtime::ClassBuilder<Data>& c, const char* name, DataIndex<K> Data::*member) {
+  c.property(
+      name, [member](Data& d) { return (d.*member).dynamic(); },
+      [member](Data& d, const runtime::Dynamic& v) { (d.*member).assign(v); });
 }
 
 }  // namespace
@@ -343,17 +361,10 @@ HELIX_DEFINE_CLASS(Data, "com.quorvel.Data", runtime::Object) {
   lazyMapField(c, "resources", &Data::resources);
   lazyMapField(c, "resourceMap", &Data::resourceMap);
   lazyMapField(c, "behaviors", &Data::behaviors);
-  utils::readOnlyProperty(c, "resourceLookup", [](Data& d) { return indexCopy(d.resourceLookup); });
-  utils::readOnlyProperty(c, "resourceNameLookup", [](Data& d) { return indexCopy(d.resourceNameLookup); });
-  utils::readOnlyProperty(c, "behaviorLookup", [](Data& d) { return indexCopy(d.behaviorLookup); });
-  c.readOnly("behaviorReader", &Data::behaviorReader);
-  // The pooled record views by their record type's name.
-  utils::readOnlyProperty(c, "resourceReaderPool", [](Data& d) {
-    auto out = runtime::Dynamic::stringMap();
-    for (const auto& [type, view] : d.resourceReaderPool)
-      if (type) out.asStringMap().items[type->getName()] = runtime::Dynamic(view);
-    return out;
-  });
+  indexField(c, "resourceLookup", &Data::resourceLookup);
+  indexField(c, "resourceNameLookup", &Data::resourceNameLookup);
+  indexField(c, "behaviorLookup", &Data::behaviorLookup);
+  c.nonNullField("behaviorReader", &Data::behaviorReader).nonNullField("resourceReaderPool", &Data::resourceReaderPool);
   c.field("actorTypesLoaded", &Data::actorTypesLoaded)
       .method("loadAll", &Data::loadAll)
       .method("loadReaders", &Data::loadReaders)

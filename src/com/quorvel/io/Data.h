@@ -18,6 +18,8 @@
 
 #include <tsl/ordered_map.h>
 #include "com/quorvel/io/AbstractReader.h"
+#include "com/quorvel/io/DataIndex.h"
+#include "com/quorvel/io/DataReaderPool.h"
 #include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/models/Resource.h"
 #include "com/quorvel/models/behaviors/Behavior.h"
@@ -94,13 +96,16 @@ class Data : public runtime::Object {
   utils::LazyMap<int32_t, std::shared_ptr<models::behaviors::Behavior>> behaviors;
   utils::LazyMap<int32_t, std::shared_ptr<models::Resource>> resources;
   utils::LazyMap<std::string, std::shared_ptr<models::Resource>> resourceMap;
-  tsl::ordered_map<int32_t, int32_t> resourceLookup;
-  tsl::ordered_map<std::string, int32_t> resourceNameLookup;
-  tsl::ordered_map<int32_t, int32_t> behaviorLookup;
+  // Resource identifier to the address of its slot in the resources file's
+  // list, name key to identifier, behaviour identifier to record address.
+  DataIndex<int32_t> resourceLookup{"resourceLookup"};
+  DataIndex<std::string> resourceNameLookup{"resourceNameLookup"};
+  DataIndex<int32_t> behaviorLookup{"behaviorLookup"};
   // The one view through which behaviour records are read; re-pointed on
-  // every read, so nothing may keep it.
+  // every read, so nothing may keep it. One that does not read the
+  // behaviours file is replaced before a read.
   std::shared_ptr<io::vrk::VrkSnippetDef> behaviorReader;
-  ::vrk::io::VrkDynamicHelper::Pool resourceReaderPool;
+  std::shared_ptr<DataReaderPool> resourceReaderPool = std::make_shared<DataReaderPool>();
   bool actorTypesLoaded = false;
 
   static inline DataStatics s{};

@@ -4,6 +4,7 @@
 #include "com/quorvel/io/ActorTypeReader.h"
 #include "com/quorvel/io/BehaviorReader.h"
 #include "com/quorvel/io/Data.h"
+#include "com/quorvel/io/DataReaderPool.h"
 #include "com/quorvel/io/ResourceReaders.h"
 #include "com/quorvel/io/ShapeReader.h"
 #include "com/quorvel/io/SoundReader.h"
@@ -19,8 +20,8 @@ namespace quorvel::io {
 void startup() {
   vrk::registerRecordClasses();
   runtime::registerClasses<vrk::Typedefs>();
-  runtime::registerClasses<Data, BehaviorReader, AbstractReader, BackgroundReader, FontReader, SoundReader,
-                           TilesetReader, ActorTypeReader, SpriteReader, ShapeReader>();
+  runtime::registerClasses<Data, DataReaderPool, BehaviorReader, AbstractReader, BackgroundReader, FontReader,
+                           SoundReader, TilesetReader, ActorTypeReader, SpriteReader, ShapeReader>();
   runtime::registerRestart("com.quorvel.Data", &Data::resetStatics);
 }
 

@@ -58,6 +58,14 @@ HELIX_DEFINE_CLASS(Utils, "com.quorvel.utils.Utils", runtime::Object) {
           "pan", [] { return Utils::get_pan(); }, [](const Dynamic& v) { Utils::set_pan(v.toFloat()); })
       .staticField("_volume", &Utils::s._volume)
       .staticField("_pan", &Utils::s._pan)
+      // The setters write into it unchecked: it is never null.
+      .staticProperty(
+          "_soundTransform", [] { return Dynamic(Utils::s._soundTransform); },
+          [](const Dynamic& v) {
+            auto transform = runtime::Convert<kit::SoundTransformPtr>::from(v);
+            if (!transform) runtime::throwText("Field _soundTransform of com.quorvel.utils.Utils cannot be null");
+            Utils::s._soundTransform = std::move(transform);
+          })
       .staticMethod("clamp", &Utils::clamp)
       .staticMethod("approach", &Utils::approach)
       .staticMethod("lerp", &Utils::lerp)

@@ -20,6 +20,7 @@
 #include "kit/display/Tilemap.h"
 #include "kit/geom/Matrix.h"
 #include "kit/geom/Point.h"
+#include "kit/media/SoundTransform.h"
 #include "kit/system/Future.h"
 #include "runtime/Dynamic.h"
 #include "runtime/Object.h"
@@ -41,6 +42,9 @@ struct UtilsStatics {
   // Read and written by name only.
   runtime::Dynamic bounds, stage;
   double _volume = 1.0, _pan = 0.0;
+  // The shared transform the volume and pan setters keep in step, written
+  // only when a value changes; a restart replaces it with a new one.
+  kit::SoundTransformPtr _soundTransform = std::make_shared<kit::SoundTransform>();
 };
 
 class Utils : public runtime::Object {

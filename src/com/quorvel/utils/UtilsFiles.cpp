@@ -82,13 +82,17 @@ void Utils::demouse(const kit::DisplayObjectContainerPtr& container) {
 
 double Utils::set_volume(double value) {
   const double v = std::max(0.0, value);
-  if (v != s._volume) s._volume = v;  // the platform's sound transform follows with the audio layer
+  if (v == s._volume) return s._volume;
+  s._volume = v;
+  s._soundTransform->volume = v;
   return s._volume;
 }
 
 double Utils::set_pan(double value) {
   const double p = std::min(1.0, std::max(-1.0, value));
-  if (p != s._pan) s._pan = p;
+  if (p == s._pan) return s._pan;
+  s._pan = p;
+  s._soundTransform->pan = p;
   return s._pan;
 }
 

@@ -15,11 +15,9 @@
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/engine/EngineActorsFixture.h"
 #include "com/quorvel/physics/B2DebugDraw.h"
-#include "kit/app/Application.h"
 #include "kit/display/Graphics.h"
 #include "kit/geom/Point.h"
 #include "runtime/Class.h"
-#include "support/TraceCapture.h"
 
 namespace {
 
@@ -255,13 +253,6 @@ TEST_F(ScriptScreenTest, TheTimeScaleIsStored) {
   call("setTimeScale", {0.25});
   EXPECT_DOUBLE_EQ(quorvel::engine::EngineLoop::loop.timeScale, 0.25);
   ScriptScreen::setTimeScale(1);
-}
-
-TEST_F(ScriptScreenTest, EndingTheGameWithoutAnApplicationIsTracedAndReturns) {
-  ASSERT_EQ(kit::Application::current(), nullptr);
-  testing_support::TraceCapture traces;
-  call("exitGame");
-  EXPECT_TRUE(traces.contains("exitGame: there is no running application to end"));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "com/quorvel/physics/B2World.h"
 #include "com/quorvel/physics/collision/Grid.h"
 #include "kit/display/Graphics.h"
+#include "runtime/Class.h"
 #include "runtime/Object.h"
 #include "support/TraceCapture.h"
 
@@ -258,6 +259,18 @@ TEST_F(EngineLayersTest, MissingLayersAreWarnedAboutAndGiveTheTopLayerUnlessTheW
   EXPECT_EQ(engine->layerStack.getLayerById(100), engine->layerStack.topLayer);
   EXPECT_EQ(traces.lines(), (Lines{"Layer ID \"100\" is a background layer, which holds no actors", assuming}));
   EXPECT_EQ(engine->layerStack.getLayerById(100, false), nullptr);
+}
+
+// The old lookup by kind of reference still answers (above), and the
+// engine's class reports it as deprecated, with what to use instead; its
+// undeprecated neighbours carry no such note.
+TEST_F(EngineLayersTest, GetLayerIsReportedDeprecatedByItsNameAndItsNeighboursAreNot) {
+  const runtime::Class& cls = engine->getClass();
+  const std::string* note = cls.deprecation("getLayer");
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(*note, "Use getLayerById or getLayerByName");
+  for (const char* name : {"getLayerById", "getLayerByName", "getLayerByOrder", "topLayer"})
+    EXPECT_EQ(cls.deprecation(name), nullptr) << name;
 }
 
 TEST_F(EngineLayersTest, StepsForwardAndBackPassOverBackgroundsAndNeverReachARemovedLayer) {

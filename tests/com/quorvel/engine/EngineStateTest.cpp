@@ -1,10 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_world.h>
+#include <box2d/b2_world_callbacks.h>
 
 #include "EngineFixture.h"
 #include "com/quorvel/io/DataLoadError.h"
 #include "com/quorvel/models/scene/Layer.h"
+#include "com/quorvel/physics/B2ContactFilter.h"
+#include "com/quorvel/physics/B2ContactListener.h"
+#include "com/quorvel/physics/B2World.h"
 #include "runtime/Class.h"
 #include "runtime/Error.h"
 
@@ -201,7 +212,7 @@ TEST_F(EngineStateTest, FrameAndStartUpRefuseByNameToRunInsideThemselves) {
   std::vector<std::string> refused;
   engine->listeners.whenUpdatedListeners = listOf([&](runtime::Args) {
     ++steps;
-    for (const char* name : {"onUpdate", "begin"}) {
+    for (const char* name : {"onUpdate", "begin", "update", "postUpdate", "draw"}) {
       try {
         e.callMethod(name, std::vector<Dynamic>{Dynamic(0)});
       } catch (const runtime::Error& error) {
@@ -211,9 +222,12 @@ TEST_F(EngineStateTest, FrameAndStartUpRefuseByNameToRunInsideThemselves) {
   });
   frame(25);
   EXPECT_EQ(steps, 2) << "no step ran inside another";
-  ASSERT_EQ(refused.size(), 4u);
+  ASSERT_EQ(refused.size(), 10u);
   EXPECT_EQ(refused[0], "onUpdate cannot run inside a frame or the engine's start-up");
   EXPECT_EQ(refused[1], "begin cannot run inside a frame or the engine's start-up");
+  EXPECT_EQ(refused[2], "update cannot run inside a frame or the engine's start-up");
+  EXPECT_EQ(refused[3], "postUpdate cannot run inside a frame or the engine's start-up");
+  EXPECT_EQ(refused[4], "draw cannot run inside a frame or the engine's start-up");
   // Outside a frame the handler by name is a frame of its own.
   engine->listeners.whenUpdatedListeners = listOf([&](runtime::Args) { ++steps; });
   now += 25;
@@ -243,6 +257,84 @@ TEST_F(EngineStateTest, EveryListenerTableIsMadeAtSceneLoadAndDroppedAtCleanUp) 
   EXPECT_FALSE(engine->listeners.hasKeyPressedListeners);
   engine->scenes.enterScene();
   for (const auto& table : tables) EXPECT_FALSE(e.get(table).isNull()) << table;
+}
+
+// The loop's parts answer by name outside a frame: one step of the length
+// given, the steps the accumulator holds followed by the drawing pass, and
+// the drawing pass alone. A time that is not finite is refused.
+TEST_F(EngineStateTest, StepStepsOfAFrameAndDrawingPassRunByName) {
+  auto engine = start();
+  const Dynamic e(engine);
+  std::vector<double> stepped;
+  int drawn = 0;
+  engine->listeners.whenUpdatedListeners = listOf([&](runtime::Args a) { stepped.push_back(a[0].toFloat()); });
+  engine->listeners.whenDrawingListeners = listOf([&](runtime::Args) { ++drawn; });
+  e.callMethod("update", std::vector<Dynamic>{Dynamic(7.0)});
+  EXPECT_EQ(stepped, std::vector<double>{7.0}) << "one step of the given length";
+  EXPECT_EQ(drawn, 0);
+  engine->mainLoop.acc = 25;
+  e.callMethod("postUpdate", std::vector<Dynamic>{Dynamic(4321.0)});
+  EXPECT_EQ(stepped, (std::vector<double>{7.0, 10.0, 10.0})) << "the steps 25 ms hold";
+  EXPECT_EQ(engine->mainLoop.acc, 5);
+  EXPECT_EQ(engine->mainLoop.lastTime, 4321.0);
+  EXPECT_EQ(drawn, 1);
+  e.callMethod("draw", std::vector<Dynamic>{});
+  EXPECT_EQ(drawn, 2);
+  EXPECT_EQ(stepped.size(), 3u) << "drawing runs no step";
+  for (const char* name : {"update", "postUpdate"}) {
+    try {
+      e.callMethod(name, std::vector<Dynamic>{Dynamic(std::nan(""))});
+      ADD_FAILURE() << name << " took a time that is not a number";
+    } catch (const runtime::Error& error) {
+      EXPECT_EQ(error.value().toString(), std::string(name) + " needs a finite time in ms");
+    }
+  }
+  EXPECT_EQ(engine->mainLoop.lastTime, 4321.0);
+  EXPECT_EQ(stepped.size(), 3u);
+}
+
+// Inside a world step (a script called from the physics library's contact
+// callbacks) the loop's work by name is refused: the world cannot change
+// while it steps.
+TEST_F(EngineStateTest, TheLoopByNameIsRefusedInsideAWorldStep) {
+  auto engine = start();
+  const Dynamic e(engine);
+  engine->physics.world = std::make_shared<quorvel::physics::B2World>(0, 0);
+  b2World& world = engine->physics.world->world();
+  struct Touching : b2ContactListener {
+    Dynamic engine;
+    std::vector<std::string> refused;
+    void BeginContact(b2Contact*) override {
+      for (const char* name : {"onUpdate", "update", "postUpdate", "draw"}) {
+        try {
+          engine.callMethod(name, std::vector<Dynamic>{Dynamic(10.0)});
+        } catch (const runtime::Error& error) {
+          refused.push_back(error.value().toString());
+        }
+      }
+    }
+  } touching;
+  touching.engine = e;
+  b2ContactFilter everyPair;  // the engine's filter wants actors' fixtures
+  world.SetContactListener(&touching);
+  world.SetContactFilter(&everyPair);
+  b2CircleShape circle;
+  circle.m_radius = 1;
+  for (float x : {0.0f, 0.5f}) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(x, 0);
+    world.CreateBody(&def)->CreateFixture(&circle, 1);
+  }
+  int steps = 0;
+  engine->listeners.whenUpdatedListeners = listOf([&](runtime::Args) { ++steps; });
+  world.Step(0.01f, 3, 3);
+  world.SetContactListener(&engine->physics.world->listener());
+  world.SetContactFilter(&engine->physics.world->filter());
+  EXPECT_EQ(steps, 0) << "no step ran inside the world's";
+  EXPECT_EQ(touching.refused, (std::vector<std::string>{
+                                  "onUpdate cannot run inside a world step", "update cannot run inside a world step",
+                                  "postUpdate cannot run inside a world step", "draw cannot run inside a world step"}));
 }
 
 }  // namespace

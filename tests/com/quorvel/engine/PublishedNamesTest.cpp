@@ -4,7 +4,9 @@
 // and a missing operation fail with "Null Function Pointer".
 #include <gtest/gtest.h>
 
+#include <SDL_log.h>
 #include <algorithm>
+
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -17,9 +19,12 @@
 #include "com/quorvel/engine/EngineStartup.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/graphics/fonts/BitmapFont.h"
+#include "com/quorvel/graphics/shaders/PostProcess.h"
 #include "com/quorvel/graphics/transitions/Transition.h"
 #include "com/quorvel/input/Input.h"
 #include "com/quorvel/input/Joystick.h"
+#include "com/quorvel/io/Data.h"
+#include "com/quorvel/io/DataReaderPool.h"
 #include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/io/vrk/Typedefs.h"
 #include "com/quorvel/models/Atlas.h"
@@ -51,6 +56,9 @@
 #include "kit/geom/Point.h"
 #include "kit/gl/GLInterface.h"
 #include "kit/gl/StageGL.h"
+#include "kit/input/Swipe.h"
+#include "kit/media/SoundTransform.h"
+#include "kit/system/Log.h"
 #include "runtime/Class.h"
 #include "runtime/Error.h"
 #include "support/ErrorText.h"
@@ -122,6 +130,9 @@ class PublishedNamesTest : public engine_testing::EngineWorldTest {
     quorvel::models::Actor::manifold = {};
     quorvel::graphics::fonts::BitmapFont::_storedFonts = storedFonts_;
     quorvel::input::Joystick::resetStatics();
+    quorvel::io::Data::resetStatics();
+    kit::Log::setLevel(3);
+    SDL_LogResetPriorities();
     EngineWorldTest::TearDown();
   }
 
@@ -220,6 +231,9 @@ TEST_F(PublishedNamesTest, EveryPublishedNameAnswers) {
   auto tilemap = std::make_shared<kit::Tilemap>(16, 16);
   for (int i = 0; i < 2; ++i) tilemap->addTile(std::make_shared<kit::Tile>());
   const Dynamic manifold = make("com.quorvel.physics.B2WorldManifold");
+  std::vector<Dynamic> stepsSeen;
+  int drawsSeen = 0;
+  const auto scriptPass = std::make_shared<graphics::shaders::PostProcess>(nullptr, "void main() {}", true);
   manifold.set("normal", point(1, 0));
   const std::vector<ClassNames> classes = {
       {"com.quorvel.Engine",
@@ -578,7 +592,99 @@ TEST_F(PublishedNamesTest, EveryPublishedNameAnswers) {
            {"gl", Access::Read, false, {},
             [](auto&, const Dynamic& v) { EXPECT_EQ(v.identity(), Dynamic(kit::GLInterface::shared()).identity()); }},
        }},
+      // The loop's parts, the script's post-processing pass.
+      {"com.quorvel.Engine",
+       [&] {
+         engine->listeners.whenUpdatedListeners = listOf([&](runtime::Args a) { stepsSeen.push_back(a[0]); });
+         engine->listeners.whenDrawingListeners = listOf([&](runtime::Args) { ++drawsSeen; });
+         return Dynamic(engine);
+       },
+       {
+           {"update", Access::Call, false, {Dynamic(7.0)},
+            [&](auto&, auto&) { EXPECT_EQ(stepsSeen, std::vector<Dynamic>{Dynamic(7.0)}); }},
+           {"draw", Access::Call, false, {}, [&](auto&, auto&) { EXPECT_EQ(drawsSeen, 1); }},
+           {"postUpdate", Access::Call, false, {Dynamic(98765.0)},
+            [&](auto&, auto&) {
+              EXPECT_EQ(engine->mainLoop.lastTime, 98765.0);
+              EXPECT_EQ(drawsSeen, 2) << "the steps are followed by the drawing pass";
+            }},
+           {"shader", Access::Write, false, {Dynamic(scriptPass)},
+            [&](auto&, const Dynamic& v) {
+              EXPECT_EQ(v.identity(), Dynamic(scriptPass).identity());
+              EXPECT_EQ(engine->view.shader, scriptPass);
+            }},
+       }},
+      // The data's indexes and readers, as the live objects.
+      {"com.quorvel.Data",
+       [] { return Dynamic(io::Data::get()); },
+       {
+           {"resourceLookup", Access::Read, false, {},
+            [](auto&, const Dynamic& v) {
+              EXPECT_EQ(v.identity(), io::Data::get()->resourceLookup.dynamic().identity());
+            }},
+           {"resourceNameLookup", Access::Write, false,
+            {[] {
+              auto names = Dynamic::stringMap();
+              for (const auto& [key, id] : io::Data::get()->resourceNameLookup) names.asStringMap().items[key] = id;
+              names.asStringMap().items["Written"] = Dynamic(-5);
+              return names;
+            }()},
+            [](auto&, const Dynamic& v) {
+              EXPECT_EQ(v.identity(), io::Data::get()->resourceNameLookup.dynamic().identity());
+              EXPECT_EQ(io::Data::get()->resourceNameLookup.at("Written"), -5);
+            }},
+           {"behaviorLookup", Access::Write, false,
+            {[] {
+              auto ids = Dynamic::intMap();
+              for (const auto& [key, at] : io::Data::get()->behaviorLookup) ids.asIntMap().items[key] = at;
+              ids.asIntMap().items[-77] = Dynamic(1 << 30);
+              return ids;
+            }()},
+            [](auto&, const Dynamic& v) {
+              EXPECT_EQ(v.identity(), io::Data::get()->behaviorLookup.dynamic().identity());
+              EXPECT_THROW(io::Data::get()->loadBehaviorFromVrk(-77), runtime::Error) << "checked, not trusted";
+            }},
+           {"behaviorReader", Access::Read, false, {},
+            [](auto&, const Dynamic& v) {
+              EXPECT_EQ(v.identity(), Dynamic(io::Data::get()->behaviorReader).identity());
+            }},
+           {"resourceReaderPool", Access::Write, false, {Dynamic(std::make_shared<io::DataReaderPool>())},
+            [](auto&, const Dynamic& v) {
+              EXPECT_EQ(v.identity(), Dynamic(io::Data::get()->resourceReaderPool).identity());
+            }},
+       }},
+      {"com.quorvel.utils.Utils",
+       {},
+       {
+           {"_soundTransform", Access::Read, true, {},
+            [](auto&, const Dynamic& v) { EXPECT_EQ(v.as<kit::SoundTransform>(), utils::Utils::s._soundTransform); }},
+           {"_soundTransform", Access::Write, true, {Dynamic(std::make_shared<kit::SoundTransform>(0.5, 0.25))},
+            [](auto&, const Dynamic& v) {
+              utils::Utils::set_volume(0.75);
+              EXPECT_EQ(v.as<kit::SoundTransform>()->volume, 0.75) << "the written transform is kept in step";
+            }},
+       }},
+      {"com.quorvel.Input",
+       {},
+       {
+           {"roxAgent", Access::Read, true, {},
+            [](auto&, const Dynamic& v) { EXPECT_TRUE(v.as<kit::input::SwipeAgent>()); }},
+       }},
+      {"kit.system.Log",
+       {},
+       {
+           {"level", Access::Write, true, {Dynamic(0)},
+            [](auto&, auto&) {
+              EXPECT_EQ(SDL_LogGetPriority(SDL_LOG_CATEGORY_APPLICATION), SDL_NUM_LOG_PRIORITIES) << "nothing logged";
+            }},
+           {"level", Access::Write, true, {Dynamic(5)},
+            [](auto&, auto&) {
+              EXPECT_EQ(SDL_LogGetPriority(SDL_LOG_CATEGORY_VIDEO), SDL_LOG_PRIORITY_VERBOSE) << "everything logged";
+            }},
+       }},
   };
+  // The kit's own start-up registers it in the game; the engine's does not.
+  runtime::registerClasses<kit::Log>();
   for (const ClassNames& names : classes) walk(names);
 }
 

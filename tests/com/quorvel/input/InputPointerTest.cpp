@@ -7,7 +7,11 @@
 #include "InputFixture.h"
 #include "com/quorvel/behavior/Script.h"
 #include "kit/events/TouchEvent.h"
+#include "kit/geom/Point.h"
 #include "kit/input/Devices.h"
+#include "kit/input/Swipe.h"
+#include "runtime/Class.h"
+#include "runtime/Error.h"
 
 namespace {
 
@@ -173,6 +177,37 @@ TEST_F(InputPointerTest, TheLastSwipeBeforeAStepWinsAndItsListenersRunOnceAtThat
   now += 5000;
   sdl->button(false, SDL_BUTTON_LEFT, 400, 100);
   EXPECT_EQ(Input::s.swipeDirection, -1);
+}
+
+// The swipe agent that `enable` made is reached by name; detached by name,
+// or replaced by a write, it hears no more strokes; a reset leaves none.
+TEST_F(InputPointerTest, TheSwipeAgentIsReachedByNameAndHearsNothingOnceDetachedOrReplaced) {
+  const runtime::Class& input = Input::staticClass();
+  auto swipeRight = [&] {
+    Input::s.swipeDirection = -1;
+    sdl->button(true, SDL_BUTTON_LEFT, 100, 100);
+    sdl->button(false, SDL_BUTTON_LEFT, 300, 110);
+    return Input::s.swipeDirection == 1;
+  };
+  const Dynamic agent = input.getStatic("roxAgent");
+  ASSERT_TRUE(agent.isObject());
+  EXPECT_TRUE(agent.as<kit::input::SwipeAgent>());
+  EXPECT_EQ(input.getStatic("roxAgent").identity(), agent.identity()) << "the live agent";
+  EXPECT_TRUE(swipeRight());
+  agent.callMethod("detach", std::vector<Dynamic>{});
+  EXPECT_FALSE(swipeRight()) << "a detached agent hears no stroke";
+
+  Input::resetStatics();
+  EXPECT_TRUE(input.getStatic("roxAgent").isNull());
+  Input::enable();
+  const Dynamic next = input.getStatic("roxAgent");
+  ASSERT_TRUE(next.isObject());
+  EXPECT_NE(next.identity(), agent.identity());
+  EXPECT_TRUE(swipeRight());
+  input.setStatic("roxAgent", Dynamic());
+  EXPECT_TRUE(input.getStatic("roxAgent").isNull());
+  EXPECT_FALSE(swipeRight()) << "the replaced agent stopped listening";
+  EXPECT_THROW(input.setStatic("roxAgent", Dynamic(std::make_shared<kit::Point>())), runtime::Error);
 }
 
 TEST_F(InputPointerTest, TheDesktopHasNoAccelerometerAndAReadingIsCopiedWhenThereIsOne) {

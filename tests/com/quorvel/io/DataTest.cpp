@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GameDataFixture.h"
+#include "com/quorvel/io/DataReaderPool.h"
 #include "com/quorvel/io/ResourceReaders.h"
 #include "com/quorvel/models/Font.h"
 #include "com/quorvel/models/Sound.h"
@@ -259,6 +260,96 @@ TEST_F(GameDataTest, TheLazyMapsReadByNameHoldWhatIsBuiltSoFar) {
       << "only a lazy map takes its place";
   EXPECT_EQ(d.callMethod("loadResourceFromVrk", std::vector<runtime::Dynamic>{10}).get("name"),
             runtime::Dynamic("Theme"));
+}
+
+// By name the indexes are the live tables the data reads: an entry written
+// into the map read by name is what the next lookup follows, and a map of
+// the index's kind written in its place replaces it. A map of another kind
+// is refused.
+TEST_F(GameDataTest, TheIndexesByNameAreTheLiveTablesAndRefuseAnotherKind) {
+  auto data = Data::get();
+  runtime::Dynamic d(data);
+  const runtime::Dynamic names = d.get("resourceNameLookup");
+  EXPECT_EQ(d.get("resourceNameLookup").identity(), names.identity()) << "the table, not a copy";
+  names.asStringMap().items["Anthem"] = runtime::Dynamic(10);
+  EXPECT_EQ(data->resourceMap.get("Anthem"), data->resources.get(10)) << "the written entry is followed";
+
+  auto behaviours = runtime::Dynamic::intMap();
+  behaviours.asIntMap().items[42] = runtime::Dynamic(data->behaviorLookup.at(3));
+  d.set("behaviorLookup", behaviours);
+  EXPECT_EQ(d.get("behaviorLookup").identity(), behaviours.identity());
+  EXPECT_TRUE(data->loadBehaviorFromVrk(42)) << "the written table is the one read";
+  EXPECT_FALSE(data->loadBehaviorFromVrk(3));
+
+  for (const char* index : {"resourceLookup", "behaviorLookup"})
+    EXPECT_EQ(errorOf([&] { d.set(index, runtime::Dynamic::stringMap()); }),
+              std::string(index) + " must be a map by integer keys, not {}");
+  EXPECT_EQ(errorOf([&] { d.set("resourceNameLookup", runtime::Dynamic::intMap()); }),
+            "resourceNameLookup must be a map by text keys, not {}");
+  EXPECT_EQ(errorOf([&] { d.set("resourceLookup", runtime::Dynamic()); }),
+            "resourceLookup must be a map by integer keys, not null");
+  EXPECT_EQ(d.get("behaviorLookup").identity(), behaviours.identity()) << "a refused write keeps the table";
+}
+
+// Whatever a script writes into an index, a read through it fails with a
+// text error, never reads outside the data: an address past the end, one
+// before the start, and a value that is no number.
+TEST_F(GameDataTest, AWrittenIndexPointingOutsideTheDataGivesATextErrorOnRead) {
+  auto data = Data::get();
+  runtime::Dynamic d(data);
+  const std::string outside = "Data - Could not read assets/data/resources.vrk: resourceLookup points at ";
+  struct Case {
+    runtime::Dynamic address;
+    std::string error;
+  };
+  const Case cases[] = {
+      {runtime::Dynamic(1 << 30), outside + "1073741824, outside the file"},
+      {runtime::Dynamic(-8), outside + "-8, outside the file"},
+      {runtime::Dynamic(2147483645), outside + "2147483645, outside the file"},
+      {runtime::Dynamic("12"), "resourceLookup holds 12, which is not a whole number"},
+      {runtime::Dynamic(1.5), "resourceLookup holds 1.5, which is not a whole number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address.toString());
+    d.get("resourceLookup").asIntMap().items[10] = c.address;
+    EXPECT_EQ(errorOf([&] { data->loadResourceFromVrk(10); }), c.error);
+    EXPECT_FALSE(
+        errorOf([&] { data->loadAllResourcesOfType(quorvel::io::vrk::VrkMusic::recordType().get()); }).empty());
+  }
+  d.get("behaviorLookup").asIntMap().items[3] = runtime::Dynamic(1 << 30);
+  EXPECT_EQ(errorOf([&] { data->loadBehaviorFromVrk(3); }),
+            "Data - Could not read assets/data/behaviors.vrk: behaviorLookup points at 1073741824, outside the file");
+}
+
+// The reader pool and the behaviours' view are the live objects too. A pool
+// written by name is the one the next read fills; a view or pool that reads
+// another file, or of another class, never reads the data's bytes wrongly.
+TEST_F(GameDataTest, TheReaderPoolAndTheBehaviourViewByNameAreTheLiveOnes) {
+  auto data = Data::get();
+  runtime::Dynamic d(data);
+  const runtime::Dynamic pool = d.get("resourceReaderPool");
+  EXPECT_EQ(pool.identity(), runtime::Dynamic(data->resourceReaderPool).identity());
+  ASSERT_TRUE(data->resources.get(10));
+  const std::string music = quorvel::io::vrk::VrkMusic::recordType()->getName();
+  EXPECT_TRUE(pool.callMethod("getView", std::vector<runtime::Dynamic>{runtime::Dynamic(music)}).isObject())
+      << "the read went through the pool";
+  const auto fresh = std::make_shared<quorvel::io::DataReaderPool>();
+  d.set("resourceReaderPool", runtime::Dynamic(fresh));
+  ASSERT_TRUE(data->loadResourceFromVrk(11));
+  EXPECT_EQ(fresh->size(), 1) << "the written pool is the one read through";
+  EXPECT_EQ(errorOf([&] { d.set("resourceReaderPool", runtime::Dynamic()); }),
+            "Field resourceReaderPool of com.quorvel.Data cannot be null");
+  EXPECT_FALSE(errorOf([&] { d.set("resourceReaderPool", d.get("gameVrk")); }).empty());
+  EXPECT_EQ(data->resourceReaderPool, fresh);
+
+  // A view on the game file in the behaviours' place: the next read makes
+  // one on the behaviours file again.
+  const runtime::Dynamic view = d.get("behaviorReader");
+  EXPECT_EQ(view.identity(), runtime::Dynamic(data->behaviorReader).identity());
+  d.set("behaviorReader", runtime::Dynamic(std::make_shared<quorvel::io::vrk::VrkSnippetDef>(data->gameVrk.get())));
+  EXPECT_TRUE(data->loadBehaviorFromVrk(3));
+  EXPECT_EQ(data->behaviorReader->getVrk(), data->behaviorListVrk.get());
+  EXPECT_FALSE(errorOf([&] { d.set("behaviorReader", pool); }).empty());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <random>
 
 #include "kit/Lib.h"
+#include "kit/media/SoundTransform.h"
+#include "runtime/Class.h"
 #include "runtime/Error.h"
 
 namespace {
@@ -244,6 +246,44 @@ TEST(UtilsTest, VolumeAndPanAreBounded) {
   Utils::resetStatics();
   EXPECT_EQ(Utils::get_volume(), 1);
   EXPECT_EQ(Utils::get_pan(), 0);
+}
+
+// The setters keep the shared sound transform in step, but only when the
+// value changes: a transform a script has changed by hand keeps what it
+// holds when the value already held is set again. A restart puts in a new
+// default transform.
+TEST(UtilsTest, VolumeAndPanWriteTheSoundTransformOnlyWhenTheyChange) {
+  Utils::resetStatics();
+  const auto& cls = Utils::staticClass();
+  const auto transform = cls.getStatic("_soundTransform").as<kit::SoundTransform>();
+  ASSERT_TRUE(transform);
+  EXPECT_EQ(transform, Utils::s._soundTransform) << "the live transform, not a copy";
+  EXPECT_EQ(transform->volume, 1);
+  EXPECT_EQ(transform->pan, 0);
+  cls.setStatic("volume", runtime::Dynamic(0.25));
+  cls.setStatic("pan", runtime::Dynamic(-3.0));
+  EXPECT_EQ(transform->volume, 0.25);
+  EXPECT_EQ(transform->pan, -1);
+  transform->volume = transform->pan = 0.5;  // as a script writing the transform by name
+  Utils::set_volume(0.25);
+  Utils::set_pan(-1);
+  EXPECT_EQ(transform->volume, 0.5) << "an unchanged volume leaves the transform alone";
+  EXPECT_EQ(transform->pan, 0.5) << "an unchanged pan leaves the transform alone";
+  Utils::resetStatics();
+  const auto fresh = cls.getStatic("_soundTransform").as<kit::SoundTransform>();
+  ASSERT_TRUE(fresh);
+  EXPECT_NE(fresh, transform);
+  EXPECT_EQ(fresh->volume, 1);
+  EXPECT_EQ(fresh->pan, 0);
+  // Another transform written by name is the one the setters write next.
+  const auto written = std::make_shared<kit::SoundTransform>(0.1, 0.2);
+  cls.setStatic("_soundTransform", runtime::Dynamic(written));
+  Utils::set_volume(3);
+  EXPECT_EQ(written->volume, 3);
+  EXPECT_THROW(cls.setStatic("_soundTransform", runtime::Dynamic()), runtime::Error);
+  EXPECT_THROW(cls.setStatic("_soundTransform", runtime::Dynamic(std::make_shared<kit::Point>())), runtime::Error);
+  EXPECT_EQ(Utils::s._soundTransform, written) << "a refused write keeps the transform";
+  Utils::resetStatics();
 }
 
 TEST(UtilsTest, ResetStaticsGivesFreshScratchObjects) {
