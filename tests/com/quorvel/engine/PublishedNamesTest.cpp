@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL_log.h>
-#include <algorithm>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
