@@ -40,6 +40,7 @@ class ChildProcess {
     return !exited_;
   }
   void terminate() { kill(pid_, SIGTERM); }
+  pid_t pid() const { return pid_; }
   // The exit code, or -1000 - signal when a signal ended it; waits at most `timeout`.
   int wait(std::chrono::seconds timeout) {
     const auto until = std::chrono::steady_clock::now() + timeout;

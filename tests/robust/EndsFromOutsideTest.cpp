@@ -6,6 +6,7 @@
 // The display tests run the game on an Xvfb of their own.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "GameFolder.h"
@@ -27,6 +28,15 @@ std::optional<app_testing::ChildProcess> startGame(const GameFolder& folder, con
                                    {"ALSOFT_DRIVERS", "null"}},
                                   [&] { game.emplace(folder.executable().string(), folder.root().string(), log); });
   return game;
+}
+
+// Whether the process has reached its own code: the game blocks SIGTERM in
+// every thread first thing in main, so that only its watcher hears it.
+bool blocksSigterm(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("SigBlk:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+  return false;
 }
 
 class EndsFromOutsideTest : public ::testing::Test {
@@ -67,13 +77,16 @@ TEST_F(EndsFromOutsideTest, SigtermEndsTheGameAsTheCloseButtonDoes) {
     auto game = startGame(folder, "");
     std::this_thread::sleep_for(moment.after);
     ASSERT_TRUE(game->running()) << moment.what << "\n" << game->errorOutput();
+    // A slow start (a loaded machine, the sanitizers) may not have reached
+    // main yet: a signal before it ends the process as it ends any process.
+    const bool inTheGame = blocksSigterm(game->pid());
     game->terminate();
     const int status = game->wait(2s);
-    // A signal that comes before the process reaches its own code ends it
-    // as it ends any process.
-    const bool beforeTheGame = moment.after < 100ms && status == -1000 - SIGTERM;
-    if (!beforeTheGame) {
+    if (inTheGame || status != -1000 - SIGTERM) {
       EXPECT_EQ(status, 0) << moment.what << "\n" << game->errorOutput();
+    }
+    if (moment.after >= 4000ms) {
+      EXPECT_TRUE(inTheGame) << "the game never reached its own code";
     }
   }
 }
