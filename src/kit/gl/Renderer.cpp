@@ -195,10 +195,29 @@ Renderer::~Renderer() {
   if (destinationTexture_) glDeleteTextures(1, &destinationTexture_);
 }
 
-void Renderer::makeProgram(Program& program, const char* vertexSource, const char* fragmentSource) {
-  const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
+int Renderer::programsBuilt() const {
+  int built = 0;
+  for (const Program* p : {&plain_, &fast_, &blended_, &shapes_, &solid_, &cellColours_}) built += p->id ? 1 : 0;
+  for (const Program& p : cells_) built += p.id ? 1 : 0;
+  return built;
+}
+
+void Renderer::describeProgram(Program& program, const char* vertexSource, std::string fragmentSource) {
+  program.vertexSource = vertexSource;
+  program.fragmentSource = std::move(fragmentSource);
+}
+
+void Renderer::buildProgram(Program& program) {
+  const GLuint vs = compile(GL_VERTEX_SHADER, program.vertexSource);
+  GLuint fs = 0;
+  try {
+    fs = compile(GL_FRAGMENT_SHADER, program.fragmentSource.c_str());
+  } catch (...) {
+    glDeleteShader(vs);
+    throw;
+  }
   program.id = glCreateProgram();
+  program.pass = 0;
   glAttachShader(program.id, vs);
   glAttachShader(program.id, fs);
   glBindAttribLocation(program.id, POSITION, "aPosition");
@@ -213,7 +232,12 @@ void Renderer::makeProgram(Program& program, const char* vertexSource, const cha
   glDeleteShader(fs);
   GLint ok = 0;
   glGetProgramiv(program.id, GL_LINK_STATUS, &ok);
-  if (!ok) runtime::throwText("Could not link the display shader");
+  if (!ok) {
+    // Not kept: the next use tries again, and fails as clearly.
+    glDeleteProgram(program.id);
+    program.id = 0;
+    runtime::throwText("Could not link the display shader");
+  }
   program.viewport = glGetUniformLocation(program.id, "uViewport");
   program.flipY = glGetUniformLocation(program.id, "uFlipY");
   program.texture = glGetUniformLocation(program.id, "uTexture");
@@ -232,11 +256,13 @@ void Renderer::makeProgram(Program& program, const char* vertexSource, const cha
 }
 
 void Renderer::setUp() {
-  if (plain_.id) return;
-  makeProgram(plain_, VERTEX_SHADER, PLAIN_FRAGMENT_SHADER);
-  makeProgram(fast_, FAST_VERTEX_SHADER, FAST_FRAGMENT_SHADER);
-  makeProgram(solid_, FAST_VERTEX_SHADER, SOLID_FRAGMENT_SHADER);
-  makeProgram(blended_, VERTEX_SHADER, BLEND_FRAGMENT_SHADER);
+  if (vbo_) return;
+  // Only described here: each program is built when something first draws
+  // with it.
+  describeProgram(plain_, VERTEX_SHADER, PLAIN_FRAGMENT_SHADER);
+  describeProgram(fast_, FAST_VERTEX_SHADER, FAST_FRAGMENT_SHADER);
+  describeProgram(solid_, FAST_VERTEX_SHADER, SOLID_FRAGMENT_SHADER);
+  describeProgram(blended_, VERTEX_SHADER, BLEND_FRAGMENT_SHADER);
   setUpFills();
   setUpCells();
   glGenBuffers(1, &vbo_);
@@ -253,6 +279,17 @@ void Renderer::setUp() {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
                GL_STATIC_DRAW);
   fastVertices_.reserve(QUADS_PER_DRAW * 4);
+}
+
+void Renderer::use(Program& program) {
+  if (!program.id) buildProgram(program);
+  glUseProgram(program.id);
+  if (program.pass == pass_) return;
+  program.pass = pass_;
+  glUniform2f(program.viewport, static_cast<float>(width_), static_cast<float>(height_));
+  glUniform1f(program.flipY, imageRows_ ? -1.0f : 1.0f);
+  glUniform1i(program.texture, 0);
+  if (&program == &plain_) useColorMatrix(matrix_);
 }
 
 void Renderer::useColorMatrix(const ColorAffine& color) {
@@ -313,7 +350,7 @@ void Renderer::resume() {
   glEnable(GL_BLEND);
   setBlend(BlendMode::Normal);
   glActiveTexture(GL_TEXTURE0);
-  glUseProgram(fastProgram_ ? fast_.id : plain_.id);
+  use(fastProgram_ ? fast_ : plain_);
   applyClip();
   bound_ = nullptr;
 }
@@ -322,18 +359,12 @@ void Renderer::startPass() {
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   setBlend(BlendMode::Normal);
-  const float flip = imageRows_ ? -1.0f : 1.0f;
-  // The quads' fast program last: it stays in use.
-  std::vector<const Program*> programs{&shapes_, &solid_};
-  for (const Program& cells : cells_) programs.push_back(&cells);
-  programs.insert(programs.end(), {&plain_, &fast_});
-  for (const Program* p : programs) {
-    glUseProgram(p->id);
-    glUniform2f(p->viewport, static_cast<float>(width_), static_cast<float>(height_));
-    glUniform1f(p->flipY, flip);
-    glUniform1i(p->texture, 0);
-    if (p == &plain_) useColorMatrix(ColorAffine());
-  }
+  // Every program takes this pass's size and row order when it is first
+  // used in it; the plain program's colour matrix starts as none.
+  ++pass_;
+  matrix_ = ColorAffine();
+  // The quads' fast program is the one in use.
+  use(fast_);
   fastProgram_ = true;
   glActiveTexture(GL_TEXTURE0);
   bound_ = nullptr;
@@ -579,14 +610,14 @@ void Renderer::quad(GLTexture& texture, const uint32_t* pixels, int pw, int ph, 
     boundSmoothing_ = smoothing;
     if (blend_ != mode) setBlend(mode);
     if (fast != fastProgram_) {
-      glUseProgram(fast ? fast_.id : plain_.id);
+      use(fast ? fast_ : plain_);
       fastProgram_ = fast;
     }
     if (!sameAffine(matrix_, batchMatrix)) {
       // The uniform lives in the plain program.
-      if (fast) glUseProgram(plain_.id);
+      if (fast) use(plain_);
       useColorMatrix(batchMatrix);
-      if (fast) glUseProgram(fast_.id);
+      if (fast) use(fast_);
     }
   }
   opaqueBatch_ = unblended;
@@ -665,7 +696,7 @@ void Renderer::drawThroughDestination(BlendMode mode, const Matrix& m, double x,
   glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x0, row, x0, row, x1 - x0, y1 - y0);
   glActiveTexture(GL_TEXTURE0);
 
-  glUseProgram(blended_.id);
+  use(blended_);
   glUniform2f(blended_.viewport, static_cast<float>(width_), static_cast<float>(height_));
   glUniform1f(blended_.flipY, imageRows_ ? -1.0f : 1.0f);
   glUniform1i(blended_.texture, 0);
@@ -679,7 +710,7 @@ void Renderer::drawThroughDestination(BlendMode mode, const Matrix& m, double x,
   glUniform4fv(blended_.colorOffset, 1, matrix_.offset);
   glBlendFunc(GL_ONE, GL_ZERO);
   flush();
-  glUseProgram(plain_.id);
+  use(plain_);
   fastProgram_ = false;
   setBlend(BlendMode::Normal);
   // The next quad binds its texture again (the copy bound another).

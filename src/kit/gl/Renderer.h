@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "kit/display/BitmapData.h"
@@ -94,6 +95,10 @@ class Renderer {
   // makes its GL context current for good); null without one.
   static Renderer* forImages() { return forImages_; }
   static void setForImages(Renderer* renderer) { forImages_ = renderer; }
+  // How many of its shader programs the renderer has built: each is
+  // compiled and linked when something first draws with it, since a
+  // software driver keeps machine code for every program it links.
+  int programsBuilt() const;
 
  private:
   // Vertex attribute slots, shared by the programs: the fast and fill
@@ -111,7 +116,14 @@ class Renderer {
   static constexpr size_t QUADS_PER_DRAW = 1024;
 
   struct Program {
+    // Its sources, kept until the program is first used (the fragment
+    // source is put together for some).
+    const char* vertexSource = nullptr;
+    std::string fragmentSource;
     unsigned id = 0;
+    // The pass whose viewport, row order and texture unit it was last
+    // given (0: none yet).
+    uint64_t pass = 0;
     int viewport = -1, flipY = -1, texture = -1, colorMatrix = -1, colorOffset = -1;
     int destination = -1, destinationSize = -1, mode = -1;
     // The cell grid's.
@@ -148,7 +160,14 @@ class Renderer {
                   const PixelBox& within);
   // The target pixels that copy lands on (empty: none).
   static PixelBox copiedArea(const BitmapData& source, int width, int height, const Matrix& m, const PixelBox& within);
-  void makeProgram(Program& program, const char* vertexSource, const char* fragmentSource);
+  // Keeps the sources `program` is built from on first use.
+  static void describeProgram(Program& program, const char* vertexSource, std::string fragmentSource);
+  // Compiles and links it; a text error when the driver refuses it.
+  static void buildProgram(Program& program);
+  // Puts `program` in use, built first if it is not yet, with the current
+  // pass's viewport, row order and texture unit (and, for the plain
+  // program, the batch's colour matrix) if it has not had them.
+  void use(Program& program);
   void draw(DisplayObject& object, const Matrix& parent, const ColorAffine& parentColor, BlendMode mode);
   // What the object itself draws and its children, its matrix, colour and
   // mode already worked out.
@@ -279,6 +298,9 @@ class Renderer {
   Program cellColours_;
   GLTexture cellColourTexture_;
   int colourWidth_ = 0, colourHeight_ = 0;
+  // The pass being drawn, counted from 1: a program used in it for the
+  // first time takes the pass's uniforms then.
+  uint64_t pass_ = 0;
   // Whether the pass used a mode that lowers alpha (erase, alpha).
   bool loweredAlpha_ = false;
   // Drawing into an image: rows from the top, as textures hold images;

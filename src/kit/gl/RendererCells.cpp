@@ -145,9 +145,9 @@ void Renderer::setUpCells() {
     const std::string source = std::string("#version 120\n#define MEET_ACROSS ") + ((i & 1) ? "1" : "0") +
                                "\n#define MEET_DOWN " + ((i & 2) ? "1" : "0") + "\n#define OVER_IMAGE " +
                                ((i & 4) ? "1" : "0") + "\n" + CELLS_FRAGMENT_SHADER;
-    makeProgram(cells_[i], CELLS_VERTEX_SHADER, source.c_str());
+    describeProgram(cells_[i], CELLS_VERTEX_SHADER, source);
   }
-  makeProgram(cellColours_, CELLS_VERTEX_SHADER, CELL_COLOURS_FRAGMENT_SHADER);
+  describeProgram(cellColours_, CELLS_VERTEX_SHADER, CELL_COLOURS_FRAGMENT_SHADER);
 }
 
 void Renderer::drawCells(const GraphicsFill& cells, const Matrix& m, const ColorAffine& color) {
@@ -173,8 +173,8 @@ void Renderer::drawCells(const GraphicsFill& cells, const Matrix& m, const Color
   const bool overImage = &cells == coverCells_ && bound;
   // Each pixel its cell's colour, opaque.
   if (bound && a == 1 && !across && !down && stretchCellColours(grid, multiplier)) return;
-  const Program& program = cells_[(across ? 1 : 0) + (down ? 2 : 0) + (overImage ? 4 : 0)];
-  glUseProgram(program.id);
+  Program& program = cells_[(across ? 1 : 0) + (down ? 2 : 0) + (overImage ? 4 : 0)];
+  use(program);
   useCellUniforms(program, grid, bound, multiplier);
   const uint16_t none[4] = {};
   const float zero[4] = {}, kind[2] = {};
@@ -185,7 +185,7 @@ void Renderer::drawCells(const GraphicsFill& cells, const Matrix& m, const Color
   shapeQuad(area.x0, area.y0, area.x1, area.y1, none, zero, kind, Matrix());
   flushShapes();
   if (opaque) glEnable(GL_BLEND);
-  glUseProgram(fastProgram_ ? fast_.id : plain_.id);
+  use(fastProgram_ ? fast_ : plain_);
   bound_ = nullptr;
 }
 
@@ -225,7 +225,7 @@ bool Renderer::stretchCellColours(const CellGrid& grid, const float multiplier[4
   glDisable(GL_BLEND);
   grid.image.texture().bind(grid.image.uploadPixels(), grid.image.width(), grid.image.height(), false,
                             grid.image.version(), false);
-  glUseProgram(cellColours_.id);
+  use(cellColours_);
   // Texel coordinates with the first row first.
   glUniform2f(cellColours_.viewport, float(storedWidth), float(storedHeight));
   glUniform1f(cellColours_.flipY, -1.0f);
@@ -243,7 +243,7 @@ bool Renderer::stretchCellColours(const CellGrid& grid, const float multiplier[4
 
   // Pixel x takes cell floor((x + 0.5 - grid x) / cell width), the texel
   // that many past the first.
-  glUseProgram(fast_.id);
+  use(fast_);
   fastProgram_ = true;
   glBindTexture(GL_TEXTURE_2D, cellColourTexture_.id());
   bound_ = nullptr;

@@ -413,7 +413,7 @@ void Renderer::takeOcclusion(const DisplayObject& object, Graphics& graphics, co
 }
 
 void Renderer::setUpFills() {
-  makeProgram(shapes_, FILL_VERTEX_SHADER, FILL_FRAGMENT_SHADER);
+  describeProgram(shapes_, FILL_VERTEX_SHADER, FILL_FRAGMENT_SHADER);
   shapeVertices_.reserve(QUADS_PER_DRAW * 4);
 }
 
@@ -469,7 +469,7 @@ bool Renderer::drawFills(Graphics& graphics, const Matrix& m, const ColorAffine&
     std::vector<PixelRect> shaded = g.edge;
     if (!quadInside) shaded.insert(shaded.end(), g.inside.begin(), g.inside.end());
     if (!shaded.empty()) {
-      glUseProgram(shapes_.id);
+      use(shapes_);
       if (!image || image->texture().bind(image->uploadPixels(), image->width(), image->height(), false,
                                           image->version(), fill.smooth)) {
         uint16_t packed[4];
@@ -480,7 +480,7 @@ bool Renderer::drawFills(Graphics& graphics, const Matrix& m, const ColorAffine&
         }
         flushShapes();
       }
-      glUseProgram(fastProgram_ ? fast_.id : plain_.id);
+      use(fastProgram_ ? fast_ : plain_);
       bound_ = nullptr;
     }
     if (!quadInside) continue;
@@ -495,7 +495,7 @@ bool Renderer::drawFills(Graphics& graphics, const Matrix& m, const ColorAffine&
       const float a = insideColor.m[3][3];
       const uint16_t packed[4] = {unitShort(insideColor.m[0][0] * a), unitShort(insideColor.m[1][1] * a),
                                   unitShort(insideColor.m[2][2] * a), unitShort(a)};
-      glUseProgram(solid_.id);
+      use(solid_);
       for (const auto& r : g.inside) {
         const float xs[4] = {float(r.x0), float(r.x1), float(r.x0), float(r.x1)};
         const float ys[4] = {float(r.y0), float(r.y0), float(r.y1), float(r.y1)};
@@ -505,7 +505,7 @@ bool Renderer::drawFills(Graphics& graphics, const Matrix& m, const ColorAffine&
       }
       flush();
       if (unblended) glEnable(GL_BLEND);
-      glUseProgram(fastProgram_ ? fast_.id : plain_.id);
+      use(fastProgram_ ? fast_ : plain_);
       bound_ = nullptr;
       continue;
     }
