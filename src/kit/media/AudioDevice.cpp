@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,7 +42,10 @@ void open() {
     runtime::trace("Audio: " + s.description);
     return;
   }
-  s.context = alcCreateContext(s.device, nullptr);
+  // The game plays its sounds dry: no effect sends, whose state the
+  // library would otherwise keep for every voice it mixes.
+  const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+  s.context = alcCreateContext(s.device, attributes);
   if (!s.context || !alcMakeContextCurrent(s.context)) {
     if (s.context) alcDestroyContext(s.context);
     alcCloseDevice(s.device);
