@@ -118,4 +118,19 @@ TEST_F(ProgramsOnFirstUseGLTest, AProgramFirstUsedInALaterPassTakesThatPass) {
   EXPECT_EQ(image->getPixel32(13, 3), 0xFFFFFF00u);
 }
 
+TEST_F(ProgramsOnFirstUseGLTest, ANewContextsRendererBuildsItsOwnPrograms) {
+  kit::Sprite root;
+  auto filtered = block(RED, 2, 2);
+  filtered->filters.push_back(swapRedAndBlue());
+  root.addChild(filtered);
+  EXPECT_EQ(render(root)->getPixel32(3, 3), BLUE);
+
+  // The programs went with the old context; the new one's are its own.
+  window->close();
+  window = testing_support::hiddenWindow(64, 64);
+  EXPECT_EQ(renderer().programsBuilt(), 0);
+  EXPECT_EQ(render(root)->getPixel32(3, 3), BLUE);
+  EXPECT_GT(renderer().programsBuilt(), 0);
+}
+
 }  // namespace programs_on_first_use
