@@ -28,6 +28,13 @@ std::vector<Pooled>& pool() {
 // screen), at most 32 MB.
 constexpr size_t POOL_TEXTURES = 6;
 constexpr int64_t POOL_PIXELS = int64_t(1) << 23;
+// Images are handed to GL a band of rows at a time, each band made ready
+// in a buffer of at most this many pixels: a large image never needs a
+// second whole copy of itself on the way.
+constexpr int BAND_PIXELS = 1 << 15;
+
+// The rows of a band for images `width` wide.
+int bandRows(int width) { return std::max(1, BAND_PIXELS / std::max(width, 1)); }
 // The limit read in the context of `limitGeneration`.
 int limit = 0;
 uint64_t limitGeneration = 0;
@@ -163,15 +170,24 @@ bool GLTexture::upload(const uint32_t* argb, int width, int height, bool premult
   version_ = version;
   // Premultiplied for the renderer's blending, as 32-bit ARGB words (GL's
   // BGRA with reversed component order), the layout the driver keeps.
-  std::vector<uint32_t> words(argb, argb + static_cast<size_t>(width) * height);
-  if (!premultiplied)
-    for (auto& p : words) {
-      const uint32_t a = p >> 24, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-      p = a << 24 | ((r * a + 127) / 255) << 16 | ((g * a + 127) / 255) << 8 | ((b * a + 127) / 255);
-    }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   allocate(width, height);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, words.data());
+  if (premultiplied) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb);
+  } else {
+    const int rows = std::min(bandRows(width), height);
+    std::vector<uint32_t> words(static_cast<size_t>(rows) * width);
+    for (int y = 0; y < height; y += rows) {
+      const int band = std::min(rows, height - y);
+      const uint32_t* from = argb + static_cast<size_t>(y) * width;
+      for (size_t i = 0; i < static_cast<size_t>(band) * width; ++i) {
+        const uint32_t p = from[i];
+        const uint32_t a = p >> 24, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        words[i] = a << 24 | ((r * a + 127) / 255) << 16 | ((g * a + 127) / 255) << 8 | ((b * a + 127) / 255);
+      }
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, band, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, words.data());
+    }
+  }
   setSampling();
   return true;
 }
@@ -220,10 +236,12 @@ bool GLTexture::readBack(uint32_t* argb, int width, int height) {
 
 bool GLTexture::clear(int width, int height, uint64_t version) {
   if (!prepare(width, height)) return false;
-  const std::vector<uint8_t> empty(static_cast<size_t>(width) * height * 4, 0);
+  const int rows = std::min(bandRows(width), height);
+  const std::vector<uint8_t> empty(static_cast<size_t>(rows) * width * 4, 0);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   allocate(width, height);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, empty.data());
+  for (int y = 0; y < height; y += rows)
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, std::min(rows, height - y), GL_RGBA, GL_UNSIGNED_BYTE, empty.data());
   setSampling();
   version_ = version;
   return true;
