@@ -106,7 +106,7 @@ bool Application::frame(bool present) {
   // Sounds that ended since the last frame report it here, on this thread.
   inFrameGuard([] { AudioDevice::poll(); });
   // Finished web requests reach their listeners here, on this thread.
-  inFrameGuard([] { net::HttpClient::shared().pump(); });
+  inFrameGuard([] { net::HttpClient::pumpShared(); });
   // Work queued for later (images loading for a future) settles here.
   inFrameGuard([] { Future::pump(); });
   inFrameGuard([&] { preloader_.step(); });

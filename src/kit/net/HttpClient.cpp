@@ -20,6 +20,8 @@ struct HttpClient::Transfer {
 };
 
 namespace {
+// The shared client, once made.
+HttpClient* madeShared = nullptr;
 
 size_t collect(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<HttpClient::Transfer*>(user);
@@ -54,14 +56,22 @@ HttpClient::HttpClient() {
 }
 
 HttpClient::~HttpClient() {
+  if (madeShared == this) madeShared = nullptr;
   closeAll();
   curl_multi_cleanup(asMulti(multi_));
 }
 
 HttpClient& HttpClient::shared() {
   static HttpClient client;
+  madeShared = &client;
   return client;
 }
+
+void HttpClient::pumpShared() {
+  if (madeShared) madeShared->pump();
+}
+
+bool HttpClient::sharedMade() { return madeShared != nullptr; }
 
 HttpClient::Id HttpClient::start(const HttpRequest& request, Handler onDone) {
   if (!isHttpUrl(request.url)) runtime::throwText("Not an http or https address: " + request.url);

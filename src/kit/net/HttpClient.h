@@ -50,8 +50,13 @@ class HttpClient {
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  // The client the application pumps.
+  // The client the application pumps, made (and the HTTP library started)
+  // when something first asks for it.
   static HttpClient& shared();
+  // Pumps the shared client if it was made: a game that sends nothing never
+  // starts the HTTP library and its TLS stack.
+  static void pumpShared();
+  static bool sharedMade();
 
   // Starts the transfer, or queues it when maxInFlight() already run, and
   // returns its id. A URL that is not http or https is a text error; 0 when
