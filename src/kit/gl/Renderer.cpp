@@ -505,7 +505,7 @@ void Renderer::drawContent(DisplayObject& object, const Matrix& m, const ColorAf
       if (copyTexels(*data, *targetTexture_, width_, height_, m, clip_)) return;
     }
     if (occlusion_.object && !occlusion_.passed && drawUnoccluded(*data, bitmap->smoothing, m, color, mode)) return;
-    quad(*data, bitmap->smoothing, 0, 0, data->width(), data->height(), 0, 0, 1, 1, m, color, mode);
+    wholeImage(*data, bitmap->smoothing, m, color, mode);
     return;
   }
   if (auto* tilemap = dynamic_cast<Tilemap*>(&object)) {
@@ -562,6 +562,32 @@ void Renderer::quad(BitmapData& image, bool smoothing, double x, double y, doubl
                     float u1, float v1, const Matrix& m, const ColorAffine& color, BlendMode mode) {
   quad(image.texture(), image.uploadPixels(), image.width(), image.height(), false, image.version(), smoothing, x, y, w,
        h, u0, v0, u1, v1, m, color, mode, image.opaque());
+}
+
+void Renderer::wholeImage(BitmapData& image, bool smoothing, const Matrix& m, const ColorAffine& color,
+                          BlendMode mode) {
+  const int w = image.width(), h = image.height();
+  // A transparent texel stays transparent through a colour transform
+  // without offsets, and such a texel leaves the pixels beneath as they are
+  // in every mode but the one that takes the source's alpha: the
+  // transparent margins around the image's pixels are left out, so fewer
+  // pixels are drawn.
+  bool keepsTransparent = color.diagonal && mode != BlendMode::Alpha && !needsDestination(mode);
+  for (int i = 0; i < 4 && keepsTransparent; ++i) keepsTransparent = color.offset[i] == 0;
+  const PixelBox visible = keepsTransparent ? image.visibleBounds() : PixelBox{0, 0, w, h};
+  if (visible.empty()) return;
+  if (visible.x0 == 0 && visible.y0 == 0 && visible.x1 == w && visible.y1 == h) {
+    quad(image, smoothing, 0, 0, w, h, 0, 0, 1, 1, m, color, mode);
+    return;
+  }
+  // Filtering reads the texels within half a texel of a pixel's centre:
+  // half a texel of the margin stays, unless texels lie one on each pixel
+  // (each pixel then reads its own).
+  const double margin = smoothing && !texelPerPixel(m, 0, 0, w, h, 0, 0, 1, 1, w, h) ? 0.5 : 0;
+  const double x0 = std::max(0.0, visible.x0 - margin), y0 = std::max(0.0, visible.y0 - margin);
+  const double x1 = std::min(double(w), visible.x1 + margin), y1 = std::min(double(h), visible.y1 + margin);
+  quad(image, smoothing, x0, y0, x1 - x0, y1 - y0, float(x0 / w), float(y0 / h), float(x1 / w), float(y1 / h), m, color,
+       mode);
 }
 
 void Renderer::quad(GLTexture& texture, const uint32_t* pixels, int pw, int ph, bool premultiplied, uint64_t version,

@@ -161,6 +161,9 @@ class Renderer {
   void quad(GLTexture& texture, const uint32_t* pixels, int pw, int ph, bool premultiplied, uint64_t version,
             bool smoothing, double x, double y, double w, double h, float u0, float v0, float u1, float v1,
             const Matrix& m, const ColorAffine& color, BlendMode mode, bool opaque = false);
+  // An image drawn whole, as `quad` would (its fully transparent margins
+  // left out where that changes no pixel).
+  void wholeImage(BitmapData& image, bool smoothing, const Matrix& m, const ColorAffine& color, BlendMode mode);
   // Makes a GPU-only image's lost texture again from its source.
   void restoreTexture(BitmapData& image);
   // The same for an image's texture.
