@@ -150,6 +150,25 @@ bool BitmapData::opaque() const {
   return opacity_ == Opacity::Opaque;
 }
 
+PixelBox BitmapData::visibleBounds() const {
+  const PixelBox whole{0, 0, width_, height_};
+  if (!transparent_ || uniform_ || gpuNewer_ || !readable_) return whole;
+  if (boundsVersion_ == version_) return bounds_;
+  PixelBox box{width_, height_, 0, 0};
+  for (int y = 0; y < height_; ++y) {
+    const uint32_t* row = pixels_.data() + static_cast<size_t>(y) * width_;
+    int first = 0;
+    while (first < width_ && row[first] >> 24 == 0) ++first;
+    if (first == width_) continue;
+    int last = width_ - 1;
+    while (row[last] >> 24 == 0) --last;
+    box = {std::min(box.x0, first), std::min(box.y0, y), std::max(box.x1, last + 1), y + 1};
+  }
+  bounds_ = box.empty() ? PixelBox{} : box;
+  boundsVersion_ = version_;
+  return bounds_;
+}
+
 BitmapData::~BitmapData() = default;
 
 uint32_t BitmapData::getPixel32(int x, int y) const {

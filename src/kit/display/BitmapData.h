@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "kit/display/BlendMode.h"
+#include "kit/display/ScrollClip.h"
 #include "kit/geom/Point.h"
 #include "runtime/Object.h"
 
@@ -125,6 +126,11 @@ class BitmapData : public runtime::Object {
   // fill and only painted over since, or one whose pixels were all found
   // opaque (looked at once per change, on the CPU).
   bool opaque() const;
+  // The smallest box holding every pixel that is not fully transparent
+  // (empty when none is); the whole image when the CPU does not know its
+  // pixels (newer on the GPU, unreadable) or they are still the fill it
+  // was made with. Looked at once per change.
+  PixelBox visibleBounds() const;
 
   // GPU side. Uploads the pixels to the texture now (a GL context must be
   // current); a text error when the image is larger than the GL texture
@@ -219,6 +225,9 @@ class BitmapData : public runtime::Object {
   enum class Opacity : uint8_t { Unknown, Opaque, NotOpaque };
   // Unknown after a change on the CPU, until opaque() looks.
   mutable Opacity opacity_ = Opacity::Unknown;
+  // visibleBounds() as of `boundsVersion_` (0: not looked at).
+  mutable PixelBox bounds_;
+  mutable uint64_t boundsVersion_ = 0;
   // Whether every pixel still holds the fill it was made with: the texture
   // is then painted with it instead of uploaded.
   bool uniform_ = false;

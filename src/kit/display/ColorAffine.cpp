@@ -13,10 +13,11 @@ ColorAffine ColorAffine::from(const ColorTransform& t) {
   a.m[1][1] = static_cast<float>(t.greenMultiplier);
   a.m[2][2] = static_cast<float>(t.blueMultiplier);
   a.m[3][3] = static_cast<float>(t.alphaMultiplier);
-  a.offset[0] = static_cast<float>(t.redOffset / 255);
-  a.offset[1] = static_cast<float>(t.greenOffset / 255);
-  a.offset[2] = static_cast<float>(t.blueOffset / 255);
-  a.offset[3] = static_cast<float>(t.alphaOffset / 255);
+  // Most objects have no offsets: no division for them (the renderer
+  // works this out for every object it draws).
+  const double offsets[4] = {t.redOffset, t.greenOffset, t.blueOffset, t.alphaOffset};
+  for (int i = 0; i < 4; ++i)
+    if (offsets[i] != 0) a.offset[i] = static_cast<float>(offsets[i] / 255);
   return a;
 }
 
@@ -37,6 +38,15 @@ ColorAffine ColorAffine::from(const ColorMatrixFilter& filter) {
 
 ColorAffine ColorAffine::after(const ColorAffine& inner) const {
   ColorAffine r;
+  if (diagonal && inner.diagonal) {
+    // Colour transforms down the tree: only the diagonal and the offsets
+    // are not zero, so the rest of the product is zero.
+    for (int i = 0; i < 4; ++i) {
+      r.m[i][i] = m[i][i] * inner.m[i][i];
+      r.offset[i] = offset[i] + m[i][i] * inner.offset[i];
+    }
+    return r;
+  }
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j) {
       float sum = 0;

@@ -39,6 +39,12 @@ int bandRows(int width) { return std::max(1, BAND_PIXELS / std::max(width, 1)); 
 int limit = 0;
 uint64_t limitGeneration = 0;
 
+void setFilter(bool smoothing) {
+  const GLint filter = smoothing ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
 void setSampling() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -250,10 +256,14 @@ bool GLTexture::clear(int width, int height, uint64_t version) {
 bool GLTexture::bind(const uint32_t* argb, int width, int height, bool premultiplied, uint64_t version,
                      bool smoothing) {
   if (!upload(argb, width, height, premultiplied, version)) return false;
-  const GLint filter = smoothing ? GL_LINEAR : GL_NEAREST;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  setFilter(smoothing);
   return true;
+}
+
+void GLTexture::setSmoothing(bool smoothing) {
+  if (!uploaded()) return;
+  glBindTexture(GL_TEXTURE_2D, id_);
+  setFilter(smoothing);
 }
 
 }  // namespace kit

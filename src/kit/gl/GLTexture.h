@@ -26,6 +26,9 @@ class GLTexture {
   // (and binds nothing) when the size is 0 or above the GL limit, or when
   // there are no pixels and nothing was uploaded in this context.
   bool bind(const uint32_t* argb, int width, int height, bool premultiplied, uint64_t version, bool smoothing);
+  // Binds the texture and sets its sampling (nothing when it holds no
+  // pixels in this context).
+  void setSmoothing(bool smoothing);
   // Uploads now, as bind does, leaving the texture bound. False as above.
   bool upload(const uint32_t* argb, int width, int height, bool premultiplied, uint64_t version);
   // Makes (or remakes) the texture width by height with transparent

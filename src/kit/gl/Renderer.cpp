@@ -21,16 +21,31 @@ namespace kit {
 
 namespace {
 
-const char* VERTEX_SHADER = R"(#version 120
+// The quads' shaders: what is the same over a quad (its colour) is not
+// interpolated and what is interpolated is in screen space (2D, no
+// perspective), which saves a software rasteriser work on every pixel,
+// where the driver can say so.
+#define QUAD_SHADER_START                    \
+  "#version 120\n"                           \
+  "#extension GL_EXT_gpu_shader4 : enable\n" \
+  "#ifdef GL_EXT_gpu_shader4\n"              \
+  "#define PER_QUAD flat\n"                  \
+  "#define IN_SCREEN noperspective\n"        \
+  "#else\n"                                  \
+  "#define PER_QUAD\n"                       \
+  "#define IN_SCREEN\n"                      \
+  "#endif\n"
+
+const char* VERTEX_SHADER = QUAD_SHADER_START R"(
 attribute vec2 aPosition;
 attribute vec2 aTexCoord;
 attribute vec4 aMultiplier;
 attribute vec4 aOffset;
 uniform vec2 uViewport;
 uniform float uFlipY;
-varying vec2 vTexCoord;
-varying vec4 vMultiplier;
-varying vec4 vOffset;
+IN_SCREEN varying vec2 vTexCoord;
+PER_QUAD varying vec4 vMultiplier;
+PER_QUAD varying vec4 vOffset;
 void main() {
   vTexCoord = aTexCoord;
   vMultiplier = aMultiplier;
@@ -42,14 +57,14 @@ void main() {
 
 // The common case's vertices carry one colour, already premultiplied, so
 // that each pixel costs one texture read and one product.
-const char* FAST_VERTEX_SHADER = R"(#version 120
+const char* FAST_VERTEX_SHADER = QUAD_SHADER_START R"(
 attribute vec2 aPosition;
 attribute vec2 aTexCoord;
 attribute vec4 aColor;
 uniform vec2 uViewport;
 uniform float uFlipY;
-varying vec2 vTexCoord;
-varying vec4 vColor;
+IN_SCREEN varying vec2 vTexCoord;
+PER_QUAD varying vec4 vColor;
 void main() {
   vTexCoord = aTexCoord;
   vColor = aColor;
@@ -64,9 +79,9 @@ void main() {
   "uniform sampler2D uTexture;\n"                             \
   "uniform mat4 uColorMatrix;\n"                              \
   "uniform vec4 uColorOffset;\n"                              \
-  "varying vec2 vTexCoord;\n"                                 \
-  "varying vec4 vMultiplier;\n"                               \
-  "varying vec4 vOffset;\n"                                   \
+  "IN_SCREEN varying vec2 vTexCoord;\n"                       \
+  "PER_QUAD varying vec4 vMultiplier;\n"                      \
+  "PER_QUAD varying vec4 vOffset;\n"                          \
   "vec4 sourceColour() {\n"                                   \
   "  vec4 c = texture2D(uTexture, vTexCoord);\n"              \
   "  if (c.a > 0.0) c.rgb /= c.a;\n"                          \
@@ -78,29 +93,29 @@ void main() {
 // The common case, a colour transform of multipliers up to 1 and no
 // offsets or filters: applied to the premultiplied colour directly, which
 // gives the same result with far less work per pixel.
-const char* FAST_FRAGMENT_SHADER = R"(#version 120
+const char* FAST_FRAGMENT_SHADER = QUAD_SHADER_START R"(
 uniform sampler2D uTexture;
-varying vec2 vTexCoord;
-varying vec4 vColor;
+IN_SCREEN varying vec2 vTexCoord;
+PER_QUAD varying vec4 vColor;
 void main() {
   gl_FragColor = texture2D(uTexture, vTexCoord) * vColor;
 }
 )";
 
 // Solid fills: the colour alone, no texture to read.
-const char* SOLID_FRAGMENT_SHADER = R"(#version 120
-varying vec4 vColor;
+const char* SOLID_FRAGMENT_SHADER = QUAD_SHADER_START R"(
+PER_QUAD varying vec4 vColor;
 void main() {
   gl_FragColor = vColor;
 }
 )";
 
-const char* PLAIN_FRAGMENT_SHADER = "#version 120\n" SOURCE_COLOUR "void main() { gl_FragColor = sourceColour(); }\n";
+const char* PLAIN_FRAGMENT_SHADER = QUAD_SHADER_START SOURCE_COLOUR "void main() { gl_FragColor = sourceColour(); }\n";
 
 // The modes GL's blend functions cannot express: the pixels beneath are
 // read from a copy and the result is written whole. The formulas are those
 // of BlendMode.cpp (premultiplied in, premultiplied out).
-const char* BLEND_FRAGMENT_SHADER = "#version 120\n" SOURCE_COLOUR R"(
+const char* BLEND_FRAGMENT_SHADER = QUAD_SHADER_START SOURCE_COLOUR R"(
 uniform sampler2D uDestination;
 uniform vec2 uDestinationSize;
 uniform int uMode;
@@ -521,7 +536,7 @@ void Renderer::drawContent(DisplayObject& object, const Matrix& m, const ColorAf
       if (copyTexels(*data, *targetTexture_, width_, height_, m, clip_)) return;
     }
     if (occlusion_.object && !occlusion_.passed && drawUnoccluded(*data, bitmap->smoothing, m, color, mode)) return;
-    quad(*data, bitmap->smoothing, 0, 0, data->width(), data->height(), 0, 0, 1, 1, m, color, mode);
+    wholeImage(*data, bitmap->smoothing, m, color, mode);
     return;
   }
   if (auto* tilemap = dynamic_cast<Tilemap*>(&object)) {
@@ -580,6 +595,32 @@ void Renderer::quad(BitmapData& image, bool smoothing, double x, double y, doubl
        h, u0, v0, u1, v1, m, color, mode, image.opaque());
 }
 
+void Renderer::wholeImage(BitmapData& image, bool smoothing, const Matrix& m, const ColorAffine& color,
+                          BlendMode mode) {
+  const int w = image.width(), h = image.height();
+  // A transparent texel stays transparent through a colour transform
+  // without offsets, and such a texel leaves the pixels beneath as they are
+  // in every mode but the one that takes the source's alpha: the
+  // transparent margins around the image's pixels are left out, so fewer
+  // pixels are drawn.
+  bool keepsTransparent = color.diagonal && mode != BlendMode::Alpha && !needsDestination(mode);
+  for (int i = 0; i < 4 && keepsTransparent; ++i) keepsTransparent = color.offset[i] == 0;
+  const PixelBox visible = keepsTransparent ? image.visibleBounds() : PixelBox{0, 0, w, h};
+  if (visible.empty()) return;
+  if (visible.x0 == 0 && visible.y0 == 0 && visible.x1 == w && visible.y1 == h) {
+    quad(image, smoothing, 0, 0, w, h, 0, 0, 1, 1, m, color, mode);
+    return;
+  }
+  // Filtering reads the texels within half a texel of a pixel's centre:
+  // half a texel of the margin stays, unless texels lie one on each pixel
+  // (each pixel then reads its own).
+  const double margin = smoothing && !texelPerPixel(m, 0, 0, w, h, 0, 0, 1, 1, w, h) ? 0.5 : 0;
+  const double x0 = std::max(0.0, visible.x0 - margin), y0 = std::max(0.0, visible.y0 - margin);
+  const double x1 = std::min(double(w), visible.x1 + margin), y1 = std::min(double(h), visible.y1 + margin);
+  quad(image, smoothing, x0, y0, x1 - x0, y1 - y0, float(x0 / w), float(y0 / h), float(x1 / w), float(y1 / h), m, color,
+       mode);
+}
+
 void Renderer::quad(GLTexture& texture, const uint32_t* pixels, int pw, int ph, bool premultiplied, uint64_t version,
                     bool smoothing, double x, double y, double w, double h, float u0, float v0, float u1, float v1,
                     const Matrix& m, const ColorAffine& color, BlendMode mode, bool opaque) {
@@ -592,22 +633,27 @@ void Renderer::quad(GLTexture& texture, const uint32_t* pixels, int pw, int ph, 
   for (int i = 0; i < 4 && fast; ++i) fast = color.offset[i] == 0 && color.m[i][i] >= 0 && color.m[i][i] <= 1;
   // Smoothing samples each texel at its centre when texels lie one on each
   // pixel: the texel itself, which nearest sampling gives at a fraction of
-  // a software rasteriser's cost.
-  if (smoothing && texelPerPixel(m, x, y, w, h, u0, v0, u1, v1, pw, ph)) smoothing = false;
+  // a software rasteriser's cost. Such a quad takes either sampling, so the
+  // sampling is the batch's: it stays in a batch another quad of its image
+  // settled, and a batch of such quads alone is drawn without filtering.
+  const bool eitherSampling = smoothing && texelPerPixel(m, x, y, w, h, u0, v0, u1, v1, pw, ph);
   // Opaque texels at full alpha leave nothing of what lies beneath.
   const bool unblended = opaque && fast && mode == BlendMode::Normal && color.m[3][3] == 1;
   if (unblended != opaqueBatch_) flush();
-  if (bound_ != &texture || boundSmoothing_ != smoothing || blend_ != mode || destination || fast != fastProgram_ ||
+  const bool samplingFits = eitherSampling || boundSmoothing_ == smoothing || !samplingSettled_;
+  if (bound_ != &texture || !samplingFits || blend_ != mode || destination || fast != fastProgram_ ||
       !sameAffine(matrix_, batchMatrix)) {
     flush();
-    if (!texture.bind(pixels, pw, ph, premultiplied, version, smoothing)) {
+    const bool sampling = smoothing && !eitherSampling;
+    if (!texture.bind(pixels, pw, ph, premultiplied, version, sampling)) {
       // Too large for GL, or a GPU-only image whose texture is gone: nothing
       // is drawn.
       bound_ = nullptr;
       return;
     }
     bound_ = &texture;
-    boundSmoothing_ = smoothing;
+    boundSmoothing_ = sampling;
+    samplingSettled_ = !eitherSampling;
     if (blend_ != mode) setBlend(mode);
     if (fast != fastProgram_) {
       use(fast ? fast_ : plain_);
@@ -619,6 +665,11 @@ void Renderer::quad(GLTexture& texture, const uint32_t* pixels, int pw, int ph, 
       useColorMatrix(batchMatrix);
       if (fast) use(fast_);
     }
+  } else if (!eitherSampling && !samplingSettled_) {
+    // The batch so far takes either sampling: it takes this quad's.
+    if (boundSmoothing_ != smoothing) texture.setSmoothing(smoothing);
+    boundSmoothing_ = smoothing;
+    samplingSettled_ = true;
   }
   opaqueBatch_ = unblended;
   double xs[4], ys[4];
@@ -634,27 +685,23 @@ void Renderer::quad(GLTexture& texture, const uint32_t* pixels, int pw, int ph, 
     const float premultiplied[4] = {color.m[0][0] * a, color.m[1][1] * a, color.m[2][2] * a, a};
     uint16_t packed[4];
     for (int i = 0; i < 4; ++i)
-      packed[i] = static_cast<uint16_t>(std::lround(std::clamp(premultiplied[i], 0.0f, 1.0f) * 65535.0f));
+      packed[i] = static_cast<uint16_t>(double(std::clamp(premultiplied[i], 0.0f, 1.0f)) * 65535.0 + 0.5);
+    // The corners go in as one piece: one call into the vector a quad.
+    FastVertex corners[4];
     for (int i = 0; i < 4; ++i)
-      fastVertices_.push_back({float(xs[i]), float(ys[i]), us[i], vs[i], {packed[0], packed[1], packed[2], packed[3]}});
+      corners[i] = {float(xs[i]), float(ys[i]), us[i], vs[i], {packed[0], packed[1], packed[2], packed[3]}};
+    fastVertices_.insert(fastVertices_.end(), corners, corners + 4);
   } else {
     float mul[4] = {1, 1, 1, 1}, off[4] = {0, 0, 0, 0};
     if (color.diagonal)
       for (int i = 0; i < 4; ++i) mul[i] = color.m[i][i], off[i] = color.offset[i];
+    FullVertex corners[4];
     for (int i = 0; i < 4; ++i)
-      fullVertices_.push_back({float(xs[i]),
-                               float(ys[i]),
-                               us[i],
-                               vs[i],
-                               {mul[0], mul[1], mul[2], mul[3]},
-                               {off[0], off[1], off[2], off[3]}});
+      corners[i] = {
+          float(xs[i]), float(ys[i]), us[i], vs[i], {mul[0], mul[1], mul[2], mul[3]}, {off[0], off[1], off[2], off[3]}};
+    fullVertices_.insert(fullVertices_.end(), corners, corners + 4);
   }
-  if (fastVertices_.size() + fullVertices_.size() >= QUADS_PER_DRAW * 4) {
-    // Handed to the driver now, so the GPU (or a software rasteriser's
-    // threads) starts on it while the rest of the tree is walked.
-    flush();
-    glFlush();
-  }
+  if (fastVertices_.size() + fullVertices_.size() >= QUADS_PER_DRAW * 4) flush();
   if (destination) drawThroughDestination(mode, m, x, y, w, h);
 }
 
@@ -724,24 +771,20 @@ void Renderer::flush() {
     opaqueBatch_ = false;
     return;
   }
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
   auto attribute = [](GLuint index, int size, GLenum type, bool normalised, size_t stride, size_t offset) {
     glEnableVertexAttribArray(index);
     glVertexAttribPointer(index, size, type, normalised ? GL_TRUE : GL_FALSE, static_cast<GLsizei>(stride),
                           reinterpret_cast<const void*>(offset));
   };
   if (fast) {
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(FastVertex)), fastVertices_.data(),
-                 GL_STREAM_DRAW);
+    streamVertices(fastVertices_.data(), count * sizeof(FastVertex));
     attribute(POSITION, 2, GL_FLOAT, false, sizeof(FastVertex), offsetof(FastVertex, x));
     attribute(TEXCOORD, 2, GL_FLOAT, false, sizeof(FastVertex), offsetof(FastVertex, u));
     attribute(COLOR, 4, GL_UNSIGNED_SHORT, true, sizeof(FastVertex), offsetof(FastVertex, color));
     glDisableVertexAttribArray(OFFSET);
     glDisableVertexAttribArray(KIND);
   } else {
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(FullVertex)), fullVertices_.data(),
-                 GL_STREAM_DRAW);
+    streamVertices(fullVertices_.data(), count * sizeof(FullVertex));
     attribute(POSITION, 2, GL_FLOAT, false, sizeof(FullVertex), offsetof(FullVertex, x));
     attribute(TEXCOORD, 2, GL_FLOAT, false, sizeof(FullVertex), offsetof(FullVertex, u));
     attribute(MULTIPLIER, 4, GL_FLOAT, false, sizeof(FullVertex), offsetof(FullVertex, multiplier));
@@ -756,6 +799,30 @@ void Renderer::flush() {
   opaqueBatch_ = false;
   fastVertices_.clear();
   fullVertices_.clear();
+  drawn(count / 4);
+}
+
+void Renderer::streamVertices(const void* data, size_t bytes) {
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  // The buffer keeps the largest size a batch has needed: giving it new
+  // storage per batch has the driver make (and the system fault in) fresh
+  // memory each time.
+  if (bytes > vertexCapacity_) {
+    vertexCapacity_ = std::max(bytes, QUADS_PER_DRAW * 4 * sizeof(FastVertex));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+void Renderer::drawn(size_t quads) {
+  // Handed to the driver once a batch's worth is waiting, however many
+  // batches it came in, so the GPU (or a software rasteriser's threads)
+  // works on it while the rest of the tree is walked.
+  quadsUnflushed_ += quads;
+  if (quadsUnflushed_ < QUADS_PER_DRAW) return;
+  quadsUnflushed_ = 0;
+  glFlush();
 }
 
 }  // namespace kit

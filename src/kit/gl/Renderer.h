@@ -180,6 +180,9 @@ class Renderer {
   void quad(GLTexture& texture, const uint32_t* pixels, int pw, int ph, bool premultiplied, uint64_t version,
             bool smoothing, double x, double y, double w, double h, float u0, float v0, float u1, float v1,
             const Matrix& m, const ColorAffine& color, BlendMode mode, bool opaque = false);
+  // An image drawn whole, as `quad` would (its fully transparent margins
+  // left out where that changes no pixel).
+  void wholeImage(BitmapData& image, bool smoothing, const Matrix& m, const ColorAffine& color, BlendMode mode);
   // Makes a GPU-only image's lost texture again from its source.
   void restoreTexture(BitmapData& image);
   // The same for an image's texture.
@@ -278,6 +281,12 @@ class Renderer {
   void setBlend(BlendMode mode);
   void drawThroughDestination(BlendMode mode, const Matrix& m, double x, double y, double w, double h);
   void flush();
+  // Puts a batch's vertices into the vertex buffer (bound, with the
+  // index buffer).
+  void streamVertices(const void* data, size_t bytes);
+  // Counts quads drawn; once a batch's worth is waiting, hands them to
+  // the driver.
+  void drawn(size_t quads);
   // Binds the renderer's own programs, blending and buffers again after a
   // GLDrawable drew with GL.
   void resume();
@@ -310,6 +319,9 @@ class Renderer {
   GLTexture* targetTexture_ = nullptr;
   bool fastProgram_ = false;
   unsigned vbo_ = 0, indexBuffer_ = 0, destinationTexture_ = 0;
+  // The vertex buffer's size in bytes, and the quads drawn since the
+  // driver was last handed what is waiting.
+  size_t vertexCapacity_ = 0, quadsUnflushed_ = 0;
   int destinationWidth_ = 0, destinationHeight_ = 0;
   int width_ = 0, height_ = 0;
   // The device pixels the walk may draw on now.
@@ -340,6 +352,9 @@ class Renderer {
   std::vector<ShapeVertex> shapeVertices_;
   GLTexture* bound_ = nullptr;
   bool boundSmoothing_ = false;
+  // Whether a quad of the batch needs that sampling (the others so far
+  // take either).
+  bool samplingSettled_ = false;
   // The batch is of opaque quads, drawn without blending.
   bool opaqueBatch_ = false;
   BlendMode blend_ = BlendMode::Normal;

@@ -140,16 +140,25 @@ bool Renderer::searchCover(DisplayObject& object, const Matrix& parent, const Co
   if (!keepsOpacity(color)) return false;
   if (auto* container = dynamic_cast<DisplayObjectContainer*>(&object)) {
     const auto& children = container->children();
+    // One step for the container, its child index moved along: a
+    // container of many sprites costs the search little per child.
+    const size_t step = searchPath_.size();
+    searchPath_.push_back({container, children.size(), m, color, mode});
+    bool gaveUp = false;
     for (size_t i = children.size(); i-- > 0;) {
-      if (budget < 0) return false;
-      searchPath_.push_back({container, i, m, color, mode});
-      const bool found = searchCover(*children[i], m, color, mode, false, budget);
-      searchPath_.pop_back();
-      if (found) {
+      if (budget < 0) {
+        gaveUp = true;
+        break;
+      }
+      searchPath_[step].index = i;
+      if (searchCover(*children[i], m, color, mode, false, budget)) {
+        searchPath_.pop_back();
         cover_.push_back({container, i});
         return true;
       }
     }
+    searchPath_.pop_back();
+    if (gaveUp) return false;
   }
   if (hidesClip(object, m, color)) return true;
   // Not a cover: the first object from the top whose fills hide some of

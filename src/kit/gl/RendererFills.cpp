@@ -570,10 +570,7 @@ void Renderer::shapeQuad(int x0, int y0, int x1, int y1, const uint16_t color[4]
 
 void Renderer::flushShapes() {
   if (shapeVertices_.empty()) return;
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shapeVertices_.size() * sizeof(ShapeVertex)),
-               shapeVertices_.data(), GL_STREAM_DRAW);
+  streamVertices(shapeVertices_.data(), shapeVertices_.size() * sizeof(ShapeVertex));
   auto attribute = [](GLuint index, int size, GLenum type, bool normalised, size_t offset) {
     glEnableVertexAttribArray(index);
     glVertexAttribPointer(index, size, type, normalised ? GL_TRUE : GL_FALSE, static_cast<GLsizei>(sizeof(ShapeVertex)),
@@ -587,6 +584,7 @@ void Renderer::flushShapes() {
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(shapeVertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
   // The other programs read no kind.
   glDisableVertexAttribArray(KIND);
+  drawn(shapeVertices_.size() / 4);
   shapeVertices_.clear();
 }
 
