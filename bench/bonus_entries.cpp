@@ -9,6 +9,7 @@
 // entry by entry). Run it by hand from the build's game folder, where it
 // is built: one game per process, so one iteration.
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,6 +58,9 @@ void BM_BonusRoundEntries(benchmark::State& state) {
       auto advance = [&] {
         // The game time of frame n is n / 65 s, to the millisecond.
         run.frame((frame + 1) * 1000 / 65 - frame * 1000 / 65, true);
+        // The driver finishes each frame, as on a screen, before the next
+        // is asked for: queued frames would hold memory of their own.
+        glFinish();
         ++frame;
       };
       for (int entry = 0; entry < ENTRIES; ++entry) {
