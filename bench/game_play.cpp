@@ -7,8 +7,10 @@
 //
 // Printed: for the busiest level (the most actors on stage at once), the
 // median and the 99th percentile frame as a fraction of the 15.4 ms frame
-// budget (goal: the 99th percentile at most half of it), and the process's
-// peak memory over the whole play (goal: under 150 MB). Run it by hand from
+// budget (goal: the 99th percentile at most a third of it), the process's
+// peak memory over the whole play (goal: at most 120 MB), and the dearest
+// frame that switched scenes (its scene's loading and atlas swap included;
+// goal: within the budget). Run it by hand from
 // the build's game folder, where it is built: one game per process, so one
 // iteration.
 #include <benchmark/benchmark.h>
@@ -68,6 +70,8 @@ void BM_WholeGamePlay(benchmark::State& state) {
   int frames = 0;
   // The resident memory as each scene is first shown: where the play's memory grows.
   std::vector<std::pair<int, double>> residentByScene;
+  // The frame in which each new scene came (scene, ms).
+  std::vector<std::pair<int, double>> switchFrames;
   for (auto _ : state) {
     game_bench::SeededGame game("helix-bench-game-play");
     play::GameRun& run = game.run();
@@ -85,8 +89,11 @@ void BM_WholeGamePlay(benchmark::State& state) {
       glFinish();
       const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       const int scene = play::view::sceneId();
-      if (scene >= 0 && (residentByScene.empty() || residentByScene.back().first != scene))
+      if (scene >= 0 && (residentByScene.empty() || residentByScene.back().first != scene)) {
+        // The title was shown before the first frame timed here.
+        if (!residentByScene.empty()) switchFrames.emplace_back(scene, took);
         residentByScene.emplace_back(scene, residentMegabytes());
+      }
       if (scene < 0 || !player.playing()) continue;
       auto& level = levels[scene];
       level.ms.push_back(took);
@@ -108,11 +115,20 @@ void BM_WholeGamePlay(benchmark::State& state) {
   state.counters["median_of_budget"] = median / FRAME_BUDGET_MS;
   state.counters["p99_of_budget"] = p99 / FRAME_BUDGET_MS;
   state.counters["peak_MB"] = peakMegabytes();
+  const auto dearest = std::max_element(switchFrames.begin(), switchFrames.end(),
+                                        [](const auto& a, const auto& b) { return a.second < b.second; });
+  const double dearestSwitch = dearest == switchFrames.end() ? 0 : dearest->second;
+  state.counters["dearest_switch_of_budget"] = dearestSwitch / FRAME_BUDGET_MS;
   std::printf(
       "busiest level: scene %d, %zu actors at most, %zu frames: median frame %.2f ms (%.3f of the %.1f ms budget), "
       "99th percentile %.2f ms (%.3f of it); the whole play, %d frames, peak memory %.1f MB\n",
       busiest->first, busiest->second.mostActors, ms.size(), median, median / FRAME_BUDGET_MS, FRAME_BUDGET_MS, p99,
       p99 / FRAME_BUDGET_MS, frames, peakMegabytes());
+  std::printf("the dearest frame that switched scenes: %.2f ms (%.3f of the budget), into scene %d\n", dearestSwitch,
+              dearestSwitch / FRAME_BUDGET_MS, dearest == switchFrames.end() ? -1 : dearest->first);
+  std::printf("the frame of each switch (scene: ms):");
+  for (const auto& [scene, ms] : switchFrames) std::printf(" %d: %.1f", scene, ms);
+  std::printf("\n");
   std::printf("resident memory as each scene came (scene: MB):");
   for (const auto& [scene, mb] : residentByScene) std::printf(" %d: %.0f", scene, mb);
   std::printf("\n");

@@ -186,6 +186,28 @@ TEST(ContentCheck, ReportsEachInconsistencyWithItsFileAndField) {
                  if (t.id == 237) t.physicsMode = 2;
          },
          "physicsMode: an actor in minimal physics (2) runs no scripts or behaviours"},
+        {"a placed actor whose picture the scene does not load",
+         [](Content& c) { spriteOfType(c, 184).atlasID = 3; },
+         "scenes/scene-60.json: actorInstances[0].id: actor type 184 shows sprite 1184 of atlas 3 \"Levels\", which "
+         "the scene does not load (atlasMembers)"},
+        {"a backdrop the scene does not load",
+         [](Content& c) { c.scenes.at(57).atlasMembers = {2}; },
+         "scenes/scene-57.json: layers[4].resourceID: background 2003 is of atlas 1 \"Opening\", which the "
+         "scene does not load (atlasMembers)"},
+        {"a picture its scripts create that the level does not load",
+         [](Content& c) { spriteOfType(c, 201).atlasID = 4; },
+         "scenes/scene-0.json: atlasMembers: made by its scripts: actor type 201 shows sprite 1201 of atlas 4"},
+        {"a font outside the atlas for all scenes",
+         [](Content& c) { c.fonts[0].atlasID = 4; },
+         "fonts.json: font 28.atlasID: the scripts use it in any scene, so its atlas must be marked allScenes"},
+        {"a resource its atlas does not list",
+         [](Content& c) {
+             for (auto& a : c.game.atlases) std::erase(a.members, 1190);
+         },
+         "game.json: atlases: atlas 2 \"Story cards\" does not list its resource 1190 (sprites.json "},
+        {"an atlas listing a resource of another",
+         [](Content& c) { spriteOfType(c, 190).atlasID = 1; },
+         "resource 1190 names atlas 1 as its own"},
         {"a concave collision polygon",
          [](Content& c) {
              auto& shape = c.sprites[0].animations[0].shapes;

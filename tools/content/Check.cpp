@@ -43,6 +43,34 @@ bool valueFits(const std::string& type, const Json& v) {
     return false;
 }
 
+std::string atlasName(const Content& c, int id) {
+    for (const auto& a : c.game.atlases)
+        if (a.id == id) return "atlas " + std::to_string(id) + " \"" + a.name + "\"";
+    return "atlas " + std::to_string(id);
+}
+
+}  // namespace
+
+std::set<int> atlasesLoadedIn(const Content& c, const Scene& s) {
+    std::set<int> loaded;
+    if (s.retainAtlases) return loaded;
+    for (const auto& a : c.game.atlases)
+        if (a.allScenes) loaded.insert(a.id);
+    loaded.insert(s.atlasMembers.begin(), s.atlasMembers.end());
+    return loaded;
+}
+
+std::string typeNotLoadedIn(const Content& c, const Scene& s, int typeId) {
+    if (s.retainAtlases) return "";
+    const ActorType* t = c.actorType(typeId);
+    const Sprite* sprite = t ? c.sprite(t->sprite) : nullptr;
+    if (!sprite || atlasesLoadedIn(c, s).count(sprite->atlasID)) return "";
+    return "actor type " + std::to_string(typeId) + " shows sprite " + std::to_string(sprite->id) + " of " +
+           atlasName(c, sprite->atlasID) + ", which the scene does not load (atlasMembers)";
+}
+
+namespace {
+
 class Checker {
 public:
     explicit Checker(const Content& c) : c_(c) {}
@@ -64,6 +92,7 @@ private:
     void addResource(int id, const std::string& file, const std::string& path, int atlas) {
         std::string self = file + " " + path;
         auto [it, fresh] = resources_.emplace(id, self);
+        resourceAtlas_.emplace(id, atlas);
         if (!fresh) fail(at(file, path + ".id"), "resource id " + std::to_string(id) + " is already used by " + it->second);
         bool atlasFound = false;
         for (const auto& a : c_.game.atlases) atlasFound = atlasFound || a.id == atlas;
@@ -108,10 +137,25 @@ private:
         for (std::size_t i = 0; i < c_.game.atlases.size(); ++i) {
             const auto& a = c_.game.atlases[i];
             if (!atlasIds.insert(a.id).second) fail(at("game.json", idx("atlases", i) + ".id"), "defined twice");
-            for (std::size_t m = 0; m < a.members.size(); ++m)
-                if (!resources_.count(a.members[m]))
-                    fail(at("game.json", idx(idx("atlases", i) + ".members", m)),
-                         "resource " + std::to_string(a.members[m]) + " is not defined");
+            for (std::size_t m = 0; m < a.members.size(); ++m) {
+                const std::string where = at("game.json", idx(idx("atlases", i) + ".members", m));
+                auto named = resourceAtlas_.find(a.members[m]);
+                if (named == resourceAtlas_.end())
+                    fail(where, "resource " + std::to_string(a.members[m]) + " is not defined");
+                else if (named->second != a.id)
+                    fail(where, "resource " + std::to_string(a.members[m]) + " names atlas " +
+                                    std::to_string(named->second) + " as its own");
+            }
+        }
+        // An atlas loads the pictures of its members only: a resource it
+        // does not list would stay without them.
+        for (const auto& [id, atlas] : resourceAtlas_) {
+            bool listed = false;
+            for (const auto& a : c_.game.atlases)
+                if (a.id == atlas) listed = std::find(a.members.begin(), a.members.end(), id) != a.members.end();
+            if (!listed && atlasIds.count(atlas))
+                fail(at("game.json", "atlases"), atlasName(c_, atlas) + " does not list its resource " +
+                                                     std::to_string(id) + " (" + resources_[id] + ") in its members");
         }
         for (std::size_t i = 0; i < c_.game.shapes.size(); ++i) {
             std::string p = polygonProblem(c_.game.shapes[i].points);
@@ -283,6 +327,19 @@ private:
             for (const auto& a : c_.game.atlases) found = found || a.id == s.atlasMembers[i];
             if (!found) fail(at(f, idx("atlasMembers", i)), "no atlas " + std::to_string(s.atlasMembers[i]));
         }
+        // What the scene shows must be loaded while it runs.
+        for (std::size_t i = 0; i < s.actorInstances.size(); ++i) {
+            const std::string why = typeNotLoadedIn(c_, s, s.actorInstances[i].id);
+            if (!why.empty()) fail(at(f, idx("actorInstances", i) + ".id"), why);
+        }
+        const std::set<int> loaded = atlasesLoadedIn(c_, s);
+        for (std::size_t i = 0; i < s.layers.size(); ++i) {
+            const Background* b = s.layers[i].isImage() ? c_.background(s.layers[i].resourceID) : nullptr;
+            if (b && !s.retainAtlases && !loaded.count(b->atlasID))
+                fail(at(f, idx("layers", i) + ".resourceID"),
+                     "background " + std::to_string(b->id) + " is of " + atlasName(c_, b->atlasID) +
+                         ", which the scene does not load (atlasMembers)");
+        }
         std::set<int> layerIds;
         std::vector<int> orders;
         int interactive = 0;
@@ -329,6 +386,7 @@ private:
 
     const Content& c_;
     std::map<int, std::string> resources_;
+    std::map<int, int> resourceAtlas_;  // each resource's own atlas
     std::vector<std::string> problems_;
 };
 

@@ -69,10 +69,27 @@ private:
             else if (eventClass(it->second.eventSnippetID) != wanted)
                 fail(it->second.file + ": eventSnippetID: must name the event behaviour of " + wanted);
         }
-        for (int id : ints("fonts"))
-            if (!c_.font(id)) fail("fonts.json: fonts: the scripts use font " + std::to_string(id) + ", which is not defined");
-        for (int id : ints("sounds"))
-            if (!c_.sound(id)) fail("sounds.json: id: the scripts use sound " + std::to_string(id) + ", which is not defined");
+        // Fonts and sounds are not told apart by scene: the scripts use them
+        // in scenes of every atlas group (and a sound unloaded mid-play
+        // stops), so they stay loaded throughout.
+        for (int id : ints("fonts")) {
+            const Font* f = c_.font(id);
+            if (!f) fail("fonts.json: fonts: the scripts use font " + std::to_string(id) + ", which is not defined");
+            else if (!forAllScenes(f->atlasID))
+                fail("fonts.json: font " + std::to_string(id) + ".atlasID: the scripts use it in any scene, so its atlas must be marked allScenes");
+        }
+        for (int id : ints("sounds")) {
+            const Sound* s = c_.sound(id);
+            if (!s) fail("sounds.json: id: the scripts use sound " + std::to_string(id) + ", which is not defined");
+            else if (!forAllScenes(s->atlasID))
+                fail("sounds.json: sound " + std::to_string(id) + ".atlasID: the scripts play it across scenes, so its atlas must be marked allScenes");
+        }
+    }
+
+    bool forAllScenes(int atlasId) const {
+        for (const auto& a : c_.game.atlases)
+            if (a.id == atlasId) return a.allScenes;
+        return false;
     }
 
     void checkClasses() {
@@ -339,6 +356,11 @@ private:
                          " needs an actor of type " + need["type"].dump());
             }
             for (const auto& need : d.value("actors", Json::array())) checkActor(file, it.key(), s, need);
+            // The types its scripts create while it runs must be loaded too.
+            for (const auto& type : d.value("creates", Json::array())) {
+                const std::string why = typeNotLoadedIn(c_, s, type.get<int>());
+                if (!why.empty()) fail(file + ": atlasMembers: made by its scripts: " + why);
+            }
         }
     }
 

@@ -12,6 +12,7 @@
 #include "kit/system/ProcessGuard.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
+#include "runtime/FreedMemory.h"
 #include "runtime/Trace.h"
 
 namespace kit {
@@ -103,6 +104,9 @@ bool Application::frame(bool present) {
   // A termination signal ends the game as the close button does.
   if (process::terminationRequested()) quit(0);
   if (!running_) return false;
+  // The freed heap a scene switch asked to hand back goes now, outside the
+  // frame that switched.
+  runtime::collectDueGarbage();
   // Sounds that ended since the last frame report it here, on this thread.
   inFrameGuard([] { AudioDevice::poll(); });
   // Finished web requests reach their listeners here, on this thread.

@@ -58,6 +58,15 @@ BitmapDataPtr AssetLibrary::getImage(const std::string& id, bool useCache) {
   return image;
 }
 
+std::optional<std::pair<int, int>> AssetLibrary::getImageSize(const std::string& id) const {
+  const std::string path = getPath(id);
+  if (path.empty()) return {};
+  const auto size = BitmapData::readFileSize(path);
+  if (!size.problem.empty()) runtime::trace(runtime::Dynamic(size.problem));
+  if (!size.found) return {};
+  return std::pair{size.width, size.height};
+}
+
 std::string Assets::defaultRootPath;
 
 namespace {
@@ -111,6 +120,12 @@ std::vector<uint8_t> Assets::getBytes(const std::string& id) {
 BitmapDataPtr Assets::getBitmapData(const std::string& id, bool useCache) {
   auto [library, rest] = resolve(id);
   return library ? library->getImage(rest, useCache) : nullptr;
+}
+
+std::optional<std::pair<int, int>> Assets::getImageSize(const std::string& id) {
+  auto [library, rest] = resolve(id);
+  if (!library) return {};
+  return library->getImageSize(rest);
 }
 
 bool Assets::exists(const std::string& id, const std::string& type) {

@@ -13,7 +13,9 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <tsl/ordered_map.h>
@@ -47,6 +49,10 @@ class AssetLibrary : public runtime::Object {
   BitmapDataPtr getImage(const std::string& id, bool useCache = true);
   // Loads an image into the cache now (the preloader does this).
   void loadImage(const std::string& id) { getImage(id); }
+  // The width and height of the image `id` from its file's header, its
+  // pixels left undecoded; none when there is no such image (a file that
+  // is no PNG is traced, as getImage does).
+  std::optional<std::pair<int, int>> getImageSize(const std::string& id) const;
 
   const std::string& rootPath() const { return rootPath_; }
   size_t size() const { return entries_.size(); }
@@ -76,6 +82,7 @@ struct Assets {
   static std::string getText(const std::string& id);
   static std::vector<uint8_t> getBytes(const std::string& id);
   static BitmapDataPtr getBitmapData(const std::string& id, bool useCache = true);
+  static std::optional<std::pair<int, int>> getImageSize(const std::string& id);
   static bool exists(const std::string& id, const std::string& type = "");
 
   // Forgets every library and path (tests, restarts of the kit).

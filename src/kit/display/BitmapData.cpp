@@ -660,6 +660,21 @@ BitmapData::FromFile BitmapData::readFile(const std::string& path) {
   return result;
 }
 
+BitmapData::SizeFromFile BitmapData::readFileSize(const std::string& path) {
+  const auto bytes = FileSystem::readBytes(path, file_limits::IMAGE);
+  if (bytes.empty()) return {};
+  if (!hasPngSignature(bytes)) return {false, 0, 0, path + " is not a PNG image"};
+  const auto size = pngHeaderSize(bytes);
+  if (!size) return {false, 0, 0, path + " is a damaged PNG image: it has no header"};
+  const auto side = [](uint32_t v) { return static_cast<int>(std::min<uint32_t>(v, INT32_MAX)); };
+  const int width = side(size->first), height = side(size->second);
+  // The same text errors as a decode would throw: the pixels are decoded
+  // later, when the image is drawn.
+  refuseBeyondSideLimit(width, height, path);
+  refuseBeyondDecodeLimit(width, height, path);
+  return {true, width, height, ""};
+}
+
 std::shared_ptr<BitmapData> BitmapData::fromFile(const std::string& path) {
   auto read = readFile(path);
   if (!read.problem.empty()) runtime::throwText(read.problem);

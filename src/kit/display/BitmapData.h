@@ -204,6 +204,16 @@ class BitmapData : public runtime::Object {
     std::string problem;
   };
   static FromFile readFile(const std::string& path);
+  // The width and height the header of the PNG file at `path` gives,
+  // without decoding its pixels: for images whose pixels are read only
+  // when they are first drawn. Not `found` and no problem: no such file. A
+  // size no image of the game may have is a text error, as in a decode.
+  struct SizeFromFile {
+    bool found = false;
+    int width = 0, height = 0;
+    std::string problem;
+  };
+  static SizeFromFile readFileSize(const std::string& path);
   // The image as PNG bytes.
   std::vector<uint8_t> encodePNG() const;
 

@@ -10,6 +10,7 @@
 
 #include "com/quorvel/api/ScriptActors.h"
 #include "com/quorvel/engine/Engine.h"
+#include "com/quorvel/io/Data.h"
 #include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/behaviors/AttachedBehaviors.h"
 #include "com/quorvel/models/behaviors/Behavior.h"
@@ -36,10 +37,15 @@ inline void quietLevel(PlayGame& game) {
 }
 
 // A new actor of the type on the front layer, its top-left corner at
-// (x, y).
+// (x, y). The level does not load the carriers' pictures (which give them
+// their size), so their atlas is loaded first, as a scene showing them
+// would have it loaded.
 inline ActorPtr createActor(int typeId, double x, double y) {
   using quorvel::api::ScriptActors;
-  return ScriptActors::createRecycledActor(ScriptActors::getActorType(typeId), x, y, ScriptActors::FRONT);
+  const auto type = ScriptActors::getActorType(typeId);
+  const auto sprite = type ? quorvel::io::Data::get()->resources.get(type->spriteID) : nullptr;
+  if (sprite) quorvel::io::Data::get()->loadAtlas(sprite->atlasID);
+  return ScriptActors::createRecycledActor(type, x, y, ScriptActors::FRONT);
 }
 
 // The script of the actor's behaviour of that name, or null.

@@ -84,13 +84,15 @@ std::vector<std::string> Journey::hits() {
 }
 
 std::vector<std::string> Journey::errorsTraced() const {
-  // What normal play traces once the game has started: the scene switches
-  // and the corners the levels name as they let a phage in. And, here only,
+  // What normal play traces once the game has started: the scene switches,
+  // the atlases a switch loads and unloads, and the corners the levels name
+  // as they let a phage in. And, here only,
   // a sound with no free channel: a channel comes free when its sound has
   // played in wall time, which the harness outruns many times over, so in
   // the busiest levels all 32 can still be sounding.
   static const std::regex expected(
-      "Switching to scene [0-9]+|top left|top right|bottom right|bottom left|No channels available to play sound");
+      "Switching to scene [0-9]+|^(Load|Unload) Atlas: [0-9]+$|top left|top right|bottom right|bottom left|"
+      "No channels available to play sound");
   std::vector<std::string> errors;
   static const std::regex switching("Switching to scene ([0-9]+)");
   const auto& lines = game_.traceLines();

@@ -45,6 +45,7 @@
 #include "com/quorvel/settings/Config.h"
 #include "kit/events/Event.h"
 #include "runtime/Error.h"
+#include "runtime/FreedMemory.h"
 #include "runtime/Trace.h"
 
 namespace quorvel::engine {
@@ -158,7 +159,8 @@ void SceneSwitch::loadScene(int32_t sceneID) {
       engine_.listenedStage_->removeEventListener(kit::Event::ENTER_FRAME, engine_.enterFrameListener_);
     throw SceneLoadError(text);
   }
-  // The runtime frees as it goes: no collection is run here.
+  // What the old scene and its atlases freed goes back to the system.
+  runtime::collectGarbage();
 }
 
 void SceneSwitch::swapAtlases() {
@@ -184,6 +186,7 @@ void SceneSwitch::swapAtlases() {
     data->unloadAtlas(id);
     loaded.erase(id);
   }
+  runtime::collectGarbage();
   for (int32_t id : keep) {
     if (loaded.count(id)) continue;
     data->loadAtlas(id);

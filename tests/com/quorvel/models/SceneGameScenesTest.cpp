@@ -141,8 +141,8 @@ TEST_F(GameScenes, EverySceneLoadsWithWhatItsContentFileHolds) {
       EXPECT_FALSE(scene.behaviorValues.get(std::to_string(event)).isNull());
     }
     EXPECT_EQ(scene.retainsAtlases, content.value("retainAtlases", false));
-    // The game's one atlas is for all scenes: no scene asks for it.
-    EXPECT_TRUE(scene.atlases.empty());
+    // The scene's own atlases; the atlas for all scenes is never listed.
+    EXPECT_EQ(scene.atlases, content.value("atlasMembers", std::vector<int32_t>{}));
     scene.unload();
   }
   EXPECT_EQ(size_t(files), model->scenes.size());

@@ -2,34 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
-#include "com/quorvel/graphics/GLUtil.h"
 #include "com/quorvel/models/actor/Sprite.h"
 #include "com/quorvel/settings/Config.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "kit/assets/AssetLibrary.h"
 #include "kit/assets/SheetFrames.h"
-#include "kit/gl/GLTexture.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "runtime/Trace.h"
 
 namespace quorvel::models::actor {
-
-namespace {
-
-// Moves `frame` onto the GPU and drops its pixels. Without a GL context
-// yet (or for a frame above the texture limit, which is never drawn) the
-// pixels go at once and the renderer reads the frame's texture from its
-// sheet the first time it draws it.
-void keepOnGPUOnly(const kit::BitmapDataPtr& frame) {
-  if (kit::GLTexture::contextAlive() && kit::GLTexture::fits(frame->width(), frame->height()))
-    graphics::GLUtil::uploadTexture(frame, true);
-  else
-    frame->disposeSoftwareBuffer();
-}
-
-}  // namespace
 
 const kit::BitmapDataPtr& Animation::unloadedImage() {
   if (!s.UNLOADED) s.UNLOADED = std::make_shared<kit::BitmapData>(1, 1);
@@ -100,9 +84,23 @@ void Animation::loadGraphics() {
   auto owner = parent.lock();
   if (!owner) return;
   checkFrameGrid();  // the grid may have been changed by name since
-  // Not cached: the sheet is disposed once it is cut.
-  auto sheet = kit::Assets::getBitmapData(imagePath(owner->ID), false);
-  if (!sheet) {
+  const std::string path = imagePath(owner->ID);
+  // Frames nothing reads back live on the GPU only. They are not cut here:
+  // the sheet's header gives its size, and the first of them drawn reads
+  // the sheet and uploads them all. Loading an atlas then decodes nothing,
+  // and a sheet that is never shown costs no memory.
+  const bool gpuOnly = settings::Config::s.disposeImages && !owner->readableImages;
+  kit::BitmapDataPtr sheet;
+  int sheetWidth = 0, sheetHeight = 0;
+  if (gpuOnly) {
+    const auto size = kit::Assets::getImageSize(path);
+    if (size) std::tie(sheetWidth, sheetHeight) = *size;
+  } else {
+    // Not cached: the sheet is disposed once it is cut.
+    sheet = kit::Assets::getBitmapData(path, false);
+    if (sheet) sheetWidth = sheet->width(), sheetHeight = sheet->height();
+  }
+  if (!sheet && !(gpuOnly && sheetWidth > 0 && sheetHeight > 0)) {
     frames = placeholders(frameCount);
     return;
   }
@@ -110,29 +108,31 @@ void Animation::loadGraphics() {
   const int h = runtime::truncToInt(frameHeight * settings::EngineSettings::s.SCALE);
   // Frames larger than their sheet come from a damaged record: cutting them
   // would only make huge empty images.
-  if (w > sheet->width() || h > sheet->height()) {
+  if (w > sheetWidth || h > sheetHeight) {
     runtime::trace(describe() + ": frames of " + std::to_string(w) + " by " + std::to_string(h) +
-                   " do not fit its image of " + std::to_string(sheet->width()) + " by " +
-                   std::to_string(sheet->height()));
-    sheet->dispose();
+                   " do not fit its image of " + std::to_string(sheetWidth) + " by " + std::to_string(sheetHeight));
+    if (sheet) sheet->dispose();
     frames = placeholders(frameCount);
     return;
   }
   frames = placeholders(frameCount);
-  const bool gpuOnly = settings::Config::s.disposeImages && !owner->readableImages;
-  // The frames are read from their sheet again when a new GL context loses
-  // their textures.
-  const auto sheetFrames = gpuOnly ? std::make_shared<kit::SheetFrames>(imagePath(owner->ID)) : nullptr;
+  // The frames are read from their sheet when first drawn, and again when a
+  // new GL context loses their textures.
+  const auto sheetFrames = gpuOnly ? std::make_shared<kit::SheetFrames>(path) : nullptr;
   for (int32_t i = 0; i < frameCount; ++i) {
     const int column = i % framesAcross;
     const int row = runtime::floorToInt(double(i) / framesAcross);
-    auto frame = kit::SheetFrames::cut(*sheet, column * w, row * h, w, h);
-    if (sheetFrames) sheetFrames->add(frame, column * w, row * h);
+    kit::BitmapDataPtr frame;
+    if (sheetFrames) {
+      frame = std::make_shared<kit::BitmapData>(w, h, true, 0);
+      frame->disposeSoftwareBuffer();
+      sheetFrames->add(frame, column * w, row * h);
+    } else {
+      frame = kit::SheetFrames::cut(*sheet, column * w, row * h, w, h);
+    }
     frames[size_t(i)] = frame;
   }
-  sheet->dispose();
-  if (gpuOnly)
-    for (const auto& frame : frames) keepOnGPUOnly(frame);
+  if (sheet) sheet->dispose();
   graphicsLoaded = true;
 }
 

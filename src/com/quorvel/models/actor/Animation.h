@@ -9,8 +9,8 @@
 // Frame slots hold the shared 1 by 1 placeholder `UNLOADED` while the
 // pictures are not loaded.
 //
-// Depends on: the frame strip, the kit's assets, bitmaps and sheet frames, GLUtil (frames kept on the
-// GPU only), the engine settings' asset scale, Config,
+// Depends on: the frame strip, the kit's assets, bitmaps and sheet frames (frames kept on the GPU
+// only), the engine settings' asset scale, Config,
 // the sprite, hitboxes and fixture definitions. Does not: draw (actors show
 // animations through frame animations of their own).
 #pragma once
@@ -56,6 +56,8 @@ class Animation : public runtime::Object, public graphics::FrameStrip {
 
   // Loads the sheet of the current asset scale and cuts it into frames;
   // once only. A missing sheet leaves placeholders and tries again next time.
+  // With "disposeImages" and no readable images only the sheet's size is
+  // read: the frames are cut and uploaded when the first of them is drawn.
   void loadGraphics();
   void unloadGraphics();
   // Whether the first frame still holds its pixels; traces when not.

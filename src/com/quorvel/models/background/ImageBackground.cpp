@@ -5,8 +5,10 @@
 #include "com/quorvel/models/background/BackgroundMembers.h"
 #include "com/quorvel/models/scene/LayerScreen.h"
 #include "com/quorvel/models/scene/layers/BackgroundLayer.h"
+#include "com/quorvel/settings/Config.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "kit/assets/AssetLibrary.h"
+#include "kit/assets/ImageFileSource.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
 
@@ -50,13 +52,30 @@ std::string ImageBackground::framePath(int32_t frame) const {
 void ImageBackground::loadGraphics() {
   if (graphicsLoaded) return;
   const int32_t count = std::max<int32_t>(1, static_cast<int32_t>(durations.size()));
+  // Nothing reads a backdrop's pixels back: with "disposeImages" only each
+  // frame file's size is read here, and the frame is read (and repeated)
+  // from its file when first drawn and again when a new GL context has
+  // lost it. Loading an atlas then decodes nothing.
+  const bool gpuOnly = settings::Config::s.disposeImages;
   std::vector<kit::BitmapDataPtr> loaded;
   loaded.reserve(size_t(count));
   for (int32_t k = 0; k < count; ++k) {
     const std::string path = framePath(k);
-    auto image = kit::Assets::getBitmapData(path, false);
+    kit::BitmapDataPtr image;
+    if (gpuOnly) {
+      if (const auto size = kit::Assets::getImageSize(path); size && size->first > 0 && size->second > 0) {
+        const auto [w, h] = repeats ? coveringFrameSize(size->first, size->second) : *size;
+        image = std::make_shared<kit::BitmapData>(w, h, true, 0);
+        image->disposeSoftwareBuffer();
+        image->setTextureSource(std::make_shared<kit::ImageFileSource>(path));
+      }
+    } else {
+      image = kit::Assets::getBitmapData(path, false);
+    }
     if (!image) runtime::trace("Background " + sID + ": could not load its frame image " + path);
-    if (repeats) {
+    if (repeats && gpuOnly) {
+      repeated = true;
+    } else if (repeats) {
       img = std::move(image);
       drawRepeated(scaledScreenWidth(), scaledScreenHeight());
       image = img;
@@ -66,6 +85,22 @@ void ImageBackground::loadGraphics() {
   frames = std::move(loaded);
   img = frames.front();
   graphicsLoaded = true;
+}
+
+std::pair<int32_t, int32_t> ImageBackground::coveringFrameSize(int32_t iw, int32_t ih) const {
+  return coveringFrameSize(iw, ih, scaledScreenWidth(), scaledScreenHeight());
+}
+
+std::pair<int32_t, int32_t> ImageBackground::coveringFrameSize(int32_t iw, int32_t ih, int32_t width,
+                                                               int32_t height) const {
+  if (iw >= width && ih >= height) return {iw, ih};
+  const int64_t w = std::max<int64_t>(iw, coveringSize(width, iw));
+  const int64_t h = std::max<int64_t>(ih, coveringSize(height, ih));
+  if (w > kit::BitmapData::MAX_SIDE || h > kit::BitmapData::MAX_SIDE)
+    runtime::throwText("Background " + sID + ": repeating its " + std::to_string(iw) + " x " + std::to_string(ih) +
+                       " image to cover " + std::to_string(width) + " x " + std::to_string(height) +
+                       " makes an image too large");
+  return {int32_t(w), int32_t(h)};
 }
 
 void ImageBackground::unloadGraphics() {
@@ -93,25 +128,13 @@ void ImageBackground::drawRepeated(int32_t width, int32_t height) {
     repeated = true;
     return;
   }
-  if (iw >= width && ih >= height) {
+  const auto [w, h] = coveringFrameSize(iw, ih, width, height);
+  if (w == iw && h == ih) {
     repeated = true;
     return;
   }
-  const int64_t w = std::max<int64_t>(iw, coveringSize(width, iw));
-  const int64_t h = std::max<int64_t>(ih, coveringSize(height, ih));
-  if (w > kit::BitmapData::MAX_SIDE || h > kit::BitmapData::MAX_SIDE)
-    runtime::throwText("Background " + sID + ": repeating its " + std::to_string(iw) + " x " + std::to_string(ih) +
-                       " image to cover " + std::to_string(width) + " x " + std::to_string(height) +
-                       " makes an image too large");
-  auto tiled = std::make_shared<kit::BitmapData>(int(w), int(h), true, 0);
-  // Copies of the image along the first row, then copies of that row down
-  // the image: the same whole copies at (j × iw, i × ih), in rows + columns
-  // copies rather than rows × columns (a 1 × 1 placeholder would otherwise
-  // take one copy per pixel).
-  const kit::Rectangle whole = img->rect();
-  for (int64_t j = 0; j <= w / iw; ++j) tiled->copyPixels(*img, whole, kit::Point(double(j * iw), 0));
-  const kit::Rectangle firstRow(0, 0, double(w), double(ih));
-  for (int64_t i = 1; i <= h / ih; ++i) tiled->copyPixels(*tiled, firstRow, kit::Point(0, double(i * ih)));
+  // The restore of a backdrop kept on the GPU only tiles the same way.
+  auto tiled = kit::ImageFileSource::tile(*img, w, h);
   img = std::move(tiled);
   repeated = true;
 }

@@ -1,6 +1,8 @@
 // ImageBackground: a still or animated image, optionally tiled to cover the
 // screen and with parallax factors. Its frames are loaded by atlas and tiled
-// once at load, so showing them costs no per-step pixel work.
+// once at load, so showing them costs no per-step pixel work. With
+// "disposeImages" they live on the GPU only: loading reads each file's size
+// and the frame is read and tiled from its file when first drawn.
 //
 // Depends on: the resource base, the kit's bitmap data, the engine
 // settings (scale, image folder), the screen size the engine hands the
@@ -9,6 +11,7 @@
 // their own).
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "com/quorvel/models/Background.h"
@@ -37,6 +40,12 @@ class ImageBackground : public Resource, public Background {
   // least width × height; `repeated` becomes true. An empty image (a frame
   // that failed to load) stays as it is.
   void drawRepeated(int32_t width, int32_t height);
+
+  // The size of a frame of iw × ih once repeated to cover width × height
+  // (the screen when not given): its own when it covers them already; a
+  // text error when the repeated frame would be too large.
+  std::pair<int32_t, int32_t> coveringFrameSize(int32_t iw, int32_t ih) const;
+  std::pair<int32_t, int32_t> coveringFrameSize(int32_t iw, int32_t ih, int32_t width, int32_t height) const;
 
   // "assets/graphics/<IMG_BASE>/background-<ID>-<frame>.png".
   std::string framePath(int32_t frame) const;
