@@ -272,6 +272,7 @@ void Renderer::setUp() {
 
 void Renderer::useColorMatrix(const ColorAffine& color) {
   matrix_ = color;
+  matrixIdentity_ = sameAffine(color, ColorAffine());
   // GL matrices are column by column.
   float columns[16];
   for (int row = 0; row < 4; ++row)
@@ -596,7 +597,9 @@ void Renderer::quad(GLTexture& texture, const uint32_t* pixels, int pw, int ph, 
   if (mode == BlendMode::Layer || mode == BlendMode::Shader) mode = BlendMode::Normal;
   // A colour transform goes with the vertices; a filter's full matrix goes
   // into the batch's uniform.
-  const ColorAffine& batchMatrix = color.diagonal ? ColorAffine() : color;
+  // Whether the uniform holds it already: for the identity (every colour
+  // transform, the common case) a flag, not a comparison per quad.
+  const bool sameMatrix = color.diagonal ? matrixIdentity_ : sameAffine(matrix_, color);
   const bool destination = needsDestination(mode);
   bool fast = color.diagonal && !destination;
   for (int i = 0; i < 4 && fast; ++i) fast = color.offset[i] == 0 && color.m[i][i] >= 0 && color.m[i][i] <= 1;
@@ -610,8 +613,7 @@ void Renderer::quad(GLTexture& texture, const uint32_t* pixels, int pw, int ph, 
   const bool unblended = opaque && fast && mode == BlendMode::Normal && color.m[3][3] == 1;
   if (unblended != opaqueBatch_) flush();
   const bool samplingFits = eitherSampling || boundSmoothing_ == smoothing || !samplingSettled_;
-  if (bound_ != &texture || !samplingFits || blend_ != mode || destination || fast != fastProgram_ ||
-      !sameAffine(matrix_, batchMatrix)) {
+  if (bound_ != &texture || !samplingFits || blend_ != mode || destination || fast != fastProgram_ || !sameMatrix) {
     flush();
     const bool sampling = smoothing && !eitherSampling;
     if (!texture.bind(pixels, pw, ph, premultiplied, version, sampling)) {
@@ -628,10 +630,10 @@ void Renderer::quad(GLTexture& texture, const uint32_t* pixels, int pw, int ph, 
       glUseProgram(fast ? fast_.id : plain_.id);
       fastProgram_ = fast;
     }
-    if (!sameAffine(matrix_, batchMatrix)) {
+    if (!sameMatrix) {
       // The uniform lives in the plain program.
       if (fast) glUseProgram(plain_.id);
-      useColorMatrix(batchMatrix);
+      useColorMatrix(color.diagonal ? ColorAffine() : color);
       if (fast) glUseProgram(fast_.id);
     }
   } else if (!eitherSampling && !samplingSettled_) {
