@@ -309,6 +309,7 @@ void Renderer::use(Program& program) {
 
 void Renderer::useColorMatrix(const ColorAffine& color) {
   matrix_ = color;
+  matrixIdentity_ = sameAffine(color, ColorAffine());
   // GL matrices are column by column.
   float columns[16];
   for (int row = 0; row < 4; ++row)
@@ -378,6 +379,7 @@ void Renderer::startPass() {
   // used in it; the plain program's colour matrix starts as none.
   ++pass_;
   matrix_ = ColorAffine();
+  matrixIdentity_ = true;
   // The quads' fast program is the one in use.
   use(fast_);
   fastProgram_ = true;
@@ -627,7 +629,9 @@ void Renderer::quad(GLTexture& texture, const uint32_t* pixels, int pw, int ph, 
   if (mode == BlendMode::Layer || mode == BlendMode::Shader) mode = BlendMode::Normal;
   // A colour transform goes with the vertices; a filter's full matrix goes
   // into the batch's uniform.
-  const ColorAffine& batchMatrix = color.diagonal ? ColorAffine() : color;
+  // Whether the uniform holds it already: for the identity (every colour
+  // transform, the common case) a flag, not a comparison per quad.
+  const bool sameMatrix = color.diagonal ? matrixIdentity_ : sameAffine(matrix_, color);
   const bool destination = needsDestination(mode);
   bool fast = color.diagonal && !destination;
   for (int i = 0; i < 4 && fast; ++i) fast = color.offset[i] == 0 && color.m[i][i] >= 0 && color.m[i][i] <= 1;
@@ -641,8 +645,7 @@ void Renderer::quad(GLTexture& texture, const uint32_t* pixels, int pw, int ph, 
   const bool unblended = opaque && fast && mode == BlendMode::Normal && color.m[3][3] == 1;
   if (unblended != opaqueBatch_) flush();
   const bool samplingFits = eitherSampling || boundSmoothing_ == smoothing || !samplingSettled_;
-  if (bound_ != &texture || !samplingFits || blend_ != mode || destination || fast != fastProgram_ ||
-      !sameAffine(matrix_, batchMatrix)) {
+  if (bound_ != &texture || !samplingFits || blend_ != mode || destination || fast != fastProgram_ || !sameMatrix) {
     flush();
     const bool sampling = smoothing && !eitherSampling;
     if (!texture.bind(pixels, pw, ph, premultiplied, version, sampling)) {
@@ -659,10 +662,10 @@ void Renderer::quad(GLTexture& texture, const uint32_t* pixels, int pw, int ph, 
       use(fast ? fast_ : plain_);
       fastProgram_ = fast;
     }
-    if (!sameAffine(matrix_, batchMatrix)) {
+    if (!sameMatrix) {
       // The uniform lives in the plain program.
       if (fast) use(plain_);
-      useColorMatrix(batchMatrix);
+      useColorMatrix(color.diagonal ? ColorAffine() : color);
       if (fast) use(fast_);
     }
   } else if (!eitherSampling && !samplingSettled_) {

@@ -360,6 +360,7 @@ class Renderer {
   BlendMode blend_ = BlendMode::Normal;
   // The colour matrix the batch is drawn with (the uniform).
   ColorAffine matrix_;
+  bool matrixIdentity_ = true;
 };
 
 }  // namespace kit
