@@ -4,7 +4,7 @@
 // the same process, both off-screen (SDL's offscreen driver, each into a
 // render target of the game's size and pixel format, each finished with a
 // one-pixel read so the GPU work is timed too). After the runs the ratio of the median times
-// is printed (goal: the kit's at least 1.5 times faster).
+// is printed (goal: the kit's at least twice as fast).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -147,8 +147,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const auto ours = reporter.medians.find("kitRenderer"), theirs = reporter.medians.find("sdlRenderer");
   if (ours != reporter.medians.end() && theirs != reporter.medians.end() && ours->second > 0)
-    std::printf("SDL_Renderer median / kit renderer median: %.2f (goal: at least 1.5)\n",
-                theirs->second / ours->second);
+    std::printf("SDL_Renderer median / kit renderer median: %.2f (goal: at least 2)\n", theirs->second / ours->second);
   benchmark::Shutdown();
   return 0;
 }

@@ -13,6 +13,7 @@
 #include "kit/tween/Actuate.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
+#include "runtime/FreedMemory.h"
 #include "runtime/Restart.h"
 #include "scripts/QuorvelPreloader.h"
 
@@ -126,6 +127,8 @@ void ApplicationMain::create(const Dynamic& config) {
 }
 
 void ApplicationMain::open(const Dynamic& config) {
+  // Before the window starts the GL driver's threads.
+  runtime::keepFewHeapArenas();
   s.app = std::make_shared<kit::Application>();
   ManifestResources::init(config);
   auto& meta = s.app->meta.asStringMap().items;

@@ -18,4 +18,10 @@ void collectDueGarbage() {
 #endif
 }
 
+void keepFewHeapArenas() {
+#if defined(__GLIBC__)
+  mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
 }  // namespace runtime

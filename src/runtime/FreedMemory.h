@@ -20,5 +20,9 @@ void collectGarbage();
 // Gives them back when a collection was asked for since the last one
 // (the application calls it at the start of each frame).
 void collectDueGarbage();
+// Lets the threads share two heaps instead of one each: the software GL
+// driver starts a rasterising thread per core, and each heap of its own
+// keeps the pages it freed. Called before the driver starts.
+void keepFewHeapArenas();
 
 }  // namespace runtime

@@ -1,6 +1,7 @@
 #include "kit/app/Window.h"
 
 #include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 
 #include "kit/Lib.h"
 #include "kit/gl/GLTexture.h"
@@ -193,6 +194,10 @@ void Window::present() {
   SDL_GL_GetDrawableSize(window_, &w, &h);
   renderer_->render(*stage_, w, h, 0xFF000000u | static_cast<uint32_t>(stage_->color));
   SDL_GL_SwapWindow(window_);
+  // A window without a real swap (the offscreen driver's pbuffer) hands
+  // the driver nothing: a software driver would pile up frame after frame
+  // of commands, tens of megabytes, until its store is full.
+  glFlush();
 }
 
 void Window::onRestored() { dispatchEvent(std::make_shared<Event>(RESTORE)); }
