@@ -1,13 +1,14 @@
 // What the benchmarks that run the whole game share: the game started the
 // way a player starts it (start-up, then the title), seeded, its saved data
 // in a folder of its own that is gone afterwards, and a main that ends the
-// process once the figures are printed.
+// process once the figures are printed; the process's resident memory.
 //
 // Depends on: the play harness's game run, Google Benchmark. Does not: step
 // or draw the game.
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,16 @@
 namespace game_bench {
 
 constexpr int START_UP = 44, TITLE = 57;
+
+// The resident set now (the second field of statm, in pages).
+inline double residentMegabytes() {
+  long pages = 0, resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
 
 // The game, showing the title; saved data under the temporary folder `name`.
 class SeededGame {

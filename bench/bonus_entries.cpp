@@ -10,7 +10,6 @@
 // is built: one game per process, so one iteration.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,16 +29,6 @@ constexpr int BONUS_ROUND = 56, ENTRIES = 20;
 constexpr int FRAMES_PER_ENTRY = 10 * 65;
 // Far more frames than a switch takes to show the scene.
 constexpr int MOST_FRAMES_TO_ARRIVE = 10 * 65;
-
-// The resident set now (the second field of statm, in pages).
-double residentMegabytes() {
-  long pages = 0, resident = 0;
-  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(statm);
-  }
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 void BM_BonusRoundEntries(benchmark::State& state) {
   std::vector<double> resident;
@@ -77,7 +66,7 @@ void BM_BonusRoundEntries(benchmark::State& state) {
           player.act();
           advance();
         }
-        resident.push_back(residentMegabytes());
+        resident.push_back(game_bench::residentMegabytes());
       }
     }
     std::filesystem::remove_all(saves);

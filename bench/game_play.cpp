@@ -16,7 +16,6 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -47,16 +46,6 @@ double percentile(std::vector<double> values, double p) {
   std::sort(values.begin(), values.end());
   const size_t at = static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
   return values[std::min(at, values.size() - 1)];
-}
-
-// The resident set now (the second field of statm, in pages).
-double residentMegabytes() {
-  long pages = 0, resident = 0;
-  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(statm);
-  }
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 double peakMegabytes() {
@@ -92,7 +81,7 @@ void BM_WholeGamePlay(benchmark::State& state) {
       if (scene >= 0 && (residentByScene.empty() || residentByScene.back().first != scene)) {
         // The title was shown before the first frame timed here.
         if (!residentByScene.empty()) switchFrames.emplace_back(scene, took);
-        residentByScene.emplace_back(scene, residentMegabytes());
+        residentByScene.emplace_back(scene, game_bench::residentMegabytes());
       }
       if (scene < 0 || !player.playing()) continue;
       auto& level = levels[scene];
