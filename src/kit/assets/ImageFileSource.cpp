@@ -1,10 +1,5 @@
 #include "kit/assets/ImageFileSource.h"
 
-#include <utility>
-
-#include "kit/assets/AssetLibrary.h"
-#include "kit/gl/GLTexture.h"
-#include "runtime/Error.h"
 #include "runtime/Trace.h"
 
 namespace kit {
@@ -23,27 +18,12 @@ BitmapDataPtr ImageFileSource::tile(const BitmapData& image, int width, int heig
 }
 
 void ImageFileSource::restore(BitmapData& image) {
-  const uint64_t generation = GLTexture::contextGeneration();
-  // Once per context: a file that is gone is not looked for every frame.
-  if (readInGeneration_ == generation) return;
-  readInGeneration_ = generation;
-  // Read while the image is drawn: a file changed since into one that is
-  // refused is told, never thrown into the renderer.
-  BitmapDataPtr file;
-  std::string problem = "the image is missing";
-  try {
-    file = Assets::getBitmapData(assetId_, false);
-  } catch (const runtime::Error& error) {
-    problem = error.what();
-  }
-  if (!file) {
-    runtime::trace(runtime::Dynamic("The image " + assetId_ + " cannot be drawn again: " + problem));
-    return;
-  }
+  const BitmapDataPtr file = readOncePerContext("The image " + assetId());
+  if (!file) return;
   const bool sameSize = file->width() == image.width() && file->height() == image.height();
   const BitmapDataPtr pixels = sameSize ? file : tile(*file, image.width(), image.height());
   if (!image.uploadRestored(*pixels))
-    runtime::trace(runtime::Dynamic("The image " + assetId_ + " cannot be drawn again"));
+    runtime::trace(runtime::Dynamic("The image " + assetId() + " cannot be drawn again"));
 }
 
 }  // namespace kit

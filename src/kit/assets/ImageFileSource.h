@@ -5,34 +5,26 @@
 // repeated to cover the screen) gets the file repeated from its top-left
 // corner, as `tile` makes it. It keeps no pixels between restores.
 //
-// Depends on: Assets (the file by its identifier), BitmapData, GLTexture.
+// Depends on: AssetFileSource (the file, read once per context), BitmapData.
 // Does not: drop the image's pixels (the caller does), or read the file
 // again in a context where it failed.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-#include "kit/display/BitmapData.h"
+#include "kit/assets/AssetFileSource.h"
 
 namespace kit {
 
-class ImageFileSource : public TextureSource {
+class ImageFileSource : public AssetFileSource {
  public:
-  explicit ImageFileSource(std::string assetId) : assetId_(std::move(assetId)) {}
+  using AssetFileSource::AssetFileSource;
 
   // A width by height image holding copies of `image` side by side from
   // its top-left corner; the copies at the right and bottom edges are cut.
   static BitmapDataPtr tile(const BitmapData& image, int width, int height);
 
   void restore(BitmapData& image) override;
-
-  const std::string& assetId() const { return assetId_; }
-
- private:
-  std::string assetId_;
-  // The context in which the file was last read (or found missing).
-  uint64_t readInGeneration_ = 0;
 };
 
 }  // namespace kit

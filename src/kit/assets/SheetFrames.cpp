@@ -1,12 +1,5 @@
 #include "kit/assets/SheetFrames.h"
 
-#include <utility>
-
-#include "kit/assets/AssetLibrary.h"
-#include "kit/gl/GLTexture.h"
-#include "runtime/Error.h"
-#include "runtime/Trace.h"
-
 namespace kit {
 
 BitmapDataPtr SheetFrames::cut(const BitmapData& sheet, int x, int y, int width, int height) {
@@ -22,23 +15,8 @@ void SheetFrames::add(const BitmapDataPtr& frame, int x, int y) {
 }
 
 void SheetFrames::restore(BitmapData&) {
-  const uint64_t generation = GLTexture::contextGeneration();
-  // Once per context: a sheet that is gone is not looked for every frame.
-  if (readInGeneration_ == generation) return;
-  readInGeneration_ = generation;
-  // Read while a frame is drawn: a file changed since into one that is
-  // refused is told, never thrown into the renderer.
-  BitmapDataPtr sheet;
-  std::string problem = "the image is missing";
-  try {
-    sheet = Assets::getBitmapData(assetId_, false);
-  } catch (const runtime::Error& error) {
-    problem = error.what();
-  }
-  if (!sheet) {
-    runtime::trace(runtime::Dynamic("The frames of " + assetId_ + " cannot be drawn again: " + problem));
-    return;
-  }
+  const BitmapDataPtr sheet = readOncePerContext("The frames of " + assetId());
+  if (!sheet) return;
   for (const auto& cell : cells_) {
     const auto frame = cell.frame.lock();
     if (!frame || !frame->textureLost()) continue;

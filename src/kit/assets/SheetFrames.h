@@ -5,23 +5,21 @@
 // one file read serves them all. It holds the frames weakly and keeps no
 // pixels: the sheet is read for the restore and dropped.
 //
-// Depends on: Assets (the sheet by its identifier), BitmapData, GLTexture.
+// Depends on: AssetFileSource (the sheet, read once per context), BitmapData.
 // Does not: drop the frames' pixels (the caller does, once they are cut
 // and handed over), or read the file again in a context where it failed.
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "kit/display/BitmapData.h"
+#include "kit/assets/AssetFileSource.h"
 
 namespace kit {
 
-class SheetFrames : public TextureSource, public std::enable_shared_from_this<SheetFrames> {
+class SheetFrames : public AssetFileSource, public std::enable_shared_from_this<SheetFrames> {
  public:
-  explicit SheetFrames(std::string assetId) : assetId_(std::move(assetId)) {}
+  using AssetFileSource::AssetFileSource;
 
   // The cell of `width` by `height` at (x, y) of `sheet` as a new
   // transparent image; what lies outside the sheet stays transparent.
@@ -31,17 +29,12 @@ class SheetFrames : public TextureSource, public std::enable_shared_from_this<Sh
   void add(const BitmapDataPtr& frame, int x, int y);
   void restore(BitmapData& image) override;
 
-  const std::string& assetId() const { return assetId_; }
-
  private:
   struct Cell {
     std::weak_ptr<BitmapData> frame;
     int x, y;
   };
-  std::string assetId_;
   std::vector<Cell> cells_;
-  // The context in which the sheet was last read (or found missing).
-  uint64_t readInGeneration_ = 0;
 };
 
 }  // namespace kit

@@ -64,6 +64,16 @@ double finiteTime(runtime::Args args, const char* name) {
   return ms;
 }
 
+// The loop's work called by name is a frame of its own: refused inside
+// another, the start-up or a world step, and the engine busy while it runs.
+template <class Work>
+Dynamic asFrameOfItsOwn(bool& busy, const physics::B2World* world, const char* name, Work work) {
+  refuseInsideFrameOrStep(busy, world, name);
+  const BusyScope frame(busy);
+  work();
+  return Dynamic();
+}
+
 }  // namespace
 
 HELIX_DEFINE_CLASS(Engine, "com.quorvel.Engine", runtime::Object) {
@@ -144,32 +154,20 @@ HELIX_DEFINE_CLASS(Engine, "com.quorvel.Engine", runtime::Object) {
       // pass. Each is a frame of its own, refused inside another.
       .rawMethod("onUpdate",
                  [](Engine& e, runtime::Args) {
-                   refuseInsideFrameOrStep(e.busy_, e.physics.world.get(), "onUpdate");
-                   const BusyScope frame(e.busy_);
-                   e.mainLoop.onUpdate();
-                   return Dynamic();
+                   return asFrameOfItsOwn(e.busy_, e.physics.world.get(), "onUpdate", [&] { e.mainLoop.onUpdate(); });
                  })
       .rawMethod("update",
                  [](Engine& e, runtime::Args args) {
-                   refuseInsideFrameOrStep(e.busy_, e.physics.world.get(), "update");
-                   const double elapsed = finiteTime(args, "update");
-                   const BusyScope frame(e.busy_);
-                   e.mainLoop.update(elapsed);
-                   return Dynamic();
+                   return asFrameOfItsOwn(e.busy_, e.physics.world.get(), "update",
+                                          [&] { e.mainLoop.update(finiteTime(args, "update")); });
                  })
       .rawMethod("postUpdate",
                  [](Engine& e, runtime::Args args) {
-                   refuseInsideFrameOrStep(e.busy_, e.physics.world.get(), "postUpdate");
-                   const double now = finiteTime(args, "postUpdate");
-                   const BusyScope frame(e.busy_);
-                   e.mainLoop.postUpdate(now);
-                   return Dynamic();
+                   return asFrameOfItsOwn(e.busy_, e.physics.world.get(), "postUpdate",
+                                          [&] { e.mainLoop.postUpdate(finiteTime(args, "postUpdate")); });
                  })
       .rawMethod("draw", [](Engine& e, runtime::Args) {
-        refuseInsideFrameOrStep(e.busy_, e.physics.world.get(), "draw");
-        const BusyScope frame(e.busy_);
-        e.mainLoop.draw();
-        return Dynamic();
+        return asFrameOfItsOwn(e.busy_, e.physics.world.get(), "draw", [&] { e.mainLoop.draw(); });
       });
   c.part(&Engine::mainLoop).method("addTask", &EngineLoop::addTask).method("removeTask", &EngineLoop::removeTask);
   c.part(&Engine::scenes).method("enterScene", &SceneSwitch::enterScene);
