@@ -20,7 +20,7 @@ packages=(
   libbox2d-dev libsdl2-dev libepoxy-dev libcairo2-dev
   libopenal-dev libvorbis-dev libstb-dev libcurl4-openssl-dev
   nlohmann-json3-dev libtsl-ordered-map-dev libpugixml-dev
-  libfreetype-dev fonts-dejavu-core zlib1g-dev
+  libfreetype-dev libpng-dev fonts-dejavu-core zlib1g-dev
   libegl-mesa0 libgl1-mesa-dri
 )
 # Only for the test build: the tests and benchmarks (and an X server for a

@@ -5,6 +5,10 @@
 #include "GameFolder.h"
 
 #include <gtest/gtest.h>
+// A decoder of its own, apart from the game's: the files are checked as any
+// PNG reader sees them.
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
 #include <stb_image.h>
 #include <vorbis/vorbisfile.h>
 #include <pugixml.hpp>

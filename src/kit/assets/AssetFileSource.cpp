@@ -7,21 +7,24 @@
 
 namespace kit {
 
-BitmapDataPtr AssetFileSource::readOncePerContext(const std::string& whatCannotBeDrawn) {
+std::unique_ptr<PngReader> AssetFileSource::openOncePerContext(const std::string& whatCannotBeDrawn) {
   const uint64_t generation = GLTexture::contextGeneration();
   if (readInGeneration_ == generation) return nullptr;
   readInGeneration_ = generation;
   // Read while an image is drawn: a file changed since into one that is
   // refused is told, never thrown into the renderer.
-  BitmapDataPtr file;
-  std::string problem = "the image is missing";
+  BitmapData::OpenedFile file;
   try {
-    file = Assets::getBitmapData(assetId_, false);
+    file = Assets::openImage(assetId_);
   } catch (const runtime::Error& error) {
-    problem = error.what();
+    file.problem = error.what();
   }
-  if (!file) runtime::trace(runtime::Dynamic(whatCannotBeDrawn + " cannot be drawn again: " + problem));
-  return file;
+  if (!file.reader) cannotBeDrawn(whatCannotBeDrawn, file.problem.empty() ? "the image is missing" : file.problem);
+  return std::move(file.reader);
+}
+
+void AssetFileSource::cannotBeDrawn(const std::string& whatCannotBeDrawn, const std::string& why) {
+  runtime::trace(runtime::Dynamic(whatCannotBeDrawn + " cannot be drawn again: " + why));
 }
 
 }  // namespace kit

@@ -58,6 +58,12 @@ BitmapDataPtr AssetLibrary::getImage(const std::string& id, bool useCache) {
   return image;
 }
 
+BitmapData::OpenedFile AssetLibrary::openImage(const std::string& id) const {
+  const std::string path = getPath(id);
+  if (path.empty()) return {};
+  return BitmapData::openFile(path);
+}
+
 std::optional<std::pair<int, int>> AssetLibrary::getImageSize(const std::string& id) const {
   const std::string path = getPath(id);
   if (path.empty()) return {};
@@ -126,6 +132,12 @@ std::optional<std::pair<int, int>> Assets::getImageSize(const std::string& id) {
   auto [library, rest] = resolve(id);
   if (!library) return {};
   return library->getImageSize(rest);
+}
+
+BitmapData::OpenedFile Assets::openImage(const std::string& id) {
+  auto [library, rest] = resolve(id);
+  if (!library) return {};
+  return library->openImage(rest);
 }
 
 bool Assets::exists(const std::string& id, const std::string& type) {

@@ -47,6 +47,11 @@ class AssetLibrary : public runtime::Object {
   // `useCache` off the file is decoded afresh and not kept, so the caller
   // may change or dispose the image.
   BitmapDataPtr getImage(const std::string& id, bool useCache = true);
+  // The image's file opened for reading its pixels, never cached; no
+  // reader and an empty problem when there is no such image, the reason
+  // when it is no PNG or its header is damaged. Too large a file or image
+  // is a text error.
+  BitmapData::OpenedFile openImage(const std::string& id) const;
   // Loads an image into the cache now (the preloader does this).
   void loadImage(const std::string& id) { getImage(id); }
   // The width and height of the image `id` from its file's header, its
@@ -83,6 +88,7 @@ struct Assets {
   static std::vector<uint8_t> getBytes(const std::string& id);
   static BitmapDataPtr getBitmapData(const std::string& id, bool useCache = true);
   static std::optional<std::pair<int, int>> getImageSize(const std::string& id);
+  static BitmapData::OpenedFile openImage(const std::string& id);
   static bool exists(const std::string& id, const std::string& type = "");
 
   // Forgets every library and path (tests, restarts of the kit).

@@ -1,5 +1,9 @@
 #include "kit/assets/ImageFileSource.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "kit/gl/GLTexture.h"
 #include "runtime/Trace.h"
 
 namespace kit {
@@ -18,12 +22,43 @@ BitmapDataPtr ImageFileSource::tile(const BitmapData& image, int width, int heig
 }
 
 void ImageFileSource::restore(BitmapData& image) {
-  const BitmapDataPtr file = readOncePerContext("The image " + assetId());
+  const std::string what = "The image " + assetId();
+  const auto file = openOncePerContext(what);
   if (!file) return;
   const bool sameSize = file->width() == image.width() && file->height() == image.height();
-  const BitmapDataPtr pixels = sameSize ? file : tile(*file, image.width(), image.height());
-  if (!image.uploadRestored(*pixels))
-    runtime::trace(runtime::Dynamic("The image " + assetId() + " cannot be drawn again"));
+  if (sameSize && !file->interlaced()) {
+    restoreInBands(*file, image, what);
+    return;
+  }
+  // A repeated image is made from the whole file.
+  const BitmapDataPtr whole = BitmapData::decodeAll(*file);
+  if (!whole) {
+    cannotBeDrawn(what, file->problem());
+    return;
+  }
+  const BitmapDataPtr pixels = sameSize ? whole : tile(*whole, image.width(), image.height());
+  if (!image.uploadRestored(*pixels)) runtime::trace(runtime::Dynamic(what + " cannot be drawn again"));
+}
+
+void ImageFileSource::restoreInBands(PngReader& file, BitmapData& image, const std::string& what) {
+  GLTexture* texture = image.beginRestoredRows();
+  if (!texture) {
+    runtime::trace(runtime::Dynamic(what + " cannot be drawn again"));
+    return;
+  }
+  const int width = file.width(), height = file.height();
+  const int rows = std::min(PngReader::bandRows(width), height);
+  std::vector<uint32_t> band(static_cast<size_t>(rows) * width);
+  for (int y = 0; y < height; y += rows) {
+    const int count = std::min(rows, height - y);
+    if (!file.readRows(band.data(), count)) {
+      image.endRestoredRows(false);
+      cannotBeDrawn(what, file.problem());
+      return;
+    }
+    texture->uploadRows(band.data(), 0, y, width, count, width);
+  }
+  image.endRestoredRows(true);
 }
 
 }  // namespace kit

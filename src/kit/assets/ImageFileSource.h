@@ -1,9 +1,10 @@
 // ImageFileSource: the image file an image that lives on the GPU only was
 // made from, for pictures such as backdrops that are one file each. When a
 // new GL context has lost the image's texture, the first draw reads the
-// file again and uploads it; an image larger than the file (a backdrop
-// repeated to cover the screen) gets the file repeated from its top-left
-// corner, as `tile` makes it. It keeps no pixels between restores.
+// file again and uploads it a band of rows at a time, so the image is never
+// whole in memory; an image larger than the file (a backdrop repeated to
+// cover the screen) gets the whole file repeated from its top-left corner,
+// as `tile` makes it. It keeps no pixels between restores.
 //
 // Depends on: AssetFileSource (the file, read once per context), BitmapData.
 // Does not: drop the image's pixels (the caller does), or read the file
@@ -25,6 +26,11 @@ class ImageFileSource : public AssetFileSource {
   static BitmapDataPtr tile(const BitmapData& image, int width, int height);
 
   void restore(BitmapData& image) override;
+
+ private:
+  // The rows of `file` (the image's size) into the image's texture, as they
+  // are read; a damage found on the way leaves the texture lost.
+  static void restoreInBands(PngReader& file, BitmapData& image, const std::string& what);
 };
 
 }  // namespace kit

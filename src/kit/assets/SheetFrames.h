@@ -1,9 +1,10 @@
 // SheetFrames: the frames cut from one image file of the asset library,
 // for frames that live on the GPU only. Each frame is a cell of the sheet;
 // when a new GL context has lost their textures, the first frame drawn
-// reads the sheet again, cuts every frame still alive and uploads it, so
-// one file read serves them all. It holds the frames weakly and keeps no
-// pixels: the sheet is read for the restore and dropped.
+// reads the sheet again and uploads every frame still alive, so one file
+// read serves them all. The sheet is read a band of rows at a time, each
+// band going to the frames it crosses: it is never whole in memory. It
+// holds the frames weakly and keeps no pixels.
 //
 // Depends on: AssetFileSource (the sheet, read once per context), BitmapData.
 // Does not: drop the frames' pixels (the caller does, once they are cut
@@ -11,6 +12,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "kit/assets/AssetFileSource.h"
@@ -30,6 +32,10 @@ class SheetFrames : public AssetFileSource, public std::enable_shared_from_this<
   void restore(BitmapData& image) override;
 
  private:
+  // For a sheet that can only be read whole (interlaced): decoded, then
+  // every lost frame cut from it.
+  void restoreFromWhole(PngReader& file, const std::string& what);
+
   struct Cell {
     std::weak_ptr<BitmapData> frame;
     int x, y;

@@ -13,17 +13,9 @@
 
 #include "kit/system/FileLimits.h"
 
-// PNG is the only image format the game ships, and the only decoder built:
-// a file of another format under a ".png" name never reaches stb's other
-// decoders (its HDR decoder can spin for ever on a cut-off scanline). stb
-// refuses larger sides itself too, should a caller skip the header check.
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_FAILURE_USERMSG
-#define STBI_ONLY_PNG
-#define STBI_NO_HDR
-#define STBI_NO_LINEAR
-#define STBI_MAX_DIMENSIONS 16384
-#include <stb_image.h>
+// PNG is the only image format the game ships, and the only one read
+// (libpng, in kit/display/PngReader): a file of another format under a
+// ".png" name is refused by its signature.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
@@ -80,8 +72,6 @@ void refuseOversizedImage(int width, int height) {
                        " pixels is too large");
 }
 
-static_assert(STBI_MAX_DIMENSIONS == BitmapData::MAX_SIDE, "stb's own side limit is the kit's");
-
 // The eight bytes every PNG file starts with.
 constexpr uint8_t PNG_SIGNATURE[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 bool hasPngSignature(std::span<const uint8_t> bytes) {
@@ -91,8 +81,8 @@ bool hasPngSignature(std::span<const uint8_t> bytes) {
 
 // The width and height of a PNG's header chunk, which comes first; none
 // when the bytes are too short or the first chunk is not a header. Read
-// here rather than by stb, which refuses a side above its own limit without
-// saying so.
+// here, before libpng, which refuses a side above its own limit in words
+// that name neither the file nor the limit.
 std::optional<std::pair<uint32_t, uint32_t>> pngHeaderSize(std::span<const uint8_t> bytes) {
   constexpr size_t TYPE_AT = 12, WIDTH_AT = 16, HEIGHT_AT = 20, END = 24;
   if (bytes.size() < END || !std::equal(bytes.begin() + TYPE_AT, bytes.begin() + WIDTH_AT, "IHDR")) return {};
@@ -112,19 +102,13 @@ void refuseBeyondDecodeLimit(int width, int height, const std::string& name) {
 }
 
 // A side longer than any image may have is refused before the pixel count:
-// the message names the file and the limit, where stb's would name neither.
+// the message names the file and the limit.
 void refuseBeyondSideLimit(int width, int height, const std::string& name) {
   if (width <= BitmapData::MAX_SIDE && height <= BitmapData::MAX_SIDE) return;
   runtime::throwText(name + ": an image of " + std::to_string(width) + " by " + std::to_string(height) +
                      " pixels has a side longer than the " + std::to_string(BitmapData::MAX_SIDE) +
                      " pixels an image of the game may have");
 }
-
-// stb's pixels, freed on every way out of a decode.
-struct StbImageFree {
-  void operator()(unsigned char* pixels) const { stbi_image_free(pixels); }
-};
-using StbPixels = std::unique_ptr<unsigned char, StbImageFree>;
 
 }  // namespace
 
@@ -591,6 +575,15 @@ bool BitmapData::uploadRestored(const BitmapData& pixels) {
   return texture().upload(pixels.pixels().data(), width_, height_, false, version_);
 }
 
+GLTexture* BitmapData::beginRestoredRows() {
+  if (!softwareDropped_ || !texture().beginRows(width_, height_)) return nullptr;
+  return &texture();
+}
+
+void BitmapData::endRestoredRows(bool complete) {
+  if (complete) texture().finishRows(version_);
+}
+
 void BitmapData::clearTexture() {
   if (width_ == 0 || height_ == 0 || !GLTexture::contextAlive()) return;
   ++version_;
@@ -614,10 +607,7 @@ std::shared_ptr<BitmapData> BitmapData::createGPUTexture(int size) {
   return image;
 }
 
-std::shared_ptr<BitmapData> BitmapData::decodePNG(std::span<const uint8_t> bytes, const std::string& name,
-                                                  std::string* problem) {
-  const int length = static_cast<int>(bytes.size());
-  int w = 0, h = 0, channels = 0;
+std::unique_ptr<PngReader> BitmapData::openPNG(std::vector<uint8_t> bytes, const std::string& name) {
   // The size is read from the header and checked before anything is
   // decoded: a file of a few hundred kilobytes can claim pixels that take
   // gigabytes.
@@ -626,37 +616,41 @@ std::shared_ptr<BitmapData> BitmapData::decodePNG(std::span<const uint8_t> bytes
     refuseBeyondSideLimit(side(size->first), side(size->second), name);
     refuseBeyondDecodeLimit(side(size->first), side(size->second), name);
   }
-  if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) {
-    if (problem) *problem = name + " is a damaged PNG image: " + stbi_failure_reason();
-    return nullptr;
-  }
-  StbPixels data(stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4));
-  if (!data) {
-    if (problem) *problem = name + " is a damaged PNG image: " + stbi_failure_reason();
-    return nullptr;
-  }
-  auto image = std::make_shared<BitmapData>(w, h, true, 0);
+  return std::make_unique<PngReader>(std::move(bytes), name);
+}
+
+std::shared_ptr<BitmapData> BitmapData::decodeAll(PngReader& reader) {
+  if (!reader.ok() || reader.rowsRead() != 0) return nullptr;
+  auto image = std::make_shared<BitmapData>(reader.width(), reader.height(), true, 0);
   image->opacity_ = Opacity::Unknown;
   image->uniform_ = false;
-  image->pixels_.resize(static_cast<size_t>(w) * h);
-  for (size_t i = 0; i < image->pixels_.size(); ++i) {
-    const unsigned char* p = data.get() + i * 4;
-    image->pixels_[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-  }
+  // The rows land in the image's own words: no second copy on the way.
+  image->pixels_.resize(static_cast<size_t>(reader.width()) * reader.height());
+  if (!reader.readAll(image->pixels_.data())) return nullptr;
   return image;
 }
 
 std::shared_ptr<BitmapData> BitmapData::fromBytes(std::span<const uint8_t> bytes) {
   if (!hasPngSignature(bytes) || bytes.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
-  return decodePNG(bytes, "A PNG image", nullptr);
+  const auto reader = openPNG(std::vector<uint8_t>(bytes.begin(), bytes.end()), "A PNG image");
+  return decodeAll(*reader);
+}
+
+BitmapData::OpenedFile BitmapData::openFile(const std::string& path) {
+  auto bytes = FileSystem::readBytes(path, file_limits::IMAGE);
+  if (bytes.empty()) return {};
+  if (!hasPngSignature(bytes)) return {nullptr, path + " is not a PNG image"};
+  auto reader = openPNG(std::move(bytes), path);
+  if (!reader->ok()) return {nullptr, reader->problem()};
+  return {std::move(reader), ""};
 }
 
 BitmapData::FromFile BitmapData::readFile(const std::string& path) {
-  const auto bytes = FileSystem::readBytes(path, file_limits::IMAGE);
-  if (bytes.empty()) return {};
-  if (!hasPngSignature(bytes)) return {nullptr, path + " is not a PNG image"};
+  auto opened = openFile(path);
+  if (!opened.reader) return {nullptr, opened.problem};
   FromFile result;
-  result.image = decodePNG(bytes, path, &result.problem);
+  result.image = decodeAll(*opened.reader);
+  if (!result.image) result.problem = opened.reader->problem();
   return result;
 }
 

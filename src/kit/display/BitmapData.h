@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "kit/display/BlendMode.h"
+#include "kit/display/PngReader.h"
 #include "kit/display/ScrollClip.h"
 #include "kit/geom/Point.h"
 #include "runtime/Object.h"
@@ -153,6 +154,12 @@ class BitmapData : public runtime::Object {
   // this image's texture, which stays GPU-only. False when the sizes differ
   // or the texture cannot be made.
   bool uploadRestored(const BitmapData& pixels);
+  // The same a band of rows at a time (GLTexture::uploadRows), for pixels
+  // never whole in memory: the texture made ready for this image's size,
+  // or null when it cannot be; then endRestoredRows, `complete` once every
+  // row is in (otherwise the texture stays lost).
+  GLTexture* beginRestoredRows();
+  void endRestoredRows(bool complete);
   // Uploads empty (transparent) data into the image's texture.
   void clearTexture();
   // A size by size image whose pixels live only on the GPU, cleared; not
@@ -204,6 +211,17 @@ class BitmapData : public runtime::Object {
     std::string problem;
   };
   static FromFile readFile(const std::string& path);
+  // As readFile, but the pixels are left in the file: a reader ready for
+  // them, its header read. The same problems and text errors as readFile,
+  // but a damage past the header shows only as the pixels are read.
+  struct OpenedFile {
+    std::unique_ptr<PngReader> reader;
+    std::string problem;
+  };
+  static OpenedFile openFile(const std::string& path);
+  // All pixels `reader` has left to read as a new image; null when the file
+  // turns out damaged (the reader tells why).
+  static std::shared_ptr<BitmapData> decodeAll(PngReader& reader);
   // The width and height the header of the PNG file at `path` gives,
   // without decoding its pixels: for images whose pixels are read only
   // when they are first drawn. Not `found` and no problem: no such file. A
@@ -218,11 +236,10 @@ class BitmapData : public runtime::Object {
   std::vector<uint8_t> encodePNG() const;
 
  private:
-  // The PNG `bytes` (signature checked) decoded; `name` is the file or
-  // source for the errors. A damaged image gives null, and its problem in
-  // `problem` when given.
-  static std::shared_ptr<BitmapData> decodePNG(std::span<const uint8_t> bytes, const std::string& name,
-                                               std::string* problem);
+  // A reader of the PNG `bytes` (signature checked), whose header claims no
+  // size beyond the limits (a text error otherwise); `name` is the file or
+  // source for the errors.
+  static std::unique_ptr<PngReader> openPNG(std::vector<uint8_t> bytes, const std::string& name);
   // Makes the CPU copy current: the fill of a fresh image, or the
   // texture's pixels read back when they are newer.
   void takeUpGPUPixels() const;

@@ -181,21 +181,43 @@ bool GLTexture::upload(const uint32_t* argb, int width, int height, bool premult
   if (premultiplied) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb);
   } else {
-    const int rows = std::min(bandRows(width), height);
-    std::vector<uint32_t> words(static_cast<size_t>(rows) * width);
-    for (int y = 0; y < height; y += rows) {
-      const int band = std::min(rows, height - y);
-      const uint32_t* from = argb + static_cast<size_t>(y) * width;
-      for (size_t i = 0; i < static_cast<size_t>(band) * width; ++i) {
-        const uint32_t p = from[i];
-        const uint32_t a = p >> 24, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-        words[i] = a << 24 | ((r * a + 127) / 255) << 16 | ((g * a + 127) / 255) << 8 | ((b * a + 127) / 255);
-      }
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, band, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, words.data());
-    }
+    uploadRows(argb, 0, 0, width, height, width);
   }
   setSampling();
   return true;
+}
+
+bool GLTexture::beginRows(int width, int height) {
+  if (!prepare(width, height)) return false;
+  version_ = 0;
+  allocate(width, height);
+  setSampling();
+  return true;
+}
+
+void GLTexture::uploadRows(const uint32_t* argb, int x, int y, int width, int rows, int rowLength) {
+  if (!id_ || width <= 0 || rows <= 0) return;
+  glBindTexture(GL_TEXTURE_2D, id_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  const int band = std::min(bandRows(width), rows);
+  std::vector<uint32_t> words(static_cast<size_t>(band) * width);
+  for (int done = 0; done < rows; done += band) {
+    const int count = std::min(band, rows - done);
+    for (int row = 0; row < count; ++row) {
+      const uint32_t* from = argb + static_cast<size_t>(done + row) * rowLength;
+      uint32_t* to = words.data() + static_cast<size_t>(row) * width;
+      for (int i = 0; i < width; ++i) {
+        const uint32_t p = from[i];
+        const uint32_t a = p >> 24, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        to[i] = a << 24 | ((r * a + 127) / 255) << 16 | ((g * a + 127) / 255) << 8 | ((b * a + 127) / 255);
+      }
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y + done, width, count, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, words.data());
+  }
+}
+
+void GLTexture::finishRows(uint64_t version) {
+  if (id_ && generation_ == generation) version_ = version;
 }
 
 bool GLTexture::reserve(int width, int height, uint64_t version) {

@@ -31,6 +31,15 @@ class GLTexture {
   void setSmoothing(bool smoothing);
   // Uploads now, as bind does, leaving the texture bound. False as above.
   bool upload(const uint32_t* argb, int width, int height, bool premultiplied, uint64_t version);
+  // The texture filled a band of rows at a time, for pixels that are never
+  // whole in memory: beginRows gives it storage width by height (holding
+  // nothing until finishRows; false as above), each uploadRows puts
+  // `rows` rows of `width` straight-alpha 0xAARRGGBB words at (x, y),
+  // `rowLength` words from one row to the next, and finishRows marks it as
+  // holding `version`.
+  bool beginRows(int width, int height);
+  void uploadRows(const uint32_t* argb, int x, int y, int width, int rows, int rowLength);
+  void finishRows(uint64_t version);
   // Makes (or remakes) the texture width by height with transparent
   // pixels, marked as holding `version`. False as above.
   bool clear(int width, int height, uint64_t version);
