@@ -21,6 +21,11 @@ pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+# The HTTP client loads libcurl when it is first needed: only the headers
+# are built against.
+add_library(helix_curl_headers INTERFACE)
+target_include_directories(helix_curl_headers SYSTEM INTERFACE ${CURL_INCLUDE_DIRS})
+target_compile_options(helix_curl_headers INTERFACE ${CURL_CFLAGS_OTHER})
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)

@@ -1,9 +1,9 @@
 #include "kit/net/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
+
+#include "kit/net/CurlLibrary.h"
 
 #include "runtime/Error.h"
 #include "runtime/Trace.h"
@@ -36,6 +36,9 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
 
 CURLM* asMulti(void* multi) { return static_cast<CURLM*>(multi); }
 
+// Only reached once a client was made, which needs the library loaded.
+const CurlLibrary& curl() { return *CurlLibrary::get(); }
+
 }  // namespace
 
 bool isHttpUrl(const std::string& url) {
@@ -49,16 +52,12 @@ bool isHttpUrl(const std::string& url) {
   return hostStart < url.size() && url[hostStart] != '/' && url[hostStart] != '?' && url[hostStart] != '#';
 }
 
-HttpClient::HttpClient() {
-  static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  (void)initialised;
-  multi_ = curl_multi_init();
-}
+HttpClient::HttpClient() : multi_(CurlLibrary::get() ? curl().multi_init() : nullptr) {}
 
 HttpClient::~HttpClient() {
   if (madeShared == this) madeShared = nullptr;
   closeAll();
-  curl_multi_cleanup(asMulti(multi_));
+  if (multi_) curl().multi_cleanup(asMulti(multi_));
 }
 
 HttpClient& HttpClient::shared() {
@@ -77,7 +76,9 @@ HttpClient::Id HttpClient::start(const HttpRequest& request, Handler onDone) {
   if (!isHttpUrl(request.url)) runtime::throwText("Not an http or https address: " + request.url);
   if (request.method != "GET" && request.method != "POST")
     runtime::throwText("Unsupported HTTP method: " + request.method);
-  if (!multi_) runtime::throwText("The HTTP client could not start");
+  if (!multi_)
+    runtime::throwText("The HTTP client could not start" +
+                       (CurlLibrary::problem().empty() ? std::string() : ": " + CurlLibrary::problem()));
   const bool room = transfers_.size() < maxInFlight_;
   if (!room && waiting_.size() >= maxWaiting_) return 0;
 
@@ -100,33 +101,33 @@ HttpClient::Id HttpClient::start(const HttpRequest& request, Handler onDone) {
 }
 
 bool HttpClient::launch(Transfer& transfer) {
-  CURL* easy = curl_easy_init();
+  CURL* easy = curl().easy_init();
   if (!easy) return false;
   const HttpRequest& request = transfer.request;
-  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl().easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   // A transfer closed while its host name is looked up leaves the lookup's
   // thread to finish alone instead of waiting for it: with a name server
   // that never answers, closing the game (or a request) would otherwise wait
   // the resolver's whole timeout.
-  curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, request.timeoutMs));
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+  curl().easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+  curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, request.timeoutMs));
+  curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
+  curl().easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
   if (request.method == "POST") {
     // The request keeps the body alive for curl while the transfer runs.
     if (!transfer.request.body) transfer.request.body.emplace();
     const std::string& body = *transfer.request.body;
-    curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
+    curl().easy_setopt(easy, CURLOPT_POST, 1L);
+    curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl().easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
   } else {
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
   }
-  if (curl_multi_add_handle(asMulti(multi_), easy) != CURLM_OK) {
-    curl_easy_cleanup(easy);
+  if (curl().multi_add_handle(asMulti(multi_), easy) != CURLM_OK) {
+    curl().easy_cleanup(easy);
     return false;
   }
   transfer.easy = easy;
@@ -159,8 +160,8 @@ HttpClient::Transfer* HttpClient::find(Id id) const {
 void HttpClient::close(Id id) {
   auto running = std::find_if(transfers_.begin(), transfers_.end(), [id](const auto& t) { return t->id == id; });
   if (running != transfers_.end()) {
-    curl_multi_remove_handle(asMulti(multi_), (*running)->easy);
-    curl_easy_cleanup((*running)->easy);
+    curl().multi_remove_handle(asMulti(multi_), (*running)->easy);
+    curl().easy_cleanup((*running)->easy);
     transfers_.erase(running);
     startWaiting();
     return;
@@ -219,12 +220,12 @@ void HttpClient::pump() {
   startWaiting();
   if (!transfers_.empty()) {
     int running = 0;
-    curl_multi_perform(asMulti(multi_), &running);
+    curl().multi_perform(asMulti(multi_), &running);
   }
   // Finished transfers leave the table before any handler runs, so that a
   // handler may start or close requests freely.
   int queued = 0;
-  while (CURLMsg* message = curl_multi_info_read(asMulti(multi_), &queued)) {
+  while (CURLMsg* message = curl().multi_info_read(asMulti(multi_), &queued)) {
     if (message->msg != CURLMSG_DONE) continue;
     CURL* easy = message->easy_handle;
     const CURLcode result = message->data.result;
@@ -232,13 +233,13 @@ void HttpClient::pump() {
     if (at == transfers_.end()) continue;
     auto transfer = std::move(*at);
     transfers_.erase(at);
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &transfer->reply.status);
+    curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &transfer->reply.status);
     if (transfer->tooLarge)
       transfer->reply.error = "reply larger than " + std::to_string(transfer->request.maxReplyBytes) + " bytes";
     else if (result != CURLE_OK)
-      transfer->reply.error = curl_easy_strerror(result);
-    curl_multi_remove_handle(asMulti(multi_), easy);
-    curl_easy_cleanup(easy);
+      transfer->reply.error = curl().easy_strerror(result);
+    curl().multi_remove_handle(asMulti(multi_), easy);
+    curl().easy_cleanup(easy);
     transfer->easy = nullptr;
     delivering_.push_back(std::move(transfer));
   }

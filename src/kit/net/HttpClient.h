@@ -8,8 +8,9 @@
 // instead of losing them. Closing a request, or the client, never waits on
 // the network: a name lookup under way is abandoned.
 //
-// Depends on: libcurl (in the .cpp only). Does not: follow redirects, speak
-// anything but http and https, or keep cookies.
+// Depends on: libcurl, loaded when the first client is made (CurlLibrary,
+// in the .cpp only). Does not: follow redirects, speak anything but http
+// and https, or keep cookies.
 #pragma once
 
 #include <cstddef>
@@ -50,8 +51,9 @@ class HttpClient {
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  // The client the application pumps, made (and the HTTP library started)
-  // when something first asks for it.
+  // The client the application pumps, made (and the HTTP library loaded
+  // and started) when something first asks for it. A client whose library
+  // cannot be loaded refuses every request with a text error that says why.
   static HttpClient& shared();
   // Pumps the shared client if it was made: a game that sends nothing never
   // starts the HTTP library and its TLS stack.
