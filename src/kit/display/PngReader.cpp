@@ -26,7 +26,7 @@ struct PngReader::State {
 
 namespace {
 
-[[noreturn]] void onError(png_structp png, png_const_charp message) {
+[[noreturn]] void onPngError(png_structp png, png_const_charp message) {
   auto* state = static_cast<PngReader::State*>(png_get_error_ptr(png));
   std::snprintf(state->message, sizeof state->message, "%s", message ? message : "unknown error");
   png_longjmp(png, 1);
@@ -34,9 +34,9 @@ namespace {
 
 // Warnings (an odd colour profile, an ancillary chunk with a bad checksum)
 // change no pixel worth telling about.
-void onWarning(png_structp, png_const_charp) {}
+void onPngWarning(png_structp, png_const_charp) {}
 
-void readBytes(png_structp png, png_bytep out, size_t count) {
+void readPngBytes(png_structp png, png_bytep out, size_t count) {
   auto* state = static_cast<PngReader::State*>(png_get_io_ptr(png));
   if (count > state->bytes.size() - state->at) png_error(png, "the file ends before its pixels do");
   std::memcpy(out, state->bytes.data() + state->at, count);
@@ -45,7 +45,7 @@ void readBytes(png_structp png, png_bytep out, size_t count) {
 
 // `rows` rows of `width` words from `first` on, in each of the file's
 // passes; it holds nothing that a jump out of libpng would leave undone.
-void readRowsOf(PngReader::State& s, uint32_t* first, int rows, int width) {
+void readPngRows(PngReader::State& s, uint32_t* first, int rows, int width) {
   for (int pass = 0; pass < s.passes; ++pass)
     for (int y = 0; y < rows; ++y)
       png_read_row(s.png, reinterpret_cast<png_bytep>(first + static_cast<size_t>(y) * width), nullptr);
@@ -60,7 +60,7 @@ PngReader::PngReader(std::vector<uint8_t> bytes, std::string name)
     : state_(std::make_unique<State>()), name_(std::move(name)) {
   State& s = *state_;
   s.bytes = std::move(bytes);
-  s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s, onError, onWarning);
+  s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s, onPngError, onPngWarning);
   if (!s.png) {
     fail("libpng could not start");
     return;
@@ -75,7 +75,7 @@ PngReader::PngReader(std::vector<uint8_t> bytes, std::string name)
     return;
   }
   png_set_user_limits(s.png, BitmapData::MAX_SIDE, BitmapData::MAX_SIDE);
-  png_set_read_fn(s.png, &s, readBytes);
+  png_set_read_fn(s.png, &s, readPngBytes);
   png_read_info(s.png, s.info);
   const png_byte colorType = png_get_color_type(s.png, s.info);
   const png_byte depth = png_get_bit_depth(s.png, s.info);
@@ -120,7 +120,7 @@ bool PngReader::readRows(uint32_t* out, int rows) {
   if (!ok() || interlaced_ || rows < 0 || rows > height_ - rowsRead_) return false;
   State& s = *state_;
   if (setjmp(png_jmpbuf(s.png))) return fail(s.message);
-  readRowsOf(s, out, rows, width_);
+  readPngRows(s, out, rows, width_);
   rowsRead_ += rows;
   return true;
 }
@@ -130,7 +130,7 @@ bool PngReader::readAll(uint32_t* out) {
   State& s = *state_;
   if (setjmp(png_jmpbuf(s.png))) return fail(s.message);
   // Each pass of an interlaced file fills in more of every row.
-  readRowsOf(s, out, height_, width_);
+  readPngRows(s, out, height_, width_);
   rowsRead_ = height_;
   return true;
 }
