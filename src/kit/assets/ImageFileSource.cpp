@@ -1,9 +1,5 @@
 #include "kit/assets/ImageFileSource.h"
 
-#include <algorithm>
-#include <vector>
-
-#include "kit/gl/GLTexture.h"
 #include "runtime/Trace.h"
 
 namespace kit {
@@ -27,7 +23,10 @@ void ImageFileSource::restore(BitmapData& image) {
   if (!file) return;
   const bool sameSize = file->width() == image.width() && file->height() == image.height();
   if (sameSize && !file->interlaced()) {
-    restoreInBands(*file, image, what);
+    // Straight from the file to the texture; a texture that cannot be made
+    // is told here, a damage by the reading.
+    if (restoreInBands(*file, {{&image, 0, 0}}, what) && image.textureLost())
+      runtime::trace(runtime::Dynamic(what + " cannot be drawn again"));
     return;
   }
   // A repeated image is made from the whole file.
@@ -38,27 +37,6 @@ void ImageFileSource::restore(BitmapData& image) {
   }
   const BitmapDataPtr pixels = sameSize ? whole : tile(*whole, image.width(), image.height());
   if (!image.uploadRestored(*pixels)) runtime::trace(runtime::Dynamic(what + " cannot be drawn again"));
-}
-
-void ImageFileSource::restoreInBands(PngReader& file, BitmapData& image, const std::string& what) {
-  GLTexture* texture = image.beginRestoredRows();
-  if (!texture) {
-    runtime::trace(runtime::Dynamic(what + " cannot be drawn again"));
-    return;
-  }
-  const int width = file.width(), height = file.height();
-  const int rows = std::min(PngReader::bandRows(width), height);
-  std::vector<uint32_t> band(static_cast<size_t>(rows) * width);
-  for (int y = 0; y < height; y += rows) {
-    const int count = std::min(rows, height - y);
-    if (!file.readRows(band.data(), count)) {
-      image.endRestoredRows(false);
-      cannotBeDrawn(what, file.problem());
-      return;
-    }
-    texture->uploadRows(band.data(), 0, y, width, count, width);
-  }
-  image.endRestoredRows(true);
 }
 
 }  // namespace kit

@@ -26,11 +26,6 @@ class ImageFileSource : public AssetFileSource {
   static BitmapDataPtr tile(const BitmapData& image, int width, int height);
 
   void restore(BitmapData& image) override;
-
- private:
-  // The rows of `file` (the image's size) into the image's texture, as they
-  // are read; a damage found on the way leaves the texture lost.
-  static void restoreInBands(PngReader& file, BitmapData& image, const std::string& what);
 };
 
 }  // namespace kit

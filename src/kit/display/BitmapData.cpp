@@ -110,6 +110,20 @@ void refuseBeyondSideLimit(int width, int height, const std::string& name) {
                      " pixels an image of the game may have");
 }
 
+// The size a PNG's header claims, read before anything is decoded (a file
+// of a few hundred kilobytes can claim pixels that take gigabytes) and
+// refused with a text error naming `name` when no image of the game may
+// have it; none when the bytes have no header.
+std::optional<std::pair<int, int>> checkedHeaderSize(std::span<const uint8_t> bytes, const std::string& name) {
+  const auto size = pngHeaderSize(bytes);
+  if (!size) return {};
+  const auto side = [](uint32_t v) { return static_cast<int>(std::min<uint32_t>(v, INT32_MAX)); };
+  const int width = side(size->first), height = side(size->second);
+  refuseBeyondSideLimit(width, height, name);
+  refuseBeyondDecodeLimit(width, height, name);
+  return std::pair{width, height};
+}
+
 }  // namespace
 
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
@@ -608,14 +622,7 @@ std::shared_ptr<BitmapData> BitmapData::createGPUTexture(int size) {
 }
 
 std::unique_ptr<PngReader> BitmapData::openPNG(std::vector<uint8_t> bytes, const std::string& name) {
-  // The size is read from the header and checked before anything is
-  // decoded: a file of a few hundred kilobytes can claim pixels that take
-  // gigabytes.
-  if (const auto size = pngHeaderSize(bytes)) {
-    const auto side = [](uint32_t v) { return static_cast<int>(std::min<uint32_t>(v, INT32_MAX)); };
-    refuseBeyondSideLimit(side(size->first), side(size->second), name);
-    refuseBeyondDecodeLimit(side(size->first), side(size->second), name);
-  }
+  checkedHeaderSize(bytes, name);
   return std::make_unique<PngReader>(std::move(bytes), name);
 }
 
@@ -658,15 +665,11 @@ BitmapData::SizeFromFile BitmapData::readFileSize(const std::string& path) {
   const auto bytes = FileSystem::readBytes(path, file_limits::IMAGE);
   if (bytes.empty()) return {};
   if (!hasPngSignature(bytes)) return {false, 0, 0, path + " is not a PNG image"};
-  const auto size = pngHeaderSize(bytes);
-  if (!size) return {false, 0, 0, path + " is a damaged PNG image: it has no header"};
-  const auto side = [](uint32_t v) { return static_cast<int>(std::min<uint32_t>(v, INT32_MAX)); };
-  const int width = side(size->first), height = side(size->second);
   // The same text errors as a decode would throw: the pixels are decoded
   // later, when the image is drawn.
-  refuseBeyondSideLimit(width, height, path);
-  refuseBeyondDecodeLimit(width, height, path);
-  return {true, width, height, ""};
+  const auto size = checkedHeaderSize(bytes, path);
+  if (!size) return {false, 0, 0, path + " is a damaged PNG image: it has no header"};
+  return {true, size->first, size->second, ""};
 }
 
 std::shared_ptr<BitmapData> BitmapData::fromFile(const std::string& path) {

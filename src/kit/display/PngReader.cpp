@@ -2,7 +2,6 @@
 
 #include <png.h>
 
-#include <algorithm>
 #include <bit>
 #include <csetjmp>
 #include <cstdio>
@@ -102,11 +101,6 @@ PngReader::PngReader(std::vector<uint8_t> bytes, std::string name)
 
 PngReader::~PngReader() {
   if (state_->png) png_destroy_read_struct(&state_->png, state_->info ? &state_->info : nullptr, nullptr);
-}
-
-int PngReader::bandRows(int width) {
-  constexpr int BAND_PIXELS = 1 << 15;
-  return std::max(1, BAND_PIXELS / std::max(width, 1));
 }
 
 bool PngReader::fail(const char* what) {

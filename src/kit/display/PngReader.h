@@ -41,9 +41,6 @@ class PngReader {
   bool interlaced() const { return interlaced_; }
   // The rows read so far.
   int rowsRead() const { return rowsRead_; }
-  // The rows of a band for images `width` wide: a band of a few hundred
-  // kilobytes at most, whatever the image.
-  static int bandRows(int width);
 
   // The next `rows` rows (`width()` words each) into `out`. False when the
   // file is damaged (problem() says how), or, with nothing read, when it is

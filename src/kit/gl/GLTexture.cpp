@@ -33,8 +33,6 @@ constexpr int64_t POOL_PIXELS = int64_t(1) << 23;
 // second whole copy of itself on the way.
 constexpr int BAND_PIXELS = 1 << 15;
 
-// The rows of a band for images `width` wide.
-int bandRows(int width) { return std::max(1, BAND_PIXELS / std::max(width, 1)); }
 // The limit read in the context of `limitGeneration`.
 int limit = 0;
 uint64_t limitGeneration = 0;
@@ -80,6 +78,8 @@ int GLTexture::maxTextureSize() {
   }
   return limit;
 }
+
+int GLTexture::bandRows(int width) { return std::max(1, BAND_PIXELS / std::max(width, 1)); }
 
 bool GLTexture::fits(int width, int height) {
   const int max = maxTextureSize();

@@ -82,6 +82,10 @@ class GLTexture {
   static int maxTextureSize();
   // Whether a width by height texture is within the limit (and not empty).
   static bool fits(int width, int height);
+  // The rows of the bands images `width` wide are handed over in (a few
+  // hundred kilobytes at most, whatever the image): what a caller filling a
+  // texture by bands reads at a time.
+  static int bandRows(int width);
 
  private:
   bool prepare(int width, int height);

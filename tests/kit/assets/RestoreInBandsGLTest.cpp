@@ -15,7 +15,7 @@
 #include "kit/assets/ImageFileSource.h"
 #include "kit/assets/SheetFrames.h"
 #include "kit/display/Bitmap.h"
-#include "kit/display/PngReader.h"
+#include "kit/gl/GLTexture.h"
 #include "kit/gl/Renderer.h"
 #include "support/HiddenWindow.h"
 #include "support/TempFolder.h"
@@ -37,7 +37,7 @@ uint32_t pattern(int x, int y) {
 class RestoreInBandsGLTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_GT(HEIGHT, 2 * kit::PngReader::bandRows(WIDTH)) << "the sheet spans several bands";
+    ASSERT_GT(HEIGHT, 2 * kit::GLTexture::bandRows(WIDTH)) << "the sheet spans several bands";
     window = testing_support::hiddenWindow(64, 64);
     kit::Assets::reset();
     std::ofstream(folder.path() / "manifest.json")
@@ -87,7 +87,7 @@ TEST_F(RestoreInBandsGLTest, AnImageShowsWhatTheWholeFileShows) {
 }
 
 TEST_F(RestoreInBandsGLTest, FramesShowTheirCellsAcrossTheBandsAndPastTheSheet) {
-  const int band = kit::PngReader::bandRows(WIDTH);
+  const int band = kit::GLTexture::bandRows(WIDTH);
   const struct {
     const char* what;
     int x, y, width, height;

@@ -14,6 +14,7 @@
 #include "kit/display/Bitmap.h"
 #include "kit/gl/Renderer.h"
 #include "support/HiddenWindow.h"
+#include "support/PixelDifference.h"
 
 // Named: the test files of a batch share one compilation unit.
 namespace fill_once_gl {
@@ -38,12 +39,7 @@ kit::ShapePtr rectangle(uint32_t rgb, double alpha, double x, double y, double w
   return shape;
 }
 
-int channelDifference(uint32_t a, uint32_t b) {
-  int most = 0;
-  for (int shift = 0; shift < 32; shift += 8)
-    most = std::max(most, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
-  return most;
-}
+using testing_support::channelDifference;
 
 class FillOnceGLTest : public ::testing::Test {
  protected:

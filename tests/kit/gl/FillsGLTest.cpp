@@ -13,6 +13,7 @@
 #include "kit/display/Bitmap.h"
 #include "kit/gl/Renderer.h"
 #include "support/HiddenWindow.h"
+#include "support/PixelDifference.h"
 
 // Named: the test files of a batch share one compilation unit.
 namespace fills_gl {
@@ -48,10 +49,7 @@ Difference difference(const kit::BitmapData& a, const kit::BitmapData& b, int st
   Difference d;
   for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x) {
-      int most = 0;
-      for (int shift = 0; shift < 32; shift += 8)
-        most = std::max(
-            most, std::abs(int((a.getPixel32(x, y) >> shift) & 0xFF) - int((b.getPixel32(x, y) >> shift) & 0xFF)));
+      const int most = testing_support::channelDifference(a.getPixel32(x, y), b.getPixel32(x, y));
       d.most = std::max(d.most, most);
       if (most > step) ++d.beyondStep;
     }

@@ -14,6 +14,7 @@
 #include "kit/geom/ColorTransform.h"
 #include "kit/gl/Renderer.h"
 #include "support/HiddenWindow.h"
+#include "support/PixelDifference.h"
 
 // Named: the test files of a batch share one compilation unit.
 namespace sprite_batch_gl {
@@ -28,12 +29,7 @@ kit::BitmapDataPtr pattern(int width, int height) {
   return image;
 }
 
-int channelDifference(uint32_t a, uint32_t b) {
-  int most = 0;
-  for (int shift = 0; shift < 32; shift += 8)
-    most = std::max(most, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
-  return most;
-}
+using testing_support::channelDifference;
 
 class SpriteBatchGLTest : public ::testing::Test {
  protected:

@@ -10,6 +10,7 @@
 #include "kit/display/Bitmap.h"
 #include "kit/gl/Renderer.h"
 #include "support/HiddenWindow.h"
+#include "support/PixelDifference.h"
 
 // Named: the test files of a batch share one compilation unit.
 namespace texture_upload {
@@ -52,10 +53,8 @@ TEST_F(TextureUploadGLTest, EveryRowOfALargeImageArrivesPremultipliedInItsPlace)
   for (int y = 0; y < HEIGHT; ++y)
     for (int x = 0; x < WIDTH; ++x) {
       const uint32_t got = shown->getPixel32(x, y), expected = overBlack(pattern(x, y));
-      bool near = true;
-      for (int shift = 0; shift < 32; shift += 8)
-        near = near && std::abs(int((got >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) <= 1;
-      if (!near && ++wrong <= 3) ADD_FAILURE() << "at " << x << ", " << y << ": " << std::hex << got;
+      if (testing_support::channelDifference(got, expected) > 1 && ++wrong <= 3)
+        ADD_FAILURE() << "at " << x << ", " << y << ": " << std::hex << got;
     }
   EXPECT_EQ(wrong, 0);
 }
