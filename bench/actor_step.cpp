@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "BenchTiming.h"
+#include "com/quorvel/io/GameReader.h"
 #include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/io/vrk/Typedefs.h"
 #include "com/quorvel/models/GameModel.h"
@@ -69,7 +70,7 @@ void setUpGame() {
   static ::vrk::io::VrkWriter out(io::vrk::Typedefs::get());
   auto game = std::make_shared<io::vrk::VrkGame>(&out);
   game->allocateNew();
-  models::GameModel::s.instance = std::make_shared<models::GameModel>(*game);
+  models::GameModel::s.instance = io::GameReader::read(*game);
   models::GameModel::collisionMap().assign(5, std::vector<bool>(5, true));
 }
 

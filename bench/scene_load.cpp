@@ -22,6 +22,7 @@
 #include <string>
 
 #include "com/quorvel/io/Data.h"
+#include "com/quorvel/io/DataSeam.h"
 #include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/io/vrk/Typedefs.h"
 #include "com/quorvel/models/GameModel.h"
@@ -57,6 +58,7 @@ const Data::Bytes& file(const std::string& name) {
 void setUpGame() {
   quorvel::io::vrk::Typedefs::get();
   Data::fileSource = [](const std::string& name) { return file(name); };
+  quorvel::io::DataSeam::install();
   kit::Assets::registerLibrary("default",
                                kit::AssetLibrary::fromManifest(gameDir() + "/manifest/default.json", gameDir() + "/"));
   quorvel::settings::EngineSettings::s.IMG_BASE = "1x";

@@ -40,13 +40,15 @@ set(project_roots runtime kit vrk com scripts app)
 # a header, or a folder ending in "/" that stands for every header below it.
 # The engine lives above these folders: they get what they need from their
 # caller or from settings below the engine. The models hold data and never
-# reach the engine, the input or the behaviour runtime that runs scripts;
+# reach the engine, the input or the behaviour runtime that runs scripts, nor
+# the readers of the data files and their records (io/ reads the models in,
+# and the models reach the data only through their seam, GameData.h);
 # the physics sits below the models, which fill its rules, and so does the
 # drawing, which draws the models through the font faces and frame strips
 # they are; the input reaches the engine only through the host the engine
 # hands it.
 set(forbidden_rules
-  "com/quorvel/models   : com/quorvel/engine/ com/quorvel/input/ com/quorvel/behavior/"
+  "com/quorvel/models   : com/quorvel/engine/ com/quorvel/input/ com/quorvel/behavior/ com/quorvel/io/"
   "com/quorvel/io       : com/quorvel/engine/Engine.h"
   "com/quorvel/behavior : com/quorvel/engine/Engine.h"
   "com/quorvel/physics  : com/quorvel/engine/Engine.h com/quorvel/models/"

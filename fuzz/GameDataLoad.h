@@ -15,6 +15,7 @@
 
 #include "GameDataInput.h"
 #include "com/quorvel/io/Data.h"
+#include "com/quorvel/io/DataSeam.h"
 #include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/io/vrk/Typedefs.h"
 #include "com/quorvel/models/GameModel.h"
@@ -55,6 +56,7 @@ inline Loaded loadGameData(const std::map<std::string, std::vector<uint8_t>>& fi
   using quorvel::io::Data;
   using quorvel::models::GameModel;
   auto saved = Data::fileSource;
+  quorvel::io::DataSeam::install();
   Data::fileSource = [&files](const std::string& name) {
     auto at = files.find(name);
     return at == files.end() ? std::vector<uint8_t>() : at->second;

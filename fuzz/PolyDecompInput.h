@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "com/quorvel/io/PolygonFit.h"
+#include "com/quorvel/physics/PolygonFit.h"
 #include "com/quorvel/utils/PolyDecompBayazit.h"
 
 namespace fuzz {
@@ -77,9 +77,9 @@ inline std::string checkPolyDecomp(const PolyDecompInput& in) {
     sum += outlineArea(piece);
     std::vector<b2Vec2> vertices;
     for (const auto& p : piece) vertices.emplace_back(float(p.x / in.divisor), float(p.y / in.divisor));
-    for (const auto& polygon : quorvel::io::splitForPhysics(vertices)) {
+    for (const auto& polygon : quorvel::physics::splitForPhysics(vertices)) {
       if (polygon.size() > size_t(b2_maxPolygonVertices)) return "a polygon above the vertex limit";
-      if (!quorvel::io::fitsPhysicsPolygon(polygon)) return "a polygon the physics library refuses";
+      if (!quorvel::physics::fitsPhysicsPolygon(polygon)) return "a polygon the physics library refuses";
       b2PolygonShape shape;
       shape.Set(polygon.data(), int32(polygon.size()));
       if (shape.m_count < 3) return "the physics library built no polygon";

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "com/quorvel/io/Data.h"
+#include "com/quorvel/io/SceneReader.h"
 #include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/io/vrk/Typedefs.h"
 #include "com/quorvel/models/GameModel.h"
@@ -101,7 +102,8 @@ inline size_t readScnInput(const uint8_t* data, size_t size, const std::function
   scene.tileHeight = int8_t(data[9]);
   size_t layers = 0;
   try {
-    auto table = scene.readRawLayers(data + SCN_INPUT_HEAD, size - SCN_INPUT_HEAD, depth, "scene-5.scn");
+    auto table = quorvel::io::SceneReader(scene).readRawLayers(data + SCN_INPUT_HEAD, size - SCN_INPUT_HEAD, depth,
+                                                               "scene-5.scn");
     layers = table->size();
   } catch (const runtime::Error& e) {
     if (!e.isText()) throw;

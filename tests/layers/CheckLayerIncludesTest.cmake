@@ -21,8 +21,11 @@ judge_check(NAME "layer-include check" FAILS "the check passed a tree with upwar
   "src/com/quorvel/physics/Filter.cpp: includes com/quorvel/models/GameModel.h, which nothing under src/com/quorvel/physics/ may include"
   "src/com/quorvel/models/behaviors/Definition.cpp: includes com/quorvel/behavior/Script.h, which nothing under src/com/quorvel/models/ may include"
   "src/com/quorvel/graphics/fonts/Label.cpp: includes com/quorvel/models/Font.h, which nothing under src/com/quorvel/graphics/ may include"
-  "11 fault(s) in the layer includes"
+  "src/com/quorvel/models/scene/SceneFile.cpp: includes com/quorvel/io/SceneReader.h, which nothing under src/com/quorvel/models/ may include"
+  "src/com/quorvel/models/scene/SceneFile.cpp: includes com/quorvel/io/Data.h, which nothing under src/com/quorvel/models/ may include"
+  "src/com/quorvel/models/scene/SceneFile.cpp: includes com/quorvel/io/vrk/Records.h, which nothing under src/com/quorvel/models/ may include"
+  "14 fault(s) in the layer includes"
   # Includes that point down are no faults.
   CLEAN "src/app/Main.cpp" "Schema.h" "runtime/Other.h" "ScreenMetrics.h" "engineering/Notes.h"
-    "GroupCollisionRules.h" "src/com/quorvel/engine/EngineLoop.h" "FontFace.h")
+    "GroupCollisionRules.h" "src/com/quorvel/engine/EngineLoop.h" "FontFace.h" "iolist/Table.h" "scene/Layer.h")
 message(STATUS "The layer-include check caught every upward include of its fixture")

@@ -4,6 +4,7 @@
 #include "GameFolder.h"
 #include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/io/Data.h"
+#include "com/quorvel/io/DataSeam.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/actor/Sprite.h"
@@ -27,6 +28,7 @@ protected:
     void SetUp() override {
         forget();
         saved_ = Data::fileSource;
+        quorvel::io::DataSeam::install();
         Data::fileSource = [](const std::string& name) {
             std::ifstream in(toolstest::gameDir() + "/" + name, std::ios::binary);
             return Data::Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -18,7 +18,6 @@
 #include "com/quorvel/api/ScriptArgs.h"
 #include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/io/Data.h"
-#include "com/quorvel/io/PolygonFit.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/actor/Actor.h"
@@ -29,6 +28,7 @@
 #include "com/quorvel/models/scene/Tile.h"
 #include "com/quorvel/models/scene/TileLayer.h"
 #include "com/quorvel/models/scene/Tileset.h"
+#include "com/quorvel/physics/PolygonFit.h"
 #include "com/quorvel/physics/collision/Grid.h"
 #include "kit/geom/Point.h"
 #include "kit/tween/Actuate.h"
@@ -84,7 +84,7 @@ std::optional<b2PolygonShape> scaledShape(const Tile& tile, int32_t tileWidth, i
   // Set recomputes the normals and the centroid that a plain scaling of
   // the vertices would leave wrong.
   b2PolygonShape scaled;
-  if (!io::fitsPhysicsPolygon(points)) {
+  if (!physics::fitsPhysicsPolygon(points)) {
     runtime::trace(Dynamic("Script.setTileAt: collision shape " + std::to_string(tile.collisionID) +
                            " has no area at this tile size"));
     return std::nullopt;
@@ -99,7 +99,7 @@ std::optional<b2PolygonShape> polygonOf(const Dynamic& value) {
   if (value.isArray())
     for (const auto& item : value.asArray().items)
       if (auto p = item.isObject() ? item.as<kit::Point>() : nullptr) points.emplace_back(float(p->x), float(p->y));
-  if (!io::fitsPhysicsPolygon(points)) return std::nullopt;
+  if (!physics::fitsPhysicsPolygon(points)) return std::nullopt;
   b2PolygonShape shape;
   shape.Set(points.data(), int32(points.size()));
   return shape;

@@ -11,6 +11,7 @@
 #include "com/quorvel/input/Input.h"
 #include "com/quorvel/io/Data.h"
 #include "com/quorvel/io/DataLoadError.h"
+#include "com/quorvel/io/DataSeam.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/scene/Layer.h"
@@ -188,6 +189,7 @@ std::shared_ptr<Engine> Engine::create(const EngineRootPtr& root) {
   // Before anything of the script API can run.
   behavior::Script::s.engine = e;
   models::ActorEngine::setCurrent(&e->seam_);
+  io::DataSeam::install();
   input::InputHost::setCurrent(&engineInputHost());
   e->registerStageListeners();
   e->begin(settings::Config::s.initSceneID);

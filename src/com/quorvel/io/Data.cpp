@@ -4,6 +4,7 @@
 
 #include "com/quorvel/io/ActorTypeReader.h"
 #include "com/quorvel/io/BehaviorReader.h"
+#include "com/quorvel/io/DataSeam.h"
 #include "com/quorvel/io/ResourceReaders.h"
 #include "com/quorvel/io/SoundReader.h"
 #include "com/quorvel/io/SpriteReader.h"
@@ -50,6 +51,8 @@ std::shared_ptr<Data> Data::get() {
     auto data = std::make_shared<Data>();
     data->loadAll();
     s.instance = data;
+    // The models reach the data they hold through their seam.
+    DataSeam::install();
   }
   return s.instance;
 }

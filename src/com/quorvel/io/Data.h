@@ -1,9 +1,10 @@
 // The game data: opens the game's four data files and hands out resource
 // models by identifier or name key, building each on first use and once.
 //
-// The game file and the scene list are read by the game model; resources and
-// behaviours are indexed here (identifier to address) and built lazily
-// through the model readers. Atlases switch their members' graphics on and
+// The game file and the scene list are read by the game reader
+// (GameReader.h), each scene's own files by the scene reader
+// (SceneReader.h); resources and behaviours are indexed here (identifier to
+// address) and built lazily through the model readers. Atlases switch their members' graphics on and
 // off. The singleton is published only when all four files have loaded.
 //
 // Depends on: the resource format, the record classes, the model readers,

@@ -5,7 +5,9 @@
 #include "com/quorvel/io/BehaviorReader.h"
 #include "com/quorvel/io/Data.h"
 #include "com/quorvel/io/DataReaderPool.h"
+#include "com/quorvel/io/DataSeam.h"
 #include "com/quorvel/io/ResourceReaders.h"
+#include "com/quorvel/io/SceneReader.h"
 #include "com/quorvel/io/ShapeReader.h"
 #include "com/quorvel/io/SoundReader.h"
 #include "com/quorvel/io/SpriteReader.h"
@@ -21,8 +23,9 @@ void startup() {
   vrk::registerRecordClasses();
   runtime::registerClasses<vrk::Typedefs>();
   runtime::registerClasses<Data, DataReaderPool, BehaviorReader, AbstractReader, BackgroundReader, FontReader,
-                           SoundReader, TilesetReader, ActorTypeReader, SpriteReader, ShapeReader>();
+                           SoundReader, TilesetReader, ActorTypeReader, SpriteReader, ShapeReader, SceneReader>();
   runtime::registerRestart("com.quorvel.Data", &Data::resetStatics);
+  DataSeam::install();
 }
 
 }  // namespace quorvel::io

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "com/quorvel/io/PolygonFit.h"
+#include "com/quorvel/physics/PolygonFit.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "runtime/Dynamic.h"
 
@@ -44,7 +44,7 @@ std::optional<b2PolygonShape> ShapeReader::createPolygon(const std::string& type
   // The physics library needs 3 to b2_maxPolygonVertices distinct points
   // not on one line; other outlines give an empty polygon rather than a
   // failed assertion.
-  if (fitsPhysicsPolygon(*vertices)) shape.Set(vertices->data(), int32(vertices->size()));
+  if (physics::fitsPhysicsPolygon(*vertices)) shape.Set(vertices->data(), int32(vertices->size()));
   return shape;
 }
 

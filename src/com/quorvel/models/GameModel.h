@@ -15,7 +15,6 @@
 #include <vector>
 
 #include <tsl/ordered_map.h>
-#include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/models/Atlas.h"
 #include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/scene/AutotileFormat.h"
@@ -32,34 +31,26 @@ struct GameModelStatics {
 class GameModel : public runtime::Object {
   HELIX_CLASS(GameModel)
  public:
-  // Builds the tables from a game record; `EngineSettings::s.NO_PHYSICS` must hold its
-  // final value.
-  explicit GameModel(io::vrk::VrkGame& game);
+  GameModel() = default;
 
-  // The one game model, built from the game data's game file on first use.
+  // The one game model, read from the game data's game file on first use.
   static std::shared_ptr<GameModel> get();
   static void resetStatics();
   // Fills `scenes` from the game data's scene list, then drops that reader.
   // A root that is not a list of scene headers is a text error naming the
   // file, and `scenes` is left as it was.
   void loadScenes();
-  // Fills `scenes` from a list of scene headers, one unloaded Scene per
-  // header (a later header of the same identifier replaces the earlier).
-  void readScenes(::vrk::io::VrkRecordList<io::vrk::VrkSceneHeader>& headers);
 
-  // The game's groups. The collision table has a row and a column for
-  // every identifier up to the highest: an identifier outside 0 to
-  // MAX_GROUP_ID is a text error, not a table too large to build.
+  // The highest group identifier: the collision table has a row and a
+  // column for every identifier up to the highest, so one outside 0 to
+  // MAX_GROUP_ID is refused when read, not a table too large to build.
   static constexpr int32_t MAX_GROUP_ID = 4095;
-  static std::vector<std::shared_ptr<GroupDef>> readGroups(io::vrk::VrkGame& game);
-  static std::vector<std::shared_ptr<CollisionGroupDef>> readCollisionGroups(io::vrk::VrkGame& game);
-  static tsl::ordered_map<int32_t, std::shared_ptr<Atlas>> readAtlases(io::vrk::VrkGame& game);
-  // Tile collision shapes: points scaled by 3.1 and wound one way. An outline
-  // the physics library would refuse (too few or too many distinct points,
-  // no area) is left out with a trace naming the shape.
-  static tsl::ordered_map<int32_t, b2PolygonShape> readShapes(io::vrk::VrkGame& game);
-  static tsl::ordered_map<int32_t, std::shared_ptr<scene::AutotileFormat>> readAutotileFormats(io::vrk::VrkGame& game);
-  static runtime::Dynamic readGameAttributes(io::vrk::VrkGame& game);
+  // Sets the game's groups, followed by the built-in ones, and the pairs
+  // that collide; fills the collision table and `groupsCollidesWith` from
+  // the pairs. `EngineSettings::s.NO_PHYSICS` must hold its final value:
+  // without physics every group also pairs with the regions.
+  void setGroups(std::vector<std::shared_ptr<GroupDef>> gameGroups,
+                 std::vector<std::shared_ptr<CollisionGroupDef>> pairs);
 
   // Whether group a collides with group b; false for groups outside the table.
   static bool collides(int32_t a, int32_t b);

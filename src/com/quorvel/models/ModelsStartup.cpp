@@ -24,6 +24,7 @@
 #include "com/quorvel/models/behaviors/Behavior.h"
 #include "com/quorvel/models/behaviors/BehaviorInstance.h"
 #include "com/quorvel/models/scene/ActorInstance.h"
+#include "com/quorvel/models/scene/AreaDef.h"
 #include "com/quorvel/models/scene/Autotile.h"
 #include "com/quorvel/models/scene/AutotileFormat.h"
 #include "com/quorvel/models/scene/Corners.h"
@@ -66,8 +67,8 @@ void registerScenes() {
   runtime::registerClasses<scene::layers::RegularLayer, scene::Layer, scene::layers::BackgroundLayer,
                            scene::ScrollingBitmap, scene::Tileset, scene::Tile, scene::AutotileFormat, scene::Corners,
                            scene::TileLayer, scene::Autotile>();
-  runtime::registerClasses<Scene, scene::ActorInstance, scene::DeferredActor, scene::RegionDef, scene::TerrainDef,
-                           scene::Wireframe>();
+  runtime::registerClasses<Scene, scene::ActorInstance, scene::DeferredActor, scene::AreaDef, scene::RegionDef,
+                           scene::TerrainDef, scene::Wireframe>();
   runtime::registerRestart("com.quorvel.models.scene.TileLayer", &scene::TileLayer::resetStatics);
   runtime::registerRestart("com.quorvel.models.scene.layers.BackgroundLayer",
                            &scene::layers::BackgroundLayer::resetStatics);

@@ -25,7 +25,7 @@
 //
 // Depends on: runtime (reflection, trace), kit::Point (the points scripts
 // see). Does not: know about physics limits (a piece may have any number of
-// vertices; io/PolygonFit splits pieces for the physics library).
+// vertices; physics/PolygonFit splits pieces for the physics library).
 #pragma once
 
 #include <cstdint>

@@ -11,6 +11,7 @@
 #include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/engine/StoredValues.h"
 #include "com/quorvel/io/Data.h"
+#include "com/quorvel/io/DataSeam.h"
 #include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/io/vrk/Typedefs.h"
 #include "com/quorvel/models/GameModel.h"
@@ -394,6 +395,7 @@ class ServedGame {
  public:
   ServedGame() {
     forget();
+    quorvel::io::DataSeam::install();
     saved_ = quorvel::io::Data::fileSource;
     quorvel::io::Data::fileSource = [this](const std::string& name) {
       auto at = game.files.find(name);

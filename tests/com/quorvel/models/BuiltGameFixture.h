@@ -11,6 +11,7 @@
 #include <string>
 
 #include "com/quorvel/io/Data.h"
+#include "com/quorvel/io/DataSeam.h"
 #include "com/quorvel/io/vrk/Typedefs.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/settings/EngineSettings.h"
@@ -22,6 +23,7 @@ namespace testing_support {
 // folder's manifest at 1x. The caller puts back `Data::fileSource` and
 // resets the asset libraries when done.
 inline void serveBuiltGame() {
+  quorvel::io::DataSeam::install();
   quorvel::io::Data::fileSource = [](const std::string& file) {
     std::ifstream in(std::string(HELIX_GAME_DIR) + "/" + file, std::ios::binary);
     return quorvel::io::Data::Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

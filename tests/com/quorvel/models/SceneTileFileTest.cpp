@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "SceneFiles.h"
+#include "com/quorvel/io/SceneReader.h"
 #include "com/quorvel/models/scene/Tile.h"
 #include "com/quorvel/models/scene/TileLayer.h"
 #include "com/quorvel/models/scene/Tileset.h"
@@ -16,7 +17,7 @@
 namespace {
 
 using quorvel::models::Scene;
-using quorvel::models::readTileFileRecords;
+using quorvel::io::readTileFileRecords;
 using quorvel::models::scene::TileLayer;
 using testing_support::Bytes;
 using testing_support::errorOf;
@@ -31,7 +32,7 @@ class SceneTileFile : public testing_support::GameDataTest {
     scene->sceneWidth = 128, scene->sceneHeight = 64, scene->tileWidth = 32, scene->tileHeight = 32;
   }
   std::shared_ptr<Scene::TileLayerTable> read(const Bytes& bytes, int32_t depth) {
-    return scene->readRawLayers(bytes.data(), bytes.size(), depth, "scene-5.scn");
+    return quorvel::io::SceneReader(*scene).readRawLayers(bytes.data(), bytes.size(), depth, "scene-5.scn");
   }
   std::shared_ptr<TileLayer> only(const TileFile& file) {
     auto table = read(file.bytes(), int32_t(file.records.size()));

@@ -21,7 +21,6 @@
 
 #include <box2d/box2d.h>
 
-#include "com/quorvel/io/PolygonFit.h"
 #include "com/quorvel/models/actor/ActorEngine.h"
 #include "com/quorvel/models/actor/AngleUnits.h"
 #include "com/quorvel/models/actor/Animation.h"
@@ -32,6 +31,7 @@
 #include "com/quorvel/physics/B2ContactListener.h"
 #include "com/quorvel/physics/B2FixtureDef.h"
 #include "com/quorvel/physics/B2World.h"
+#include "com/quorvel/physics/PolygonFit.h"
 #include "com/quorvel/physics/collision/Hitbox.h"
 #include "com/quorvel/physics/collision/Mask.h"
 #include "com/quorvel/physics/collision/Masklist.h"
@@ -82,7 +82,7 @@ bool buildable(const b2Shape& shape, const std::string& who) {
       return true;
     }
     case b2Shape::e_polygon:
-      if (!io::fitsPhysicsPolygon(verticesOf(static_cast<const b2PolygonShape&>(shape)))) {
+      if (!physics::fitsPhysicsPolygon(verticesOf(static_cast<const b2PolygonShape&>(shape)))) {
         leaveOut(who, "the polygon has no area the physics library can use");
         return false;
       }
@@ -129,7 +129,7 @@ bool massFits(const b2Body* lib, const b2Shape& shape, float density, const std:
 
 // A polygon Box2D can build from the points, or null.
 std::shared_ptr<b2PolygonShape> polygonOf(const std::vector<b2Vec2>& vertices) {
-  if (!io::fitsPhysicsPolygon(vertices)) return nullptr;
+  if (!physics::fitsPhysicsPolygon(vertices)) return nullptr;
   auto polygon = std::make_shared<b2PolygonShape>();
   polygon->Set(vertices.data(), int32(vertices.size()));
   return polygon;
@@ -342,7 +342,7 @@ void Actor::scaleShape(b2Shape& shape, b2Vec2 centre, double factor) {
     std::vector<b2Vec2> vertices = verticesOf(polygon);
     for (b2Vec2& v : vertices)
       v.Set(float(centre.x + (double(v.x) - centre.x) * factor), float(centre.y + (double(v.y) - centre.y) * factor));
-    if (!io::fitsPhysicsPolygon(vertices)) {
+    if (!physics::fitsPhysicsPolygon(vertices)) {
       leaveOut("Actor.scaleShape", "the polygon is kept as it was: scaled, it would have no area");
       return;
     }
@@ -397,7 +397,7 @@ void Actor::scaleBody(double scaleX, double scaleY) {
       for (b2Vec2& v : vertices) v.Set(float(c.x + (double(v.x) - c.x) * px), float(c.y + (double(v.y) - c.y) * py));
       // A mirror in one axis turns the winding round.
       if (flipX != flipY) std::reverse(vertices.begin(), vertices.end());
-      if (!io::fitsPhysicsPolygon(vertices)) return refuse("a polygon would have no area");
+      if (!physics::fitsPhysicsPolygon(vertices)) return refuse("a polygon would have no area");
       polygons.emplace_back(f, std::move(vertices));
     }
   }
@@ -450,7 +450,7 @@ void Actor::addPolygonalShape(const std::vector<b2Vec2>& vertices) {
   }
   // Too many points, or points to weld: pieces Box2D takes, one fixture
   // each (the split traces what it leaves out).
-  for (const auto& piece : io::splitForPhysics(vertices))
+  for (const auto& piece : physics::splitForPhysics(vertices))
     if (auto polygon = polygonOf(piece)) createFixture(polygon);
 }
 

@@ -1,6 +1,6 @@
 #include "com/quorvel/models/actor/ActorType.h"
 
-#include "com/quorvel/io/Data.h"
+#include "com/quorvel/models/GameData.h"
 #include "com/quorvel/physics/B2BodyDef.h"
 #include "runtime/ClassBuilder.h"
 
@@ -28,7 +28,7 @@ void ActorType::forwardToSprite(Call call) {
     ~Clear() { flag = false; }
   } clear{forwarding_};
   // A missing sprite has already been traced by the lookup.
-  if (auto sprite = io::Data::get()->resources.get(spriteID)) call(*sprite);
+  if (auto sprite = GameData::current().resource(spriteID)) call(*sprite);
 }
 
 void ActorType::loadGraphics() {

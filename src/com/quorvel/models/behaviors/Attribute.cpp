@@ -3,8 +3,8 @@
 #include <cctype>
 #include <limits>
 
-#include "com/quorvel/io/Data.h"
 #include "com/quorvel/models/Font.h"
+#include "com/quorvel/models/GameData.h"
 #include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/Sound.h"
@@ -61,7 +61,7 @@ Dynamic resourceOf(const Dynamic& value) {
   if (value.isNull()) return {};
   const auto id = Attribute::identifierOf(value);
   if (!id || *id == -1) return {};
-  auto resource = std::dynamic_pointer_cast<T>(io::Data::get()->resources.get(*id));
+  auto resource = std::dynamic_pointer_cast<T>(GameData::current().resource(*id));
   return resource ? Dynamic(resource) : Dynamic();
 }
 

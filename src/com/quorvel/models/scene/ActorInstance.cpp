@@ -1,6 +1,6 @@
 #include "com/quorvel/models/scene/ActorInstance.h"
 
-#include "com/quorvel/io/Data.h"
+#include "com/quorvel/models/GameData.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
@@ -21,7 +21,7 @@ ActorInstance::ActorInstance(int32_t elementID, int32_t x, int32_t y, double sca
       actorID(actorID),
       isCustomized(isCustomized),
       behaviorValues(std::move(behaviorValues)) {
-  auto resource = io::Data::get()->resources.get(actorID);
+  auto resource = GameData::current().resource(actorID);
   if (!resource) return;
   actorType = std::dynamic_pointer_cast<actor::ActorType>(resource);
   if (!actorType) runtime::throwText("Invalid Cast");

@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-#include "com/quorvel/io/PolygonFit.h"
 #include "com/quorvel/physics/B2EdgeShape.h"
 #include "com/quorvel/physics/PointValues.h"
+#include "com/quorvel/physics/PolygonFit.h"
 #include "kit/geom/Point.h"
 #include "runtime/Error.h"
 
@@ -91,7 +91,7 @@ std::shared_ptr<b2Shape> shapeFromValue(const runtime::Dynamic& value) {
     return edge;
   }
   // The physics library asserts on an outline it cannot take.
-  if (!io::fitsPhysicsPolygon(vertices)) runtime::throwText("Invalid Cast");
+  if (!physics::fitsPhysicsPolygon(vertices)) runtime::throwText("Invalid Cast");
   auto polygon = std::make_shared<b2PolygonShape>();
   polygon->Set(vertices.data(), int32(vertices.size()));
   return polygon;

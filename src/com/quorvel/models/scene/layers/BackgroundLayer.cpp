@@ -1,6 +1,6 @@
 #include "com/quorvel/models/scene/layers/BackgroundLayer.h"
 
-#include "com/quorvel/io/Data.h"
+#include "com/quorvel/models/GameData.h"
 #include "com/quorvel/models/background/ScrollingBackground.h"
 #include "com/quorvel/models/scene/LayerScreen.h"
 #include "com/quorvel/models/scene/ScrollingBitmap.h"
@@ -36,7 +36,7 @@ BackgroundLayer::BackgroundLayer(int32_t ID, std::string name, int32_t order, do
 }
 
 void BackgroundLayer::lookUpModel() {
-  auto resource = io::Data::get()->resources.get(resourceID);
+  auto resource = GameData::current().resource(resourceID);
   if (!resource) {
     model = nullptr;
     return;

@@ -1,7 +1,7 @@
 // The scene's tile layers, made from the records of its tile file (see
-// Scene.h and SceneTileFile.h).
-#include "com/quorvel/io/Data.h"
-#include "com/quorvel/models/Scene.h"
+// SceneReader.h and SceneTileFile.h).
+#include "com/quorvel/io/SceneReader.h"
+
 #include "com/quorvel/models/scene/Tile.h"
 #include "com/quorvel/models/scene/TileLayer.h"
 #include "com/quorvel/models/scene/Tileset.h"
@@ -10,27 +10,14 @@
 
 #include <algorithm>
 
-namespace quorvel::models {
+namespace quorvel::io {
 
-namespace {
+using models::Scene;
+namespace scene = models::scene;
 
-int32_t cellsAcross(int32_t size, int32_t tile, const char* what, int32_t sceneID) {
-  if (size <= 0 || tile <= 0) {
-    runtime::trace("Scene " + std::to_string(sceneID) + " - a scene " + what + " of " + std::to_string(size) +
-                   " pixels in tiles of " + std::to_string(tile) + " gives no cells");
-    return 0;
-  }
-  return size / tile;
-}
-
-}  // namespace
-
-int32_t Scene::numColumns() const { return cellsAcross(sceneWidth, tileWidth, "width", ID); }
-int32_t Scene::numRows() const { return cellsAcross(sceneHeight, tileHeight, "height", ID); }
-
-std::shared_ptr<Scene::TileLayerTable> Scene::readRawLayers(const uint8_t* bytes, size_t size, int32_t count,
-                                                            const std::string& file) {
-  auto out = std::make_shared<TileLayerTable>();
+std::shared_ptr<Scene::TileLayerTable> SceneReader::readRawLayers(const uint8_t* bytes, size_t size, int32_t count,
+                                                                  const std::string& file) {
+  auto out = std::make_shared<Scene::TileLayerTable>();
   if (!bytes) return out;
   for (const auto& record : readTileFileRecords(bytes, size, count, file)) {
     auto layer = readRawLayer(record);
@@ -39,12 +26,15 @@ std::shared_ptr<Scene::TileLayerTable> Scene::readRawLayers(const uint8_t* bytes
   return out;
 }
 
-std::shared_ptr<scene::TileLayer> Scene::readRawLayer(const TileLayerRecord& record) {
-  auto layer = std::make_shared<scene::TileLayer>(record.layerID, tileWidth, tileHeight, numColumns(), numRows());
-  layer->scene = std::dynamic_pointer_cast<Scene>(weak_from_this().lock());
-  if (sceneWidth > 0 && sceneHeight > 0 && tileWidth > 0 && tileHeight > 0)
-    layer->grid = std::make_shared<physics::collision::Grid>(sceneWidth, sceneHeight, tileWidth, tileHeight);
-  if (!animatedTiles) animatedTiles = std::make_shared<TileList>();
+std::shared_ptr<scene::TileLayer> SceneReader::readRawLayer(const TileLayerRecord& record) {
+  auto layer = std::make_shared<scene::TileLayer>(record.layerID, scene_.tileWidth, scene_.tileHeight,
+                                                  scene_.numColumns(), scene_.numRows());
+  layer->scene = sharedScene();
+  auto& animatedTiles = scene_.animatedTiles;
+  const Scene& s = scene_;
+  if (s.sceneWidth > 0 && s.sceneHeight > 0 && s.tileWidth > 0 && s.tileHeight > 0)
+    layer->grid = std::make_shared<physics::collision::Grid>(s.sceneWidth, s.sceneHeight, s.tileWidth, s.tileHeight);
+  if (!animatedTiles) animatedTiles = std::make_shared<Scene::TileList>();
   // The layer's own size: it has no cells when the scene's sizes make none.
   const int64_t cols = layer->numCols, cells = int64_t(layer->numRows) * cols;
   int64_t at = 0;  // row-major cell index
@@ -80,4 +70,4 @@ std::shared_ptr<scene::TileLayer> Scene::readRawLayer(const TileLayerRecord& rec
   return layer;
 }
 
-}  // namespace quorvel::models
+}  // namespace quorvel::io

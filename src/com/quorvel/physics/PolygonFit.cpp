@@ -1,4 +1,4 @@
-#include "com/quorvel/io/PolygonFit.h"
+#include "com/quorvel/physics/PolygonFit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "runtime/Trace.h"
 
-namespace quorvel::io {
+namespace quorvel::physics {
 
 bool fitsPhysicsPolygon(const std::vector<b2Vec2>& vertices) {
   if (vertices.size() < 3 || vertices.size() > size_t(b2_maxPolygonVertices)) return false;
@@ -112,4 +112,4 @@ std::vector<std::vector<b2Vec2>> splitForPhysics(const std::vector<b2Vec2>& conv
   return out;
 }
 
-}  // namespace quorvel::io
+}  // namespace quorvel::physics

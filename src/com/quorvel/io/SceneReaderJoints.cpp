@@ -1,11 +1,12 @@
 // The scene's joints: each joint record of the scene file becomes the
-// definition of its kind (see Scene.h and B2JointDefs.h).
-#include "com/quorvel/models/Scene.h"
+// definition of its kind (see SceneReader.h and B2JointDefs.h).
+#include "com/quorvel/io/SceneReader.h"
+
 #include "com/quorvel/physics/B2JointDefs.h"
 #include "runtime/Trace.h"
 #include "vrk/io/VrkLists.h"
 
-namespace quorvel::models {
+namespace quorvel::io {
 
 using namespace io::vrk;
 
@@ -22,14 +23,14 @@ void common(physics::B2AnchoredJointDef& def, const VrkJoint& record) {
 
 }  // namespace
 
-std::shared_ptr<Scene::JointTable> Scene::readJoints(::vrk::io::VrkDynamicList& list) {
-  auto out = std::make_shared<JointTable>();
+std::shared_ptr<models::Scene::JointTable> SceneReader::readJoints(::vrk::io::VrkDynamicList& list) {
+  auto out = std::make_shared<models::Scene::JointTable>();
   for (int32_t i = 0, n = list.length(); i < n; ++i)
     if (auto def = readJoint(list.readObject())) (*out)[def->ID] = def;
   return out;
 }
 
-std::shared_ptr<physics::B2JointDef> Scene::readJoint(const runtime::Dynamic& record) {
+std::shared_ptr<physics::B2JointDef> SceneReader::readJoint(const runtime::Dynamic& record) {
   const auto object = record.isObject() ? record.asObject() : nullptr;
   if (auto stick = std::dynamic_pointer_cast<VrkStickJoint>(object)) {
     auto def = std::make_shared<physics::B2DistanceJointDef>();
@@ -68,4 +69,4 @@ std::shared_ptr<physics::B2JointDef> Scene::readJoint(const runtime::Dynamic& re
   return nullptr;
 }
 
-}  // namespace quorvel::models
+}  // namespace quorvel::io

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-namespace quorvel::io {
+namespace quorvel::physics {
 
 bool fitsPhysicsPolygon(const std::vector<b2Vec2>& vertices);
 
@@ -25,4 +25,4 @@ bool fitsPhysicsPolygon(const std::vector<b2Vec2>& vertices);
 // trace, so every result passes fitsPhysicsPolygon.
 std::vector<std::vector<b2Vec2>> splitForPhysics(const std::vector<b2Vec2>& convex);
 
-}  // namespace quorvel::io
+}  // namespace quorvel::physics

@@ -1,9 +1,9 @@
-#include "com/quorvel/models/SceneTileFile.h"
+#include "com/quorvel/io/SceneTileFile.h"
 
 #include "runtime/Error.h"
 #include "runtime/Trace.h"
 
-namespace quorvel::models {
+namespace quorvel::io {
 
 namespace {
 
@@ -59,4 +59,4 @@ std::vector<TileLayerRecord> readTileFileRecords(const uint8_t* bytes, size_t si
   return out;
 }
 
-}  // namespace quorvel::models
+}  // namespace quorvel::io

@@ -12,7 +12,7 @@
 // an odd size is traced.
 //
 // Depends on: runtime (errors and traces). Does not: look tilesets up or
-// make tile layers (the scene does, from these records).
+// make tile layers (the scene reader does, from these records).
 #pragma once
 
 #include <cstddef>
@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace quorvel::models {
+namespace quorvel::io {
 
 struct TileRun {
   int16_t autotile = 0;
@@ -39,4 +39,4 @@ struct TileLayerRecord {
 std::vector<TileLayerRecord> readTileFileRecords(const uint8_t* bytes, size_t size, int32_t depth,
                                                  const std::string& file);
 
-}  // namespace quorvel::models
+}  // namespace quorvel::io

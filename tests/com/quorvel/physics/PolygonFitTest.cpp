@@ -1,4 +1,4 @@
-#include "com/quorvel/io/PolygonFit.h"
+#include "com/quorvel/physics/PolygonFit.h"
 
 #include <box2d/b2_polygon_shape.h>
 
@@ -14,8 +14,8 @@
 
 namespace {
 
-using quorvel::io::fitsPhysicsPolygon;
-using quorvel::io::splitForPhysics;
+using quorvel::physics::fitsPhysicsPolygon;
+using quorvel::physics::splitForPhysics;
 
 double area(const std::vector<b2Vec2>& p) {
   double sum = 0;

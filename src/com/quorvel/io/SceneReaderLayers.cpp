@@ -1,7 +1,8 @@
-// The scene's layers, plain background and atlases (see Scene.h).
+// The scene's layers, plain background and atlases (see SceneReader.h).
+#include "com/quorvel/io/SceneReader.h"
+
 #include "com/quorvel/graphics/BlendModes.h"
 #include "com/quorvel/models/GameModel.h"
-#include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/background/ColorBackground.h"
 #include "com/quorvel/models/background/GradientBackground.h"
 #include "com/quorvel/models/scene/Layer.h"
@@ -11,19 +12,22 @@
 #include "runtime/Trace.h"
 #include "vrk/io/VrkLists.h"
 
-namespace quorvel::models {
+namespace quorvel::io {
 
 using namespace io::vrk;
+using models::Scene;
+namespace scene = models::scene;
+namespace background = models::background;
 
-std::shared_ptr<Scene::LayerTable> Scene::readAllLayers(::vrk::io::VrkDynamicList& list,
-                                                        const TileLayerTable& tileLayers) {
-  auto out = std::make_shared<LayerTable>();
+std::shared_ptr<Scene::LayerTable> SceneReader::readAllLayers(::vrk::io::VrkDynamicList& list,
+                                                              const Scene::TileLayerTable& tileLayers) {
+  auto out = std::make_shared<Scene::LayerTable>();
   for (int32_t i = 0, n = list.length(); i < n; ++i) {
     const runtime::Dynamic element = list.readObject();
     const auto object = element.isObject() ? element.asObject() : nullptr;
     if (std::dynamic_pointer_cast<VrkColorBackground>(object) ||
         std::dynamic_pointer_cast<VrkGradientBackground>(object)) {
-      colorBackground = readColorBackground(element);
+      scene_.colorBackground = readColorBackground(element);
       continue;
     }
     auto record = std::dynamic_pointer_cast<VrkLayer>(object);
@@ -39,8 +43,9 @@ std::shared_ptr<Scene::LayerTable> Scene::readAllLayers(::vrk::io::VrkDynamicLis
       auto found = tileLayers.find(id);
       auto tiles = found != tileLayers.end() && found->second
                        ? found->second
-                       : std::make_shared<scene::TileLayer>(id, tileWidth, tileHeight, numColumns(), numRows());
-      tiles->scene = std::dynamic_pointer_cast<Scene>(weak_from_this().lock());
+                       : std::make_shared<scene::TileLayer>(id, scene_.tileWidth, scene_.tileHeight,
+                                                            scene_.numColumns(), scene_.numRows());
+      tiles->scene = sharedScene();
       tiles->name = layerName;
       (*out)[id] = std::make_shared<scene::Layer>(id, layerName, order, scrollX, scrollY, opacity, blend, tiles);
     } else if (auto image = std::dynamic_pointer_cast<VrkImageBackground>(object)) {
@@ -53,7 +58,7 @@ std::shared_ptr<Scene::LayerTable> Scene::readAllLayers(::vrk::io::VrkDynamicLis
   return out;
 }
 
-std::shared_ptr<Background> Scene::readColorBackground(const runtime::Dynamic& record) {
+std::shared_ptr<models::Background> SceneReader::readColorBackground(const runtime::Dynamic& record) {
   const auto object = record.isObject() ? record.asObject() : nullptr;
   if (auto color = std::dynamic_pointer_cast<VrkColorBackground>(object))
     return std::make_shared<background::ColorBackground>(color->getColor());
@@ -64,9 +69,9 @@ std::shared_ptr<Background> Scene::readColorBackground(const runtime::Dynamic& r
   return nullptr;
 }
 
-std::vector<int32_t> Scene::readAtlases(::vrk::io::VrkIntList& list) {
+std::vector<int32_t> SceneReader::readAtlases(::vrk::io::VrkIntList& list) {
   std::vector<int32_t> out;
-  const auto& known = GameModel::get()->atlases;
+  const auto& known = models::GameModel::get()->atlases;
   for (int32_t i = 0, n = list.length(); i < n; ++i) {
     const int32_t id = list.readInt();
     auto atlas = known.find(id);
@@ -79,4 +84,4 @@ std::vector<int32_t> Scene::readAtlases(::vrk::io::VrkIntList& list) {
   return out;
 }
 
-}  // namespace quorvel::models
+}  // namespace quorvel::io
