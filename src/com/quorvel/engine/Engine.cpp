@@ -322,7 +322,6 @@ void Engine::begin(int initSceneID) {
   for (int i = 0; i < 32; ++i) channels.push_back(std::make_shared<models::SoundChannel>(self, i));
   scenes.sceneToEnter = initSceneID;
   scenes.loadScene(initSceneID);
-  scenes.requireSomethingToDraw();
   scenes.sceneInitialized = true;
 }
 
