@@ -19,6 +19,7 @@
 #include "com/quorvel/models/scene/Wireframe.h"
 #include "com/quorvel/models/scene/layers/RegularLayer.h"
 #include "com/quorvel/physics/B2JointDef.h"
+#include "kit/assets/AssetLibrary.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "vrk/io/VrkLists.h"
@@ -73,6 +74,7 @@ struct Staged {
   std::shared_ptr<Scene::TileList> animatedTiles;
   bool retainsAtlases = false;
   std::vector<int32_t> atlases;
+  std::vector<int32_t> missingAtlases;
 };
 
 }  // namespace
@@ -101,7 +103,11 @@ void SceneReader::load() {
   auto reader = std::make_shared<::vrk::io::VrkReader>(Typedefs::get(), false, true);
   try {
     auto bytes = fileBytes(records);
-    if (bytes.empty()) runtime::throwText("Scene - Could not load " + records + ": the file is missing or empty");
+    if (bytes.empty()) {
+      const std::string why = kit::Assets::whyUnreadable(records);
+      runtime::throwText("Scene - Could not load " + records + ": the file " +
+                         (why.empty() ? std::string("is missing or empty") : why));
+    }
     int32_t depth = 0;
     readingFile(records, [&] {
       reader->readData(std::move(bytes));
@@ -137,7 +143,7 @@ void SceneReader::load() {
       staged.layers = readAllLayers(scene->getLayers(), *tileLayers);
       staged.colorBackground = s.colorBackground;
       staged.retainsAtlases = scene->getRetainAtlases();
-      if (!staged.retainsAtlases) staged.atlases = readAtlases(scene->getAtlasMembers());
+      if (!staged.retainsAtlases) staged.atlases = readAtlases(scene->getAtlasMembers(), &staged.missingAtlases);
     });
   } catch (...) {
     restore();
@@ -154,6 +160,7 @@ void SceneReader::load() {
   s.animatedTiles = std::move(staged.animatedTiles);
   s.retainsAtlases = staged.retainsAtlases;
   s.atlases = std::move(staged.atlases);
+  s.missingAtlases = std::move(staged.missingAtlases);
   // Values read from the file (behaviour attribute lists, record values)
   // may point into it: it stays with the scene until the next load.
   s.recordFileReader = std::move(reader);

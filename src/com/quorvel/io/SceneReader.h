@@ -58,8 +58,8 @@ class SceneReader : public runtime::Object {
                                                    const Scene::TileLayerTable& tileLayers);
   static std::shared_ptr<models::Background> readColorBackground(const runtime::Dynamic& record);
   // The atlases of the list that are not loaded for all scenes; an atlas
-  // the game does not have is left out with a trace.
-  static std::vector<int32_t> readAtlases(::vrk::io::VrkIntList& list);
+  // the game does not have is left out with a trace (and put in `missing`).
+  static std::vector<int32_t> readAtlases(::vrk::io::VrkIntList& list, std::vector<int32_t>* missing = nullptr);
 
   // ---- the tile file (SceneReaderTiles.cpp)
   // One tile layer per record of the file; no bytes give an empty table.

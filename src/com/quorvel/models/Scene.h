@@ -109,6 +109,8 @@ class Scene : public runtime::Object {
   // while unloaded.
   runtime::Dynamic behaviorValues;
   std::vector<int32_t> atlases;
+  // The atlases the scene lists that the game does not have.
+  std::vector<int32_t> missingAtlases;
   bool retainsAtlases = false;
   std::shared_ptr<Wireframes> wireframes;
   std::shared_ptr<JointTable> joints;
