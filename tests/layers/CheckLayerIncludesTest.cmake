@@ -1,8 +1,10 @@
 # The layer-include check run on a small source tree with one upward include
-# of each kind, and one include of each folder that a part of the engine may
+# of each kind, one include of each folder that a part of the engine may
 # not include (named directly, in angle brackets, and through a relative
-# path): it must fail, name every fault, and pass the includes that point
-# down or into a folder whose name merely starts like a barred one.
+# path), and a game file that includes the engine beside its public
+# headers: it must fail, name every fault, and pass the includes that point
+# down, into a folder whose name merely starts like a barred one, or into
+# the game's public headers.
 #
 #   cmake -DCHECK=<CheckLayerIncludes.cmake> -P CheckLayerIncludesTest.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -21,8 +23,14 @@ judge_check(NAME "layer-include check" FAILS "the check passed a tree with upwar
   "src/com/quorvel/physics/Filter.cpp: includes com/quorvel/models/GameModel.h, which nothing under src/com/quorvel/physics/ may include"
   "src/com/quorvel/models/behaviors/Definition.cpp: includes com/quorvel/behavior/Script.h, which nothing under src/com/quorvel/models/ may include"
   "src/com/quorvel/graphics/fonts/Label.cpp: includes com/quorvel/models/Font.h, which nothing under src/com/quorvel/graphics/ may include"
-  "11 fault(s) in the layer includes"
+  "src/scripts/levels/Level.cpp: includes com/quorvel/models/RegionDef.h, which is not among the headers that files under src/scripts/ may include"
+  "src/scripts/levels/Level.cpp: includes com/quorvel/models/actor/ActorEngine.h, which is not among the headers that files under src/scripts/ may include"
+  "src/scripts/levels/Level.cpp: includes com/quorvel/engine/Engine.h, which is not among the headers that files under src/scripts/ may include"
+  "src/scripts/levels/Level.cpp: includes com/quorvel/settings/Config.h, which is not among the headers that files under src/scripts/ may include"
+  "src/scripts/levels/Level.cpp: includes kit/display/Stage.h, which is not among the headers that files under src/scripts/ may include"
+  "16 fault(s) in the layer includes"
   # Includes that point down are no faults.
   CLEAN "src/app/Main.cpp" "Schema.h" "runtime/Other.h" "ScreenMetrics.h" "engineering/Notes.h"
-    "GroupCollisionRules.h" "src/com/quorvel/engine/EngineLoop.h" "FontFace.h")
+    "GroupCollisionRules.h" "src/com/quorvel/engine/EngineLoop.h" "FontFace.h" "scripts/levels/Level.h"
+    "GameScripts.h" "models/Region.h" "Easing.h" "runtime/Dynamic.h")
 message(STATUS "The layer-include check caught every upward include of its fixture")
