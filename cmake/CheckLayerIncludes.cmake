@@ -7,8 +7,9 @@
 # relative ones such as "../x.h" that land inside src/) must point into the
 # folders its layer may see. The layer's include views already stop most such
 # includes at compile time; this check also catches relative includes, the
-# fuzz build (which sees the whole of src/), and the rules inside the engine
-# that no include path can express.
+# fuzz build (which sees the whole of src/), the rules inside the engine
+# that no include path can express, and the game's reach into the engine,
+# which only its public headers may be.
 #
 # Depends on: nothing but CMake. Does not: look at tests, tools or
 # third-party headers.
@@ -57,12 +58,29 @@ set(forbidden_rules
   "com/quorvel/utils    : com/quorvel/engine/Engine.h"
   "com/quorvel/event    : com/quorvel/engine/Engine.h"
 )
+# ---- what the game may include ----------------------------------------------
+# "<folder under src/> : <items under src/ it may include>", items as above:
+# the game reaches the engine only through its public headers. They are the
+# script API, the behaviour runtime its scripts derive from, and of the
+# models the actors (with their types, groups and the collision records
+# their listeners receive), regions and fonts, and of the graphics the
+# drawing context that drawing listeners receive. Below the engine it sees
+# the runtime its values are made of and four headers of the kit: the
+# easing functions its tweens take, the key events of the stage, the
+# percent-encoding of the links it shares, and the sprite the preloader is.
+set(only_rules
+  "scripts : scripts/ runtime/ com/quorvel/api/ com/quorvel/behavior/
+             com/quorvel/models/actor/Actor.h com/quorvel/models/actor/ActorType.h
+             com/quorvel/models/actor/Group.h com/quorvel/models/actor/Collision.h
+             com/quorvel/models/Region.h com/quorvel/models/Font.h com/quorvel/graphics/G.h
+             kit/tween/Easing.h kit/events/KeyboardEvent.h kit/net/UrlOpener.h kit/display/Bitmap.h"
+)
 # Splits "<folder> : <items>" into folder and a list of items.
 macro(split_rule rule folder_var items_var)
   string(REGEX MATCH "^([^:]+):(.*)$" _ "${rule}")
   string(STRIP "${CMAKE_MATCH_1}" ${folder_var})
   string(STRIP "${CMAKE_MATCH_2}" _items)
-  string(REGEX REPLACE "[ \t]+" ";" ${items_var} "${_items}")
+  string(REGEX REPLACE "[ \t\n]+" ";" ${items_var} "${_items}")
 endmacro()
 
 # The rule of the longest folder that holds `file` (a path under src/).
@@ -84,6 +102,23 @@ function(rule_for file rules out_folder out_items)
   set(${out_items} "${best_items}" PARENT_SCOPE)
 endfunction()
 
+# Whether `target` is one of `items`: a header named exactly, or anything
+# below a folder item.
+function(matches_item target items out)
+  set(found FALSE)
+  foreach(item IN LISTS items)
+    if(item MATCHES "/$")
+      string(FIND "${target}" "${item}" at)
+      if(at EQUAL 0)
+        set(found TRUE)
+      endif()
+    elseif(target STREQUAL item)
+      set(found TRUE)
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 file(GLOB_RECURSE files RELATIVE "${src}" "${src}/*.h" "${src}/*.hpp" "${src}/*.cpp" "${src}/*.c")
 list(SORT files)
 set(faults)
@@ -99,7 +134,8 @@ foreach(file IN LISTS files)
       list(APPEND forbidden ${headers})
     endif()
   endforeach()
-  if(NOT layer AND NOT forbidden)
+  rule_for("${file}" only_rules only_folder only)
+  if(NOT layer AND NOT forbidden AND NOT only_folder)
     continue()
   endif()
 
@@ -136,19 +172,15 @@ foreach(file IN LISTS files)
         list(APPEND faults "src/${file}: includes ${target}, but files under src/${layer}/ may include only ${shown}/")
       endif()
     endif()
-    set(barred FALSE)
-    foreach(item IN LISTS forbidden)
-      if(item MATCHES "/$")
-        string(FIND "${target}" "${item}" at)
-        if(at EQUAL 0)
-          set(barred TRUE)
-        endif()
-      elseif(target STREQUAL item)
-        set(barred TRUE)
-      endif()
-    endforeach()
+    matches_item("${target}" "${forbidden}" barred)
     if(barred)
       list(APPEND faults "src/${file}: includes ${target}, which nothing under src/${forbidden_folder}/ may include")
+    endif()
+    if(only_folder)
+      matches_item("${target}" "${only}" public)
+      if(NOT public)
+        list(APPEND faults "src/${file}: includes ${target}, which is not among the headers that files under src/${only_folder}/ may include")
+      endif()
     endif()
   endforeach()
 endforeach()

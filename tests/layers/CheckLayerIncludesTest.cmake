@@ -1,8 +1,10 @@
 # The layer-include check run on a small source tree with one upward include
-# of each kind, and one include of each folder that a part of the engine may
+# of each kind, one include of each folder that a part of the engine may
 # not include (named directly, in angle brackets, and through a relative
-# path): it must fail, name every fault, and pass the includes that point
-# down or into a folder whose name merely starts like a barred one.
+# path), and a game file that includes the engine beside its public
+# headers: it must fail, name every fault, and pass the includes that point
+# down, into a folder whose name merely starts like a barred one, or into
+# the game's public headers.
 #
 #   cmake -DCHECK=<CheckLayerIncludes.cmake> -P CheckLayerIncludesTest.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -24,8 +26,14 @@ judge_check(NAME "layer-include check" FAILS "the check passed a tree with upwar
   "src/com/quorvel/models/scene/SceneFile.cpp: includes com/quorvel/io/SceneReader.h, which nothing under src/com/quorvel/models/ may include"
   "src/com/quorvel/models/scene/SceneFile.cpp: includes com/quorvel/io/Data.h, which nothing under src/com/quorvel/models/ may include"
   "src/com/quorvel/models/scene/SceneFile.cpp: includes com/quorvel/io/vrk/Records.h, which nothing under src/com/quorvel/models/ may include"
-  "14 fault(s) in the layer includes"
+  "src/scripts/levels/Level.cpp: includes com/quorvel/models/RegionDef.h, which is not among the headers that files under src/scripts/ may include"
+  "src/scripts/levels/Level.cpp: includes com/quorvel/models/actor/ActorEngine.h, which is not among the headers that files under src/scripts/ may include"
+  "src/scripts/levels/Level.cpp: includes com/quorvel/engine/Engine.h, which is not among the headers that files under src/scripts/ may include"
+  "src/scripts/levels/Level.cpp: includes com/quorvel/settings/Config.h, which is not among the headers that files under src/scripts/ may include"
+  "src/scripts/levels/Level.cpp: includes kit/display/Stage.h, which is not among the headers that files under src/scripts/ may include"
+  "19 fault(s) in the layer includes"
   # Includes that point down are no faults.
   CLEAN "src/app/Main.cpp" "Schema.h" "runtime/Other.h" "ScreenMetrics.h" "engineering/Notes.h"
-    "GroupCollisionRules.h" "src/com/quorvel/engine/EngineLoop.h" "FontFace.h" "iolist/Table.h" "scene/Layer.h")
+    "GroupCollisionRules.h" "src/com/quorvel/engine/EngineLoop.h" "FontFace.h" "iolist/Table.h" "scene/Layer.h"
+    "scripts/levels/Level.h" "GameScripts.h" "models/Region.h" "Easing.h" "runtime/Dynamic.h")
 message(STATUS "The layer-include check caught every upward include of its fixture")

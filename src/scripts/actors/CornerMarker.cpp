@@ -2,11 +2,11 @@
 
 #include <array>
 
+#include "com/quorvel/api/ListenerBodies.h"
 #include "com/quorvel/models/actor/Actor.h"
 #include "kit/tween/Easing.h"
 #include "scripts/common/Angles.h"
 #include "scripts/common/GameAttributes.h"
-#include "scripts/common/ScriptBodies.h"
 
 namespace scripts::actors {
 

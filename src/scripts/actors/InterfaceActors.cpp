@@ -1,11 +1,10 @@
 #include "scripts/actors/InterfaceActors.h"
 
+#include "com/quorvel/api/ListenerBodies.h"
 #include "com/quorvel/api/ScriptSound.h"
-#include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/models/actor/Actor.h"
 #include "kit/tween/Easing.h"
 #include "scripts/common/GameAttributes.h"
-#include "scripts/common/ScriptBodies.h"
 
 namespace scripts::actors {
 
@@ -60,9 +59,8 @@ void ActorEvents_235::init() {
   addKeyStateListener("F", bound(*this, [](ActorEvents_235& self, runtime::Args args) {
                         const bool released = args.size() > 1 && args[1].isBool() && args[1].toBool();
                         if (!released) return;
-                        auto& screen = engine()->view;
-                        const bool full = screen.isInFullScreen();
-                        screen.setFullScreen(!full);
+                        const bool full = isInFullScreen();
+                        setFullScreen(!full);
                         self.actor->setAnimation(full ? "Enter" : "Exit");
                       }));
 }

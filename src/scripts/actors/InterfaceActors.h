@@ -5,8 +5,8 @@
 // holder (type 242) is a hidden number at the top right for the scene and
 // other scripts to read by name.
 //
-// Depends on: the script API (game attributes, sound channels, screen,
-// listeners), the engine's screen. Does not: keep the mute or full-screen
+// Depends on: the script API (game attributes, sound channels, screen and
+// full screen, listeners). Does not: keep the mute or full-screen
 // state itself ("Muted" is a game attribute, the mode is the engine's).
 #pragma once
 

@@ -23,7 +23,7 @@ class ActorEvents_81 : public quorvel::api::GameActorScript {
   void init() override;
 
  private:
-  void onCollision(const runtime::Dynamic& collision);
+  void onCollision(const quorvel::models::actor::Collision& collision);
 };
 
 }  // namespace scripts::actors

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "com/quorvel/api/ListenerBodies.h"
 #include "com/quorvel/models/actor/Actor.h"
 #include "scripts/common/ActorEventsFamily.h"
 #include "scripts/common/Angles.h"
-#include "scripts/common/ScriptBodies.h"
 
 namespace scripts::actors {
 

@@ -1,11 +1,10 @@
 #include "scripts/actors/ShareButtons.h"
 
+#include "com/quorvel/api/ListenerBodies.h"
 #include "com/quorvel/models/actor/Actor.h"
-#include "com/quorvel/settings/Config.h"
 #include "kit/net/UrlOpener.h"
 #include "kit/tween/Easing.h"
 #include "scripts/common/MouseStates.h"
-#include "scripts/common/ScriptBodies.h"
 
 namespace scripts::actors {
 
@@ -17,23 +16,21 @@ constexpr double BUTTON_SCALE = 0.5;
 // page's ends at it.
 constexpr double GAP = 2;
 
-std::string setting(const runtime::Dynamic& value) { return value.isString() ? value.asString() : std::string(); }
-
 std::string playInvitation(const std::string& score) {
   return "My score: " + score + "! Play Helix Sentinel, a #CRISPR game from " +
-         setting(quorvel::settings::Config::s.makerHandle) + ".";
+         quorvel::api::ScriptWeb::shareSettings().makerHandle + ".";
 }
 
 }  // namespace
 
 std::string shareAddress(ShareNetworkPage page, const std::string& score) {
   using kit::net::percentEncode;
-  const auto& settings = quorvel::settings::Config::s;
-  const std::string game = setting(settings.gamePage);
+  const auto settings = quorvel::api::ScriptWeb::shareSettings();
+  const std::string game = quorvel::api::ScriptWeb::gameURL();
   if (page == ShareNetworkPage::share)
-    return setting(settings.sharePage) + "/sharer/sharer.php?u=" + percentEncode(game) +
+    return settings.sharePage + "/sharer/sharer.php?u=" + percentEncode(game) +
            "&quote=" + percentEncode(playInvitation(score));
-  return setting(settings.shareStatusPage) + "/home?status=" + percentEncode(playInvitation(score) + " " + game);
+  return settings.statusPage + "/home?status=" + percentEncode(playInvitation(score) + " " + game);
 }
 
 void ShareButton::init() {

@@ -9,8 +9,8 @@
 // the texts are the game's, the page, the game's address and the handle
 // come from the configuration); the browser is opened without a shell.
 //
-// Depends on: the script API (web, actors, listeners, game attributes),
-// the configuration's web settings. Does not: check the reply to the hit.
+// Depends on: the script API (web and its share settings, actors,
+// listeners, game attributes). Does not: check the reply to the hit.
 #pragma once
 
 #include <array>

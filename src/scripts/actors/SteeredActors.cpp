@@ -1,5 +1,6 @@
 #include "scripts/actors/SteeredActors.h"
 
+#include "com/quorvel/api/ListenerBodies.h"
 #include "com/quorvel/api/ScriptInput.h"
 #include "com/quorvel/api/ScriptScenes.h"
 #include "com/quorvel/api/ScriptScreen.h"
@@ -8,7 +9,6 @@
 #include "scripts/common/Angles.h"
 #include "scripts/common/GameAttributes.h"
 #include "scripts/common/ScreenCentre.h"
-#include "scripts/common/ScriptBodies.h"
 
 namespace scripts::actors {
 

@@ -1,7 +1,7 @@
 #include "scripts/behaviours/CannotExitScreen.h"
 
+#include "com/quorvel/api/ListenerBodies.h"
 #include "com/quorvel/models/actor/Actor.h"
-#include "scripts/common/ScriptBodies.h"
 
 namespace scripts::behaviours {
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "com/quorvel/api/ListenerBodies.h"
 #include "com/quorvel/graphics/G.h"
 #include "scripts/common/GameAttributes.h"
-#include "scripts/common/ScriptBodies.h"
 #include "scripts/screens/TextLines.h"
 
 namespace scripts::behaviours {
@@ -18,11 +18,6 @@ constexpr double COUNTDOWN_X = 700, COUNTDOWN_Y = 350;
 // The count-up's baseline sits this far above the screen's bottom.
 constexpr double COUNTUP_MARGIN = 40;
 
-std::shared_ptr<quorvel::graphics::G> contextOf(runtime::Args args) {
-  return !args.empty() && args[0].isObject() ? std::dynamic_pointer_cast<quorvel::graphics::G>(args[0].asObject())
-                                             : nullptr;
-}
-
 std::string numberText(double value) { return runtime::Dynamic(value).toString(); }
 
 }  // namespace
@@ -33,11 +28,9 @@ HELIX_DEFINE_SCRIPT(Design_12_12_Countdown, quorvel::api::GameSceneScript) {
 
 void Design_12_12_Countdown::init() {
   runPeriodically(TICK_MS, bound(*this, [](Design_12_12_Countdown& self, runtime::Args) { self._Time -= 1; }));
-  addWhenDrawingListener(nullptr, bound(*this, [](Design_12_12_Countdown& self, runtime::Args args) {
-                           auto g = contextOf(args);
-                           if (!g) return;
-                           screens::useFont(*g, COUNTDOWN_FONT);
-                           g->drawString(numberText(self._Time), COUNTDOWN_X, COUNTDOWN_Y);
+  addWhenDrawingListener(nullptr, drawingListener(*this, [](Design_12_12_Countdown& self, quorvel::graphics::G& g) {
+                           screens::useFont(g, COUNTDOWN_FONT);
+                           g.drawString(numberText(self._Time), COUNTDOWN_X, COUNTDOWN_Y);
                          }));
 }
 
@@ -46,13 +39,11 @@ HELIX_DEFINE_SCRIPT(Design_154_154_Countup, quorvel::api::GameSceneScript) {}
 void Design_154_154_Countup::init() {
   runPeriodically(
       TICK_MS, bound(*this, [](Design_154_154_Countup&, runtime::Args) { addToAttribute("Bonus Round Counter", 1); }));
-  addWhenDrawingListener(nullptr, bound(*this, [](Design_154_154_Countup&, runtime::Args args) {
-                           auto g = contextOf(args);
-                           if (!g) return;
-                           screens::useFont(*g, COUNTUP_FONT);
+  addWhenDrawingListener(nullptr, drawingListener(*this, [](Design_154_154_Countup&, quorvel::graphics::G& g) {
+                           screens::useFont(g, COUNTUP_FONT);
                            const std::string text = getGameAttribute("Bonus Round Counter").toString();
-                           g->drawString(text, getScreenWidth() * 0.5 - screens::textWidth(*g, text) * 0.5,
-                                         getScreenHeight() - COUNTUP_MARGIN);
+                           g.drawString(text, getScreenWidth() * 0.5 - screens::textWidth(g, text) * 0.5,
+                                        getScreenHeight() - COUNTUP_MARGIN);
                          }));
 }
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "com/quorvel/api/ListenerBodies.h"
 #include "com/quorvel/models/actor/Actor.h"
 #include "scripts/common/NameValues.h"
-#include "scripts/common/ScriptBodies.h"
 
 namespace scripts::behaviours {
 

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "com/quorvel/api/ListenerBodies.h"
 #include "com/quorvel/models/Region.h"
 #include "com/quorvel/models/actor/Actor.h"
 #include "kit/tween/Easing.h"
 #include "scripts/common/Angles.h"
 #include "scripts/common/GameAttributes.h"
-#include "scripts/common/ScriptBodies.h"
 
 namespace scripts::behaviours {
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "com/quorvel/api/ListenerBodies.h"
 #include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "scripts/common/Angles.h"
 #include "scripts/common/NameValues.h"
-#include "scripts/common/ScriptBodies.h"
 
 namespace scripts::behaviours {
 

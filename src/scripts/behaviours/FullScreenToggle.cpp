@@ -1,7 +1,7 @@
 #include "scripts/behaviours/FullScreenToggle.h"
 
+#include "com/quorvel/api/ListenerBodies.h"
 #include "scripts/common/MouseStates.h"
-#include "scripts/common/ScriptBodies.h"
 
 namespace scripts::behaviours {
 

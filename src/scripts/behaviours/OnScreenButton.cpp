@@ -1,9 +1,9 @@
 #include "scripts/behaviours/OnScreenButton.h"
 
+#include "com/quorvel/api/ListenerBodies.h"
 #include "com/quorvel/models/actor/Actor.h"
 #include "scripts/common/MouseStates.h"
 #include "scripts/common/NameValues.h"
-#include "scripts/common/ScriptBodies.h"
 
 namespace scripts::behaviours {
 

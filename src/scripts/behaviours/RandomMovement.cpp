@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "com/quorvel/api/ListenerBodies.h"
 #include "com/quorvel/models/actor/Actor.h"
-#include "scripts/common/ScriptBodies.h"
 
 namespace scripts::behaviours {
 

@@ -1,8 +1,8 @@
 #include "scripts/behaviours/ResetGame.h"
 
+#include "com/quorvel/api/ListenerBodies.h"
 #include "scripts/common/GameAttributes.h"
 #include "scripts/common/SceneSwitching.h"
-#include "scripts/common/ScriptBodies.h"
 
 namespace scripts::behaviours {
 

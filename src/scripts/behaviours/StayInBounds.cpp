@@ -1,8 +1,8 @@
 #include "scripts/behaviours/StayInBounds.h"
 
+#include "com/quorvel/api/ListenerBodies.h"
 #include "com/quorvel/models/actor/Actor.h"
 #include "scripts/common/GameAttributes.h"
-#include "scripts/common/ScriptBodies.h"
 
 namespace scripts::behaviours {
 

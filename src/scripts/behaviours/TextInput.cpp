@@ -1,11 +1,9 @@
 #include "scripts/behaviours/TextInput.h"
 
-#include "com/quorvel/engine/Engine.h"
+#include "com/quorvel/api/ListenerBodies.h"
 #include "com/quorvel/graphics/G.h"
-#include "kit/display/Stage.h"
 #include "kit/events/KeyboardEvent.h"
 #include "scripts/common/MouseStates.h"
-#include "scripts/common/ScriptBodies.h"
 #include "scripts/screens/TextLines.h"
 
 namespace scripts::behaviours {
@@ -34,7 +32,7 @@ HELIX_DEFINE_SCRIPT(Design_174_174_TextInput, quorvel::api::GameActorScript) {
 }
 
 Design_174_174_TextInput::~Design_174_174_TextInput() {
-  if (auto stage = stage_.lock()) stage->removeEventListener(kit::KeyboardEvent::KEY_DOWN, keyListener_);
+  if (stopListeningToKeys_) stopListeningToKeys_();
 }
 
 void Design_174_174_TextInput::keyDownHandler(const runtime::Dynamic& event) {
@@ -57,22 +55,14 @@ void Design_174_174_TextInput::keyDownHandler(const runtime::Dynamic& event) {
 void Design_174_174_TextInput::init() {
   // The stage keeps the handler until this script goes (see the
   // destructor); a key in between reaches a script that still lives.
-  if (auto stage = quorvel::engine::Engine::s.stage) {
-    keyListener_ = bound(*this, [](Design_174_174_TextInput& field, runtime::Args args) {
-      field.keyDownHandler(args.empty() ? runtime::Dynamic() : args[0]);
-    });
-    stage->addEventListener(kit::KeyboardEvent::KEY_DOWN, keyListener_);
-    stage_ = stage;
-  }
+  stopListeningToKeys_ = addStageKeyDownListener(bound(*this, [](Design_174_174_TextInput& field, runtime::Args args) {
+    field.keyDownHandler(args.empty() ? runtime::Dynamic() : args[0]);
+  }));
   _isFocus = false;
 
-  addWhenDrawingListener(nullptr, bound(*this, [](Design_174_174_TextInput& field, runtime::Args args) {
-                           auto g = !args.empty() && args[0].isObject()
-                                        ? std::dynamic_pointer_cast<quorvel::graphics::G>(args[0].asObject())
-                                        : nullptr;
-                           if (!g) return;
-                           screens::useFont(*g, FIELD_FONT);
-                           g->drawString(field._isFocus ? field._text + "|" : field._text, field._textX, field._textY);
+  addWhenDrawingListener(nullptr, drawingListener(*this, [](Design_174_174_TextInput& field, quorvel::graphics::G& g) {
+                           screens::useFont(g, FIELD_FONT);
+                           g.drawString(field._isFocus ? field._text + "|" : field._text, field._textX, field._textY);
                          }));
   addMouseOverActorListener(actor, bound(*this, [](Design_174_174_TextInput& field, runtime::Args args) {
                               if (mouseStateOf(args) == MOUSE_PRESSED) field._isFocus = true;

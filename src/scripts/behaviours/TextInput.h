@@ -9,20 +9,16 @@
 // only printable characters (the arrow and modifier keys type none), and the
 // script takes it off the stage when it goes.
 //
-// Depends on: the script API (listeners, fonts, game attributes), the
-// engine's stage, the kit's key events. Does not: check the behaviour's
+// Depends on: the script API (listeners, the stage's keys, fonts, game
+// attributes), the kit's key events. Does not: check the behaviour's
 // enabled flag in the key handler (a focused field goes on taking keys).
 #pragma once
 
-#include <memory>
+#include <functional>
 #include <string>
 
 #include "com/quorvel/api/GameScripts.h"
 #include "com/quorvel/behavior/ScriptBuilder.h"
-
-namespace kit {
-class Stage;
-}
 
 namespace scripts::behaviours {
 
@@ -42,8 +38,7 @@ class Design_174_174_TextInput : public quorvel::api::GameActorScript {
   void keyDownHandler(const runtime::Dynamic& event);
 
  private:
-  std::weak_ptr<kit::Stage> stage_;
-  runtime::Dynamic keyListener_;
+  std::function<void()> stopListeningToKeys_;
 };
 
 }  // namespace scripts::behaviours

@@ -11,11 +11,8 @@ namespace scripts {
 
 using runtime::Dynamic;
 
-std::shared_ptr<quorvel::models::Actor> otherActorOf(const Dynamic& collision) {
-  auto record = collision.isObject()
-                    ? std::dynamic_pointer_cast<quorvel::models::actor::Collision>(collision.asObject())
-                    : nullptr;
-  return record ? std::dynamic_pointer_cast<quorvel::models::Actor>(record->otherActor) : nullptr;
+std::shared_ptr<quorvel::models::Actor> otherActorOf(const quorvel::models::actor::Collision& collision) {
+  return std::dynamic_pointer_cast<quorvel::models::Actor>(collision.otherActor);
 }
 
 bool isOfType(quorvel::models::Actor& actor, int typeId) {

@@ -12,12 +12,15 @@
 
 namespace quorvel::models {
 class Actor;
-}
+}  // namespace quorvel::models
+namespace quorvel::models::actor {
+class Collision;
+}  // namespace quorvel::models::actor
 
 namespace scripts {
 
-// The collision's other actor, or null when the value is no collision.
-std::shared_ptr<quorvel::models::Actor> otherActorOf(const runtime::Dynamic& collision);
+// The collision's other actor, or null when it is no actor.
+std::shared_ptr<quorvel::models::Actor> otherActorOf(const quorvel::models::actor::Collision& collision);
 
 // Whether that actor is of the actor type `typeId`.
 bool isOfType(quorvel::models::Actor& actor, int typeId);

@@ -1,8 +1,5 @@
 #include "scripts/common/SceneSwitching.h"
 
-#include "com/quorvel/models/GameModel.h"
-#include "com/quorvel/models/Scene.h"
-
 namespace scripts {
 
 using quorvel::api::ScriptScenes;
@@ -17,10 +14,8 @@ ScriptScenes::TransitionPtr makeTransition(const TransitionValues& values) {
 }
 
 void switchToScene(int32_t scene, const ScriptScenes::TransitionPtr& leave, const ScriptScenes::TransitionPtr& enter) {
-  const auto& scenes = quorvel::models::GameModel::get()->scenes;
-  const auto found = scenes.find(scene);
-  if (found == scenes.end() || !found->second) return;
-  ScriptScenes::switchScene(found->second->getID(), leave, enter);
+  if (!ScriptScenes::hasScene(scene)) return;
+  ScriptScenes::switchScene(scene, leave, enter);
 }
 
 void switchToScene(int32_t scene, const TransitionValues& leave, const TransitionValues& enter) {

@@ -2,7 +2,7 @@
 // looked up in the game's scene table, with a transition pair written as
 // values (so tables of scenes can hold them).
 //
-// Depends on: the script API (switches, transitions), the game model.
+// Depends on: the script API (switches, transitions, the game's scenes).
 // Does not: retry a switch the engine ignored (the caller decides).
 #pragma once
 

@@ -3,18 +3,16 @@
 #include <algorithm>
 #include <memory>
 
-#include "com/quorvel/engine/Engine.h"
+#include "com/quorvel/api/ListenerBodies.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/models/Font.h"
-#include "com/quorvel/models/GameModel.h"
 #include "com/quorvel/models/Region.h"
-#include "com/quorvel/models/Scene.h"
 #include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/Collision.h"
-#include "com/quorvel/settings/EngineSettings.h"
 #include "kit/tween/Easing.h"
 #include "runtime/Trace.h"
 #include "scripts/common/SceneSwitching.h"
+#include "scripts/screens/TextLines.h"
 
 namespace scripts::levels {
 
@@ -22,6 +20,7 @@ namespace {
 
 using quorvel::graphics::G;
 using quorvel::models::Actor;
+using quorvel::models::actor::Collision;
 using runtime::Args;
 using runtime::Dynamic;
 
@@ -55,15 +54,6 @@ std::string numberText(double value) { return Dynamic(value).toString(); }
 
 }  // namespace
 
-template <class Body>
-Dynamic LevelScene::bound(Body body) {
-  const std::weak_ptr<LevelScene> self = std::static_pointer_cast<LevelScene>(shared_from_this());
-  return Dynamic::function([self, body](Args args) {
-    if (auto script = self.lock()) body(*script, args);
-    return Dynamic();
-  });
-}
-
 void LevelScene::init() {
   _Region0 = getRegion(REGION);
   propertyChanged("_Region0", Dynamic(_Region0));
@@ -74,7 +64,7 @@ void LevelScene::init() {
   setStartAttributes();
   sendAnalyticsHit("level%20start", level_.startLabel);
   for (const FrameListener which : level_.listeners) registerListener(which);
-  runPeriodically(level_.spawnIntervalMs, bound([](LevelScene& s, Args) { s.spawnTick(); }));
+  runPeriodically(level_.spawnIntervalMs, bound(*this, [](LevelScene& s, Args) { s.spawnTick(); }));
 }
 
 // In one order for every level; a row leaves out what it does not set.
@@ -94,47 +84,48 @@ void LevelScene::setStartAttributes() {
 void LevelScene::registerListener(FrameListener which) {
   switch (which) {
     case FrameListener::goalCheck:
-      addWhenUpdatedListener(nullptr, bound([](LevelScene& s, Args) { s.checkGoal(); }));
+      addWhenUpdatedListener(nullptr, bound(*this, [](LevelScene& s, Args) { s.checkGoal(); }));
       break;
     case FrameListener::genomeCatch:
       addCollisionListener(getActor(level_.playerActor),
-                           bound([](LevelScene& s, Args a) { s.onPlayerCollision(first(a)); }));
+                           collisionListener(*this, [](LevelScene& s, const Collision& c) { s.onPlayerCollision(c); }));
       break;
     case FrameListener::outcomeWatcher:
-      addWhenUpdatedListener(nullptr, bound([](LevelScene& s, Args) { s.watchOutcome(false); }));
+      addWhenUpdatedListener(nullptr, bound(*this, [](LevelScene& s, Args) { s.watchOutcome(false); }));
       break;
     case FrameListener::outcomeWatcherAtOnce:
-      addWhenUpdatedListener(nullptr, bound([](LevelScene& s, Args) { s.watchOutcome(true); }));
+      addWhenUpdatedListener(nullptr, bound(*this, [](LevelScene& s, Args) { s.watchOutcome(true); }));
       break;
     case FrameListener::pauseShade:
-      addWhenDrawingListener(nullptr, bound([](LevelScene& s, Args a) { s.drawPauseShade(first(a)); }));
+      addWhenDrawingListener(nullptr, drawingListener(*this, [](LevelScene& s, G& g) { s.drawPauseShade(g); }));
       break;
     case FrameListener::pauseKey:
-      addWhenUpdatedListener(nullptr, bound([](LevelScene& s, Args) { s.checkPauseKey(); }));
+      addWhenUpdatedListener(nullptr, bound(*this, [](LevelScene& s, Args) { s.checkPauseKey(); }));
       break;
     case FrameListener::headsUpDisplay:
-      addWhenDrawingListener(nullptr, bound([](LevelScene& s, Args a) { s.drawHeadsUpDisplay(first(a)); }));
+      addWhenDrawingListener(nullptr, drawingListener(*this, [](LevelScene& s, G& g) { s.drawHeadsUpDisplay(g); }));
       break;
     case FrameListener::regionHoverEnter: addMouseOverActorListener(_Region0, mouseInRegionWhen(1, true)); break;
     case FrameListener::regionHoverLeave: addMouseOverActorListener(_Region0, mouseInRegionWhen(-1, false)); break;
     case FrameListener::dragStop:
       if (level_.dragStop)
         addSceneCollisionListener(Dynamic(level_.dragStop->first), Dynamic(level_.dragStop->second),
-                                  bound([](LevelScene& s, Args a) { s.onDragStop(first(a)); }));
+                                  collisionListener(*this, [](LevelScene& s, const Collision& c) { s.onDragStop(c); }));
       break;
     case FrameListener::colourSelectors: addColourSelectorListeners(*this, level_.playerActor, level_.colours); break;
     case FrameListener::colourKeys: addColourKeyListeners(*this, level_.playerActor, level_.colours); break;
     case FrameListener::secondsTimer:
       _Seconds = SECONDS_START;
-      runPeriodically(SECONDS_TIMER_MS, bound([](LevelScene& s, Args) { s.lowerSeconds(); }));
+      runPeriodically(SECONDS_TIMER_MS, bound(*this, [](LevelScene& s, Args) { s.lowerSeconds(); }));
       break;
     case FrameListener::heroEntersRegion: addActorEntersRegionListener(_Region0, playerInRegion(true)); break;
     case FrameListener::heroLeavesRegion: addActorExitsRegionListener(_Region0, playerInRegion(false)); break;
     case FrameListener::escape:
-      addActorExitsRegionListener(_Region0, bound([](LevelScene& s, Args a) { s.onLeavingRegion(first(a)); }));
+      addActorExitsRegionListener(_Region0, bound(*this, [](LevelScene& s, Args a) { s.onLeavingRegion(first(a)); }));
       break;
     case FrameListener::winFlow:
-      addPropertyChangeListener("_Win", Dynamic(), bound([](LevelScene& s, Args a) { s.onWinAnnounced(first(a)); }));
+      addPropertyChangeListener("_Win", Dynamic(),
+                                bound(*this, [](LevelScene& s, Args a) { s.onWinAnnounced(first(a)); }));
       break;
   }
 }
@@ -142,7 +133,7 @@ void LevelScene::registerListener(FrameListener which) {
 // A mouse-over listener on region 0: the mouse state `state` (1 entered,
 // -1 left) tells the behaviours whether the mouse is over the region.
 Dynamic LevelScene::mouseInRegionWhen(int32_t state, bool over) {
-  return bound([state, over](LevelScene&, Args a) {
+  return bound(*this, [state, over](LevelScene&, Args a) {
     if (!a.empty() && a[0].isNumber() && a[0].toInt() == state) setGameAttribute("Mouse in Region", Dynamic(over));
   });
 }
@@ -150,7 +141,7 @@ Dynamic LevelScene::mouseInRegionWhen(int32_t state, bool over) {
 // An enter or leave listener on region 0 that tells whether the player's
 // actor is inside.
 Dynamic LevelScene::playerInRegion(bool inside) {
-  return bound([inside](LevelScene& s, Args a) {
+  return bound(*this, [inside](LevelScene& s, Args a) {
     auto actor = actorArg(a);
     if (actor && actor == getActor(s.level_.playerActor)) setGameAttribute("Velko in Region", Dynamic(inside));
   });
@@ -165,11 +156,8 @@ void LevelScene::checkGoal() {
   setGameAttribute("Win", Dynamic(_Win));
 }
 
-void LevelScene::onPlayerCollision(const Dynamic& collision) {
-  auto record = collision.isObject()
-                    ? std::dynamic_pointer_cast<quorvel::models::actor::Collision>(collision.asObject())
-                    : nullptr;
-  auto other = record ? actorOf(record->otherActor) : nullptr;
+void LevelScene::onPlayerCollision(const Collision& collision) {
+  auto other = actorOf(collision.otherActor);
   if (!other || other->core.typeID != level_.genomeType) return;
   if (level_.endless ? attributeAbove("Lives", 0) : !_Win) {
     _ViralGenomeCount += 1;
@@ -218,46 +206,38 @@ void LevelScene::watchOutcome(bool leaveAtOnce) {
            }));
 }
 
-void LevelScene::drawPauseShade(const Dynamic& g) {
-  if (!quorvel::engine::Engine::isPaused()) return;
-  auto context = g.isObject() ? std::dynamic_pointer_cast<G>(g.asObject()) : nullptr;
-  if (!context) return;
-  context->fillColor = BLACK;
-  context->alpha = 0.5;
-  context->fillRect(0, 0, getScreenWidth(), getScreenHeight());
+void LevelScene::drawPauseShade(G& context) {
+  if (!isPaused()) return;
+  context.fillColor = BLACK;
+  context.alpha = 0.5;
+  context.fillRect(0, 0, getScreenWidth(), getScreenHeight());
 }
 
 // Runs while the engine is paused too, which is what lets it resume.
 void LevelScene::checkPauseKey() {
   if (!isKeyPressed("Next/Start")) return;
-  if (quorvel::engine::Engine::isPaused())
+  if (isPaused())
     unpause();
   else
     pause();
 }
 
-void LevelScene::drawHeadsUpDisplay(const Dynamic& g) {
-  auto context = g.isObject() ? std::dynamic_pointer_cast<G>(g.asObject()) : nullptr;
-  if (!context) return;
-  context->setFont(getFont(HUD_FONT));
-  const auto width = [&context](const std::string& text) -> double {
-    const auto& font = context->font;
-    if (!font || !font->font) return 0;
-    return font->font->getTextWidth(text, font->letterSpacing) / quorvel::settings::EngineSettings::s.SCALE;
-  };
+void LevelScene::drawHeadsUpDisplay(G& context) {
+  context.setFont(getFont(HUD_FONT));
+  const auto width = [&context](const std::string& text) { return screens::textWidth(context, text); };
   const double screenWidth = getScreenWidth();
   const std::string count = numberText(_ViralGenomeCount);
-  context->drawString(numberText(numberAttribute("Lives")), 45, 10);
+  context.drawString(numberText(numberAttribute("Lives")), 45, 10);
   if (level_.endless) {
-    context->drawString(count, screenWidth - (width(count) * 0.5 + level_.countCentreGap), 10);
+    context.drawString(count, screenWidth - (width(count) * 0.5 + level_.countCentreGap), 10);
     if (auto light = getActor(level_.catchLight))
       light->setXCenter(screenWidth - (width(count) * 0.5 + level_.lightCentreGap));
   } else {
-    context->drawString(count, screenWidth - (width(count) + width(level_.goalText) + level_.countGap), 10);
+    context.drawString(count, screenWidth - (width(count) + width(level_.goalText) + level_.countGap), 10);
   }
-  context->drawString(level_.phaseLabel, screenWidth * 0.5 - width(level_.phaseLabel) * 0.5, 10);
+  context.drawString(level_.phaseLabel, screenWidth * 0.5 - width(level_.phaseLabel) * 0.5, 10);
   if (!level_.endless)
-    context->drawString(level_.goalText, screenWidth - (width(level_.goalText) + level_.goalMargin), 10);
+    context.drawString(level_.goalText, screenWidth - (width(level_.goalText) + level_.goalMargin), 10);
   if (!_Win) {
     if (auto player = getActor(level_.playerActor)) player->bringToFront();
   } else if (_SuccessWindow) {
@@ -268,11 +248,8 @@ void LevelScene::drawHeadsUpDisplay(const Dynamic& g) {
 
 // The touch holds the first actor of the pair where it is for a tenth of a
 // second and takes the player's control away meanwhile.
-void LevelScene::onDragStop(const Dynamic& collision) {
-  auto record = collision.isObject()
-                    ? std::dynamic_pointer_cast<quorvel::models::actor::Collision>(collision.asObject())
-                    : nullptr;
-  auto held = record ? actorOf(record->thisActor) : nullptr;
+void LevelScene::onDragStop(const Collision& collision) {
+  auto held = actorOf(collision.thisActor);
   if (!held) return;
   setGameAttribute("Drag Check", Dynamic(false));
   setGameAttribute("Move Check", Dynamic(false));
@@ -302,7 +279,7 @@ void LevelScene::onLeavingRegion(const Dynamic& leaving) {
   actor->setAnimation("Escape");
   actor->growTo(0.6, 0.6, 1.0, Dynamic(kit::Quad::easeInOut()));
   const std::weak_ptr<Actor> escaped = actor;
-  runLater(4000, bound([escaped](LevelScene& s, Args) {
+  runLater(4000, bound(*this, [escaped](LevelScene& s, Args) {
              setGameAttribute("Actors on Stage", Dynamic(numberAttribute("Actors on Stage") - 1));
              auto gone = escaped.lock();
              std::erase_if(s.escaping_, [&gone](const std::weak_ptr<Actor>& e) { return e.lock() == gone; });

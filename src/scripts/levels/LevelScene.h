@@ -123,20 +123,16 @@ class LevelScene : public quorvel::api::GameSceneScript {
   runtime::Dynamic playerInRegion(bool inside);
   // The listeners' and tasks' bodies.
   void checkGoal();
-  void onPlayerCollision(const runtime::Dynamic& collision);
+  void onPlayerCollision(const quorvel::models::actor::Collision& collision);
   void watchOutcome(bool leaveAtOnce);
-  void drawPauseShade(const runtime::Dynamic& g);
+  void drawPauseShade(quorvel::graphics::G& g);
   void checkPauseKey();
-  void drawHeadsUpDisplay(const runtime::Dynamic& g);
-  void onDragStop(const runtime::Dynamic& collision);
+  void drawHeadsUpDisplay(quorvel::graphics::G& g);
+  void onDragStop(const quorvel::models::actor::Collision& collision);
   void onLeavingRegion(const runtime::Dynamic& actor);
   void onWinAnnounced(const runtime::Dynamic& value);
   void lowerSeconds();
   void spawnTick();
-
-  // A function value that runs `body` on this script while it exists.
-  template <class Body>
-  runtime::Dynamic bound(Body body);
 
   const LevelValues& level_;
   // The escaped actors waiting to be recycled: each escapes once.

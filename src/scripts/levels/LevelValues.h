@@ -68,11 +68,14 @@ enum class BannerKeeping { none, toTop, oneLayerUp };
 struct LevelValues {
   int32_t scene = 0;
   std::string phaseLabel{};  // centred at the top of the heads-up display
-  // Event labels of the "level%20start" and "level%20complete" hits.
+  int32_t goal = 0;          // catches that win the level
+  // Event labels of the "level%20start" and "level%20complete" hits, and
+  // the goal drawn right of the count ("/ 6"): made of the label and the
+  // goal for every level with a goal (Levels.cpp); the endless level names
+  // its own.
   std::string startLabel{};
   std::string successLabel{};
-  int32_t goal = 0;        // catches that win the level
-  std::string goalText{};  // drawn right of the count, as "/ 6"
+  std::string goalText{};
 
   // The game attributes `init` sets. The first level of a phase sets the
   // lives it starts with and the phase; the later ones keep both.

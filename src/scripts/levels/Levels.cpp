@@ -1,4 +1,5 @@
 // The table of levels: one row per level scene, read by the frame.
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -74,10 +75,7 @@ std::vector<LevelValues> phaseOneRows() {
   return {
       {.scene = 0,
        .phaseLabel = "Phase 1-1",
-       .startLabel = "Level%20101%20start",
-       .successLabel = "Level%20101%20success",
        .goal = 4,
-       .goalText = "/ 4",
        .lives = 5,
        .phase = 1,
        .spawnIntervalMs = 1600,
@@ -90,10 +88,7 @@ std::vector<LevelValues> phaseOneRows() {
        .listeners = PHASE_ONE_ORDER},
       {.scene = 7,
        .phaseLabel = "Phase 1-2",
-       .startLabel = "Level%20102%20start",
-       .successLabel = "Level%20102%20success",
        .goal = 5,
-       .goalText = "/ 5",
        .spawnIntervalMs = 1500,
        .genomeType = 35,
        .catchLight = 4,
@@ -104,10 +99,7 @@ std::vector<LevelValues> phaseOneRows() {
        .listeners = PHASE_ONE_ORDER},
       {.scene = 8,
        .phaseLabel = "Phase 1-3",
-       .startLabel = "Level%20103%20start",
-       .successLabel = "Level%20103%20success",
        .goal = 5,
-       .goalText = "/ 5",
        .spawnIntervalMs = 1400,
        .genomeType = 37,
        .catchLight = 4,
@@ -118,10 +110,7 @@ std::vector<LevelValues> phaseOneRows() {
        .listeners = PHASE_ONE_ORDER},
       {.scene = 45,
        .phaseLabel = "Phase 1-4",
-       .startLabel = "Level%20104%20start",
-       .successLabel = "Level%20104%20success",
        .goal = 6,
-       .goalText = "/ 6",
        .spawnIntervalMs = 1300,
        .genomeType = 17,
        .catchLight = 4,
@@ -139,10 +128,7 @@ std::vector<LevelValues> phaseTwoRows() {
   return {
       {.scene = 9,
        .phaseLabel = "Phase 2-1",
-       .startLabel = "Level%20201%20start",
-       .successLabel = "Level%20201%20success",
        .goal = 6,
-       .goalText = "/ 6",
        .lives = 6,
        .phase = 2,
        .clearsCounter = true,
@@ -159,10 +145,7 @@ std::vector<LevelValues> phaseTwoRows() {
        .listeners = FRAME_ORDER},
       {.scene = 10,
        .phaseLabel = "Phase 2-2",
-       .startLabel = "Level%20202%20start",
-       .successLabel = "Level%20202%20success",
        .goal = 7,
-       .goalText = "/ 7",
        .clearsCounter = true,
        .setsMoveCheck = true,
        .spawnIntervalMs = 2000,
@@ -176,10 +159,7 @@ std::vector<LevelValues> phaseTwoRows() {
        .listeners = FRAME_ORDER},
       {.scene = 11,
        .phaseLabel = "Phase 2-3",
-       .startLabel = "Level%20203%20start",
-       .successLabel = "Level%20203%20success",
        .goal = 8,
-       .goalText = "/ 8",
        .clearsCounter = true,
        .setsMoveCheck = true,
        .spawnIntervalMs = 1800,
@@ -193,10 +173,7 @@ std::vector<LevelValues> phaseTwoRows() {
        .listeners = FRAME_ORDER},
       {.scene = 51,
        .phaseLabel = "Phase 2-4",
-       .startLabel = "Level%20204%20start",
-       .successLabel = "Level%20204%20success",
        .goal = 9,
-       .goalText = "/ 9",
        .clearsCounter = true,
        .setsMoveCheck = true,
        .spawnIntervalMs = 1600,
@@ -217,10 +194,7 @@ std::vector<LevelValues> phaseThreeRows() {
   return {
       {.scene = 14,
        .phaseLabel = "Phase 3-1",
-       .startLabel = "Level%20301%20start",
-       .successLabel = "Level%20301%20success",
        .goal = 9,
-       .goalText = "/ 9",
        .lives = 8,
        .phase = 3,
        .setsMoveCheck = true,
@@ -238,10 +212,7 @@ std::vector<LevelValues> phaseThreeRows() {
        .listeners = COLOUR_ORDER},
       {.scene = 13,
        .phaseLabel = "Phase 3-2",
-       .startLabel = "Level%20302%20start",
-       .successLabel = "Level%20302%20success",
        .goal = 10,
-       .goalText = "/ 10",
        .setsMoveCheck = true,
        .spawnIntervalMs = 1600,
        .traceCorners = true,
@@ -258,10 +229,7 @@ std::vector<LevelValues> phaseThreeRows() {
        .listeners = COLOUR_ORDER},
       {.scene = 15,
        .phaseLabel = "Phase 3-3",
-       .startLabel = "Level%20303%20start",
-       .successLabel = "Level%20303%20success",
        .goal = 11,
-       .goalText = "/ 11",
        .setsMoveCheck = true,
        .spawnIntervalMs = 1600,
        .traceCorners = true,
@@ -278,10 +246,7 @@ std::vector<LevelValues> phaseThreeRows() {
        .listeners = COLOUR_ORDER},
       {.scene = 50,
        .phaseLabel = "Phase 3-4",
-       .startLabel = "Level%20304%20start",
-       .successLabel = "Level%20304%20success",
        .goal = 12,
-       .goalText = "/ 12",
        .clearsCounter = true,
        .setsMoveCheck = true,
        .spawnIntervalMs = 1600,
@@ -308,10 +273,7 @@ std::vector<LevelValues> phaseFourAndBonusRows() {
       // types; its second level has no spawn cap.
       {.scene = 52,
        .phaseLabel = "Phase 4-1",
-       .startLabel = "Level%20401%20start",
-       .successLabel = "Level%20401%20success",
        .goal = 15,
-       .goalText = "/ 15",
        .lives = 10,
        .phase = 4,
        .clearsCounter = true,
@@ -330,10 +292,7 @@ std::vector<LevelValues> phaseFourAndBonusRows() {
        .listeners = COLOUR_ORDER_LEAVING_AT_ONCE},
       {.scene = 53,
        .phaseLabel = "Phase 4-2",
-       .startLabel = "Level%20402%20start",
-       .successLabel = "Level%20402%20success",
        .goal = 17,
-       .goalText = "/ 17",
        .setsMoveCheck = true,
        .spawnIntervalMs = 1600,
        .traceCorners = true,
@@ -350,10 +309,7 @@ std::vector<LevelValues> phaseFourAndBonusRows() {
        .listeners = COLOUR_ORDER_LEAVING_AT_ONCE},
       {.scene = 54,
        .phaseLabel = "Phase 4-3",
-       .startLabel = "Level%20403%20start",
-       .successLabel = "Level%20403%20success",
        .goal = 19,
-       .goalText = "/ 19",
        .setsMoveCheck = true,
        .spawnIntervalMs = 1600,
        .genomeType = 79,
@@ -368,10 +324,7 @@ std::vector<LevelValues> phaseFourAndBonusRows() {
        .listeners = COLOUR_ORDER_LEAVING_AT_ONCE},
       {.scene = 55,
        .phaseLabel = "Phase 4-4",
-       .startLabel = "Level%20404%20start",
-       .successLabel = "Level%20404%20success",
        .goal = 21,
-       .goalText = "/ 21",
        .setsMoveCheck = true,
        .spawnIntervalMs = 1600,
        .genomeType = 79,
@@ -414,12 +367,25 @@ std::vector<LevelValues> phaseFourAndBonusRows() {
   };
 }
 
+// A level with a goal is named by its label, "Phase 3-2": its hits are
+// labelled "Level%20302%20start" and "Level%20302%20success", and its goal
+// is drawn as "/ 10". The bonus round, which has no goal, names its own.
+void deriveLabels(LevelValues& row) {
+  if (row.endless) return;
+  std::string number = row.phaseLabel.substr(row.phaseLabel.find(' ') + 1);
+  std::replace(number.begin(), number.end(), '-', '0');
+  row.startLabel = "Level%20" + number + "%20start";
+  row.successLabel = "Level%20" + number + "%20success";
+  row.goalText = "/ " + std::to_string(row.goal);
+}
+
 // The rows of every phase, in play order.
 const std::vector<LevelValues>& table() {
   static const std::vector<LevelValues> rows = [] {
     std::vector<LevelValues> all;
     for (auto&& phase : {phaseOneRows(), phaseTwoRows(), phaseThreeRows(), phaseFourAndBonusRows()})
       all.insert(all.end(), phase.begin(), phase.end());
+    for (LevelValues& row : all) deriveLabels(row);
     return all;
   }();
   return rows;

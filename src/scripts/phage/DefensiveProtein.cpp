@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "com/quorvel/api/ListenerBodies.h"
 #include "com/quorvel/models/actor/Actor.h"
 #include "kit/tween/Easing.h"
 #include "scripts/common/Collisions.h"
 #include "scripts/common/GameAttributes.h"
 #include "scripts/common/ScreenCentre.h"
-#include "scripts/common/ScriptBodies.h"
 
 namespace scripts::phage {
 
@@ -45,8 +45,10 @@ void ActorEvents_198::init() {
   actor->enableActorDrawing();
   scripts::turnByQuarter(*actor);
 
-  addCollisionListener(
-      actor, bound(*this, [](ActorEvents_198& self, Args a) { self.onCollision(a.empty() ? Dynamic() : a[0]); }));
+  addCollisionListener(actor,
+                       collisionListener(*this, [](ActorEvents_198& self, const quorvel::models::actor::Collision& c) {
+                         self.onCollision(c);
+                       }));
   runPeriodically(WANDER_MS, bound(*this, [](ActorEvents_198& self, Args) { self.wander(); }), actor);
   runLater(LIFETIME_MS, bound(*this, [](ActorEvents_198& self, Args) { self.expire(); }), actor);
   addWhenUpdatedListener(nullptr, bound(*this, [](ActorEvents_198& self, Args) { self.approach(); }));
@@ -101,7 +103,7 @@ void ActorEvents_198::expire() {
 // holds: the touch is reported on every step, and replaying the sound each
 // time would take every sound channel (the catch sounds would go unheard)
 // and restarting the fade would keep the player from ever reaching half.
-void ActorEvents_198::onCollision(const Dynamic& collision) {
+void ActorEvents_198::onCollision(const quorvel::models::actor::Collision& collision) {
   const auto player = otherActorOf(collision);
   if (!player || !isOfType(*player, PLAYER_TYPE)) return;
   if (attributeHolds("Win")) return;

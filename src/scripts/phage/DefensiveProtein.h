@@ -59,7 +59,7 @@ class ActorEvents_198 : public quorvel::api::GameActorScript {
   void checkRegion();
   void wander();
   void expire();
-  void onCollision(const runtime::Dynamic& collision);
+  void onCollision(const quorvel::models::actor::Collision& collision);
   void release(const std::weak_ptr<quorvel::models::Actor>& player);
 };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "com/quorvel/api/ListenerBodies.h"
 #include "com/quorvel/models/actor/Actor.h"
 #include "kit/tween/Easing.h"
 #include "runtime/ClassBuilder.h"
@@ -10,7 +11,6 @@
 #include "scripts/common/Collisions.h"
 #include "scripts/common/GameAttributes.h"
 #include "scripts/common/ScreenCentre.h"
-#include "scripts/common/ScriptBodies.h"
 
 namespace scripts::phage {
 
@@ -42,8 +42,9 @@ void PhagePart::init() {
   addToAttribute("Actors on Stage", 1);
   actor->growTo(SCALE, SCALE, 0, Dynamic(kit::Linear::easeNone()));
   if (kind_.partnerType != 0)
-    addCollisionListener(actor,
-                         bound(*this, [](PhagePart& self, Args a) { self.onCollision(a.empty() ? Dynamic() : a[0]); }));
+    addCollisionListener(
+        actor, collisionListener(
+                   *this, [](PhagePart& self, const quorvel::models::actor::Collision& c) { self.onCollision(c); }));
   addWhenUpdatedListener(nullptr, bound(*this, [](PhagePart& self, Args) { self.confine(); }));
   const int life = ++timesOnStage_;
   runLater(LOOSE_MS, bound(*this, [life](PhagePart& self, Args) { self.leaveUnjoined(life); }), actor);
@@ -76,7 +77,7 @@ void PhagePart::confine() {
   }
 }
 
-void PhagePart::onCollision(const Dynamic& collision) {
+void PhagePart::onCollision(const quorvel::models::actor::Collision& collision) {
   auto other = otherActorOf(collision);
   if (!other || !isOfType(*other, kind_.partnerType)) return;
   // Touching two partners at once joins with one: the second touch, heard

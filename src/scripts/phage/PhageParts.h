@@ -55,7 +55,7 @@ class PhagePart : public quorvel::api::GameActorScript {
 
  private:
   void confine();
-  void onCollision(const runtime::Dynamic& collision);
+  void onCollision(const quorvel::models::actor::Collision& collision);
   void leaveUnjoined(int life);
 
   const PartKind& kind_;

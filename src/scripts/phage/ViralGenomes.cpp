@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "com/quorvel/api/ListenerBodies.h"
 #include "com/quorvel/models/actor/Actor.h"
 #include "kit/tween/Easing.h"
 #include "scripts/common/ActorEventsFamily.h"
 #include "scripts/common/Collisions.h"
 #include "scripts/common/GameAttributes.h"
 #include "scripts/common/ScreenCentre.h"
-#include "scripts/common/ScriptBodies.h"
 
 namespace scripts::phage {
 
@@ -42,8 +42,9 @@ void ViralGenome::init() {
   actor->growTo(SCALE, SCALE, 0, Dynamic(kit::Linear::easeNone()));
   turnByQuarter();
 
-  addCollisionListener(actor,
-                       bound(*this, [](ViralGenome& self, Args a) { self.onCollision(a.empty() ? Dynamic() : a[0]); }));
+  addCollisionListener(
+      actor, collisionListener(
+                 *this, [](ViralGenome& self, const quorvel::models::actor::Collision& c) { self.onCollision(c); }));
   runPeriodically(WANDER_MS, bound(*this, [](ViralGenome& self, Args) { self.wander(); }), actor);
   runPeriodically(kind_.partsPeriodMs, bound(*this, [](ViralGenome& self, Args) { self.buildPart(); }), actor);
   const Dynamic approach = bound(*this, [](ViralGenome& self, Args) { self.approach(); });
@@ -121,7 +122,7 @@ void ViralGenome::buildPart() {
   addToAttribute("Counter Variable", 1);
 }
 
-void ViralGenome::onCollision(const Dynamic& collision) {
+void ViralGenome::onCollision(const quorvel::models::actor::Collision& collision) {
   auto other = otherActorOf(collision);
   if (!other || !isOfType(*other, kind_.playerType)) return;
   if (kind_.colours == 0) {

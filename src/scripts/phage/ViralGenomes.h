@@ -125,7 +125,7 @@ class ViralGenome : public quorvel::api::GameActorScript {
   void checkRegion();
   void wander();
   void buildPart();
-  void onCollision(const runtime::Dynamic& collision);
+  void onCollision(const quorvel::models::actor::Collision& collision);
   void remove();
 
   const GenomeKind& kind_;

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
+#include "com/quorvel/api/ListenerBodies.h"
 #include "com/quorvel/models/actor/Actor.h"
 #include "scripts/common/SceneSwitching.h"
-#include "scripts/common/ScriptBodies.h"
 #include "scripts/screens/ScreenValues.h"
 
 namespace scripts {

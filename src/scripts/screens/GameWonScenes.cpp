@@ -2,12 +2,12 @@
 
 #include <memory>
 
+#include "com/quorvel/api/ListenerBodies.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/models/actor/Actor.h"
 #include "kit/tween/Easing.h"
 #include "scripts/common/KeyStates.h"
 #include "scripts/common/SceneSwitching.h"
-#include "scripts/common/ScriptBodies.h"
 #include "scripts/screens/TextLines.h"
 
 namespace scripts {
@@ -29,15 +29,10 @@ constexpr int32_t CENTRED_PICTURE = 4;
 const screens::TextLine THANKS{155, 75, "Thanks for playing!"};
 const screens::TextLine CONTINUE_ON{157, 130, "Continue on to Phase 5 at your own risk..."};
 
-std::shared_ptr<quorvel::graphics::G> contextOf(Args a) {
-  if (a.empty() || !a[0].isObject()) return nullptr;
-  return std::dynamic_pointer_cast<quorvel::graphics::G>(a[0].asObject());
-}
-
 // One drawing listener per line, each setting its own font.
 Dynamic lineDrawer(const screens::TextLine& line) {
   return Dynamic::function([&line](Args a) {
-    if (auto g = contextOf(a)) screens::drawLine(*g, line);
+    if (auto g = quorvel::api::drawingContextOf(a)) screens::drawLine(*g, line);
     return Dynamic();
   });
 }

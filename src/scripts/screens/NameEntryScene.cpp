@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "com/quorvel/api/ListenerBodies.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/models/actor/Actor.h"
-#include "scripts/common/ScriptBodies.h"
 #include "scripts/screens/TextLines.h"
 
 namespace scripts {
@@ -26,11 +26,7 @@ HELIX_DEFINE_SCRIPT(SceneEvents_69, quorvel::api::GameSceneScript) {}
 
 void SceneEvents_69::init() {
   if (auto box = getActor(NAME_BOX)) box->setX(getScreenWidth() * 0.5 - box->getWidth() * 0.5);
-  addWhenDrawingListener(nullptr, bound(*this, [](SceneEvents_69&, runtime::Args args) {
-                           auto g = !args.empty() && args[0].isObject()
-                                        ? std::dynamic_pointer_cast<quorvel::graphics::G>(args[0].asObject())
-                                        : nullptr;
-                           if (!g) return;
+  addWhenDrawingListener(nullptr, drawingListener(*this, [](SceneEvents_69&, quorvel::graphics::G& g) {
                            // The score stands below its heading's tallest
                            // glyph, with a gap, and above the text field.
                            const std::vector<TextLine> lines{
@@ -39,7 +35,7 @@ void SceneEvents_69::init() {
                                {PROMPT_FONT, 160, "YOUR SCORE"},
                                {ENTRY_FONT, 195, attributeText("Bonus Score")},
                            };
-                           for (const TextLine& line : lines) screens::drawLine(*g, line);
+                           for (const TextLine& line : lines) screens::drawLine(g, line);
                          }));
 }
 

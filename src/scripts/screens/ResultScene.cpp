@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "com/quorvel/api/ListenerBodies.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/models/actor/Actor.h"
 #include "scripts/common/GameAttributes.h"
 #include "scripts/common/SceneSwitching.h"
-#include "scripts/common/ScriptBodies.h"
 #include "scripts/screens/TextLines.h"
 
 namespace scripts {
@@ -66,20 +66,17 @@ void SceneEvents_1::init() {
   } else {
     sendAnalyticsHit("level%20complete", "Level%205%20end");
   }
-  addWhenDrawingListener(nullptr, bound(*this, [](SceneEvents_1& self, runtime::Args a) {
-                           self.draw(a.empty() ? runtime::Dynamic() : a[0]);
-                         }));
+  addWhenDrawingListener(nullptr,
+                         drawingListener(*this, [](SceneEvents_1& self, quorvel::graphics::G& g) { self.draw(g); }));
   addKeyStateListener("Next/Start", bound(*this, [](SceneEvents_1& self, runtime::Args a) {
                         if (!a.empty() && a[0].toBool()) self.leave();
                       }));
 }
 
-void SceneEvents_1::draw(const runtime::Dynamic& g) {
-  auto context = g.isObject() ? std::dynamic_pointer_cast<quorvel::graphics::G>(g.asObject()) : nullptr;
-  if (!context) return;
+void SceneEvents_1::draw(quorvel::graphics::G& context) {
   const double height = getScreenHeight();
   if (afterBonusRound()) {
-    screens::useFont(*context, HEADLINE_FONT);
+    screens::useFont(context, HEADLINE_FONT);
     const double seconds = attributeNumber("Bonus Round Counter"), viral = attributeNumber("Bonus Viral Counter");
     setGameAttribute("Bonus Score", runtime::Dynamic(seconds + viral));
     const double score = attributeNumber("Bonus Score");
@@ -95,7 +92,7 @@ void SceneEvents_1::draw(const runtime::Dynamic& g) {
         {LABEL_FONT, 280, "YOUR SCORE"},
         {SCORE_FONT, 310, numberText(score)},
     };
-    for (const TextLine& line : lines) screens::drawLine(*context, line);
+    for (const TextLine& line : lines) screens::drawLine(context, line);
     placePicture(OUTCOME_PICTURE, true);
     placePicture(LOSS_PICTURE, false);
     return;
@@ -110,7 +107,7 @@ void SceneEvents_1::draw(const runtime::Dynamic& g) {
     lines = {{NUMBER_FONT, height / 2.5, "GAME OVER"},
              {LOSS_FONT, 300, "Dozuverov has seen better days."},
              {0, 345, "Better luck next time!"}};
-  for (const TextLine& line : lines) screens::drawLine(*context, line);
+  for (const TextLine& line : lines) screens::drawLine(context, line);
   const bool lossPicture = firstLoss || secondLoss;
   placePicture(lossPicture ? LOSS_PICTURE : OUTCOME_PICTURE, true);
   placePicture(lossPicture ? OUTCOME_PICTURE : LOSS_PICTURE, false);

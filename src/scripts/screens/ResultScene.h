@@ -22,7 +22,7 @@ class SceneEvents_1 : public quorvel::api::GameSceneScript {
   void init() override;
 
  private:
-  void draw(const runtime::Dynamic& g);
+  void draw(quorvel::graphics::G& g);
   void leave();
 };
 

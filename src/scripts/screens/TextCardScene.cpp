@@ -2,27 +2,24 @@
 
 #include <memory>
 
+#include "com/quorvel/api/ListenerBodies.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/models/actor/Actor.h"
-#include "scripts/common/ScriptBodies.h"
 
 namespace scripts::screens {
 
 void TextCardScene::init() {
   for (const ActorPlacement& placement : card_.placements) place(placement);
-  addWhenDrawingListener(nullptr, bound(*this, [](TextCardScene& self, runtime::Args a) {
-                           self.draw(a.empty() ? runtime::Dynamic() : a[0]);
-                         }));
+  addWhenDrawingListener(nullptr,
+                         drawingListener(*this, [](TextCardScene& self, quorvel::graphics::G& g) { self.draw(g); }));
   for (const KeyRoute& route : card_.keys)
     addKeyStateListener(route.control, bound(*this, [&route](TextCardScene&, runtime::Args a) {
                           if (!a.empty() && a[0].toBool()) switchToScene(route.target, route.leave, route.enter);
                         }));
 }
 
-void TextCardScene::draw(const runtime::Dynamic& g) {
-  auto context = g.isObject() ? std::dynamic_pointer_cast<quorvel::graphics::G>(g.asObject()) : nullptr;
-  if (!context) return;
-  drawLines(*context, card_.lines);
+void TextCardScene::draw(quorvel::graphics::G& g) {
+  drawLines(g, card_.lines);
   for (const FrameCall& call : card_.eachFrame) {
     auto actor = getActor(call.actor);
     if (!actor) continue;

@@ -28,7 +28,7 @@ class TextCardScene : public quorvel::api::GameSceneScript {
   explicit TextCardScene(int32_t scene) : card_(cardValues(scene)) {}
 
  private:
-  void draw(const runtime::Dynamic& g);
+  void draw(quorvel::graphics::G& g);
 
   const CardValues& card_;
 };

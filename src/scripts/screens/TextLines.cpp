@@ -2,15 +2,14 @@
 
 #include "com/quorvel/api/ScriptScenes.h"
 #include "com/quorvel/api/ScriptScreen.h"
+#include "com/quorvel/api/ScriptText.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/models/Font.h"
-#include "com/quorvel/settings/EngineSettings.h"
 
 namespace scripts::screens {
 
 double textWidth(const quorvel::graphics::G& g, const std::string& text) {
-  if (!g.font || !g.font->font) return 0;
-  return g.font->font->getTextWidth(text, g.font->letterSpacing) / quorvel::settings::EngineSettings::s.SCALE;
+  return quorvel::api::ScriptText::getTextWidth(g.font, text);
 }
 
 void useFont(quorvel::graphics::G& g, int32_t font) {

@@ -3,13 +3,12 @@
 #include <array>
 #include <memory>
 
+#include "com/quorvel/api/ListenerBodies.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/models/Font.h"
 #include "com/quorvel/models/actor/Actor.h"
-#include "com/quorvel/settings/EngineSettings.h"
 #include "scripts/common/KeyStates.h"
 #include "scripts/common/SceneSwitching.h"
-#include "scripts/common/ScriptBodies.h"
 #include "scripts/screens/ScreenValues.h"
 #include "scripts/screens/TextLines.h"
 
@@ -83,9 +82,8 @@ void SceneEvents_57::init() {
   setGameAttribute("PTries", runtime::Dynamic(0));
   if (musicMuted())
     if (auto button = getActor(5)) button->setAnimation("Muted");
-  addWhenDrawingListener(nullptr, bound(*this, [](SceneEvents_57& self, runtime::Args a) {
-                           self.drawCredits(a.empty() ? runtime::Dynamic() : a[0]);
-                         }));
+  addWhenDrawingListener(
+      nullptr, drawingListener(*this, [](SceneEvents_57& self, quorvel::graphics::G& g) { self.drawCredits(g); }));
   addKeyStateListener("Next/Start", bound(*this, [](SceneEvents_57& self, runtime::Args a) {
                         if (keyWentDown(a) && !self._DisplayCredits)
                           switchToScene(WELCOME_SCENE, {TransitionKind::fadeOut, 1.5}, {TransitionKind::fadeIn, 1});
@@ -102,20 +100,15 @@ void SceneEvents_57::init() {
   }));
 }
 
-void SceneEvents_57::drawCredits(const runtime::Dynamic& g) {
+void SceneEvents_57::drawCredits(quorvel::graphics::G& context) {
   if (!_DisplayCredits) return;
-  auto context = g.isObject() ? std::dynamic_pointer_cast<quorvel::graphics::G>(g.asObject()) : nullptr;
-  if (!context) return;
-  context->fillColor = 0x000000;
+  context.fillColor = 0x000000;
   // The text that follows is drawn at this alpha too.
-  context->alpha = 0.85;
-  context->fillRect(0, 0, getScreenWidth(), getScreenHeight());
-  screens::drawLines(*context, creditLines);
-  auto font = getFont(CREDITS_FONT);
-  const double fontHeight = font ? font->getHeight() : 0;
-  screens::drawLine(
-      *context,
-      {CREDITS_FONT, getScreenHeight() - (fontHeight / quorvel::settings::EngineSettings::s.SCALE + 20), CLOSE_LINE});
+  context.alpha = 0.85;
+  context.fillRect(0, 0, getScreenWidth(), getScreenHeight());
+  screens::drawLines(context, creditLines);
+  screens::drawLine(context,
+                    {CREDITS_FONT, getScreenHeight() - (getFontHeight(getFont(CREDITS_FONT)) + 20), CLOSE_LINE});
 }
 
 }  // namespace scripts

@@ -43,7 +43,7 @@ class SceneEvents_57 : public quorvel::api::GameSceneScript {
   void init() override;
 
  private:
-  void drawCredits(const runtime::Dynamic& g);
+  void drawCredits(quorvel::graphics::G& g);
 };
 
 }  // namespace scripts

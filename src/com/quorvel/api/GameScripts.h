@@ -8,7 +8,12 @@
 // declared once more here, so that a game script naming ImageArg or
 // ActorArg finds one declaration rather than one per group.
 //
-// Depends on: every group's header, SceneScript, ActorScript. Does not:
+// The function values a game script hands to its listeners and tasks come
+// with them (ListenerBodies.h), and so do the types of the drawing context
+// and the collision record the typed ones receive, by declaration.
+//
+// Depends on: every group's header, the listener bodies, SceneScript,
+// ActorScript. Does not:
 // register a class of its own (a game script's class names its runtime
 // base's class as parent: "com.quorvel.behavior.SceneScript" or
 // "com.quorvel.behavior.ActorScript").
@@ -16,6 +21,7 @@
 
 #include <memory>
 
+#include "com/quorvel/api/ListenerBodies.h"
 #include "com/quorvel/api/ScriptActors.h"
 #include "com/quorvel/api/ScriptImagePlacement.h"
 #include "com/quorvel/api/ScriptImages.h"

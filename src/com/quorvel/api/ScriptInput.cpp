@@ -5,6 +5,8 @@
 #include "com/quorvel/input/Input.h"
 
 #include "com/quorvel/behavior/Script.h"
+#include "kit/display/Stage.h"
+#include "kit/events/KeyboardEvent.h"
 #include "kit/input/Cursor.h"
 #include "runtime/ClassBuilder.h"
 
@@ -39,6 +41,15 @@ double ScriptInput::getMousePressedX() { return Script::s.mpx; }
 double ScriptInput::getMousePressedY() { return Script::s.mpy; }
 double ScriptInput::getMouseReleasedX() { return Script::s.mrx; }
 double ScriptInput::getMouseReleasedY() { return Script::s.mry; }
+
+std::function<void()> ScriptInput::addStageKeyDownListener(const runtime::Dynamic& fn) {
+  const auto& stage = engine::Engine::s.stage;
+  if (!stage) return [] {};
+  stage->addEventListener(kit::KeyboardEvent::KEY_DOWN, fn);
+  return [weakStage = std::weak_ptr<kit::Stage>(stage), fn] {
+    if (auto kept = weakStage.lock()) kept->removeEventListener(kit::KeyboardEvent::KEY_DOWN, fn);
+  };
+}
 
 void ScriptInput::showCursor() { kit::input::Cursor::show(); }
 void ScriptInput::hideCursor() { kit::input::Cursor::hide(); }

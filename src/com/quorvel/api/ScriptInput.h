@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,13 @@ struct ScriptInput {
   static double getMousePressedY();
   static double getMouseReleasedX();
   static double getMouseReleasedY();
+  // Hands fn every key-down event of the stage (a kit::KeyboardEvent) as a
+  // listener of the stage's own, which hears every key, until the returned
+  // function is called: that takes fn off the stage it was added to, if
+  // that stage still lives. Without a stage nothing listens and the
+  // returned function does nothing. Only for the game's C++ scripts: by
+  // name scripts reach the stage itself.
+  static std::function<void()> addStageKeyDownListener(const runtime::Dynamic& fn);
   static void showCursor();
   static void hideCursor();
 

@@ -88,6 +88,12 @@ int32_t ScriptScenes::getIDForScene(const std::string& sceneName) {
   return 0;
 }
 
+bool ScriptScenes::hasScene(int32_t sceneID) {
+  const auto& scenes = models::GameModel::get()->scenes;
+  const auto found = scenes.find(sceneID);
+  return found != scenes.end() && found->second;
+}
+
 int32_t ScriptScenes::getSceneWidth() {
   auto scene = currentScene();
   return scene ? scene->sceneWidth : 0;

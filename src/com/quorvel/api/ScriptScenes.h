@@ -45,6 +45,9 @@ struct ScriptScenes {
   static std::string getCurrentSceneName();
   // The ID of the game's first scene named exactly so; 0 when none is.
   static int32_t getIDForScene(const std::string& sceneName);
+  // Whether the game has a scene of that ID. Only for the game's C++
+  // scripts: by name they read the game model's scenes.
+  static bool hasScene(int32_t sceneID);
   static int32_t getSceneWidth();
   static int32_t getSceneHeight();
   static bool isTransitioning();

@@ -60,6 +60,15 @@ void ScriptScreen::toggleFullScreen() {
   if (auto e = Script::s.engine.lock()) e->view.toggleFullScreen();
 }
 
+bool ScriptScreen::isInFullScreen() {
+  auto e = Script::s.engine.lock();
+  return e && e->view.isInFullScreen();
+}
+
+void ScriptScreen::setFullScreen(bool on) {
+  if (auto e = Script::s.engine.lock()) e->view.setFullScreen(on);
+}
+
 void ScriptScreen::exitGame() {
   // At once, from inside the frame: every save the game made is already on
   // disk (a flush returns only once its file is written and synced), and
@@ -122,6 +131,8 @@ void ScriptScreen::unpause() {
 void ScriptScreen::pauseAll() { settings::EngineSettings::s.paused = true; }
 
 void ScriptScreen::unpauseAll() { settings::EngineSettings::s.paused = false; }
+
+bool ScriptScreen::isPaused() { return engine::Engine::isPaused(); }
 
 void ScriptScreen::setTimeScale(double scale) { engine::EngineLoop::loop.timeScale = scale; }
 

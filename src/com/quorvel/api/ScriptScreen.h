@@ -45,6 +45,11 @@ struct ScriptScreen {
   static void startShakingScreen(double intensity = 0.05, double duration = 0.5);
   static void stopShakingScreen();
   static void toggleFullScreen();
+  // Full screen as the window shows it (the stage's display state), and
+  // the switch to or from it; without an engine false, and no switch. Only
+  // for the game's C++ scripts: by name they are the engine's.
+  static bool isInFullScreen();
+  static void setFullScreen(bool on);
   // Ends the process at once with exit code 0; it does not return.
   [[noreturn]] static void exitGame();
 
@@ -70,6 +75,9 @@ struct ScriptScreen {
   // Only the engine's flag: no actor is paused, no listener told.
   static void pauseAll();
   static void unpauseAll();
+  // The engine's flag, whichever kind of pause set it. Only for the game's
+  // C++ scripts: by name it is the engine's isPaused.
+  static bool isPaused();
   static void setTimeScale(double scale);
 
   // Registers these operations by name on the Script class.

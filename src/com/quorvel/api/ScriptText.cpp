@@ -14,6 +14,8 @@
 #include "com/quorvel/api/ScriptText.h"
 
 #include "com/quorvel/behavior/Script.h"
+#include "com/quorvel/graphics/fonts/FontFace.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "kit/system/RandomSeed.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
@@ -272,6 +274,16 @@ bool ScriptText::sameAs(const Dynamic& a, const Dynamic& b) { return a == b; }
 
 bool ScriptText::sameAsAny(const Dynamic& value, const Dynamic& a, const Dynamic& b) {
   return sameAs(value, a) || sameAs(value, b);
+}
+
+double ScriptText::getTextWidth(const std::shared_ptr<graphics::fonts::FontFace>& font, const std::string& text) {
+  if (!font || !font->font) return 0;
+  return font->font->getTextWidth(text, font->letterSpacing) / settings::EngineSettings::s.SCALE;
+}
+
+double ScriptText::getFontHeight(const std::shared_ptr<graphics::fonts::FontFace>& font) {
+  const double height = font ? font->getHeight() : 0;
+  return height / settings::EngineSettings::s.SCALE;
 }
 
 void ScriptText::describe(runtime::ClassBuilder<Script>& c) {

@@ -23,6 +23,9 @@ class ClassBuilder;
 namespace quorvel::behavior {
 class Script;
 }  // namespace quorvel::behavior
+namespace quorvel::graphics::fonts {
+class FontFace;
+}  // namespace quorvel::graphics::fonts
 
 namespace quorvel::api {
 
@@ -60,6 +63,13 @@ struct ScriptText {
   // Numbers by value (1 equals 1.0), strings by text, the rest by identity.
   static bool sameAs(const runtime::Dynamic& a, const runtime::Dynamic& b);
   static bool sameAsAny(const runtime::Dynamic& value, const runtime::Dynamic& a, const runtime::Dynamic& b);
+
+  // A line of text's width in the font with the font's letter spacing, and
+  // the font's height, in game units (the bitmap font's pixels over SCALE);
+  // 0 without a font or its bitmap font. Only for the game's C++ scripts:
+  // by name scripts measure through the font itself.
+  static double getTextWidth(const std::shared_ptr<graphics::fonts::FontFace>& font, const std::string& text);
+  static double getFontHeight(const std::shared_ptr<graphics::fonts::FontFace>& font);
 
   // Registers these operations by name on the Script class.
   static void describe(runtime::ClassBuilder<behavior::Script>& c);

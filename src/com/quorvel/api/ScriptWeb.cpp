@@ -179,6 +179,11 @@ void ScriptWeb::simpleTweet(const std::string& message, const std::string& hasht
 
 std::string ScriptWeb::gameURL() { return settingText(settings::Config::s.gamePage); }
 
+ScriptWeb::ShareSettings ScriptWeb::shareSettings() {
+  const auto& config = settings::Config::s;
+  return {settingText(config.sharePage), settingText(config.shareStatusPage), settingText(config.makerHandle)};
+}
+
 void ScriptWeb::loadImageFromURL(const std::string& url, const Dynamic& fn) {
   guardedStart([&] {
     startRequest("GET", url, std::nullopt, IMAGE_LIMIT, AtSceneEnd::close, [fn](const kit::net::HttpReply& reply) {

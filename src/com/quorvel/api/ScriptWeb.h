@@ -49,6 +49,15 @@ struct ScriptWeb {
   static void simpleTweet(const std::string& message, const std::string& hashtag);
   // The game's web page, as configured.
   static std::string gameURL();
+  // The configured share page, status page and maker's handle ("" for a
+  // setting that is no text). Only for the game's C++ scripts, which make
+  // their share links of them.
+  struct ShareSettings {
+    std::string sharePage;
+    std::string statusPage;
+    std::string makerHandle;
+  };
+  static ShareSettings shareSettings();
   // fn gets the image's bitmap data; a reply that is not an image is traced.
   static void loadImageFromURL(const std::string& url, const runtime::Dynamic& fn);
   // The analytics hit's text for an event action and label (already

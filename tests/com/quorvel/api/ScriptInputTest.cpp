@@ -1,6 +1,6 @@
 // The script API's input operations over real SDL events: controls, the
 // mouse in screen and scene units, where it was pressed and released, and
-// the system cursor.
+// the system cursor, and the stage's key events.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,8 @@
 #include "com/quorvel/api/ScriptInput.h"
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/input/InputFixture.h"
+#include "kit/display/Stage.h"
+#include "kit/events/KeyboardEvent.h"
 #include "kit/input/Cursor.h"
 
 namespace {
@@ -140,6 +142,53 @@ TEST_F(ScriptInputTest, TheSystemCursorIsHiddenAndShownAgain) {
   EXPECT_FALSE(kit::input::Cursor::isVisible());
   ScriptInput::showCursor();
   EXPECT_TRUE(kit::input::Cursor::isVisible());
+}
+
+TEST_F(ScriptInputTest, AStageKeyListenerHearsEveryKeyDownUntilItIsTakenOff) {
+  std::vector<int> heard;
+  const Dynamic listener = Dynamic::function([&heard](runtime::Args a) {
+    auto key = std::dynamic_pointer_cast<kit::KeyboardEvent>(a[0].asObject());
+    heard.push_back(key ? key->charCode : -1);
+    return Dynamic();
+  });
+  const auto keyDown = [this](int code) {
+    stage->dispatchEvent(std::make_shared<kit::KeyboardEvent>(kit::KeyboardEvent::KEY_DOWN, true, false, code));
+  };
+  auto stopListening = ScriptInput::addStageKeyDownListener(listener);
+  keyDown('a');
+  keyDown('b');
+  stopListening();
+  keyDown('c');
+  EXPECT_EQ(heard, (std::vector<int>{'a', 'b'}));
+  stopListening();  // again, or after its stage is gone: nothing happens
+}
+
+TEST_F(ScriptInputTest, WithoutAStageNothingListensAndTheRemoverDoesNothing) {
+  const auto kept = Engine::s.stage;
+  Engine::s.stage = nullptr;
+  int calls = 0;
+  auto stopListening = ScriptInput::addStageKeyDownListener(Dynamic::function([&calls](runtime::Args) {
+    ++calls;
+    return Dynamic();
+  }));
+  Engine::s.stage = kept;
+  kept->dispatchEvent(std::make_shared<kit::KeyboardEvent>(kit::KeyboardEvent::KEY_DOWN, true, false, 'a'));
+  stopListening();
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(ScriptInputTest, TheListenerIsTakenOffTheStageItWasAddedToNotTheEnginesLaterOne) {
+  int calls = 0;
+  auto stopListening = ScriptInput::addStageKeyDownListener(Dynamic::function([&calls](runtime::Args) {
+    ++calls;
+    return Dynamic();
+  }));
+  const auto first = Engine::s.stage;
+  Engine::s.stage = kit::Stage::create(1024, 520);
+  stopListening();
+  first->dispatchEvent(std::make_shared<kit::KeyboardEvent>(kit::KeyboardEvent::KEY_DOWN, true, false, 'a'));
+  Engine::s.stage = first;
+  EXPECT_EQ(calls, 0);
 }
 
 }  // namespace

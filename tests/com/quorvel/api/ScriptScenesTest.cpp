@@ -257,6 +257,16 @@ TEST_F(ScriptScenesTest, ASceneIsFoundByItsExactNameAndAnyOtherNameGivesZero) {
   }
 }
 
+TEST_F(ScriptScenesTest, ASceneIsThereForAnIdTheGameListsWithASceneBehindIt) {
+  engine = start();
+  auto& scenes = quorvel::models::GameModel::get()->scenes;
+  scenes[8] = std::make_shared<quorvel::models::Scene>(8, "Boss");
+  scenes[9] = nullptr;
+  const std::pair<int32_t, bool> cases[] = {{0, true}, {1, true}, {8, true}, {9, false}, {2, false}, {-1, false}};
+  for (const auto& [id, there] : cases) EXPECT_EQ(ScriptScenes::hasScene(id), there) << id;
+  scenes.erase(9);
+}
+
 TEST_F(ScriptScenesTest, WithoutAnEngineTheReadsAreNeutralAndTheRequestsDoNothing) {
   engine = start();
   Script::s.engine.reset();

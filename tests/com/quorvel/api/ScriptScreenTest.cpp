@@ -1,7 +1,8 @@
 // The script API's screen, world and pause operations on an engine with a
 // physics world of the test's own: the view in scene pixels, shaking,
 // gravity with and without a world, the off-screen margins, debug drawing,
-// the two kinds of pause, and ending the game without an application.
+// the two kinds of pause and the paused flag, full screen, and ending the
+// game without an application.
 #include <gtest/gtest.h>
 
 #include <box2d/b2_world.h>
@@ -16,6 +17,7 @@
 #include "com/quorvel/engine/EngineActorsFixture.h"
 #include "com/quorvel/physics/B2DebugDraw.h"
 #include "kit/display/Graphics.h"
+#include "kit/display/Stage.h"
 #include "kit/geom/Point.h"
 #include "runtime/Class.h"
 
@@ -253,6 +255,35 @@ TEST_F(ScriptScreenTest, TheTimeScaleIsStored) {
   call("setTimeScale", {0.25});
   EXPECT_DOUBLE_EQ(quorvel::engine::EngineLoop::loop.timeScale, 0.25);
   ScriptScreen::setTimeScale(1);
+}
+
+TEST_F(ScriptScreenTest, ThePausedFlagIsTheEnginesWhicheverPauseSetIt) {
+  EXPECT_FALSE(ScriptScreen::isPaused());
+  ScriptScreen::pause();
+  EXPECT_TRUE(ScriptScreen::isPaused());
+  ScriptScreen::unpause();
+  EXPECT_FALSE(ScriptScreen::isPaused());
+  ScriptScreen::pauseAll();
+  EXPECT_TRUE(ScriptScreen::isPaused());
+  ScriptScreen::unpauseAll();
+  EXPECT_FALSE(ScriptScreen::isPaused());
+}
+
+TEST_F(ScriptScreenTest, FullScreenIsWhatTheStageShowsAndTheSwitchIsTheEnginesOwn) {
+  const std::pair<int, bool> states[] = {
+      {kit::Stage::FULL_SCREEN_INTERACTIVE, true},
+      {kit::Stage::FULL_SCREEN, false},  // only the interactive mode counts
+      {kit::Stage::NORMAL, false},
+  };
+  for (const auto& [state, full] : states) {
+    stage->setDisplayState(state);
+    EXPECT_EQ(ScriptScreen::isInFullScreen(), full) << state;
+    EXPECT_FALSE(engine->view.isFullScreen) << "reading switches nothing";
+  }
+  ScriptScreen::setFullScreen(true);
+  EXPECT_TRUE(engine->view.isFullScreen);
+  ScriptScreen::setFullScreen(false);
+  EXPECT_FALSE(engine->view.isFullScreen);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The script API's text and value utilities, called directly and by name:
 // Base64 both ways (padding, bad characters), the pseudo-Unicode escape of
 // multi-byte and broken UTF-8, characters from codes, string order, the
-// random numbers' ranges, and the loose readings of dynamic values.
+// random numbers' ranges, the loose readings of dynamic values, and text
+// measured in game units.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,10 @@
 
 #include "com/quorvel/api/ScriptText.h"
 #include "com/quorvel/behavior/Script.h"
+#include "com/quorvel/graphics/fonts/BitmapFont.h"
+#include "com/quorvel/graphics/fonts/DefaultFontGenerator.h"
+#include "com/quorvel/graphics/fonts/FontFace.h"
+#include "com/quorvel/settings/EngineSettings.h"
 #include "runtime/Class.h"
 #include "runtime/Error.h"
 #include "runtime/Guard.h"
@@ -283,6 +288,40 @@ TEST(ScriptText, SameAsComparesNumbersByValueAndObjectsByIdentity) {
   EXPECT_FALSE(ScriptText::sameAsAny(3, 1, 2));
   EXPECT_TRUE(byName("sameAs", {1, 1.0}).toBool());
   EXPECT_TRUE(byName("sameAsAny", {Dynamic(), 1}).toBool()) << "a missing b is null, and null equals null";
+}
+
+// A font face of the built-in pixel font, whose "!A" is 2 + 5 wide and
+// which is 7 high.
+class PixelFace : public quorvel::graphics::fonts::FontFace {
+ public:
+  PixelFace() {
+    quorvel::graphics::fonts::DefaultFontGenerator::generateAndStoreDefaultFont();
+    font = quorvel::graphics::fonts::BitmapFont::fetch("default");
+  }
+  void loadGraphics() override {}
+  int32_t faceID() const override { return 0; }
+};
+
+TEST(ScriptText, TextIsMeasuredInGameUnitsWithTheFontsLetterSpacing) {
+  auto face = std::make_shared<PixelFace>();
+  ASSERT_TRUE(face->font);
+  face->letterSpacing = 3;  // once, between the two characters
+  struct Case {
+    double scale, width, height;
+  };
+  for (const Case& c : {Case{1, 10, 7}, Case{2, 5, 3.5}, Case{1.5, 10 / 1.5, 7 / 1.5}}) {
+    quorvel::settings::EngineSettings::s.SCALE = c.scale;
+    EXPECT_DOUBLE_EQ(ScriptText::getTextWidth(face, "!A"), c.width) << c.scale;
+    EXPECT_DOUBLE_EQ(ScriptText::getFontHeight(face), c.height) << c.scale;
+  }
+  quorvel::settings::EngineSettings::s.SCALE = 1;
+  auto bare = std::make_shared<PixelFace>();
+  bare->font = nullptr;
+  const std::shared_ptr<quorvel::graphics::fonts::FontFace> nones[] = {nullptr, bare};
+  for (const auto& none : nones) {
+    EXPECT_EQ(ScriptText::getTextWidth(none, "!A"), 0);
+    EXPECT_EQ(ScriptText::getFontHeight(none), 0);
+  }
 }
 
 }  // namespace

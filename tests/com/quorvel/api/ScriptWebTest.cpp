@@ -333,4 +333,14 @@ TEST_F(ScriptWeb, GameUrlIsTheConfiguredGamePage) {
   EXPECT_EQ(byName("gameURL").asString(), "https://helix-sentinel.invalid") << "not a text: the default";
 }
 
+TEST_F(ScriptWeb, TheShareSettingsAreTheConfiguredPagesAndHandleEachInItsPlace) {
+  Config::loadFromString(
+      R"({"sharePage": "https://share.test", "shareStatusPage": "https://status.test", "makerHandle": "@maker"})",
+      false);
+  const auto settings = quorvel::api::ScriptWeb::shareSettings();
+  EXPECT_EQ(settings.sharePage, "https://share.test");
+  EXPECT_EQ(settings.statusPage, "https://status.test");
+  EXPECT_EQ(settings.makerHandle, "@maker");
+}
+
 }  // namespace
