@@ -21,8 +21,10 @@ judge_check(NAME "layer-include check" FAILS "the check passed a tree with upwar
   "src/com/quorvel/physics/Filter.cpp: includes com/quorvel/models/GameModel.h, which nothing under src/com/quorvel/physics/ may include"
   "src/com/quorvel/models/behaviors/Definition.cpp: includes com/quorvel/behavior/Script.h, which nothing under src/com/quorvel/models/ may include"
   "src/com/quorvel/graphics/fonts/Label.cpp: includes com/quorvel/models/Font.h, which nothing under src/com/quorvel/graphics/ may include"
-  "11 fault(s) in the layer includes"
+  "src/com/quorvel/behavior/Timing.cpp: includes com/quorvel/engine/EngineLoop.h, which nothing under src/com/quorvel/behavior/ may include"
+  "12 fault(s) in the layer includes"
   # Includes that point down are no faults.
   CLEAN "src/app/Main.cpp" "Schema.h" "runtime/Other.h" "ScreenMetrics.h" "engineering/Notes.h"
-    "GroupCollisionRules.h" "src/com/quorvel/engine/EngineLoop.h" "FontFace.h")
+    "GroupCollisionRules.h" "src/com/quorvel/engine/EngineLoop.h" "FontFace.h" "ScriptHost.h" "Tables.h"
+    "ActorEngine.h")
 message(STATUS "The layer-include check caught every upward include of its fixture")
