@@ -24,9 +24,9 @@ packages=(
   libegl-mesa0 libgl1-mesa-dri
 )
 # Only for the test build: the tests and benchmarks (and an X server for a
-# real window where one is wanted), the format check, and the fuzz targets'
-# compiler.
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb clang-format)
+# real window where one is wanted, with the core fonts SDL's error box is
+# drawn in), the format check, and the fuzz targets' compiler.
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xfonts-base clang-format)
 fuzz_packages=(clang libclang-rt-14-dev)
 
 install_missing() {

@@ -32,12 +32,15 @@ inline double residentMegabytes() {
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// The game, showing the title; saved data under the temporary folder `name`.
+// The game, showing the title; saved data under the temporary folder `name`;
+// `configPatch` changes its configuration as PlaySetup's does.
 class SeededGame {
  public:
-  explicit SeededGame(const std::string& name) : saves_(std::filesystem::temp_directory_path() / name) {
+  explicit SeededGame(const std::string& name, const std::string& configPatch = "")
+      : saves_(std::filesystem::temp_directory_path() / name) {
     std::filesystem::create_directories(saves_);
     play::PlaySetup setup;
+    setup.configPatch = configPatch;
     setup.firstScene = START_UP;
     setup.arriveAt = TITLE;
     setup.randomSeed = 46;

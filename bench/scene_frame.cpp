@@ -9,15 +9,23 @@
 // wall time: a software driver fills pixels on every core, and that is what
 // a player without a GPU driver pays. Printed per scene: how many fragments
 // a frame shades per screen pixel (GL's count of samples passed), and
-// `scene frame / one full-screen quad CPU ratio X` (goal: at most 3). Run it
-// by hand from the build's game folder, where it is built: one game per
-// process, so one iteration.
+// `scene frame / one full-screen quad CPU ratio X` (goal: at most 3), for
+// the shipped configuration (images on the GPU only) and for one with
+// images kept in memory, each game in a process of its own, one after the
+// other: what holding images on the GPU only costs a frame stays in view.
+// Run it by hand from the build's game folder, where it is built: one
+// iteration.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
+#include <exception>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,30 +144,114 @@ class SceneFrames {
   double paused_ = 0, pausedAt_ = 0;
 };
 
-void BM_SceneFrames(benchmark::State& state) {
-  for (auto _ : state) {
-    game_bench::SeededGame game("helix-bench-scene-frame");
-    if (!app::ApplicationMain::s.app->window()) {
-      state.SkipWithError("no window");
-      break;
+struct Scene {
+  const char* name;
+  int id;
+};
+constexpr Scene SCENES[] = {{"title", TITLE}, {"level", LEVEL}, {"bonus round", BONUS_ROUND}};
+constexpr size_t SCENE_COUNT = std::size(SCENES);
+
+// What one game measured of each scene.
+struct Figures {
+  bool window = false;
+  bool shown[SCENE_COUNT] = {};
+  Measured measured[SCENE_COUNT];
+};
+
+Figures measureGame(const std::string& configPatch) {
+  Figures figures;
+  game_bench::SeededGame game("helix-bench-scene-frame", configPatch);
+  if (!app::ApplicationMain::s.app->window()) return figures;
+  figures.window = true;
+  SceneFrames frames(game.run());
+  for (size_t i = 0; i < SCENE_COUNT; ++i) {
+    const Scene& scene = SCENES[i];
+    if (scene.id != TITLE) quorvel::api::ScriptScenes::switchScene(scene.id);
+    if (!frames.arrive(scene.id)) {
+      std::fprintf(stderr, "the game did not show scene %d\n", scene.id);
+      continue;
     }
-    SceneFrames frames(game.run());
-    struct Scene {
-      const char* name;
-      int id;
-    };
-    for (const Scene scene : {Scene{"title", TITLE}, Scene{"level", LEVEL}, Scene{"bonus round", BONUS_ROUND}}) {
-      if (scene.id != TITLE) quorvel::api::ScriptScenes::switchScene(scene.id);
-      if (!frames.arrive(scene.id)) {
-        std::fprintf(stderr, "the game did not show scene %d\n", scene.id);
-        continue;
+    figures.shown[i] = true;
+    figures.measured[i] = frames.measure();
+  }
+  return figures;
+}
+
+// The game lives in the application's statics until its process ends: each
+// configuration's game runs in a child process, which hands its figures
+// back through a pipe. None when the child could not run or ended early.
+std::optional<Figures> measureInChild(const std::string& configPatch) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return {};
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    int status = 1;
+    try {
+      const Figures figures = measureGame(configPatch);
+      status = write(pipeEnds[1], &figures, sizeof figures) == static_cast<ssize_t>(sizeof figures) ? 0 : 1;
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "the game failed: %s\n", error.what());
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+  }
+  close(pipeEnds[1]);
+  Figures figures;
+  size_t got = 0;
+  auto* bytes = reinterpret_cast<char*>(&figures);
+  while (child > 0 && got < sizeof figures) {
+    const ssize_t n = read(pipeEnds[0], bytes + got, sizeof figures - got);
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  close(pipeEnds[0]);
+  if (child < 0) return {};
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (got != sizeof figures || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  return figures;
+}
+
+void BM_SceneFrames(benchmark::State& state) {
+  struct Configuration {
+    const char* name;
+    const char* configPatch;
+    const char* counterSuffix;
+  };
+  const Configuration configurations[] = {
+      {"images on the GPU only (shipped)", "", ""},
+      {"images kept in memory", R"({"disposeImages": false})", "_kept"},
+  };
+  for (auto _ : state) {
+    std::optional<Figures> figures[std::size(configurations)];
+    for (size_t c = 0; c < std::size(configurations); ++c) {
+      figures[c] = measureInChild(configurations[c].configPatch);
+      if (!figures[c] || !figures[c]->window) {
+        state.SkipWithError(figures[c] ? "no window" : "the game's process failed");
+        return;
       }
-      const Measured m = frames.measure();
-      state.counters[std::string(scene.name) + "_ratio"] = m.sceneMs / m.quadMs;
-      std::printf(
-          "%-12s (scene %2d): frame %.2f ms CPU, one full-screen quad %.2f ms, %.2f fragments a pixel: "
-          "scene frame / one full-screen quad CPU ratio %.2f\n",
-          scene.name, scene.id, m.sceneMs, m.quadMs, m.fills, m.sceneMs / m.quadMs);
+    }
+    for (size_t i = 0; i < SCENE_COUNT; ++i) {
+      const Scene& scene = SCENES[i];
+      double ratios[std::size(configurations)] = {};
+      for (size_t c = 0; c < std::size(configurations); ++c) {
+        if (!figures[c]->shown[i]) continue;
+        const Measured& m = figures[c]->measured[i];
+        ratios[c] = m.sceneMs / m.quadMs;
+        state.counters[std::string(scene.name) + configurations[c].counterSuffix + "_ratio"] = ratios[c];
+        std::printf(
+            "%-12s (scene %2d), %-34s frame %.2f ms CPU, one full-screen quad %.2f ms, %.2f fragments a pixel: "
+            "scene frame / one full-screen quad CPU ratio %.2f\n",
+            scene.name, scene.id, (std::string(configurations[c].name) + ":").c_str(), m.sceneMs, m.quadMs, m.fills,
+            ratios[c]);
+      }
+      if (ratios[0] > 0 && ratios[1] > 0)
+        std::printf("%-12s (scene %2d): CPU ratio with images on the GPU only / with images kept %.2f\n", scene.name,
+                    scene.id, ratios[0] / ratios[1]);
     }
   }
 }

@@ -5,11 +5,15 @@
 #include "app/ApplicationMain.h"
 #include "app/Process.h"
 #include "kit/system/ProcessGuard.h"
+#include "kit/system/ShaderCache.h"
 #include "runtime/Runtime.h"
 
 int main() {
   // Before any thread starts: termination signals and a lost display.
   kit::process::guard();
+  // Before the window's GL context, and while no other thread reads the
+  // environment.
+  kit::shader_cache::turnOffWhereUnwritable();
   return app::runGuarded([] {
     runtime::initialize({app::startup});
     app::ApplicationMain::main();

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/ManifestResources.h"
+#include "app/ScreenSettings.h"
 #include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/input/Input.h"
 #include "com/quorvel/settings/Config.h"
@@ -104,8 +105,7 @@ void ApplicationMain::useEngineClockForTweens() {
 }
 
 void ApplicationMain::main() {
-  configure(kit::FileSystem::readText(kit::FileSystem::executableFolder() + "config/game-config.json",
-                                      kit::file_limits::CONFIGURATION));
+  configure(quorvel::settings::Config::readFile());
   create(Dynamic());
 }
 
@@ -113,6 +113,7 @@ void ApplicationMain::configure(const std::string& configText) {
   Universal::s.am = &staticClass();
   Universal::setupTracing(true);
   quorvel::settings::Config::loadFromString(configText);
+  requireUsableScreenSettings();
   quorvel::input::Input::loadInputConfig();
   Universal::setupTracing();
   kit::Application::registerEntryPoint(PROJECT_NAME, &ApplicationMain::create);

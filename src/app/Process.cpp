@@ -1,6 +1,7 @@
 #include "app/Process.h"
 
 #include <exception>
+#include <new>
 
 #include "app/ApplicationMain.h"
 #include "app/ManifestResources.h"
@@ -36,6 +37,8 @@ void showHandledError() {
     throw;
   } catch (const runtime::Error& e) {
     kit::showErrorBox("Error", e.value().toString());
+  } catch (const std::bad_alloc&) {
+    kit::showErrorBox("Error", "The game ran out of memory.");
   } catch (const std::exception& e) {
     kit::showErrorBox("Error", e.what());
   } catch (...) {

@@ -188,7 +188,10 @@ void Universal::initScreen(bool isFullScreen) {
 }
 
 void Universal::preloaderComplete() {
-  Engine::create(self<Universal>());
+  const auto engine = Engine::create(self<Universal>());
+  // The game's start: data that leaves its first scene nothing to draw is
+  // damaged, and ends the start in the error box.
+  engine->scenes.requireSomethingToDraw();
   if (kit::Stage* s = stage()) {
     s->dispatchEvent(std::make_shared<kit::Event>(kit::Event::RESIZE));
     if (s->window() && s->window()->fullscreen())

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "app/ManifestResources.h"
 #include "app/Process.h"
 #include "com/quorvel/engine/Engine.h"
@@ -104,6 +106,10 @@ TEST(ApplicationMainTest, AnErrorEscapingStartUpShowsTheErrorTextAndGivesMinusOn
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(app::runGuarded([] { throw runtime::Error(Dynamic(7)); }), -1);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error: 7\n");
+  // Said in the game's words, not the library's ("std::bad_alloc").
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(app::runGuarded([] { throw std::bad_alloc(); }), -1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error: The game ran out of memory.\n");
   EXPECT_EQ(app::runGuarded([] {}), 0);
 }
 

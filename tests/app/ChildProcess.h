@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -16,13 +17,18 @@ namespace app_testing {
 
 class ChildProcess {
  public:
-  ChildProcess(const std::string& executable, const std::string& workingDir, const std::string& stderrPath)
+  // `inChild` runs in the child just before the executable starts, its
+  // standard error already in the file (to change what the game starts
+  // with: its descriptors, limits, mounts).
+  ChildProcess(const std::string& executable, const std::string& workingDir, const std::string& stderrPath,
+               const std::function<void()>& inChild = {})
       : stderrPath_(stderrPath) {
     pid_ = fork();
     if (pid_ == 0) {
       if (chdir(workingDir.c_str()) != 0) _exit(126);
       FILE* err = std::fopen(stderrPath.c_str(), "w");
       if (err) dup2(fileno(err), STDERR_FILENO);
+      if (inChild) inChild();
       execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }

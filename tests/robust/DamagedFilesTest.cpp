@@ -4,8 +4,12 @@
 // status 0 or a hang fails. A game that runs is then asked to end by
 // SIGTERM, which it must obey at once with status 0.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 
@@ -23,6 +27,8 @@ struct Damage {
   std::function<void(const GameFolder&, const std::string& file)> apply;
   // The game cannot run without the file: it must end.
   bool mustEnd;
+  // The file the error must name, when not the damaged one.
+  const char* blamed = nullptr;
 };
 
 auto fixture(const char* name) {
@@ -44,6 +50,24 @@ auto overwritten(size_t at, size_t length) {
   };
 }
 
+// One bit of the file's byte `at` flipped.
+auto flipped(size_t at, char bit) {
+  return [at, bit](const GameFolder& folder, const std::string& file) {
+    std::string bytes = folder.read(file);
+    if (at < bytes.size()) bytes[at] ^= bit;
+    folder.replace(file, bytes);
+  };
+}
+// The manifest with the path of every image replaced by `path`.
+auto everyImageAt(const std::string& path) {
+  return [path](const GameFolder& folder, const std::string& file) {
+    auto manifest = nlohmann::json::parse(folder.read(file));
+    for (auto& asset : manifest["assets"])
+      if (asset["type"] == "image") asset["path"] = path;
+    folder.replace(file, manifest.dump());
+  };
+}
+
 const Damage damages[] = {
     {"game data cut short", "assets/data/game.vrk", fixture("game-truncated.vrk"), true},
     {"game data of random bytes", "assets/data/game.vrk", fixture("junk.bin"), true},
@@ -61,6 +85,10 @@ const Damage damages[] = {
     {"manifest naming a file outside the folder", "manifest/default.json", fixture("manifest-outside-path.json"), true},
     {"manifest claiming 3 GB", "manifest/default.json", sparse(3ull << 30), true},
     {"first scene cut short", "assets/data/scene-44.vrk", fixture("scene-truncated.vrk"), true},
+    // Data that reads but leaves the first scene nothing of its own to draw.
+    {"game data without the first scene's atlas", "assets/data/game.vrk", flipped(80, 0x40), true},
+    {"manifest giving the resource list for every image", "manifest/default.json",
+     everyImageAt("assets/data/resources.vrk"), true, "resources.vrk"},
     {"first scene's tiles of random bytes", "assets/data/scene-44.scn", fixture("junk.bin"), false},
     {"configuration that is not JSON", "config/game-config.json", fixture("not-json.json"), true},
     {"configuration claiming 3 GB", "config/game-config.json", sparse(3ull << 30), true},
@@ -96,7 +124,7 @@ TEST_P(DamagedFilesTest, RunsOrEndsWithAnErrorNamingTheFile) {
                                   [&] { game.emplace(folder.executable().string(), folder.root().string(), log); });
   const int status = game->wait(5s);
   const std::string err = game->errorOutput();
-  const std::string name = robust_testing::fs::path(damage.file).filename().string();
+  const std::string name = damage.blamed ? damage.blamed : robust_testing::fs::path(damage.file).filename().string();
   if (status == -2000) {
     ASSERT_FALSE(damage.mustEnd) << damage.what << ": still running after 5 s\n" << err;
     game->terminate();
@@ -115,6 +143,51 @@ TEST_P(DamagedFilesTest, RunsOrEndsWithAnErrorNamingTheFile) {
   // Nor does it blame the resource list for a fault of a file it names.
   if (name != "resources.vrk") {
     EXPECT_EQ(err.find("Could not read assets/data/resources.vrk"), std::string::npos) << damage.what << "\n" << err;
+  }
+}
+
+// A start-up file that is no file with bytes in it: the error names the
+// file and says what it is, in release mode too, where the log holds
+// nothing more than the error.
+TEST(StartUpFileThatIsNoFile, EndsWithAnErrorSayingWhatItIs) {
+  namespace fs = robust_testing::fs;
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* said;
+  } kinds[] = {
+      {"empty", [](const fs::path& at) { std::ofstream{at}; }, "is empty"},
+      {"a folder", [](const fs::path& at) { fs::create_directory(at); }, "is a folder"},
+      {"a FIFO", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }, "is not a plain file"},
+      {"/dev/zero", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }, "is not a plain file"},
+      {"a loop of symbolic links", [](const fs::path& at) { fs::create_symlink(at.filename(), at); },
+       "Too many levels of symbolic links"},
+  };
+  const char* files[] = {"assets/data/game.vrk",      "assets/data/scenes.vrk",   "assets/data/resources.vrk",
+                         "assets/data/behaviors.vrk", "assets/data/scene-44.vrk", "manifest/default.json",
+                         "config/game-config.json"};
+  for (const char* file : files) {
+    for (const auto& kind : kinds) {
+      const std::string what = std::string(file) + " " + kind.what;
+      GameFolder folder;
+      const std::string config = folder.read("config/game-config.json");
+      const std::string quiet = "\"releaseMode\": false";
+      ASSERT_NE(config.find(quiet), std::string::npos);
+      folder.replace("config/game-config.json", config.substr(0, config.find(quiet)) + "\"releaseMode\": true" +
+                                                    config.substr(config.find(quiet) + quiet.size()));
+      fs::remove(folder.root() / file);
+      kind.make(folder.root() / file);
+      std::optional<app_testing::ChildProcess> game;
+      robust_testing::withEnvironment({{"SDL_VIDEODRIVER", "offscreen"}, {"ALSOFT_DRIVERS", "null"}}, [&] {
+        game.emplace(folder.executable().string(), folder.root().string(), (folder.root() / "stderr.txt").string());
+      });
+      const int status = game->wait(5s);
+      const std::string err = game->errorOutput();
+      EXPECT_EQ(status, 255) << what << "\n" << err;
+      const std::string error = err.substr(std::min(err.find("Error: "), err.size()));
+      EXPECT_NE(error.find(fs::path(file).filename().string()), std::string::npos) << what << ": not named\n" << err;
+      EXPECT_NE(error.find(kind.said), std::string::npos) << what << ": not said what it is\n" << err;
+    }
   }
 }
 

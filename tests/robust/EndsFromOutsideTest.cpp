@@ -1,15 +1,18 @@
 // The real game ended from outside: its display server killed during
 // start-up and during play, and SIGTERM during start-up, during play and
-// while the fatal error box is up. Each ends within a second or two, with
-// status 255 and a message for a lost display, 0 for SIGTERM (the close
-// button's end) and 255 for SIGTERM in the error box (the fatal error's).
+// while the fatal error box is up, as well as the main window's close
+// button then. Each ends within a second or two, with status 255 and a
+// message for a lost display, 0 for SIGTERM (the close button's end) and
+// 255 for SIGTERM or the close button in the error box (the fatal error's).
 // The display tests run the game on an Xvfb of their own.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "GameFolder.h"
+#include "WindowClose.h"
 #include "app/ChildProcess.h"
 
 namespace {
@@ -91,19 +94,36 @@ TEST_F(EndsFromOutsideTest, SigtermEndsTheGameAsTheCloseButtonDoes) {
   }
 }
 
-TEST_F(EndsFromOutsideTest, SigtermEndsTheGameWhileTheErrorBoxIsUp) {
-  OwnDisplay display;
-  if (!display.running()) GTEST_SKIP() << "Xvfb could not be started";
-  // A scene that cannot be read: the box comes up over the game's window.
-  folder.replaceWithFixture("assets/data/scene-44.vrk", "scene-truncated.vrk");
-  auto game = startGame(folder, display.name());
-  // The box waits for a click that never comes; a display without the
-  // fonts the box needs cannot show one, and the game ends at once.
-  if (game->wait(4s) != -2000 && game->errorOutput().find("The error box could not be shown") != std::string::npos)
-    GTEST_SKIP() << "this display cannot show the error box\n" << game->errorOutput();
-  ASSERT_TRUE(game->running()) << "the error box did not wait\n" << game->errorOutput();
-  game->terminate();
-  EXPECT_EQ(game->wait(2s), 255) << game->errorOutput();
+// Ends the game from outside while the fatal error box is up over its
+// window: the end the box's own button gives (status 255) follows.
+struct EndInTheBox {
+  const char* what;
+  std::function<void(app_testing::ChildProcess& game, const std::string& display)> end;
+};
+const EndInTheBox endsInTheBox[] = {
+    {"SIGTERM", [](app_testing::ChildProcess& game, const std::string&) { game.terminate(); }},
+    {"the main window's close button",
+     [](app_testing::ChildProcess& game, const std::string& display) {
+       ASSERT_TRUE(robust_testing::askWindowToClose(display, "Dizov_Orodeviz_4_32")) << "no window of the game";
+       (void)game;
+     }},
+};
+
+TEST_F(EndsFromOutsideTest, EndsWhileTheErrorBoxIsUpEndTheGameAsTheBoxDoes) {
+  for (const auto& end : endsInTheBox) {
+    OwnDisplay display;
+    if (!display.running()) GTEST_SKIP() << "Xvfb could not be started";
+    // A scene that cannot be read: the box comes up over the game's window.
+    folder.replaceWithFixture("assets/data/scene-44.vrk", "scene-truncated.vrk");
+    auto game = startGame(folder, display.name());
+    // The box waits for a click that never comes; a display without the
+    // fonts the box needs cannot show one, and the game ends at once.
+    if (game->wait(4s) != -2000 && game->errorOutput().find("The error box could not be shown") != std::string::npos)
+      GTEST_SKIP() << "this display cannot show the error box\n" << game->errorOutput();
+    ASSERT_TRUE(game->running()) << "the error box did not wait\n" << game->errorOutput();
+    end.end(*game, display.name());
+    EXPECT_EQ(game->wait(2s), 255) << end.what << "\n" << game->errorOutput();
+  }
 }
 
 }  // namespace

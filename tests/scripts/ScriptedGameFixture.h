@@ -48,7 +48,7 @@ class ScriptedGameTest : public engine_testing::EngineTest {
     quorvel::settings::Config::s.initSceneID = LEVEL_SCENE;
     engine = start();
     ASSERT_TRUE(engine->scenes.scene);
-    for (const auto& b : engine->scenes.behaviors->behaviors) b->enabled = false;
+    for (const auto& b : engine->scenes.behaviors->list()) b->enabled = false;
     quorvel::api::ScriptActors::recycleActor(quorvel::api::ScriptActors::getActor(20));
     // The arrow keys, as the game's configuration binds them.
     using quorvel::input::Input;
@@ -89,7 +89,7 @@ class ScriptedGameTest : public engine_testing::EngineTest {
   template <class T = quorvel::behavior::Script>
   static std::shared_ptr<T> scriptOf(const ActorPtr& actor, const std::string& behaviorName) {
     if (!actor || !actor->scripting.behaviors) return nullptr;
-    for (const auto& b : actor->scripting.behaviors->behaviors)
+    for (const auto& b : actor->scripting.behaviors->list())
       if (b->name == behaviorName) return std::dynamic_pointer_cast<T>(b->script);
     return nullptr;
   }

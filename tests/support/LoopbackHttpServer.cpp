@@ -116,9 +116,11 @@ void LoopbackHttpServer::answer(int connection) {
   const auto end = std::chrono::steady_clock::now() + reply_.delay;
   while (!stopping_ && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  const std::string text = "HTTP/1.1 " + std::to_string(reply_.status) +
-                           " Status\r\nContent-Length: " + std::to_string(reply_.body.size()) +
-                           "\r\nConnection: close\r\n\r\n" + reply_.body;
+  const std::string text = !reply_.raw.empty()
+                               ? reply_.raw
+                               : "HTTP/1.1 " + std::to_string(reply_.status) +
+                                     " Status\r\nContent-Length: " + std::to_string(reply_.body.size()) +
+                                     "\r\nConnection: close\r\n\r\n" + reply_.body;
   (void)::send(connection, text.data(), text.size(), MSG_NOSIGNAL);
   ::close(connection);
 }

@@ -21,6 +21,7 @@ struct LoopbackReply {
   std::chrono::milliseconds delay{0};
   bool silent = false;  // never answer
   bool held = false;    // answer only once release() is called
+  std::string raw{};    // sent as it is in place of a reply, when not empty
 };
 
 class LoopbackHttpServer {

@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "kit/Lib.h"
 #include "kit/gl/GLTexture.h"
 #include "kit/gl/Renderer.h"
@@ -31,12 +34,26 @@ namespace {
 
 int position(const runtime::Dynamic& v) { return v.isNull() ? SDL_WINDOWPOS_CENTERED : v.toInt(); }
 
+// SDL falls back on a driver without any screen when no display server can
+// be reached: the game would run with a window nobody can see. Only asked
+// for by name (the tests' headless runs) is such a driver right.
+void refuseScreenlessDriver() {
+  const char* chosen = SDL_GetCurrentVideoDriver();
+  if (!chosen || (std::strcmp(chosen, "offscreen") != 0 && std::strcmp(chosen, "dummy") != 0)) return;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked && std::strstr(asked, chosen)) return;
+  runtime::throwText(
+      "There is no display to show the game on: neither DISPLAY (X11) nor WAYLAND_DISPLAY names one that can be "
+      "reached");
+}
+
 }  // namespace
 
 Window::Window(const WindowAttributesPtr& attributes) : attributes_(attributes) {
   if (!attributes_) runtime::throwNullReference();
   const ContextAttributes& context = *runtime::checked(attributes_->context);
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail("Could not start the video system");
+  refuseScreenlessDriver();
 
   SDL_GL_ResetAttributes();
   const int channel = context.colorDepth == 16 ? 5 : 8;

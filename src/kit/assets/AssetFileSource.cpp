@@ -29,7 +29,6 @@ bool AssetFileSource::restoreInBands(PngReader& file, const std::vector<BandTarg
                                      const std::string& whatCannotBeDrawn) {
   struct Started {
     BitmapData* image;
-    GLTexture* texture;
     int x, y;
   };
   const int fileWidth = file.width(), fileHeight = file.height();
@@ -42,7 +41,7 @@ bool AssetFileSource::restoreInBands(PngReader& file, const std::vector<BandTarg
     if (target.x < 0 || target.y < 0 || target.x + image.width() > fileWidth || target.y + image.height() > fileHeight)
       texture->clear(image.width(), image.height(), 0);
     lastRow = std::max(lastRow, std::min(fileHeight, target.y + image.height()));
-    started.push_back({&image, texture, target.x, target.y});
+    started.push_back({&image, target.x, target.y});
   }
   const auto endAll = [&](bool complete) {
     for (const auto& target : started) target.image->endRestoredRows(complete);
@@ -61,7 +60,7 @@ bool AssetFileSource::restoreInBands(PngReader& file, const std::vector<BandTarg
       const int left = std::max(target.x, 0), right = std::min(target.x + target.image->width(), fileWidth);
       if (from >= to || left >= right) continue;
       const uint32_t* first = band.data() + static_cast<size_t>(from - y) * fileWidth + left;
-      target.texture->uploadRows(first, left - target.x, from - target.y, right - left, to - from, fileWidth);
+      target.image->uploadRestoredRows(first, left - target.x, from - target.y, right - left, to - from, fileWidth);
     }
   }
   endAll(true);

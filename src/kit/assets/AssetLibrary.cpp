@@ -18,7 +18,11 @@ HELIX_DEFINE_CLASS(AssetLibrary, "kit.assets.AssetLibrary", runtime::Object) {
 
 std::shared_ptr<AssetLibrary> AssetLibrary::fromManifest(const std::string& manifestPath, const std::string& rootPath) {
   const std::string text = FileSystem::readText(manifestPath, file_limits::MANIFEST);
-  if (text.empty()) runtime::throwText("Asset manifest " + manifestPath + " is missing or empty");
+  if (text.empty()) {
+    const std::string why = FileSystem::whyUnreadable(manifestPath);
+    runtime::throwText("Asset manifest " + manifestPath + " " +
+                       (why.empty() ? std::string("is missing or empty") : why));
+  }
   auto library = std::make_shared<AssetLibrary>();
   library->rootPath_ = rootPath;
   library->entries_ = readAssetManifest(text, manifestPath);
@@ -45,6 +49,20 @@ std::vector<uint8_t> AssetLibrary::getBytes(const std::string& id) const {
   return path.empty() ? std::vector<uint8_t>() : FileSystem::readBytes(path);
 }
 
+namespace {
+
+// Counts one image read, or its refusal with the reason.
+void tally(bool read, const std::string& why) {
+  auto& reads = Assets::imageReads;
+  if (read) {
+    ++reads.read;
+    return;
+  }
+  if (reads.refused++ == 0) reads.firstRefusal = why;
+}
+
+}  // namespace
+
 BitmapDataPtr AssetLibrary::getImage(const std::string& id, bool useCache) {
   if (useCache)
     if (auto at = images_.find(id); at != images_.end()) return at->second;
@@ -54,6 +72,7 @@ BitmapDataPtr AssetLibrary::getImage(const std::string& id, bool useCache) {
   // which it lacks), and the trace says why.
   auto [image, problem] = BitmapData::readFile(path);
   if (!problem.empty()) runtime::trace(runtime::Dynamic(problem));
+  tally(image != nullptr, problem.empty() ? path + " is missing or empty" : problem);
   if (image && useCache) images_[id] = image;
   return image;
 }
@@ -69,6 +88,7 @@ std::optional<std::pair<int, int>> AssetLibrary::getImageSize(const std::string&
   if (path.empty()) return {};
   const auto size = BitmapData::readFileSize(path);
   if (!size.problem.empty()) runtime::trace(runtime::Dynamic(size.problem));
+  tally(size.found, size.problem.empty() ? path + " is missing" : size.problem);
   if (!size.found) return {};
   return std::pair{size.width, size.height};
 }
@@ -123,6 +143,28 @@ std::vector<uint8_t> Assets::getBytes(const std::string& id) {
   return library ? library->getBytes(rest) : std::vector<uint8_t>();
 }
 
+Assets::ImageReads Assets::imageReads;
+
+std::string Assets::whyNoImage(const std::string& id) {
+  auto [library, rest] = resolve(id);
+  if (!library) return "";
+  const std::string path = library->getPath(rest);
+  if (path.empty()) return id + " is not in the asset manifest";
+  const auto size = BitmapData::readFileSize(path);
+  if (!size.problem.empty()) return size.problem;
+  if (size.found) return "";
+  const std::string why = FileSystem::whyUnreadable(path);
+  return path + " " + (why.empty() ? "is missing" : why);
+}
+
+std::string Assets::whyUnreadable(const std::string& id) {
+  auto [library, rest] = resolve(id);
+  if (!library) return "";
+  const std::string path = library->getPath(rest);
+  if (path.empty()) return "is not in the asset manifest";
+  return FileSystem::whyUnreadable(path);
+}
+
 BitmapDataPtr Assets::getBitmapData(const std::string& id, bool useCache) {
   auto [library, rest] = resolve(id);
   return library ? library->getImage(rest, useCache) : nullptr;
@@ -146,6 +188,7 @@ bool Assets::exists(const std::string& id, const std::string& type) {
 }
 
 void Assets::reset() {
+  imageReads = {};
   libraries().clear();
   libraryPaths().clear();
   defaultRootPath.clear();

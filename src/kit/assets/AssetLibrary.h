@@ -90,6 +90,22 @@ struct Assets {
   static std::optional<std::pair<int, int>> getImageSize(const std::string& id);
   static BitmapData::OpenedFile openImage(const std::string& id);
   static bool exists(const std::string& id, const std::string& type = "");
+  // The images read so far and those refused (missing, not a PNG,
+  // damaged), with the first refusal's reason: a game none of whose images
+  // can be read has damaged data, not a picture to show.
+  struct ImageReads {
+    int read = 0;
+    int refused = 0;
+    std::string firstRefusal;
+  };
+  static ImageReads imageReads;
+  // Why the image `id` cannot be read ("PATH is not a PNG image", "PATH is
+  // missing", ...), or "" when its header reads.
+  static std::string whyNoImage(const std::string& id);
+  // Why the asset's file gave no bytes, in words that follow its name ("is
+  // missing", "is a folder, not a file"), or "" when no library knows the
+  // asset or its file reads.
+  static std::string whyUnreadable(const std::string& id);
 
   // Forgets every library and path (tests, restarts of the kit).
   static void reset();

@@ -138,6 +138,7 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
 }
 
 bool BitmapData::opaque() const {
+  if (softwareDropped_ && !(texture_ && texture_->uploaded())) return false;
   if (!transparent_) return true;
   if (opacity_ == Opacity::Unknown) {
     // Pixels that are only on the GPU are not looked at.
@@ -148,20 +149,28 @@ bool BitmapData::opaque() const {
   return opacity_ == Opacity::Opaque;
 }
 
+namespace {
+
+// Widens `box` (inverted while nothing is in it) to the pixels of `row`,
+// `width` of them from (x, y), that are not fully transparent.
+void widenToVisible(PixelBox& box, const uint32_t* row, int width, int x, int y) {
+  int first = 0;
+  while (first < width && row[first] >> 24 == 0) ++first;
+  if (first == width) return;
+  int last = width - 1;
+  while (row[last] >> 24 == 0) --last;
+  box = {std::min(box.x0, x + first), std::min(box.y0, y), std::max(box.x1, x + last + 1), std::max(box.y1, y + 1)};
+}
+
+}  // namespace
+
 PixelBox BitmapData::visibleBounds() const {
   const PixelBox whole{0, 0, width_, height_};
-  if (!transparent_ || uniform_ || gpuNewer_ || !readable_) return whole;
+  if (!transparent_ || uniform_) return whole;
   if (boundsVersion_ == version_) return bounds_;
+  if (gpuNewer_ || !readable_) return whole;
   PixelBox box{width_, height_, 0, 0};
-  for (int y = 0; y < height_; ++y) {
-    const uint32_t* row = pixels_.data() + static_cast<size_t>(y) * width_;
-    int first = 0;
-    while (first < width_ && row[first] >> 24 == 0) ++first;
-    if (first == width_) continue;
-    int last = width_ - 1;
-    while (row[last] >> 24 == 0) --last;
-    box = {std::min(box.x0, first), std::min(box.y0, y), std::max(box.x1, last + 1), y + 1};
-  }
+  for (int y = 0; y < height_; ++y) widenToVisible(box, pixels_.data() + static_cast<size_t>(y) * width_, width_, 0, y);
   bounds_ = box.empty() ? PixelBox{} : box;
   boundsVersion_ = version_;
   return bounds_;
@@ -565,6 +574,12 @@ void BitmapData::uploadTexture(bool dropSoftwareBuffer) {
 
 void BitmapData::disposeSoftwareBuffer() {
   if (!readable_) return;
+  // Looked at while the pixels are here: drawing still needs to know what
+  // they hide and where they show.
+  if (!gpuNewer_) {
+    opaque();
+    visibleBounds();
+  }
   // The texture keeps the pixels, also those drawn on the GPU.
   gpuNewer_ = false;
   pixels_.clear();
@@ -584,18 +599,41 @@ void BitmapData::restoreTexture() {
   source->restore(*this);
 }
 
+void BitmapData::tookRestored(bool opaque, const PixelBox& visible) {
+  opacity_ = opaque ? Opacity::Opaque : Opacity::NotOpaque;
+  uniform_ = false;
+  bounds_ = visible;
+  boundsVersion_ = version_;
+}
+
 bool BitmapData::uploadRestored(const BitmapData& pixels) {
   if (!softwareDropped_ || pixels.width_ != width_ || pixels.height_ != height_ || !pixels.readable_) return false;
-  return texture().upload(pixels.pixels().data(), width_, height_, false, version_);
+  if (!texture().upload(pixels.pixels().data(), width_, height_, false, version_)) return false;
+  tookRestored(pixels.opaque(), pixels.visibleBounds());
+  return true;
 }
 
 GLTexture* BitmapData::beginRestoredRows() {
   if (!softwareDropped_ || !texture().beginRows(width_, height_)) return nullptr;
+  restoredOpaque_ = 0;
+  restoredVisible_ = {width_, height_, 0, 0};
   return &texture();
 }
 
+void BitmapData::uploadRestoredRows(const uint32_t* argb, int x, int y, int width, int rows, int rowLength) {
+  texture().uploadRows(argb, x, y, width, rows, rowLength);
+  for (int row = 0; row < rows; ++row) {
+    const uint32_t* words = argb + static_cast<size_t>(row) * rowLength;
+    restoredOpaque_ += std::count_if(words, words + width, [](uint32_t p) { return p >> 24 == 0xFF; });
+    widenToVisible(restoredVisible_, words, width, x, y + row);
+  }
+}
+
 void BitmapData::endRestoredRows(bool complete) {
-  if (complete) texture().finishRows(version_);
+  if (!complete) return;
+  texture().finishRows(version_);
+  tookRestored(restoredOpaque_ == static_cast<int64_t>(width_) * height_,
+               restoredVisible_.empty() ? PixelBox{} : restoredVisible_);
 }
 
 void BitmapData::clearTexture() {

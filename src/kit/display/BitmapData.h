@@ -8,7 +8,11 @@
 // An image can drop its CPU copy once its texture is on the GPU (it is then
 // drawn from the texture but not readable), or live on the GPU only. Such
 // an image given a texture source (the file it was cut from) gets its
-// texture again from there when a new GL context has lost it. The
+// texture again from there when a new GL context has lost it. It keeps
+// what drawing needs of its pixels without them: whether they are all
+// opaque and the box of those that are not fully transparent, looked at
+// before the CPU copy goes or as the rows stream into the texture, and
+// known while the texture holds them. The
 // renderer can also draw into an image's texture; the CPU copy then takes
 // the texture's pixels up (read back) the next time it is read or written,
 // so every operation sees the newest pixels wherever they were drawn.
@@ -125,20 +129,23 @@ class BitmapData : public runtime::Object {
 
   // Whether every pixel is opaque: an opaque image, one made with an opaque
   // fill and only painted over since, or one whose pixels were all found
-  // opaque (looked at once per change, on the CPU).
+  // opaque (looked at once per change, on the CPU, or as a GPU-only
+  // image's rows went into its texture). A GPU-only image without its
+  // texture in the current context draws nothing, so is not opaque.
   bool opaque() const;
   // The smallest box holding every pixel that is not fully transparent
   // (empty when none is); the whole image when the CPU does not know its
-  // pixels (newer on the GPU, unreadable) or they are still the fill it
-  // was made with. Looked at once per change.
+  // pixels (newer on the GPU, unreadable and not looked at before) or they
+  // are still the fill it was made with. Looked at once per change.
   PixelBox visibleBounds() const;
 
   // GPU side. Uploads the pixels to the texture now (a GL context must be
   // current); a text error when the image is larger than the GL texture
   // limit. With `dropSoftwareBuffer` the CPU copy is then dropped.
   void uploadTexture(bool dropSoftwareBuffer);
-  // Drops the CPU copy: the image keeps its size and its texture, can still
-  // be drawn by the renderer, but reads as empty and ignores writes.
+  // Drops the CPU copy: the image keeps its size, its texture and what
+  // opaque() and visibleBounds() say, can still be drawn by the renderer,
+  // but reads as empty and ignores writes.
   void disposeSoftwareBuffer();
   // Whether the CPU copy was dropped (the image lives on the GPU only).
   bool softwareBufferDropped() const { return softwareDropped_; }
@@ -151,14 +158,18 @@ class BitmapData : public runtime::Object {
   bool textureLost() const;
   void restoreTexture();
   // The source's side: uploads `pixels` (an image of this one's size) as
-  // this image's texture, which stays GPU-only. False when the sizes differ
-  // or the texture cannot be made.
+  // this image's texture, which stays GPU-only, and takes its opacity and
+  // visible box. False when the sizes differ or the texture cannot be made.
   bool uploadRestored(const BitmapData& pixels);
-  // The same a band of rows at a time (GLTexture::uploadRows), for pixels
-  // never whole in memory: the texture made ready for this image's size,
-  // or null when it cannot be; then endRestoredRows, `complete` once every
-  // row is in (otherwise the texture stays lost).
+  // The same a band of rows at a time, for pixels never whole in memory:
+  // the texture made ready for this image's size, or null when it cannot
+  // be; uploadRestoredRows as GLTexture::uploadRows, each pixel of the
+  // image given at most once (those never given are transparent); then
+  // endRestoredRows, `complete` once every row is in (otherwise the
+  // texture stays lost). The rows' opacity and visible box are looked at
+  // on the way.
   GLTexture* beginRestoredRows();
+  void uploadRestoredRows(const uint32_t* argb, int x, int y, int width, int rows, int rowLength);
   void endRestoredRows(bool complete);
   // Uploads empty (transparent) data into the image's texture.
   void clearTexture();
@@ -243,6 +254,8 @@ class BitmapData : public runtime::Object {
   // Makes the CPU copy current: the fill of a fresh image, or the
   // texture's pixels read back when they are newer.
   void takeUpGPUPixels() const;
+  // What a restore found of the pixels now in the texture.
+  void tookRestored(bool opaque, const PixelBox& visible);
 
   int width_, height_;
   bool transparent_;
@@ -262,6 +275,10 @@ class BitmapData : public runtime::Object {
   uint64_t version_ = 1;
   bool readable_ = true;
   bool softwareDropped_ = false;
+  // What the rows of a restore in bands showed so far: how many of their
+  // pixels are opaque, and the box of those not fully transparent.
+  int64_t restoredOpaque_ = 0;
+  PixelBox restoredVisible_;
   std::unique_ptr<GLTexture> texture_;
   std::shared_ptr<TextureSource> textureSource_;
 };

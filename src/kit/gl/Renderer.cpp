@@ -530,8 +530,9 @@ void Renderer::drawContent(DisplayObject& object, const Matrix& m, const ColorAf
   if (auto* bitmap = dynamic_cast<Bitmap*>(&object)) {
     BitmapData* data = bitmap->bitmapData.get();
     if (!data || data->width() <= 0 || data->height() <= 0) return;
-    // A GPU-only image whose texture a new context lost reads it again.
-    if (!data->readable() && data->textureLost()) restoreTexture(*data);
+    // A GPU-only image whose texture a new context lost (and the cover
+    // search did not reach) reads it again.
+    restoreTexture(*data);
     // Into an image, an opaque image drawn whole pixels apart is copied.
     if (targetTexture_ && data != target_ && copiesTexels(*data, m, color, mode, bitmap->smoothing)) {
       flush();
@@ -584,6 +585,7 @@ void Renderer::drawContent(DisplayObject& object, const Matrix& m, const ColorAf
 }
 
 void Renderer::restoreTexture(BitmapData& image) {
+  if (image.width() <= 0 || image.height() <= 0 || !image.textureLost()) return;
   // The upload binds textures of its own: the batch is drawn first, and the
   // next quad binds its texture again.
   flush();

@@ -183,7 +183,8 @@ class Renderer {
   // An image drawn whole, as `quad` would (its fully transparent margins
   // left out where that changes no pixel).
   void wholeImage(BitmapData& image, bool smoothing, const Matrix& m, const ColorAffine& color, BlendMode mode);
-  // Makes a GPU-only image's lost texture again from its source.
+  // Makes a GPU-only image's texture again from its source when a new
+  // context lost it (with what the image knows of its opacity).
   void restoreTexture(BitmapData& image);
   // The same for an image's texture.
   void quad(BitmapData& image, bool smoothing, double x, double y, double w, double h, float u0, float v0, float u1,

@@ -134,6 +134,9 @@ bool Renderer::searchCover(DisplayObject& object, const Matrix& parent, const Co
   if (!normalMode(mode)) return false;
   // Leaves that cannot hide anything are passed over without their matrix.
   auto* bitmap = dynamic_cast<Bitmap*>(&object);
+  // A GPU-only image learns what it hides as its texture is made: before
+  // it is first drawn in a context, that is now (it is drawn in this pass).
+  if (bitmap && bitmap->bitmapData) restoreTexture(*bitmap->bitmapData);
   if (bitmap && !(bitmap->bitmapData && bitmap->bitmapData->opaque())) return false;
   const Matrix m = asRoot ? parent : multiply(object.matrix(), parent);
   const ColorAffine color = asRoot ? parentColor : chainOf(object, parentColor);

@@ -17,6 +17,8 @@ struct HttpClient::Transfer {
   HttpRequest request;
   HttpReply reply;
   bool tooLarge = false;
+  // curl's own account of a failure, which says more than its code's text.
+  char detail[CURL_ERROR_SIZE] = {};
 };
 
 namespace {
@@ -35,6 +37,27 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
 }
 
 CURLM* asMulti(void* multi) { return static_cast<CURLM*>(multi); }
+
+// What went wrong, in the game's words for what a game's request meets
+// (curl's text for its code says "Unsupported protocol" for a reply that
+// is not HTTP, and "Out of memory" for a header line it will not take),
+// followed by curl's own account where it has one.
+std::string failureText(CURLcode result, const char* detail, const char* codeText) {
+  std::string what;
+  switch (result) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_WEIRD_SERVER_REPLY: what = "the reply was not HTTP"; break;
+    case CURLE_GOT_NOTHING: what = "the server closed the connection without a reply"; break;
+    case CURLE_OUT_OF_MEMORY:
+      what = "the reply could not be taken in (a header line too long, or memory ran out)";
+      break;
+    case CURLE_COULDNT_RESOLVE_HOST: what = "the server's name could not be looked up"; break;
+    case CURLE_COULDNT_CONNECT: what = "the server could not be reached"; break;
+    case CURLE_OPERATION_TIMEDOUT: what = "the server did not answer in time"; break;
+    default: return detail && *detail ? std::string(codeText) + " (" + detail + ")" : std::string(codeText);
+  }
+  return detail && *detail ? what + " (" + detail + ")" : what;
+}
 
 // Only reached once a client was made, which needs the library loaded.
 const CurlLibrary& curl() { return *CurlLibrary::get(); }
@@ -116,6 +139,7 @@ bool HttpClient::launch(Transfer& transfer) {
   curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, request.timeoutMs));
   curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
   curl().easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+  curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.detail);
   if (request.method == "POST") {
     // The request keeps the body alive for curl while the transfer runs.
     if (!transfer.request.body) transfer.request.body.emplace();
@@ -237,7 +261,7 @@ void HttpClient::pump() {
     if (transfer->tooLarge)
       transfer->reply.error = "reply larger than " + std::to_string(transfer->request.maxReplyBytes) + " bytes";
     else if (result != CURLE_OK)
-      transfer->reply.error = curl().easy_strerror(result);
+      transfer->reply.error = failureText(result, transfer->detail, curl().easy_strerror(result));
     curl().multi_remove_handle(asMulti(multi_), easy);
     curl().easy_cleanup(easy);
     transfer->easy = nullptr;

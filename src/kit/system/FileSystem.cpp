@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -35,6 +36,20 @@ std::vector<uint8_t> FileSystem::readBytes(const std::string& path, const FileLi
 std::string FileSystem::readText(const std::string& path, const FileLimit& limit) {
   const auto bytes = readBytes(path, limit);
   return std::string(bytes.begin(), bytes.end());
+}
+
+std::string FileSystem::whyUnreadable(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (status.type() == fs::file_type::not_found) return "is missing";
+  if (ec) return "cannot be reached: " + ec.message();
+  if (status.type() == fs::file_type::directory) return "is a folder, not a file";
+  if (status.type() != fs::file_type::regular) return "is not a plain file (a pipe, a device or a socket)";
+  if (std::ifstream(path, std::ios::binary).fail())
+    return "cannot be opened: " + std::generic_category().message(errno);
+  if (fs::file_size(path, ec) == 0 && !ec) return "is empty";
+  return "";
 }
 
 bool FileSystem::exists(const std::string& path) {

@@ -30,6 +30,10 @@ struct FileSystem {
   // it (for readers that open the file themselves).
   static void refuseOversized(const std::string& path, uint64_t size, const FileLimit& limit);
   static bool exists(const std::string& path);
+  // What keeps the file at `path` from being read, in words that follow
+  // its path ("is missing", "is a folder, not a file", "is empty", ...), or
+  // "" when it is a plain file with bytes in it that can be opened.
+  static std::string whyUnreadable(const std::string& path);
   // The absolute folder of the executable, ending in "/".
   static std::string executableFolder();
 };

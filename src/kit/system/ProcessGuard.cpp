@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/signalfd.h>
@@ -144,17 +145,6 @@ void openDisplayWatch() {
   watchCrashes();
 }
 
-// The processes this one started (SDL shows its message box in a child
-// process and waits for it): a forced end takes them along, or the box
-// would stay on the screen with no game behind it.
-void endChildren() {
-  std::error_code failed;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", failed)) {
-    std::ifstream children(task.path() / "children");
-    for (pid_t child = 0; children >> child;) kill(child, SIGKILL);
-  }
-}
-
 void watch() {
   std::optional<Clock::time_point> deadline;
   const char* farewell = "";
@@ -189,10 +179,32 @@ void watch() {
   }
 }
 
+// A descriptor of 0, 1 or 2 left closed by whoever started the game would
+// be taken by the next file or connection opened (the display's, say), and
+// the trace written into it.
+void openMissingStandardStreams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor: this one, as those below it are open.
+    const int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (null >= 0 && null != fd) ::close(null);
+  }
+}
+
+// Writing the trace must never end the game: a reader of its output that
+// has gone (a closed pipe) or a file-size limit makes the write fail, and
+// the line is dropped.
+void ignoreOutputSignals() {
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+}
+
 }  // namespace
 
 void guard() {
   if (signalFd >= 0) return;
+  openMissingStandardStreams();
+  ignoreOutputSignals();
   sigset_t ending;
   sigemptyset(&ending);
   sigaddset(&ending, SIGTERM);
@@ -210,6 +222,16 @@ void guard() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   openDisplayWatch();
   std::thread(watch).detach();
+}
+
+// A forced end takes them along, or the box would stay on the screen with
+// no game behind it.
+void endChildren() {
+  std::error_code failed;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", failed)) {
+    std::ifstream children(task.path() / "children");
+    for (pid_t child = 0; children >> child;) kill(child, SIGKILL);
+  }
 }
 
 bool terminationRequested() { return terminating.load(std::memory_order_relaxed); }

@@ -1,7 +1,10 @@
 // The process's guard against ends from outside: a termination signal
 // (SIGTERM, SIGINT, SIGHUP) and a display that goes away.
 //
-// `guard()` runs first in the process, before any thread exists: it blocks
+// `guard()` runs first in the process, before any thread exists. It opens
+// standard input, output and error on /dev/null where they were left
+// closed, before anything else takes their numbers, and ignores SIGPIPE and
+// SIGXFSZ, so that output nobody can take any more is dropped. It blocks
 // the termination signals in every thread and hands them to a watcher
 // thread, which only sets a flag that the event loop reads (it then ends
 // like a close request). When the process has not ended a short grace after
@@ -31,6 +34,9 @@ void guard();
 bool terminationRequested();
 // The status a forced end uses from now on (the fatal error path sets -1).
 void setExitStatus(int status);
+// Ends the processes this one started (SDL shows its message box in a
+// child process and waits for it), at once.
+void endChildren();
 // Takes back the X error handlers after the display library was started
 // (SDL may set its own when it opens the display).
 void claimDisplayErrors();

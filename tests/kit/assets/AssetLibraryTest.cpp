@@ -76,7 +76,7 @@ TEST_F(AssetLibraryTest, ManifestEntriesAreReadRelativeToTheRoot) {
 }
 
 TEST_F(AssetLibraryTest, BadManifestsAreTextErrorsThatNameTheProblem) {
-  EXPECT_NE(errorOf("").find("missing or empty"), std::string::npos);
+  EXPECT_NE(errorOf("").find("default.json is empty"), std::string::npos);
   EXPECT_NE(errorOf("{\"assets\": [").find("not valid JSON"), std::string::npos);
   EXPECT_NE(errorOf("{\"libraries\": {}}").find("no \"assets\" list"), std::string::npos);
   EXPECT_NE(errorOf("{\"assets\": [{\"id\": 3}]}").find("entry 0 has no path"), std::string::npos);

@@ -90,6 +90,33 @@ TEST(HttpClient, AReplyOverTheLimitIsAnError) {
   EXPECT_LE(got->body.size(), 1000u);
 }
 
+// A server that does not speak HTTP: the error says so in the game's words,
+// not in those of curl's codes ("Unsupported protocol", "Out of memory").
+TEST(HttpClient, AReplyThatIsNotHttpIsNamedSo) {
+  const struct {
+    const char* what;
+    std::string raw;
+    const char* error;
+  } cases[] = {
+      {"garbage", "\x16\x03\x01 no HTTP here\r\n\r\n", "the reply was not HTTP"},
+      {"a header line of 200 kB",
+       "HTTP/1.1 200 OK\r\nX-Long: " + std::string(200 * 1024, 'a') + "\r\nContent-Length: 0\r\n\r\n",
+       "the reply could not be taken in (a header line too long"},
+  };
+  for (const auto& c : cases) {
+    LoopbackHttpServer::Reply reply;
+    reply.raw = c.raw;
+    LoopbackHttpServer server(reply);
+    HttpClient client;
+    std::optional<HttpReply> got;
+    client.start(request("GET", server.url()), [&](const HttpReply& r) { got = r; });
+    pumpUntilIdle(client);
+    ASSERT_TRUE(got) << c.what;
+    EXPECT_FALSE(got->ok()) << c.what;
+    EXPECT_EQ(got->error.rfind(c.error, 0), 0u) << c.what << ": " << got->error;
+  }
+}
+
 TEST(HttpClient, ACloseMeansTheHandlerIsNeverCalled) {
   LoopbackHttpServer server({200, "late", std::chrono::milliseconds(200), false});
   HttpClient client;

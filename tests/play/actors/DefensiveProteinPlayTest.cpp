@@ -44,7 +44,7 @@ TEST(DefensiveProteinPlay, ATouchFreezesThePlayerForTwoSeconds) {
   // What the level's own script lets in (genomes, and their proteins)
   // would touch the player at random times: here only the protein that the
   // test releases counts. The spacer array shoves what it passes.
-  for (const auto& b : game.engine().scenes.behaviors->behaviors) b->enabled = false;
+  for (const auto& b : game.engine().scenes.behaviors->list()) b->enabled = false;
   ScriptActors::recycleActor(game.actor(SPACER_AID));
   game.engine().setGameAttribute("Move Check", Dynamic(true));
   game.steps(2);
@@ -58,7 +58,7 @@ TEST(DefensiveProteinPlay, ATouchFreezesThePlayerForTwoSeconds) {
   protein->setXCenter(player->getXCenter());
   protein->setYCenter(player->getYCenter());
   std::shared_ptr<scripts::phage::ActorEvents_198> rules;
-  for (const auto& b : protein->scripting.behaviors->behaviors)
+  for (const auto& b : protein->scripting.behaviors->list())
     if (b->name == "ActorEvents_198") rules = std::dynamic_pointer_cast<scripts::phage::ActorEvents_198>(b->script);
   ASSERT_TRUE(rules);
   ASSERT_TRUE(game.stepUntil([&] { return rules->_Engaged; }, 5)) << "the protein locks on";

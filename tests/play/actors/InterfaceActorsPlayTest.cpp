@@ -90,6 +90,36 @@ TEST(InterfaceActorsPlay, AFreeMusicChannelOnlyFlipsTheButton) {
   EXPECT_TRUE(game.engine().channels[0]->isFree());
 }
 
+// A touchpad's tap delivers the press and the release before the next
+// step; a mouse's click spreads them over two or more. Each flips the
+// button once.
+TEST(InterfaceActorsPlay, AClickFlipsTheMuteButtonOnceHoweverShortItIs) {
+  play::PlayGame game(LEVEL);
+  game.steps(2);
+  auto button = only(game, MUTE_BUTTON);
+  ASSERT_TRUE(button);
+  const double x = button->getXCenter(), y = button->getYCenter();
+  game.moveMouse(x, y);
+  game.steps(2);
+  bool muted = false;
+  struct Click {
+    const char* name;
+    int stepsHeld;
+  };
+  for (const Click& click :
+       {Click{"press and release in one step", 0}, Click{"held for a step", 1}, Click{"held for ten steps", 10}})
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(testing::Message() << click.name << ", click " << i + 1);
+      game.mouseDown(x, y);
+      game.steps(click.stepsHeld);
+      game.mouseUp(x, y);
+      game.steps(5);
+      muted = !muted;
+      EXPECT_EQ(game.attribute("Muted"), Dynamic(muted));
+      EXPECT_EQ(button->getAnimation(), muted ? "Muted" : "Unmuted");
+    }
+}
+
 TEST(InterfaceActorsPlay, AMuteButtonOfALaterSceneShowsTheMutedState) {
   play::PlayGame game(LEVEL);
   game.steps(2);

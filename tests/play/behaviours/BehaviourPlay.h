@@ -52,7 +52,7 @@ inline ActorPtr createActor(int typeId, double x, double y) {
 template <class T>
 std::shared_ptr<T> scriptOf(const ActorPtr& actor, const std::string& behaviourName) {
   if (!actor || !actor->scripting.behaviors) return nullptr;
-  for (const auto& b : actor->scripting.behaviors->behaviors)
+  for (const auto& b : actor->scripting.behaviors->list())
     if (b->name == behaviourName) return std::dynamic_pointer_cast<T>(b->script);
   return nullptr;
 }

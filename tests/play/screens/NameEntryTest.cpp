@@ -36,7 +36,7 @@ constexpr int FIELD_FONT = 28, NAME_FONT = 155;
 std::shared_ptr<Design_174_174_TextInput> fieldOf(PlayGame& game) {
   auto actor = game.actor(FIELD);
   if (!actor || !actor->scripting.behaviors) return nullptr;
-  for (const auto& b : actor->scripting.behaviors->behaviors)
+  for (const auto& b : actor->scripting.behaviors->list())
     if (b->name == "TextInput") return std::dynamic_pointer_cast<Design_174_174_TextInput>(b->script);
   return nullptr;
 }

@@ -1,6 +1,7 @@
 #include "com/quorvel/behavior/BehaviorManager.h"
 
 #include "com/quorvel/behavior/Script.h"
+#include "runtime/CheckedValue.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "runtime/Trace.h"
@@ -22,27 +23,43 @@ runtime::Args argsOf(const Dynamic& args) {
   return runtime::Args(items.data(), items.size());
 }
 
+using BehaviorPtr = std::shared_ptr<models::behaviors::Behavior>;
+
+// The tables are not written once the manager is destroyed:
+// its owner is gone.
+void refuseOnceDestroyed(const BehaviorManager& m, const char* field) {
+  if (m.isDestroyed())
+    runtime::throwText("Field " + std::string(field) + " of " + m.getClass().name() +
+                       " cannot be written: the manager is destroyed");
+}
+
 }  // namespace
 
-void BehaviorManager::add(const std::shared_ptr<models::behaviors::Behavior>& b) {
+size_t BehaviorManager::count() const { return behaviors.isArray() ? behaviors.asArray().items.size() : 0; }
+
+BehaviorPtr BehaviorManager::at(size_t i) const {
+  return i < count() ? behaviors.asArray().items[i].as<models::behaviors::Behavior>() : nullptr;
+}
+
+void BehaviorManager::add(const BehaviorPtr& b) {
   if (!b) runtime::throwText("BehaviorManager.add: no behaviour given");
   if (destroyed) return;
-  cache[b->name] = b;
-  behaviors.push_back(b);
+  cache.asStringMap().items[b->name] = Dynamic(b);
+  behaviors.asArray().items.emplace_back(b);
 }
 
 void BehaviorManager::initScripts() {
   // By index, the length read again each time: a script's init may add a
   // behaviour (which then starts too) or destroy the owner.
-  for (size_t i = 0; !destroyed && i < behaviors.size(); ++i) {
-    const std::shared_ptr<models::behaviors::Behavior> b = behaviors[i];
-    b->initScript(!b->enabled);
-  }
+  for (size_t i = 0; !destroyed && i < count(); ++i)
+    if (const BehaviorPtr b = at(i)) b->initScript(!b->enabled);
 }
 
-std::shared_ptr<models::behaviors::Behavior> BehaviorManager::find(const std::string& name) const {
-  auto found = cache.find(name);
-  return found == cache.end() ? nullptr : found->second;
+BehaviorPtr BehaviorManager::find(const std::string& name) const {
+  if (!cache.isStringMap()) return nullptr;
+  const auto& items = cache.asStringMap().items;
+  auto found = items.find(name);
+  return found == items.end() ? nullptr : found->second.as<models::behaviors::Behavior>();
 }
 
 bool BehaviorManager::hasBehavior(const std::string& name) const { return find(name) != nullptr; }
@@ -73,7 +90,7 @@ void BehaviorManager::disableBehavior(const std::string& name) {
 }
 
 void BehaviorManager::enableAll() {
-  for (auto& b : behaviors) b->enabled = true;
+  for (const BehaviorPtr& b : list()) b->enabled = true;
 }
 
 Dynamic BehaviorManager::getAttribute(const std::string& behaviorName, const std::string& attributeName) const {
@@ -133,10 +150,10 @@ Dynamic BehaviorManager::call(const std::string& message, runtime::Args args) {
   // The count once: behaviours added by a handler wait for the next message.
   // The array is read again at every step, and a handler that destroyed the
   // manager ends the walk.
-  const size_t count = behaviors.size();
-  for (size_t i = 0; i < count && !destroyed && i < behaviors.size(); ++i) {
-    const std::shared_ptr<models::behaviors::Behavior> b = behaviors[i];
-    if (!b->enabled || !b->script) continue;
+  const size_t reached = count();
+  for (size_t i = 0; i < reached && !destroyed && i < count(); ++i) {
+    const BehaviorPtr b = at(i);
+    if (!b || !b->enabled || !b->script) continue;
     bool took = false;
     Dynamic result = send(*b, message, args, took);
     if (took) answer = std::move(result);
@@ -156,15 +173,25 @@ void BehaviorManager::destroy() {
   destroyed = true;
   // Moved out first: a script freed here may run code that reads the
   // manager, which must already look destroyed.
-  auto held = std::move(behaviors);
-  behaviors.clear();
-  cache.clear();
+  std::vector<BehaviorPtr> held = list();
+  if (cache.isStringMap())
+    for (const auto& [name, entry] : cache.asStringMap().items)
+      if (auto b = entry.as<models::behaviors::Behavior>()) held.push_back(b);
+  behaviors = Dynamic();
+  cache = Dynamic();
   for (auto& b : held) b->script = nullptr;
+}
+
+std::vector<BehaviorPtr> BehaviorManager::list() const {
+  std::vector<BehaviorPtr> out;
+  for (size_t i = 0; i < count(); ++i)
+    if (BehaviorPtr b = at(i)) out.push_back(std::move(b));
+  return out;
 }
 
 std::vector<runtime::ObjectPtr> BehaviorManager::scripts() const {
   std::vector<runtime::ObjectPtr> out;
-  for (const auto& b : behaviors)
+  for (const BehaviorPtr& b : list())
     if (b->script) out.push_back(b->script);
   return out;
 }
@@ -172,21 +199,22 @@ std::vector<runtime::ObjectPtr> BehaviorManager::scripts() const {
 HELIX_DEFINE_CLASS(BehaviorManager, "com.quorvel.behavior.BehaviorManager", runtime::Object) {
   c.constructor<>()
       .property(
-          "behaviors",
-          [](BehaviorManager& m) {
-            if (m.isDestroyed()) return Dynamic();
-            return Dynamic::array(std::vector<Dynamic>(m.behaviors.begin(), m.behaviors.end()));
-          },
-          [](BehaviorManager&, const Dynamic&) { runtime::throwText("BehaviorManager.behaviors is read-only"); })
+          "behaviors", [](BehaviorManager& m) { return m.behaviors; },
+          [](BehaviorManager& m, const Dynamic& v) {
+            refuseOnceDestroyed(m, "behaviors");
+            runtime::checkedList<BehaviorPtr>(m.getClass(), "behaviors", v, runtime::Nulls::refused,
+                                              [](BehaviorPtr) {});
+            m.behaviors = v;
+          })
       .property(
-          "cache",
-          [](BehaviorManager& m) {
-            if (m.isDestroyed()) return Dynamic();
-            Dynamic map = Dynamic::stringMap();
-            for (const auto& [name, b] : m.cache) map.asStringMap().items[name] = Dynamic(b);
-            return map;
-          },
-          [](BehaviorManager&, const Dynamic&) { runtime::throwText("BehaviorManager.cache is read-only"); })
+          "cache", [](BehaviorManager& m) { return m.cache; },
+          [](BehaviorManager& m, const Dynamic& v) {
+            refuseOnceDestroyed(m, "cache");
+            if (!v.isStringMap()) runtime::throwWrongValue(m.getClass(), "cache", "a StringMap", v);
+            for (const auto& [name, entry] : v.asStringMap().items)
+              runtime::checkedValue<BehaviorPtr>(m.getClass(), "cache", entry);
+            m.cache = v;
+          })
       .method("add", &BehaviorManager::add)
       .method("initScripts", &BehaviorManager::initScripts)
       .method("hasBehavior", &BehaviorManager::hasBehavior)

@@ -5,10 +5,14 @@
 // Two behaviours may share a name: both stay in `behaviors` and receive
 // messages sent to all; by name only the later one is reached.
 //
+// Scripts reach the list and the name map by name as they are (not
+// copies), and may change them in place or write others of the same kind;
+// an entry a script made that is not a behaviour is passed over.
+//
 // After `destroy` the manager holds nothing and stays empty: it answers
-// false and null, and adding to it or starting its scripts does nothing
-// (its owner is gone, and a behaviour kept there would keep the owner
-// alive through its script).
+// false and null, and adding to it, starting its scripts or writing its
+// tables does nothing or is refused (its owner is gone, and a behaviour
+// kept there would keep the owner alive through its script).
 //
 // Implements the models' AttachedBehaviors, through which actors reach
 // their behaviours.
@@ -20,8 +24,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <tsl/ordered_map.h>
 
 #include "com/quorvel/models/behaviors/AttachedBehaviors.h"
 #include "com/quorvel/models/behaviors/Behavior.h"
@@ -67,15 +69,21 @@ class BehaviorManager : public models::behaviors::AttachedBehaviors {
   // Drops every behaviour (and each one's script, which may hold the owner).
   void destroy() override;
   std::vector<runtime::ObjectPtr> scripts() const override;
+  std::vector<std::shared_ptr<models::behaviors::Behavior>> list() const override;
   bool isDestroyed() const { return destroyed; }
 
   std::shared_ptr<models::behaviors::Behavior> find(const std::string& name) const;
 
-  // `behaviors` (declared by AttachedBehaviors) and the cache are empty
-  // once destroyed (and null by name).
-  tsl::ordered_map<std::string, std::shared_ptr<models::behaviors::Behavior>> cache;
+  // The behaviours in order of addition (an array) and by name (a string
+  // map), as scripts read them; both null once destroyed.
+  runtime::Dynamic behaviors = runtime::Dynamic::array();
+  runtime::Dynamic cache = runtime::Dynamic::stringMap();
 
  private:
+  size_t count() const;
+  // The entry at i, or null for one that is not a behaviour.
+  std::shared_ptr<models::behaviors::Behavior> at(size_t i) const;
+
   // One behaviour's share of call and call2; `took` tells whether its
   // operation was called.
   static runtime::Dynamic send(models::behaviors::Behavior& b, const std::string& message, runtime::Args args,

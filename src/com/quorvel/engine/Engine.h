@@ -184,6 +184,9 @@ class Engine : public runtime::Object {
   // field.
   template <class T>
   void setTreeLayer(std::shared_ptr<T>& slot, const std::shared_ptr<T>& next, const char* field);
+  // The root's letterbox mask, in the old one's place (on top when the
+  // root had none).
+  void setMaskLayer(const kit::ShapePtr& next);
   // Refused while the frame is drawn, whose drawing listeners hold it.
   void setDrawingContext(const std::shared_ptr<graphics::G>& next);
 

@@ -20,18 +20,18 @@ namespace {
 
 // The frame's drawing pass and a running transition hold the objects they
 // draw into and over: a write then would leave them drawing off the tree.
-void refuseWhileInUse(Engine& e, const char* field) {
+// `owner` names the class whose field it is.
+void refuseWhileInUse(Engine& e, const char* field, const std::string& owner = "com.quorvel.Engine") {
   if (e.mainLoop.drawing)
-    runtime::throwText("Field " + std::string(field) +
-                       " of com.quorvel.Engine cannot be written while the frame is drawn");
+    runtime::throwText("Field " + std::string(field) + " of " + owner + " cannot be written while the frame is drawn");
   if (e.scenes.isTransitioning())
-    runtime::throwText("Field " + std::string(field) +
-                       " of com.quorvel.Engine cannot be written while a transition runs");
+    runtime::throwText("Field " + std::string(field) + " of " + owner + " cannot be written while a transition runs");
 }
 
 // One object in two places of the tree would leave one of them empty when
 // it moves: another of the engine's display objects is refused.
-void refuseTaken(Engine& e, const kit::DisplayObject* next, const kit::DisplayObject* own, const char* field) {
+void refuseTaken(Engine& e, const kit::DisplayObject* next, const kit::DisplayObject* own, const char* field,
+                 const std::string& owner = "com.quorvel.Engine") {
   const kit::DisplayObject* taken[] = {e.root.get(),
                                        e.colorLayer.get(),
                                        e.master.get(),
@@ -42,8 +42,8 @@ void refuseTaken(Engine& e, const kit::DisplayObject* next, const kit::DisplayOb
                                        e.root ? e.root->maskLayer.get() : nullptr};
   for (const auto* other : taken)
     if (other && other == next && other != own)
-      runtime::throwText("Field " + std::string(field) +
-                         " of com.quorvel.Engine cannot take another of the engine's display objects");
+      runtime::throwText("Field " + std::string(field) + " of " + owner +
+                         " cannot take another of the engine's display objects");
 }
 
 // `next` in the place of `old` among old's parent's children; when old has
@@ -112,6 +112,19 @@ void Engine::setTreeLayer(std::shared_ptr<T>& slot, const std::shared_ptr<T>& ne
 }
 template void Engine::setTreeLayer(kit::SpritePtr&, const kit::SpritePtr&, const char*);
 template void Engine::setTreeLayer(kit::ShapePtr&, const kit::ShapePtr&, const char*);
+
+void Engine::setMaskLayer(const kit::ShapePtr& next) {
+  const std::string owner = root->getClass().name();
+  kit::ShapePtr& slot = root->maskLayer;
+  refuseWhileInUse(*this, "maskLayer", owner);
+  refuseTaken(*this, next.get(), slot.get(), "maskLayer", owner);
+  if (next == slot) return;
+  if (slot && slot->parent())
+    takePlace(slot, next);
+  else
+    root->addChild(next);  // the root had none: the mask goes on top
+  slot = next;
+}
 
 void Engine::setDrawingContext(const std::shared_ptr<graphics::G>& next) {
   if (mainLoop.drawing) runtime::throwText("Field g of com.quorvel.Engine cannot be written while the frame is drawn");

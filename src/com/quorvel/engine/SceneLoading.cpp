@@ -33,6 +33,7 @@
 #include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/ActorType.h"
 #include "com/quorvel/models/actor/Group.h"
+#include "com/quorvel/models/background/ImageBackground.h"
 #include "com/quorvel/models/behaviors/Attribute.h"
 #include "com/quorvel/models/behaviors/Behavior.h"
 #include "com/quorvel/models/behaviors/BehaviorInstance.h"
@@ -40,9 +41,11 @@
 #include "com/quorvel/models/scene/DeferredActor.h"
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/models/scene/Wireframe.h"
+#include "com/quorvel/models/scene/layers/BackgroundLayer.h"
 #include "com/quorvel/physics/B2DebugDraw.h"
 #include "com/quorvel/physics/B2World.h"
 #include "com/quorvel/settings/Config.h"
+#include "kit/assets/AssetLibrary.h"
 #include "kit/events/Event.h"
 #include "runtime/Error.h"
 #include "runtime/FreedMemory.h"
@@ -149,18 +152,43 @@ void SceneSwitch::loadScene(int32_t sceneID) {
     initActorScripts();
   } catch (const runtime::Error& e) {
     if (!e.isText()) throw;
-    // No step may run on a half-built scene; the rest of it goes with the
-    // next clean-up.
-    next->unload();
-    scene = nullptr;
-    const std::string text = sceneError(next->ID, e.value().toString());
-    runtime::trace(text);
-    if (engine_.listenedStage_)
-      engine_.listenedStage_->removeEventListener(kit::Event::ENTER_FRAME, engine_.enterFrameListener_);
-    throw SceneLoadError(text);
+    abandon(next, e.value().toString());
   }
   // What the old scene and its atlases freed goes back to the system.
   runtime::collectGarbage();
+}
+
+void SceneSwitch::abandon(const std::shared_ptr<models::Scene>& next, const std::string& why) {
+  // No step may run on a half-built scene; the rest of it goes with the
+  // next clean-up.
+  next->unload();
+  scene = nullptr;
+  const std::string text = sceneError(next->ID, why);
+  runtime::trace(text);
+  if (engine_.listenedStage_)
+    engine_.listenedStage_->removeEventListener(kit::Event::ENTER_FRAME, engine_.enterFrameListener_);
+  throw SceneLoadError(text);
+}
+
+void SceneSwitch::requireSomethingToDraw() {
+  if (!scene) return;
+  const auto current = scene;
+  for (int32_t id : current->missingAtlases)
+    abandon(current,
+            std::string(io::Data::GAME_FILE) + " has no atlas " + std::to_string(id) + ", which the scene lists");
+  for (const auto& layer : engine_.layerStack.backgroundLayers) {
+    if (!layer || layer->bitmap) continue;
+    if (!layer->model)
+      abandon(current, "its backdrop \"" + layer->layerName + "\" is background " + std::to_string(layer->resourceID) +
+                           ", which " + io::Data::RESOURCES_FILE + " does not have");
+    const std::string image = layer->model->framePath(0);
+    const std::string why = kit::Assets::whyNoImage(image);
+    abandon(current, "its backdrop \"" + layer->layerName +
+                         "\" cannot be shown: " + (why.empty() ? image + " is in no atlas the scene loads" : why));
+  }
+  const auto& images = kit::Assets::imageReads;
+  if (images.read == 0 && images.refused > 0)
+    abandon(current, "none of the game's images can be read: " + images.firstRefusal);
 }
 
 void SceneSwitch::swapAtlases() {

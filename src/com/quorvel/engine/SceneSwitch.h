@@ -79,6 +79,11 @@ class SceneSwitch {
   // such scene (or for -1). When the initial scene is missing too, or a
   // scene's files cannot be read, the game cannot go on: SceneLoadError.
   void loadScene(int32_t sceneID);
+  // The first scene the game enters shows its start: data that leaves it
+  // nothing of its own to draw (an atlas it lists that the game lacks, a
+  // backdrop that cannot be shown, no image of the game readable) is
+  // damaged, and ends the start with a SceneLoadError naming the fault.
+  void requireSomethingToDraw();
   // Tears the loaded scene down: its layers' contents, behaviours, camera,
   // bodies and joints, actors, registries and listener tables, so that
   // nothing of it stays alive. Keeps the atlases, the game attributes and
@@ -125,6 +130,10 @@ class SceneSwitch {
   // end of the scene's behaviours
 
  private:
+  // Drops the half-built scene `next` and ends the game with why it could
+  // not be played.
+  [[noreturn]] void abandon(const std::shared_ptr<models::Scene>& next, const std::string& why);
+
   Engine& engine_;
 };
 

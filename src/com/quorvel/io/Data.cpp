@@ -66,8 +66,13 @@ static std::string shortName(const char* file) {
 
 static Data::Bytes fileBytes(const char* file) {
   Data::Bytes bytes = Data::fileSource ? Data::fileSource(file) : Data::Bytes();
-  if (bytes.empty())
-    runtime::throwText("Data - Could not load " + shortName(file) + ". Check your logs for a possible cause.");
+  if (bytes.empty()) {
+    // The cause goes into the error itself: the box is all a player sees,
+    // and in release mode the log holds nothing more.
+    const std::string why = kit::Assets::whyUnreadable(file);
+    runtime::throwText("Data - Could not load " + shortName(file) + ". Check your logs for a possible cause." +
+                       (why.empty() ? "" : " " + std::string(file) + " " + why + "."));
+  }
   return bytes;
 }
 

@@ -19,6 +19,7 @@
 #include "com/quorvel/models/scene/layers/RegularLayer.h"
 #include "com/quorvel/physics/B2JointDef.h"
 #include "com/quorvel/utils/TableFields.h"
+#include "kit/assets/AssetLibrary.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "runtime/Trace.h"
@@ -74,6 +75,7 @@ struct Staged {
   std::shared_ptr<Scene::TileList> animatedTiles;
   bool retainsAtlases = false;
   std::vector<int32_t> atlases;
+  std::vector<int32_t> missingAtlases;
 };
 
 }  // namespace
@@ -101,7 +103,11 @@ void Scene::load() {
   auto reader = std::make_shared<::vrk::io::VrkReader>(Typedefs::get(), false, true);
   try {
     auto bytes = fileBytes(records);
-    if (bytes.empty()) runtime::throwText("Scene - Could not load " + records + ": the file is missing or empty");
+    if (bytes.empty()) {
+      const std::string why = kit::Assets::whyUnreadable(records);
+      runtime::throwText("Scene - Could not load " + records + ": the file " +
+                         (why.empty() ? std::string("is missing or empty") : why));
+    }
     int32_t depth = 0;
     readingFile(records, [&] {
       reader->readData(std::move(bytes));
@@ -137,7 +143,7 @@ void Scene::load() {
       staged.layers = readAllLayers(scene->getLayers(), *tileLayers);
       staged.colorBackground = colorBackground;
       staged.retainsAtlases = scene->getRetainAtlases();
-      if (!staged.retainsAtlases) staged.atlases = readAtlases(scene->getAtlasMembers());
+      if (!staged.retainsAtlases) staged.atlases = readAtlases(scene->getAtlasMembers(), &staged.missingAtlases);
     });
   } catch (...) {
     restore();
@@ -154,6 +160,7 @@ void Scene::load() {
   animatedTiles = std::move(staged.animatedTiles);
   retainsAtlases = staged.retainsAtlases;
   atlases = std::move(staged.atlases);
+  missingAtlases = std::move(staged.missingAtlases);
   // Values read from the file (behaviour attribute lists, record values)
   // may point into it: it stays with the scene until the next load.
   reader_ = std::move(reader);

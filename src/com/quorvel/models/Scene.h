@@ -97,8 +97,8 @@ class Scene : public runtime::Object {
   std::shared_ptr<LayerTable> readAllLayers(::vrk::io::VrkDynamicList& list, const TileLayerTable& tileLayers);
   static std::shared_ptr<Background> readColorBackground(const runtime::Dynamic& record);
   // The atlases of the list that are not loaded for all scenes; an atlas
-  // the game does not have is left out with a trace.
-  static std::vector<int32_t> readAtlases(::vrk::io::VrkIntList& list);
+  // the game does not have is left out with a trace (and put in `missing`).
+  static std::vector<int32_t> readAtlases(::vrk::io::VrkIntList& list, std::vector<int32_t>* missing = nullptr);
 
   // ---- the tile file (SceneTiles.cpp)
   // Columns and rows of this scene's tile layers: floor(size / tile size);
@@ -145,6 +145,8 @@ class Scene : public runtime::Object {
   // while unloaded.
   runtime::Dynamic behaviorValues;
   std::vector<int32_t> atlases;
+  // The atlases the scene lists that the game does not have.
+  std::vector<int32_t> missingAtlases;
   bool retainsAtlases = false;
   std::shared_ptr<Wireframes> wireframes;
   std::shared_ptr<JointTable> joints;

@@ -64,7 +64,7 @@ std::shared_ptr<Background> Scene::readColorBackground(const runtime::Dynamic& r
   return nullptr;
 }
 
-std::vector<int32_t> Scene::readAtlases(::vrk::io::VrkIntList& list) {
+std::vector<int32_t> Scene::readAtlases(::vrk::io::VrkIntList& list, std::vector<int32_t>* missing) {
   std::vector<int32_t> out;
   const auto& known = GameModel::get()->atlases;
   for (int32_t i = 0, n = list.length(); i < n; ++i) {
@@ -72,6 +72,7 @@ std::vector<int32_t> Scene::readAtlases(::vrk::io::VrkIntList& list) {
     auto atlas = known.find(id);
     if (atlas == known.end() || !atlas->second) {
       runtime::trace("Scene - the game has no atlas " + std::to_string(id) + "; the scene does not ask for it");
+      if (missing) missing->push_back(id);
       continue;
     }
     if (!atlas->second->allScenes) out.push_back(id);

@@ -3,6 +3,7 @@
 #include "com/quorvel/physics/B2AABB.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2BodyDef.h"
+#include "com/quorvel/physics/B2Contact.h"
 #include "com/quorvel/physics/B2ContactFilter.h"
 #include "com/quorvel/physics/B2ContactListener.h"
 #include "com/quorvel/physics/B2DebugDraw.h"
@@ -10,6 +11,7 @@
 #include "com/quorvel/physics/B2FixtureDef.h"
 #include "com/quorvel/physics/B2JointDef.h"
 #include "com/quorvel/physics/B2JointDefs.h"
+#include "com/quorvel/physics/B2MassData.h"
 #include "com/quorvel/physics/B2World.h"
 #include "com/quorvel/physics/B2WorldManifold.h"
 #include "com/quorvel/physics/collision/CollisionInfo.h"
@@ -28,7 +30,7 @@ void startup() {
   runtime::registerClasses<mc::Mask, mc::Hitbox, mc::Grid, mc::Pixelmask, mc::Masklist, mc::CollisionInfo, B2BodyDef,
                            B2FixtureDef, B2JointDef, B2AnchoredJointDef, B2DistanceJointDef, B2RevoluteJointDef,
                            B2LineJointDef, B2Body, B2Fixture, B2Joint, B2World, B2AABB, B2EdgeShape, B2ContactFilter,
-                           B2ContactListener, B2DebugDraw, B2WorldManifold>();
+                           B2ContactListener, B2DebugDraw, B2WorldManifold, B2Contact, B2MassData>();
   // The contact key counter is not reset: keys never repeat within a run.
   runtime::registerRestart("com.quorvel.models.collision.CollisionInfo", &mc::CollisionInfo::resetStatics);
 }

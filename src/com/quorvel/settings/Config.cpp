@@ -284,9 +284,25 @@ const Dynamic& Config::defines() {
   return table;
 }
 
-void Config::load() {
-  loadFromString(kit::FileSystem::readText(kit::FileSystem::executableFolder() + "config/game-config.json",
-                                           kit::file_limits::CONFIGURATION));
+void Config::load() { loadFromString(readFile()); }
+
+std::string Config::readFile() {
+  const std::string path = kit::FileSystem::executableFolder() + "config/game-config.json";
+  // Said as what it is: the parser would call a missing file "not valid
+  // JSON ... unexpected end of input".
+  if (const std::string why = kit::FileSystem::whyUnreadable(path); !why.empty())
+    runtime::throwText("config/game-config.json " + why + ": the game cannot start without its settings");
+  return kit::FileSystem::readText(path, kit::file_limits::CONFIGURATION);
+}
+
+std::string Config::problemWith(const std::string& key) {
+  for (const auto& entry : TABLE) {
+    if (key != entry.key) continue;
+    const Dynamic value = field(key);
+    const std::string problem = problemOf(entry, value);
+    return problem.empty() ? "" : "\"" + key + "\" " + problem + ", not " + shown(value);
+  }
+  return "";
 }
 
 Dynamic Config::asMap(const Dynamic& object) {
@@ -341,6 +357,9 @@ void Config::removeChangeListener(ChangeListener listener) { std::erase(listener
 ConfigChanges Config::loadFromString(const std::string& source, bool reportChanges) {
   // Parsed before anything is replaced, so a bad text keeps the old settings.
   const Dynamic parsed = parseJson(source, "config/game-config.json");
+  // A text, a number or a list holds no settings at all.
+  if (!parsed.isStringMap())
+    runtime::throwText("config/game-config.json must hold one object of settings, not " + shown(parsed));
   const Dynamic old = s.data;
   s.data = loadMap(parsed, Dynamic::stringMap());
   setStaticFields();

@@ -104,6 +104,14 @@ struct Config : runtime::Object {
   static const runtime::Dynamic& defines();
 
   static void load();
+  // The text of "config/game-config.json" beside the executable; a text
+  // error saying what is wrong with the file when it cannot be read (it is
+  // missing, a folder, empty, ...).
+  static std::string readFile();
+  // What is wrong with the value the last load gave `key`, as the trace
+  // says it ("\"stageWidth\" must be ..., not ..."), or "" when it is usable
+  // or missing.
+  static std::string problemWith(const std::string& key);
   // Replaces the settings; on a load after the first, with `reportChanges`,
   // traces the changed keys, tells the listeners and returns the report.
   static ConfigChanges loadFromString(const std::string& text, bool reportChanges = true);

@@ -96,7 +96,7 @@ TEST_F(BehaviorManagerTest, SameNamedBehavioursBothTakeMessagesToAllButOnlyTheLa
   auto first = added("B");
   auto later = added("B");
   manager->initScripts();
-  ASSERT_EQ(manager->behaviors.size(), 2u);
+  ASSERT_EQ(manager->list().size(), 2u);
   EXPECT_EQ(manager->find("B"), later);
 
   hit(1);

@@ -391,10 +391,10 @@ TEST_F(BehaviorScriptTest, TheStartUpSeamsOfScenesAndActors) {
   quorvel::behavior::BehaviorManager waiting, started;
   quorvel::engine::SceneSwitch::initBehaviors(waiting, instances, Dynamic(engine), engine.get(), false);
   quorvel::engine::SceneSwitch::initBehaviors(started, instances, Dynamic(engine), engine.get(), true);
-  ASSERT_EQ(waiting.behaviors.size(), 1u);
-  EXPECT_FALSE(waiting.behaviors[0]->script);
-  ASSERT_EQ(started.behaviors.size(), 1u);
-  EXPECT_TRUE(started.behaviors[0]->script);
+  ASSERT_EQ(waiting.list().size(), 1u);
+  EXPECT_FALSE(waiting.list()[0]->script);
+  ASSERT_EQ(started.list().size(), 1u);
+  EXPECT_TRUE(started.list()[0]->script);
   EXPECT_EQ(traces.lines(),
             std::vector<std::string>{"Could not init Behavior: Every Type with scripts.Design_4_4_NoSuchClass"});
   waiting.destroy();

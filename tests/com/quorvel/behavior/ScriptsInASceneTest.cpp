@@ -242,8 +242,8 @@ TEST_F(ScriptsInASceneTest, AnActorsScriptListensWhileItsActorLivesAndLeavesEver
   engine->actors.allActors.asIntMap().items[5] = Dynamic(actor);
   actor->initScripts();
 
-  ASSERT_EQ(actor->scripting.behaviors->behaviors.size(), 1u);
-  auto script = std::dynamic_pointer_cast<ActorEvents_5>(actor->scripting.behaviors->behaviors[0]->script);
+  ASSERT_EQ(actor->scripting.behaviors->list().size(), 1u);
+  auto script = std::dynamic_pointer_cast<ActorEvents_5>(actor->scripting.behaviors->list()[0]->script);
   ASSERT_TRUE(script);
   EXPECT_EQ(script->actor, actor);
   EXPECT_EQ(ActorEvents_5::inits, 1);
@@ -270,7 +270,7 @@ TEST_F(ScriptsInASceneTest, StoredValuesReachTheFieldsThatNameThemselvesAndAreRe
   auto engine = start();
   testing_support::TraceCapture traces;
   auto actor = actorWith(engine, "FaceMouse", "scripts.Design_2_2_FaceMouse", {{"initAngle", 45}, {"x", 3}});
-  auto script = std::dynamic_pointer_cast<Design_2_2_FaceMouse>(actor->scripting.behaviors->behaviors[0]->script);
+  auto script = std::dynamic_pointer_cast<Design_2_2_FaceMouse>(actor->scripting.behaviors->list()[0]->script);
   ASSERT_TRUE(script);
   EXPECT_EQ(script->initAngle, 45);
   EXPECT_EQ(script->x, 3);
@@ -288,7 +288,7 @@ TEST_F(ScriptsInASceneTest, WhileItsBehaviourIsDisabledAScriptsListenersAndTasks
   using W = Design_8_8_Watcher;
   auto engine = start();
   auto actor = actorWith(engine, "Watcher", "scripts.Design_8_8_Watcher", {});
-  auto script = std::dynamic_pointer_cast<W>(actor->scripting.behaviors->behaviors[0]->script);
+  auto script = std::dynamic_pointer_cast<W>(actor->scripting.behaviors->list()[0]->script);
   ASSERT_TRUE(script);
   steps(1);
   script->propertyChanged("_Count", Dynamic(1));

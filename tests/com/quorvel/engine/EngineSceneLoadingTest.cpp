@@ -281,11 +281,11 @@ TEST_F(EngineSceneLoadingTest, AnActorAttributeSetToThisActorReadsTheActorTheBeh
   instances.set("4", Dynamic(std::make_shared<quorvel::models::behaviors::BehaviorInstance>(4, values)));
   quorvel::behavior::BehaviorManager manager;
   SceneSwitch::initBehaviors(manager, instances, Dynamic(actor), engine.get(), false);
-  ASSERT_EQ(manager.behaviors.size(), 1u);
-  auto target = manager.behaviors[0]->attributes.get("18").as<quorvel::models::behaviors::Attribute>();
+  ASSERT_EQ(manager.list().size(), 1u);
+  auto target = manager.list()[0]->attributes.get("18").as<quorvel::models::behaviors::Attribute>();
   ASSERT_TRUE(target);
   EXPECT_EQ(target->getRealValue(), Dynamic(actor));
-  manager.behaviors.clear();
+  manager.destroy();
   engine->actors.dropActorTables();
 }
 
@@ -324,8 +324,8 @@ TEST_F(EngineSceneLoadingTest, BehavioursAreBuiltFromTheGameDataAndTheInstancesV
   SceneSwitch::initBehaviors(second, instances, owner, engine.get(), false);
   EXPECT_TRUE(traces.contains("Non-Existent Behavior ID (Init): 99"));
 
-  ASSERT_EQ(first.behaviors.size(), 2u);
-  const auto& events = *first.behaviors[0];
+  ASSERT_EQ(first.list().size(), 2u);
+  const auto& events = *first.list()[0];
   EXPECT_EQ(events.ID, 5);
   EXPECT_EQ(events.name, "ActorEvents_5");
   EXPECT_EQ(events.classname, "scripts.ActorEvents_5");
@@ -335,11 +335,11 @@ TEST_F(EngineSceneLoadingTest, BehavioursAreBuiltFromTheGameDataAndTheInstancesV
   auto names = attribute(events, "2");
   EXPECT_EQ(names->fieldName, "names");
   EXPECT_TRUE(names->value.asArray().items.empty());
-  EXPECT_NE(names->value, attribute(*second.behaviors[0], "2")->value);
+  EXPECT_NE(names->value, attribute(*second.list()[0], "2")->value);
   EXPECT_EQ(names->parent, owner) << "every attribute knows its owner";
   EXPECT_EQ(attribute(events, "1")->value, Dynamic(9));
 
-  const auto& every = *first.behaviors[1];
+  const auto& every = *first.list()[1];
   EXPECT_EQ(every.name, "Every Type");
   EXPECT_FALSE(every.isEvent);
   EXPECT_EQ(attributeKeys(every), std::vector<std::string>{"16"});
@@ -396,8 +396,8 @@ TEST_F(EngineSceneLoadingTest, CleanUpFreesTheOldScenesActorsBodiesBehavioursAnd
     values.set("5", Dynamic(std::make_shared<quorvel::models::behaviors::BehaviorInstance>(5, Dynamic::stringMap())));
     setup.behaviorValues = values;
     auto made = quorvel::models::Actor::create(setup);
-    ASSERT_EQ(made->scripting.behaviors->behaviors.size(), 1u);
-    EXPECT_EQ(made->scripting.behaviors->behaviors[0]->parent.asObject(), made);
+    ASSERT_EQ(made->scripting.behaviors->list().size(), 1u);
+    EXPECT_EQ(made->scripting.behaviors->list()[0]->parent.asObject(), made);
     engine->actors.allActors.asIntMap().items[5] = Dynamic(made);
     auto held = std::make_shared<runtime::Object>();
     engine->listeners.whenUpdatedListeners = listOf([made, held](runtime::Args) {});

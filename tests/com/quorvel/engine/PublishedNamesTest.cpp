@@ -13,9 +13,13 @@
 #include <string>
 #include <vector>
 
+#include <box2d/b2_body.h>
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_fixture.h>
 #include <box2d/b2_polygon_shape.h>
 
 #include "EngineWorldFixture.h"
+#include "com/quorvel/behavior/BehaviorManager.h"
 #include "com/quorvel/engine/EngineStartup.h"
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/graphics/fonts/BitmapFont.h"
@@ -33,6 +37,7 @@
 #include "com/quorvel/models/SoundChannel.h"
 #include "com/quorvel/models/actor/Actor.h"
 #include "com/quorvel/models/actor/Collision.h"
+#include "com/quorvel/models/behaviors/Behavior.h"
 #include "com/quorvel/models/scene/AutotileFormat.h"
 #include "com/quorvel/models/scene/Corners.h"
 #include "com/quorvel/models/scene/Layer.h"
@@ -40,9 +45,11 @@
 #include "com/quorvel/models/scene/TileLayer.h"
 #include "com/quorvel/models/scene/Tileset.h"
 #include "com/quorvel/physics/B2BodyDef.h"
+#include "com/quorvel/physics/B2Contact.h"
 #include "com/quorvel/physics/B2ContactFilter.h"
 #include "com/quorvel/physics/B2ContactListener.h"
 #include "com/quorvel/physics/B2FixtureDef.h"
+#include "com/quorvel/physics/B2MassData.h"
 #include "com/quorvel/physics/B2World.h"
 #include "com/quorvel/physics/B2WorldManifold.h"
 #include "com/quorvel/physics/collision/Hitbox.h"
@@ -1285,6 +1292,16 @@ TEST_F(PublishedNamesTest, WritesOfTheWrongKindAreRefusedWithATextError) {
   const auto model = kept.model;
   auto tiles = std::make_shared<TileLayer>(1, 16, 16, 2, 2);
   const Dynamic tile(plainTile());
+  const Dynamic box(actor(80, 3, 0, 0));
+  const Dynamic manager = make("com.quorvel.behavior.BehaviorManager");
+  const Dynamic destroyed = make("com.quorvel.behavior.BehaviorManager");
+  destroyed.callMethod("destroy", {});
+  // A map of one entry, under the name "walk".
+  auto shapesOf = [](const Dynamic& entry) {
+    Dynamic map = Dynamic::stringMap();
+    map.asStringMap().items["walk"] = entry;
+    return map;
+  };
   struct Case {
     Dynamic subject;
     const char* field;
@@ -1346,6 +1363,41 @@ TEST_F(PublishedNamesTest, WritesOfTheWrongKindAreRefusedWithATextError) {
        "Field _alpha of com.quorvel.graphics.fonts.Label wants a Float, not a String"},
       {Dynamic(engine->channels.at(0)), "channelNum", Dynamic(32),
        "Field channelNum of com.quorvel.models.SoundChannel wants 0 to 31, not 32"},
+      {Dynamic(engine->root), "maskLayer", sprite(),
+       "Field maskLayer of com.quorvel.EngineRoot wants a " + classOf(kit::Shape::staticClass()) + ", not a " +
+           spriteClass},
+      {Dynamic(engine->root), "maskLayer", Dynamic(), "Field maskLayer of com.quorvel.EngineRoot cannot be null"},
+      {Dynamic(engine->root), "maskLayer", Dynamic(engine->colorLayer),
+       "Field maskLayer of com.quorvel.EngineRoot cannot take another of the engine's display objects"},
+      {box, "contacts", Dynamic::intMap(),
+       "Field contacts of com.quorvel.models.Actor cannot be written: the physics world keeps it"},
+      {box, "regionContacts", Dynamic::intMap(),
+       "Field regionContacts of com.quorvel.models.Actor cannot be written: the physics world keeps it"},
+      {box, "collisions", Dynamic::intMap(),
+       "Field collisions of com.quorvel.models.Actor cannot be written: the physics world keeps it"},
+      {box, "simpleCollisions", Dynamic::intMap(),
+       "Field simpleCollisions of com.quorvel.models.Actor cannot be written: the physics world keeps it"},
+      {box, "md", Dynamic("heavy"),
+       "Field md of com.quorvel.models.Actor wants a com.quorvel.physics.B2MassData, not a String"},
+      {box, "shapeMap", Dynamic::array(), "Field shapeMap of com.quorvel.models.Actor wants a StringMap, not an Array"},
+      {box, "shapeMap", shapesOf(Dynamic::array({Dynamic(tile)})),
+       "Field shapeMap of com.quorvel.models.Actor wants a com.quorvel.physics.B2FixtureDef, not a "
+       "com.quorvel.models.scene.Tile"},
+      {box, "shapeMap", shapesOf(Dynamic(3)),
+       "Field shapeMap of com.quorvel.models.Actor wants an Array of com.quorvel.physics.B2FixtureDef or a "
+       "com.quorvel.models.collision.Mask, not an Int"},
+      {manager, "behaviors", Dynamic::array({tile}),
+       "Field behaviors of com.quorvel.behavior.BehaviorManager wants a com.quorvel.behavior.Behavior, not a "
+       "com.quorvel.models.scene.Tile"},
+      {manager, "behaviors", Dynamic(),
+       "Field behaviors of com.quorvel.behavior.BehaviorManager wants an Array, not null"},
+      {manager, "cache", Dynamic::array(),
+       "Field cache of com.quorvel.behavior.BehaviorManager wants a StringMap, not an Array"},
+      {manager, "cache", shapesOf(Dynamic()), "Field cache of com.quorvel.behavior.BehaviorManager cannot be null"},
+      {destroyed, "behaviors", Dynamic::array(),
+       "Field behaviors of com.quorvel.behavior.BehaviorManager cannot be written: the manager is destroyed"},
+      {destroyed, "cache", Dynamic::stringMap(),
+       "Field cache of com.quorvel.behavior.BehaviorManager cannot be written: the manager is destroyed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " := " + c.value.toString());
@@ -1445,6 +1497,246 @@ TEST_F(PublishedNamesTest, WritesFromInsideTheDrawingPassOrTheWorldStepAreRefuse
   WorldWriter::engine = Dynamic();
   EXPECT_EQ(WorldWriter::refusal, "Field world of com.quorvel.Engine cannot be written while the world steps");
   EXPECT_EQ(engine->physics.world, before);
+}
+
+// The root's letterbox mask, an actor's contact, collision and shape
+// tables and its mass data, and a behaviour manager's list and name map:
+// each read gives the live objects, each write takes effect.
+TEST_F(PublishedNamesTest, MasksTablesAndBehavioursByNameAreTheLiveOnes) {
+  using namespace written_fields;
+  auto& e = *engine;
+  const KeptGameModel kept;
+  models::GameModel::collisionMap().assign(4, std::vector<bool>(4, true));
+
+  // Two boxes that touch once the world has stepped.
+  auto box = actor(70, 3, 0, 0), other = actor(71, 3, 5, 0);
+  e.physics.world->step();
+  ASSERT_EQ(box->contactCount, 1);
+  const auto [key, contact] = *box->contacts.begin();
+  const auto contactKey = static_cast<int32_t>(key);
+  box->regionContacts.insert_or_assign(key, contact);  // as a region's contact is kept
+  Dynamic heldContact;
+  auto isTheContact = [&](const Dynamic& table) {
+    ASSERT_TRUE(table.isIntMap());
+    ASSERT_EQ(table.asIntMap().items.size(), 1u);
+    const Dynamic c = table.asIntMap().items.at(contactKey);
+    EXPECT_EQ(c.get("key"), Dynamic(contactKey));
+    EXPECT_EQ(c.callMethod("isTouching", {}), Dynamic(true));
+    const std::vector<const void*> owners = {c.callMethod("getFixtureA", {}).callMethod("getUserData", {}).identity(),
+                                             c.callMethod("getFixtureB", {}).callMethod("getUserData", {}).identity()};
+    EXPECT_TRUE(owners == (std::vector<const void*>{box.get(), other.get()}) ||
+                owners == (std::vector<const void*>{other.get(), box.get()}));
+    heldContact = c;
+  };
+  const Dynamic record = make("com.quorvel.models.actor.Collision");
+  const Dynamic mass = make("com.quorvel.physics.B2MassData");
+  mass.set("mass", Dynamic(3.0));
+  mass.set("I", Dynamic(2.0));
+  auto walkDef = std::make_shared<physics::B2FixtureDef>();
+  walkDef->setShape(std::make_shared<b2PolygonShape>(*static_cast<const b2PolygonShape*>(
+      box->core.body->body()->GetFixtureList()->GetShape())));  // the body's own box
+  auto otherDef = std::make_shared<physics::B2FixtureDef>();
+  auto circle = std::make_shared<b2CircleShape>();
+  circle->m_radius = 4;
+  otherDef->setShape(circle);
+  auto mapOf = [](std::vector<std::pair<std::string, Dynamic>> entries) {
+    Dynamic map = Dynamic::stringMap();
+    for (auto& [name, value] : entries) map.asStringMap().items[name] = value;
+    return map;
+  };
+  const Dynamic mask = make("com.quorvel.models.collision.Hitbox", {Dynamic(4), Dynamic(6)});
+
+  // A behaviour manager with one behaviour; a second waits, disabled.
+  auto behaviour = [](const std::string& name, bool enabled) {
+    return Dynamic(std::make_shared<models::behaviors::Behavior>(Dynamic(), std::weak_ptr<runtime::Object>(), 1, name,
+                                                                 "", enabled, false, Dynamic::stringMap(), "scene",
+                                                                 false));
+  };
+  const Dynamic manager = make("com.quorvel.behavior.BehaviorManager");
+  const Dynamic first = behaviour("First", true), second = behaviour("Second", false);
+  manager.callMethod("add", std::vector<Dynamic>{first});
+  const Dynamic replacing = Dynamic::array({second});
+  const Dynamic renaming = mapOf({{"Only", first}});
+  auto call = [](const Dynamic& m, const char* operation, const Dynamic& argument) {
+    return m.callMethod(operation, std::vector<Dynamic>{argument});
+  };
+
+  const auto firstMask = std::make_shared<kit::Shape>(), secondMask = std::make_shared<kit::Shape>();
+  e.root->maskLayer = nullptr;
+  const std::vector<ClassNames> classes = {
+      {"com.quorvel.EngineRoot",
+       [&] { return Dynamic(e.root); },
+       {
+           {"maskLayer",
+            Access::Write,
+            false,
+            {Dynamic(firstMask)},
+            [&](auto&, const Dynamic&) {
+              EXPECT_EQ(childrenOf(*e.root).back(), firstMask.get()) << "a root without one shows it on top";
+            }},
+           {"maskLayer",
+            Access::Write,
+            false,
+            {Dynamic(secondMask)},
+            [&](auto&, const Dynamic&) {
+              EXPECT_EQ(childrenOf(*e.root).back(), secondMask.get()) << "in the old one's place";
+              EXPECT_EQ(firstMask->parent(), nullptr);
+              EXPECT_EQ(e.root->numChildren(), 7);
+            }},
+           {"maskLayer",
+            Access::Read,
+            false,
+            {},
+            [&](auto&, const Dynamic& v) { EXPECT_EQ(v.identity(), secondMask.get()); }},
+       }},
+      {"com.quorvel.models.Actor",
+       [&] { return Dynamic(box); },
+       {
+           {"contacts", Access::Read, false, {}, [&](auto&, const Dynamic& v) { isTheContact(v); }},
+           {"regionContacts", Access::Read, false, {}, [&](auto&, const Dynamic& v) { isTheContact(v); }},
+           {"handleCollisions", Access::Call},
+           {"collisions",
+            Access::Read,
+            false,
+            {},
+            [&](auto&, const Dynamic& v) {
+              ASSERT_TRUE(v.isIntMap());
+              EXPECT_EQ(v.asIntMap().items.at(contactKey).get("otherActor").identity(), other.get());
+            }},
+           {"addCollision", Access::Call, false, {record}},
+           {"simpleCollisions",
+            Access::Read,
+            false,
+            {},
+            [&](auto&, const Dynamic& v) {
+              ASSERT_TRUE(v.isIntMap());
+              ASSERT_EQ(v.asIntMap().items.size(), 1u);
+              EXPECT_EQ(v.asIntMap().items.begin()->second.identity(), record.identity());
+            }},
+           {"md",
+            Access::Write,
+            false,
+            {mass},
+            [&](const Dynamic& a, const Dynamic& v) {
+              EXPECT_EQ(v.identity(), mass.identity());
+              EXPECT_FLOAT_EQ(box->core.body->body()->GetMass(), 3) << "the body's mass, as setMass sets it";
+              EXPECT_EQ(a.callMethod("getAngularMass", {}), Dynamic(2.0));
+            }},
+           {"md",
+            Access::Read,
+            false,
+            {},
+            [&](const Dynamic& a, const Dynamic& v) {
+              v.set("mass", Dynamic(5.0));
+              EXPECT_EQ(a.callMethod("getMass", {}), Dynamic(5.0)) << "the actor's own mass data";
+              a.set("md", v);
+              EXPECT_FLOAT_EQ(box->core.body->body()->GetMass(), 5);
+            }},
+           {"shapeMap",
+            Access::Write,
+            false,
+            {mapOf({{"walk", Dynamic::array({Dynamic(walkDef)})}, {"hit", mask}})},
+            [&](const Dynamic& a, const Dynamic& v) {
+              EXPECT_EQ(v.get("walk").at(0).identity(), walkDef.get());
+              EXPECT_EQ(v.get("hit").identity(), mask.identity());
+              a.set("defaultAnim", Dynamic("walk"));
+              EXPECT_EQ(a.callMethod("defaultShapeChanged", {}), Dynamic(false)) << "the body has the walk's box";
+            }},
+           {"shapeMap",
+            Access::Write,
+            false,
+            {mapOf({{"walk", Dynamic::array({Dynamic(otherDef)})}})},
+            [&](const Dynamic& a, const Dynamic&) {
+              EXPECT_EQ(a.callMethod("defaultShapeChanged", {}), Dynamic(true)) << "the walk is a circle now";
+            }},
+       }},
+      {"com.quorvel.behavior.BehaviorManager",
+       [&] { return manager; },
+       {
+           {"behaviors",
+            Access::Read,
+            false,
+            {},
+            [&](const Dynamic& m, const Dynamic& v) {
+              EXPECT_EQ(v.at(0).identity(), first.identity());
+              v.asArray().items.push_back(second);  // in place: the manager's own list
+              m.callMethod("enableAll", {});
+              EXPECT_EQ(second.get("enabled"), Dynamic(true));
+              EXPECT_EQ(m.get("behaviors").identity(), v.identity());
+            }},
+           {"cache",
+            Access::Read,
+            false,
+            {},
+            [&](const Dynamic& m, const Dynamic& v) {
+              EXPECT_EQ(v.get("First").identity(), first.identity());
+              v.asStringMap().items["Later"] = second;
+              EXPECT_EQ(call(m, "hasBehavior", Dynamic("Later")), Dynamic(true));
+              EXPECT_EQ(m.get("cache").identity(), v.identity());
+            }},
+           {"behaviors",
+            Access::Write,
+            false,
+            {replacing},
+            [&](const Dynamic& m, const Dynamic& v) {
+              EXPECT_EQ(v.identity(), replacing.identity());
+              call(m, "disableBehavior", Dynamic("Later"));
+              m.callMethod("enableAll", {});
+              EXPECT_EQ(second.get("enabled"), Dynamic(true)) << "the written list is the one walked";
+            }},
+           {"cache",
+            Access::Write,
+            false,
+            {renaming},
+            [&](const Dynamic& m, const Dynamic& v) {
+              EXPECT_EQ(v.identity(), renaming.identity());
+              EXPECT_EQ(call(m, "hasBehavior", Dynamic("Only")), Dynamic(true));
+              EXPECT_EQ(call(m, "hasBehavior", Dynamic("First")), Dynamic(false));
+            }},
+       }},
+  };
+  for (const ClassNames& names : classes) walk(names);
+
+  // A contact a script kept reads as ended once the boxes part, and never
+  // reaches the freed contact.
+  other->core.body->body()->SetTransform(b2Vec2(100, 100), 0);
+  box->regionContacts.clear();
+  for (int i = 0; i < 3 && box->contactCount > 0; ++i) e.physics.world->step();
+  ASSERT_EQ(box->contactCount, 0);
+  EXPECT_EQ(heldContact.get("key"), Dynamic(contactKey));
+  EXPECT_EQ(heldContact.callMethod("isTouching", {}), Dynamic(false));
+  EXPECT_TRUE(heldContact.callMethod("getFixtureA", {}).isNull());
+  EXPECT_TRUE(heldContact.callMethod("getFixtureB", {}).isNull());
+}
+
+// The root's mask, like the engine's own layers, stays while the frame is
+// drawn and while a transition runs, which draw over it.
+TEST_F(PublishedNamesTest, TheRootsMaskIsNotWrittenWhileDrawingOrInATransition) {
+  using namespace written_fields;
+  const Dynamic root(engine->root);
+  const auto mask = std::make_shared<kit::Shape>();
+  root.set("maskLayer", Dynamic(mask));
+  auto refusal = [&] {
+    return testing_support::errorOf([&] { root.set("maskLayer", Dynamic(std::make_shared<kit::Shape>())); });
+  };
+  std::string whileDrawn;
+  engine->listeners.whenDrawingListeners = listOf([&](runtime::Args) { whileDrawn = refusal(); });
+  engine->mainLoop.draw();
+  EXPECT_EQ(whileDrawn, "Field maskLayer of com.quorvel.EngineRoot cannot be written while the frame is drawn");
+  engine->listeners.whenDrawingListeners = Dynamic::array();
+  auto leave = std::make_shared<graphics::transitions::Transition>(1.0);
+  leave->active = true;
+  engine->scenes.leave = leave;
+  EXPECT_EQ(refusal(), "Field maskLayer of com.quorvel.EngineRoot cannot be written while a transition runs");
+  engine->scenes.leave = nullptr;
+  EXPECT_EQ(engine->root->maskLayer, mask);
+
+  // A root the engine does not show only keeps it.
+  auto spare = std::make_shared<engine_testing::TestRoot>();
+  Dynamic(spare).set("maskLayer", Dynamic(mask));
+  EXPECT_EQ(spare->maskLayer, mask);
+  EXPECT_EQ(spare->numChildren(), 0);
+  EXPECT_EQ(mask->parent(), engine->root.get());
 }
 
 }  // namespace

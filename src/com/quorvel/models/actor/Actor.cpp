@@ -192,11 +192,7 @@ void Actor::makeBodyFromDefinition(const std::shared_ptr<physics::B2BodyDef>& de
   placeholder.setShape(box);
   placeholder.def.density = 0.1f;
   world->createFixture(*core.body, placeholder);
-  b2MassData data{};
-  data.mass = physics::toB2Float(def->mass);
-  data.I = physics::toB2Float(def->aMass);
-  data.center.SetZero();
-  bodyState.md = data;
+  bodyState.md = std::make_shared<physics::B2MassData>(physics::toB2Float(def->mass), physics::toB2Float(def->aMass));
   core.body->setMassData(def->mass, def->aMass);
   bodyState.bodyScale = std::make_shared<kit::Point>(1, 1);
 }

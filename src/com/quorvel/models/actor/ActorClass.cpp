@@ -17,8 +17,12 @@
 #include "com/quorvel/models/scene/ShapeValues.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2BodyDef.h"
+#include "com/quorvel/physics/B2Contact.h"
+#include "com/quorvel/physics/B2FixtureDef.h"
+#include "com/quorvel/physics/B2MassData.h"
 #include "com/quorvel/physics/B2WorldManifold.h"
 #include "com/quorvel/physics/collision/Mask.h"
+#include "runtime/CheckedValue.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
 
@@ -43,10 +47,12 @@ void storeByClass(std::shared_ptr<T>& slot, const Dynamic& v) {
   slot = v.isObject() ? std::dynamic_pointer_cast<T>(v.asObject()) : nullptr;
 }
 
-template <class Table>
-Dynamic contactKeys(const Table& table) {
+// The world's contacts by key, each as an object a script may keep (it
+// reads as ended once the contact is gone).
+Dynamic contactTable(const physics::ContactTable& table) {
   Dynamic out = Dynamic::intMap();
-  for (const auto& [key, value] : table) out.asIntMap().items[static_cast<int32_t>(key)] = Dynamic();
+  for (const auto& [key, contact] : table)
+    out.asIntMap().items[static_cast<int32_t>(key)] = Dynamic(std::make_shared<physics::B2Contact>(contact, key));
   return out;
 }
 
@@ -54,6 +60,15 @@ Dynamic collisionTable(const physics::CollisionTable& table) {
   Dynamic out = Dynamic::intMap();
   for (const auto& [key, value] : table) out.asIntMap().items[static_cast<int32_t>(key)] = Dynamic(value);
   return out;
+}
+
+// The contact and collision tables are the physics world's: its contact
+// listener adds and ends their entries, keeps the counts beside them and
+// hands their records back to the pool, so a table put in their place
+// would hold contacts it never ends and records pooled twice.
+[[noreturn]] void refuseWorldTable(const Actor& a, const char* field) {
+  runtime::throwText("Field " + std::string(field) + " of " + a.getClass().name() +
+                     " cannot be written: the physics world keeps it");
 }
 
 template <class T>
@@ -83,6 +98,43 @@ void mapInto(const Dynamic& v, tsl::ordered_map<std::string, std::shared_ptr<T>>
   map.clear();
   if (!v.isStringMap()) return;
   for (const auto& [key, value] : v.asStringMap().items) map[key] = value.template as<T>();
+}
+
+// An animation's shapes by its name: in normal physics the fixture
+// definitions its fixtures are built from, else its mask list.
+Dynamic shapeMapValue(const tsl::ordered_map<std::string, ActorShape>& map) {
+  Dynamic out = Dynamic::stringMap();
+  for (const auto& [name, shapes] : map)
+    out.asStringMap().items[name] = shapes.mask ? Dynamic(shapes.mask) : arrayOf(shapes.fixtures);
+  return out;
+}
+
+// A written shape map, each entry checked: an array of fixture definitions
+// (the fixtures an animation switch builds in normal physics) or a mask
+// (the one it takes in simple physics).
+tsl::ordered_map<std::string, ActorShape> shapeMapFrom(const Actor& a, const Dynamic& v) {
+  const runtime::Class& owner = a.getClass();
+  if (!v.isStringMap()) runtime::throwWrongValue(owner, "shapeMap", "a StringMap", v);
+  tsl::ordered_map<std::string, ActorShape> map;
+  for (const auto& [name, shapes] : v.asStringMap().items) {
+    ActorShape entry;
+    if (shapes.isArray()) {
+      runtime::checkedList<std::shared_ptr<physics::B2FixtureDef>>(owner, "shapeMap", shapes, runtime::Nulls::refused,
+                                                                   [&](std::shared_ptr<physics::B2FixtureDef> def) {
+                                                                     entry.shapes.push_back(def->shape());
+                                                                     entry.fixtures.push_back(std::move(def));
+                                                                   });
+    } else {
+      entry.mask = shapes.isObject() ? std::dynamic_pointer_cast<physics::collision::Mask>(shapes.asObject()) : nullptr;
+      if (!entry.mask)
+        runtime::throwWrongValue(
+            owner, "shapeMap",
+            "an Array of com.quorvel.physics.B2FixtureDef or a " + physics::collision::Mask::staticClass().name(),
+            shapes);
+    }
+    map[name] = std::move(entry);
+  }
+  return map;
 }
 
 // The engine behind an engine object scripts hold: the seam of the engine
@@ -221,16 +273,11 @@ void describeTweensAndDrawing(runtime::ClassBuilder<Actor>& c) {
           [](Drawing& a, const Dynamic& v) { mapInto(v, a.animationMap); })
       .property(
           "sprite", [](Drawing& a) { return a.sprite; },
-          [](Drawing& a, const Dynamic& v) { storeByClass(a.sprite, v); })
-      .property(
-          "shapeMap",
-          [](Drawing& a) {
-            // The simple masks travel by name; Box2D shapes do not.
-            Dynamic out = Dynamic::stringMap();
-            for (const auto& [key, value] : a.shapeMap) out.asStringMap().items[key] = Dynamic(value.mask);
-            return out;
-          },
-          [](Drawing&, const Dynamic&) {})
+          [](Drawing& a, const Dynamic& v) { storeByClass(a.sprite, v); });
+  c.property(
+      "shapeMap", [](A& a) { return shapeMapValue(a.drawing.shapeMap); },
+      [](A& a, const Dynamic& v) { a.drawing.shapeMap = shapeMapFrom(a, v); });
+  c.part(&A::drawing)
       .property(
           "originMap", [](Drawing& a) { return mapOf(a.originMap); },
           [](Drawing& a, const Dynamic& v) { mapInto(v, a.originMap); })
@@ -320,29 +367,29 @@ void describeMotionBodyAndMasks(runtime::ClassBuilder<Actor>& c) {
   c.part(&A::bodyState)
       .property(
           "bodyDef", [](BodyState& a) { return a.bodyDef; },
-          [](BodyState& a, const Dynamic& v) { storeByClass(a.bodyDef, v); })
-      .property(
-          "md",
-          [](BodyState& a) {
-            if (!a.md) return Dynamic();
-            Dynamic out = Dynamic::stringMap();
-            out.asStringMap().items["mass"] = Dynamic(static_cast<double>(a.md->mass));
-            out.asStringMap().items["I"] = Dynamic(static_cast<double>(a.md->I));
-            return out;
-          },
-          [](BodyState& a, const Dynamic& v) {
-            if (v.isNull()) a.md.reset();
-          })
+          [](BodyState& a, const Dynamic& v) { storeByClass(a.bodyDef, v); });
+  // The actor's own mass data; a write is the body's mass from then on, as
+  // setMass makes it (null: the body keeps the mass it has).
+  c.checkedProperty<physics::B2MassDataPtr>(
+      "md", runtime::Nulls::allowed, [](A& a) { return a.bodyState.md; },
+      [](A& a, const physics::B2MassDataPtr& v) {
+        if (v && a.core.physicsMode == A::NORMAL_PHYSICS && a.core.body) a.core.body->setMassData(v->mass, v->I);
+        a.bodyState.md = v;
+      });
+  c.part(&A::bodyState)
       .property(
           "bodyScale", [](BodyState& a) { return a.bodyScale; },
           [](BodyState& a, const Dynamic& v) { storeByClass(a.bodyScale, v); });
   c.part(&A::core).field("handlesCollisions", &Core::handlesCollisions);
   c.property(
-       "contacts", [](A& a) { return contactKeys(a.contacts); }, [](A&, const Dynamic&) {})
+       "contacts", [](A& a) { return contactTable(a.contacts); },
+       [](A& a, const Dynamic&) { refuseWorldTable(a, "contacts"); })
       .property(
-          "regionContacts", [](A& a) { return contactKeys(a.regionContacts); }, [](A&, const Dynamic&) {})
+          "regionContacts", [](A& a) { return contactTable(a.regionContacts); },
+          [](A& a, const Dynamic&) { refuseWorldTable(a, "regionContacts"); })
       .property(
-          "collisions", [](A& a) { return collisionTable(a.collisions); }, [](A&, const Dynamic&) {});
+          "collisions", [](A& a) { return collisionTable(a.collisions); },
+          [](A& a, const Dynamic&) { refuseWorldTable(a, "collisions"); });
   c.part(&A::bodyState)
       .property(
           "dummy", [](BodyState& a) { return pointOf(a.dummy.x, a.dummy.y); },
@@ -371,10 +418,11 @@ void describeMotionBodyAndMasks(runtime::ClassBuilder<Actor>& c) {
       .field("_moveX", &Masks::_moveX)
       .field("_moveY", &Masks::_moveY)
       .property(
-          "_point", [](Masks& a) { return a._point; }, [](Masks& a, const Dynamic& v) { storeByClass(a._point, v); })
-      .property(
-          "simpleCollisions", [](Masks& a) { return collisionTable(a.simpleCollisions); },
-          [](Masks&, const Dynamic&) {})
+          "_point", [](Masks& a) { return a._point; }, [](Masks& a, const Dynamic& v) { storeByClass(a._point, v); });
+  c.property(
+      "simpleCollisions", [](A& a) { return collisionTable(a.masks.simpleCollisions); },
+      [](A& a, const Dynamic&) { refuseWorldTable(a, "simpleCollisions"); });
+  c.part(&A::masks)
       .property(
           "collidedList", [](Masks& a) { return arrayOf(a.collidedList); },
           [](Masks& a, const Dynamic& v) { arrayInto(v, a.collidedList); })

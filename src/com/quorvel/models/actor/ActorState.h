@@ -14,7 +14,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +23,7 @@
 #include <tsl/ordered_map.h>
 
 #include "com/quorvel/models/actor/ActorShape.h"
+#include "com/quorvel/physics/B2MassData.h"
 #include "com/quorvel/physics/ContactActor.h"
 #include "runtime/Dynamic.h"
 
@@ -82,8 +82,11 @@ struct ActorCore {
   bool ignoreGravity = false;
   bool handlesCollisions = false;  // its contacts become collision records; off in minimal physics
   bool updateMatrix = false;       // the transform is rebuilt at the next drawing pass
-  int32_t mouseState = 0;          // pointer over and buttons, moved on each update
-  int32_t activeAngleTweens = 0;   // running tweens: while > 0 the update follows them
+  // A click pressed and released within one step showed its press (3): its
+  // release (5) is shown on the next update.
+  bool releaseDue = false;
+  int32_t mouseState = 0;         // pointer over and buttons, moved on each update
+  int32_t activeAngleTweens = 0;  // running tweens: while > 0 the update follows them
   int32_t activePositionTweens = 0;
   std::shared_ptr<physics::B2Body> body;  // under normal physics
   std::shared_ptr<graphics::BitmapAnimation> currAnimation;
@@ -240,7 +243,7 @@ struct ActorScripting {
 // body itself is ActorCore's.
 struct ActorBodyState {
   std::shared_ptr<physics::B2BodyDef> bodyDef;  // the definition the body was made from
-  std::optional<b2MassData> md;                 // mass given by the definition, kept across fixture rebuilds
+  std::shared_ptr<physics::B2MassData> md;      // mass given by the definition, kept across fixture rebuilds
   std::shared_ptr<kit::Point> bodyScale;        // the scale the body was last scaled to
   // contacts, regionContacts, collisions, contactCount and collisionsCount
   // are ContactActor's.

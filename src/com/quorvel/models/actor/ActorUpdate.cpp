@@ -73,9 +73,19 @@ void Actor::updateMouseState() {
       core.mouseState = 3;
     else if (pointer.mouseDown)
       core.mouseState = 4;
-    if (pointer.mouseReleased) core.mouseState = 5;
+    // A press and its release within one step (a tap on a touchpad) would
+    // show only the release, and a button that acts on the press would miss
+    // the click: the press shows now, the release on the next update.
+    const bool tapped = pointer.mousePressed && pointer.mouseReleased && !pointer.mouseDown && !core.releaseDue;
+    if (tapped) {
+      core.releaseDue = true;
+    } else if (pointer.mouseReleased || core.releaseDue) {
+      core.mouseState = 5;
+      core.releaseDue = false;
+    }
   } else if (core.mouseState > 0 && !over) {
     core.mouseState = -1;
+    core.releaseDue = false;
   } else if (core.mouseState == -1 && !over) {
     core.mouseState = 0;
   }

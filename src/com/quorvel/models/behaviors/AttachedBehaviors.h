@@ -41,9 +41,8 @@ class AttachedBehaviors : public runtime::Object {
   // The behaviours' live scripts in list order, as objects (an owner
   // pauses and resumes their tweens with its own).
   virtual std::vector<runtime::ObjectPtr> scripts() const = 0;
-
-  // In the order they were added; empty once destroyed.
-  std::vector<std::shared_ptr<Behavior>> behaviors;
+  // The behaviours in the order they were added; none once destroyed.
+  virtual std::vector<std::shared_ptr<Behavior>> list() const = 0;
 };
 
 // A new, empty list; defined by the behaviour runtime.

@@ -1,0 +1,212 @@
+// The real game on a machine that works against it from outside its files:
+// a full disk under the GL shader cache, output that nobody reads or that
+// may not grow, standard streams left closed, and no display at all. The
+// game either runs (and then obeys SIGTERM with status 0) or ends at once
+// with an error and status 255; a signal never ends it.
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "GameFolder.h"
+#include "app/ChildProcess.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using robust_testing::GameFolder;
+using robust_testing::OwnDisplay;
+
+class HostileMachineTest : public ::testing::Test {
+ protected:
+  // The game started headless (or on `display`), with `inChild` run just
+  // before it starts.
+  std::optional<app_testing::ChildProcess> start(const std::function<void()>& inChild,
+                                                 std::vector<std::pair<std::string, std::string>> environment = {},
+                                                 const std::string& display = "") {
+    environment.push_back({"SDL_VIDEODRIVER", display.empty() ? "offscreen" : ""});
+    environment.push_back({"DISPLAY", display});
+    environment.push_back({"WAYLAND_DISPLAY", ""});
+    environment.push_back({"ALSOFT_DRIVERS", "null"});
+    std::optional<app_testing::ChildProcess> game;
+    robust_testing::withEnvironment(
+        environment, [&] { game.emplace(folder.executable().string(), folder.root().string(), log(), inChild); });
+    return game;
+  }
+  std::string log() const { return (folder.root() / "stderr.txt").string(); }
+
+  // The game is still running a while after its start, and SIGTERM then
+  // ends it with status 0.
+  static void expectRunsAndEndsOnRequest(app_testing::ChildProcess& game, const std::string& what) {
+    const int status = game.wait(4s);
+    ASSERT_EQ(status, -2000) << what << ": ended with " << status << " (-1000 - signal)\n" << game.errorOutput();
+    game.terminate();
+    EXPECT_EQ(game.wait(2s), 0) << what << "\n" << game.errorOutput();
+  }
+
+  GameFolder folder;
+};
+
+// A private mount namespace with a full tmpfs of 64 KiB at `at`; false
+// (with errno) when this machine does not allow one.
+bool mountFullDisk(const std::string& at) {
+  if (unshare(CLONE_NEWNS) != 0) return false;
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+  if (mount("tmpfs", at.c_str(), "tmpfs", 0, "size=64k") != 0) return false;
+  std::ofstream fill(at + "/fill", std::ios::binary);
+  const std::string block(4096, 'x');
+  for (int i = 0; i < 64 && fill; ++i) fill.write(block.data(), static_cast<std::streamsize>(block.size()));
+  return true;
+}
+
+constexpr int NO_NAMESPACE = 125;
+
+TEST_F(HostileMachineTest, AFullDiskUnderTheShaderCacheDoesNotKillTheGame) {
+  const auto cache = folder.root() / "cache";
+  robust_testing::fs::create_directories(cache);
+  // Whether this machine lets a test make a mount namespace of its own.
+  const pid_t probe = fork();
+  if (probe == 0) _exit(mountFullDisk(cache.string()) ? 0 : NO_NAMESPACE);
+  int probed = 0;
+  waitpid(probe, &probed, 0);
+  if (!WIFEXITED(probed) || WEXITSTATUS(probed) != 0)
+    GTEST_SKIP() << "this machine allows no private mount namespace with a tmpfs (unshare -m needs CAP_SYS_ADMIN)";
+
+  auto game = start(
+      [&] {
+        if (!mountFullDisk(cache.string())) _exit(NO_NAMESPACE);
+      },
+      {{"XDG_CACHE_HOME", cache.string()},
+       {"MESA_SHADER_CACHE_DIR", ""},
+       {"MESA_GLSL_CACHE_DIR", ""},
+       {"MESA_SHADER_CACHE_DISABLE", ""}});
+  expectRunsAndEndsOnRequest(*game, "a full disk under the shader cache");
+}
+
+TEST_F(HostileMachineTest, OutputThatCannotBeWrittenDoesNotEndTheGame) {
+  const struct {
+    const char* what;
+    std::function<void()> inChild;
+  } cases[] = {
+      {"standard error a pipe nobody reads",
+       [] {
+         int ends[2];
+         if (pipe(ends) != 0) _exit(124);
+         ::close(ends[0]);
+         dup2(ends[1], STDERR_FILENO);
+         dup2(ends[1], STDOUT_FILENO);
+       }},
+      {"standard error a file that may not grow",
+       [] {
+         const rlimit none{0, 0};
+         setrlimit(RLIMIT_FSIZE, &none);
+       }},
+  };
+  for (const auto& c : cases) {
+    auto game = start(c.inChild);
+    expectRunsAndEndsOnRequest(*game, c.what);
+  }
+}
+
+// What the descriptor `fd` of process `pid` is open on.
+std::string openOn(pid_t pid, int fd) {
+  std::error_code failed;
+  return robust_testing::fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd), failed)
+      .string();
+}
+
+TEST_F(HostileMachineTest, StandardStreamsLeftClosedAreNotTakenByTheGamesOwnFiles) {
+  OwnDisplay display;
+  std::vector<std::string> displays = {""};
+  if (display.running()) displays.push_back(display.name());
+  for (const std::string& on : displays) {
+    const std::string what = on.empty() ? "headless" : "on an X display";
+    auto game = start([] { ::close(STDIN_FILENO), ::close(STDOUT_FILENO), ::close(STDERR_FILENO); }, {}, on);
+    // Past the display's connection and the data files' first reads.
+    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(game->running()) << what;
+    // Neither the display's connection nor a file of the game's may hold a
+    // number the trace is written to.
+    for (int fd = 0; fd <= 2; ++fd) EXPECT_EQ(openOn(game->pid(), fd), "/dev/null") << what << ": descriptor " << fd;
+    game->terminate();
+    EXPECT_EQ(game->wait(2s), 0) << what;
+  }
+}
+
+TEST_F(HostileMachineTest, NoDisplayAtAllIsAClearError) {
+  // Neither an X nor a Wayland display, and no video driver asked for.
+  std::optional<app_testing::ChildProcess> game;
+  robust_testing::withEnvironment(
+      {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"ALSOFT_DRIVERS", "null"}},
+      [&] { game.emplace(folder.executable().string(), folder.root().string(), log()); });
+  const int status = game->wait(5s);
+  const std::string err = game->errorOutput();
+  ASSERT_NE(status, -2000) << "still running after 5 s, with no display to show a window on\n" << err;
+  EXPECT_EQ(status, 255) << err;
+  EXPECT_NE(err.find("Error: There is no display"), std::string::npos) << err;
+}
+
+// The game's configuration with one key changed (a null value removes it),
+// or a text of its own.
+struct Configuration {
+  const char* what;
+  std::function<std::string(nlohmann::ordered_json)> text;
+  // What the error must say: the key, and the value as given.
+  std::vector<std::string> said;
+};
+auto with(const char* key, nlohmann::ordered_json value) {
+  return [key, value](nlohmann::ordered_json config) {
+    if (value.is_null())
+      config.erase(key);
+    else
+      config[key] = value;
+    return config.dump();
+  };
+}
+auto text(const char* text) {
+  return [text](const nlohmann::ordered_json&) { return std::string(text); };
+}
+
+TEST_F(HostileMachineTest, AConfigurationWithoutAUsableWindowSizeIsAClearError) {
+  const Configuration cases[] = {
+      {"an empty object", text("{}"), {"\"stageWidth\""}},
+      {"only a first scene", text(R"({"initSceneID": 57})"), {"\"stageWidth\""}},
+      {"a text", text(R"("hello")"), {"one object", "hello"}},
+      {"a number", text("57"), {"one object", "57"}},
+      {"no stage height", with("stageHeight", nullptr), {"\"stageHeight\""}},
+      {"no game scale", with("gameScale", nullptr), {"\"gameScale\""}},
+      {"a game scale too small for one pixel", with("gameScale", 4.9e-324), {"\"gameScale\"", "e-324", "0 by 0"}},
+      {"a stage width given as a text", with("stageWidth", "1024"), {"\"stageWidth\"", "\"1024\""}},
+      {"a negative stage width", with("stageWidth", -5), {"\"stageWidth\"", "-5"}},
+      {"a stage width of 0", with("stageWidth", 0), {"\"stageWidth\"", "not 0"}},
+      {"a stage width of 2^32", with("stageWidth", 4294967296), {"\"stageWidth\"", "4294967296"}},
+      {"a stage width of 100000 in full screen",
+       [](nlohmann::ordered_json config) {
+         config["startInFullScreen"] = true;
+         config["stageWidth"] = 100000;
+         return config.dump();
+       },
+       {"\"stageWidth\"", "100000"}},
+  };
+  const auto config = nlohmann::ordered_json::parse(folder.read("config/game-config.json"));
+  for (const auto& c : cases) {
+    folder.replace("config/game-config.json", c.text(config));
+    auto game = start({});
+    const int status = game->wait(5s);
+    const std::string err = game->errorOutput();
+    ASSERT_NE(status, -2000) << c.what << ": the game runs\n" << err;
+    EXPECT_EQ(status, 255) << c.what << "\n" << err;
+    const std::string error = err.substr(std::min(err.find("Error: "), err.size()));
+    for (const auto& words : c.said)
+      EXPECT_NE(error.find(words), std::string::npos) << c.what << ": " << words << "\n" << err;
+  }
+}
+
+}  // namespace
