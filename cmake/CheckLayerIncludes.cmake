@@ -46,12 +46,12 @@ set(project_roots runtime kit vrk com scripts app)
 # and the models reach the data only through their seam, GameData.h);
 # the physics sits below the models, which fill its rules, and so does the
 # drawing, which draws the models through the font faces and frame strips
-# they are; the input reaches the engine only through the host the engine
-# hands it.
+# they are; the input and the behaviour runtime reach the engine only
+# through the hosts the engine hands them (and the models' actor seam).
 set(forbidden_rules
   "com/quorvel/models   : com/quorvel/engine/ com/quorvel/input/ com/quorvel/behavior/ com/quorvel/io/"
   "com/quorvel/io       : com/quorvel/engine/Engine.h"
-  "com/quorvel/behavior : com/quorvel/engine/Engine.h"
+  "com/quorvel/behavior : com/quorvel/engine/"
   "com/quorvel/physics  : com/quorvel/engine/Engine.h com/quorvel/models/"
   "com/quorvel/graphics : com/quorvel/engine/Engine.h com/quorvel/models/"
   "com/quorvel/input    : com/quorvel/engine/"

@@ -31,9 +31,11 @@ judge_check(NAME "layer-include check" FAILS "the check passed a tree with upwar
   "src/scripts/levels/Level.cpp: includes com/quorvel/engine/Engine.h, which is not among the headers that files under src/scripts/ may include"
   "src/scripts/levels/Level.cpp: includes com/quorvel/settings/Config.h, which is not among the headers that files under src/scripts/ may include"
   "src/scripts/levels/Level.cpp: includes kit/display/Stage.h, which is not among the headers that files under src/scripts/ may include"
-  "19 fault(s) in the layer includes"
+  "src/com/quorvel/behavior/Timing.cpp: includes com/quorvel/engine/EngineLoop.h, which nothing under src/com/quorvel/behavior/ may include"
+  "20 fault(s) in the layer includes"
   # Includes that point down are no faults.
   CLEAN "src/app/Main.cpp" "Schema.h" "runtime/Other.h" "ScreenMetrics.h" "engineering/Notes.h"
     "GroupCollisionRules.h" "src/com/quorvel/engine/EngineLoop.h" "FontFace.h" "iolist/Table.h" "scene/Layer.h"
-    "scripts/levels/Level.h" "GameScripts.h" "models/Region.h" "Easing.h" "runtime/Dynamic.h")
+    "scripts/levels/Level.h" "GameScripts.h" "models/Region.h" "Easing.h" "runtime/Dynamic.h"
+    "ScriptHost.h" "Tables.h" "Timing.cpp: includes com/quorvel/models/actor/ActorEngine.h")
 message(STATUS "The layer-include check caught every upward include of its fixture")

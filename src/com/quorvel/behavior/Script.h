@@ -15,9 +15,11 @@
 // through which that folder lists its names on this class.
 //
 // Depends on: runtime, the kit's request group, the engine and actors by
-// forward declaration, the engine's parts (EngineParts.h) in the sources.
-// Does not: include the engine or the operation groups, or make scripts (a
-// behaviour does, by class name).
+// forward declaration; in the sources, the listener tables (event/) and the
+// engine through its seams: the host (ScriptHost.h) for the tables, the
+// tasks and the scene's behaviours, the actors' seam for groups.
+// Does not: include any header of engine/ or the operation groups, or make
+// scripts (a behaviour does, by class name).
 #pragma once
 
 #include <memory>

@@ -3,8 +3,7 @@
 #include "com/quorvel/behavior/Script.h"
 
 #include "com/quorvel/behavior/BehaviorManager.h"
-#include "com/quorvel/engine/EngineParts.h"
-#include "com/quorvel/engine/SceneSwitch.h"
+#include "com/quorvel/behavior/ScriptHost.h"
 #include "com/quorvel/models/behaviors/Behavior.h"
 #include "runtime/Error.h"
 
@@ -20,9 +19,9 @@ void Script::disableThisBehavior() {
   // A script without a behaviour (the plain fallback) has nothing to
   // disable; nor has one whose scene is gone.
   auto owner = wrapper.lock();
-  auto e = s.engine.lock();
-  if (!owner || !e) return;
-  if (const auto& behaviors = engine::scenesOf(*e).behaviors) behaviors->disableBehavior(owner->name);
+  const ScriptHost* host = ScriptHost::current();
+  if (!owner || !host) return;
+  if (const auto behaviors = host->sceneBehaviors()) behaviors->disableBehavior(owner->name);
 }
 
 }  // namespace quorvel::behavior

@@ -3,9 +3,8 @@
 // side's fixture.
 #include "com/quorvel/behavior/Script.h"
 
-#include "com/quorvel/engine/EngineActors.h"
-#include "com/quorvel/engine/EngineParts.h"
 #include "com/quorvel/models/actor/Actor.h"
+#include "com/quorvel/models/actor/ActorEngine.h"
 #include "com/quorvel/models/actor/Collision.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/physics/B2Body.h"
@@ -21,12 +20,12 @@ using runtime::Dynamic;
 
 Script::GroupPtr Script::internalGetGroup(const Dynamic& actor, const physics::B2Fixture* shape,
                                           const Dynamic& collision) {
-  auto e = Script::s.engine.lock();
+  models::ActorEngine* seam = models::ActorEngine::current();
   if (settings::EngineSettings::s.NO_PHYSICS) {
     const auto record = collision.as<Collision>();
     if (!record) runtime::throwNullReference();
     const bool sideA = actor.isObject() && actor.asObject() == record->actorA;
-    return e ? engine::actorsOf(*e).getGroup(sideA ? record->groupA : record->groupB, nullptr) : nullptr;
+    return seam ? seam->getGroup(sideA ? record->groupA : record->groupB, nullptr) : nullptr;
   }
   if (!shape) {
     runtime::trace(Dynamic("internalGetGroup - Warning - null shape passed in"));
@@ -34,7 +33,7 @@ Script::GroupPtr Script::internalGetGroup(const Dynamic& actor, const physics::B
     return own ? own->getGroup() : nullptr;
   }
   int32_t groupID = shape->groupID;
-  if (groupID == engine::EngineActors::ACTORS_OWN_GROUP) {
+  if (groupID == models::ActorEngine::ACTORS_OWN_GROUP) {
     const auto* holder = shape->body ? dynamic_cast<const Actor*>(shape->body->actor()) : nullptr;
     if (holder)
       groupID = holder->groupID;
@@ -42,7 +41,7 @@ Script::GroupPtr Script::internalGetGroup(const Dynamic& actor, const physics::B
       runtime::trace(
           Dynamic("internalGetGroup - Warning - shape inherits groupID from actor but is not attached to a body"));
   }
-  return e ? engine::actorsOf(*e).getGroup(groupID, nullptr) : nullptr;
+  return seam ? seam->getGroup(groupID, nullptr) : nullptr;
 }
 
 }  // namespace quorvel::behavior

@@ -11,8 +11,8 @@
 // register from `init` and from listeners, which run inside a scene).
 #include "com/quorvel/behavior/Script.h"
 
-#include "com/quorvel/engine/EngineListeners.h"
-#include "com/quorvel/engine/EngineParts.h"
+#include "com/quorvel/behavior/ScriptHost.h"
+#include "com/quorvel/event/EngineListeners.h"
 #include "com/quorvel/models/Region.h"
 #include "com/quorvel/models/Sound.h"
 #include "com/quorvel/models/actor/Actor.h"
@@ -26,11 +26,11 @@ namespace {
 
 // The engine's listener tables while a scene is loaded, else null after a
 // trace naming the script.
-engine::EngineListeners* sceneTables(const Script& script) {
-  auto e = Script::s.engine.lock();
+event::EngineListeners* sceneTables(const Script& script) {
+  const ScriptHost* host = ScriptHost::current();
   // Every table is made together at scene load and dropped together at
   // clean-up; one stands for all.
-  engine::EngineListeners* tables = e ? &engine::listenersOf(*e) : nullptr;
+  event::EngineListeners* tables = host ? host->listenerTables() : nullptr;
   if (!tables || !tables->whenUpdatedListeners.isArray()) {
     runtime::trace(
         Dynamic("Error in " + script.ownerClassName() + ": Cannot add listener function: no scene is loaded."));
@@ -74,10 +74,10 @@ void nullTarget(const Script& script, const char* what) {
       Dynamic("Error in " + script.ownerClassName() + ": Cannot add listener function to null " + what + "."));
 }
 
-using EngineList = Dynamic engine::EngineListeners::*;
+using EngineList = Dynamic event::EngineListeners::*;
 
 void addToEngine(Script& script, EngineList table, const Dynamic& f) {
-  if (engine::EngineListeners* tables = sceneTables(script)) addTo(script, tables->*table, f);
+  if (event::EngineListeners* tables = sceneTables(script)) addTo(script, tables->*table, f);
 }
 
 using models::actor::ActorListeners;
@@ -108,7 +108,7 @@ void addUpdatedOrDrawing(Script& script, const Script::ActorArg& actor, ActorLis
 }  // namespace
 
 #define QUORVEL_ENGINE_ADDER(op, table) \
-  void Script::op(const Listener& f) { addToEngine(*this, &engine::EngineListeners::table, f); }
+  void Script::op(const Listener& f) { addToEngine(*this, &event::EngineListeners::table, f); }
 QUORVEL_ENGINE_ADDER(addAnyKeyPressedListener, whenAnyKeyPressedListeners)
 QUORVEL_ENGINE_ADDER(addAnyKeyReleasedListener, whenAnyKeyReleasedListeners)
 QUORVEL_ENGINE_ADDER(addAnyGamepadPressedListener, whenAnyGamepadPressedListeners)
@@ -126,7 +126,7 @@ QUORVEL_ENGINE_ADDER(addFocusChangeListener, whenFocusChangedListeners)
 #undef QUORVEL_ENGINE_ADDER
 
 void Script::addKeyStateListener(const std::string& control, const Listener& f) {
-  engine::EngineListeners* tables = sceneTables(*this);
+  event::EngineListeners* tables = sceneTables(*this);
   if (!tables) return;
   const Dynamic list = listUnder(tables->whenKeyPressedListeners, control);
   tables->hasKeyPressedListeners = true;
@@ -134,14 +134,14 @@ void Script::addKeyStateListener(const std::string& control, const Listener& f) 
 }
 
 void Script::addActorTypeGroupPositionListener(const Dynamic& key, const Listener& f) {
-  engine::EngineListeners* tables = sceneTables(*this);
+  event::EngineListeners* tables = sceneTables(*this);
   if (tables) addTo(*this, listUnder(tables->typeGroupPositionListeners, key.toInt()), f);
 }
 
 namespace {
 
 void addTypeGroupListener(Script& script, EngineList table, const Dynamic& typeOrGroup, const Dynamic& f) {
-  engine::EngineListeners* tables = sceneTables(script);
+  event::EngineListeners* tables = sceneTables(script);
   if (!tables) return;
   // An object map has no null key.
   if (!typeOrGroup.isObject()) return nullTarget(script, "actor type or group");
@@ -151,15 +151,15 @@ void addTypeGroupListener(Script& script, EngineList table, const Dynamic& typeO
 }  // namespace
 
 void Script::addWhenTypeGroupCreatedListener(const Dynamic& typeOrGroup, const Listener& f) {
-  addTypeGroupListener(*this, &engine::EngineListeners::whenTypeGroupCreatedListeners, typeOrGroup, f);
+  addTypeGroupListener(*this, &event::EngineListeners::whenTypeGroupCreatedListeners, typeOrGroup, f);
 }
 
 void Script::addWhenTypeGroupKilledListener(const Dynamic& typeOrGroup, const Listener& f) {
-  addTypeGroupListener(*this, &engine::EngineListeners::whenTypeGroupDiesListeners, typeOrGroup, f);
+  addTypeGroupListener(*this, &event::EngineListeners::whenTypeGroupDiesListeners, typeOrGroup, f);
 }
 
 void Script::addSceneCollisionListener(const Dynamic& first, const Dynamic& second, const Listener& f) {
-  engine::EngineListeners* tables = sceneTables(*this);
+  event::EngineListeners* tables = sceneTables(*this);
   if (!tables) return;
   const int32_t a = first.toInt();
   const int32_t b = second.toInt();
@@ -177,7 +177,7 @@ void Script::addSceneCollisionListener(const Dynamic& first, const Dynamic& seco
 }
 
 void Script::addSoundListener(const Dynamic& soundOrChannel, const Listener& f) {
-  engine::EngineListeners* tables = sceneTables(*this);
+  event::EngineListeners* tables = sceneTables(*this);
   if (!tables) return;
   auto sound =
       soundOrChannel.isObject() ? std::dynamic_pointer_cast<models::Sound>(soundOrChannel.asObject()) : nullptr;
@@ -211,11 +211,11 @@ void Script::addActorExitsRegionListener(const RegionArg& region, const Listener
 
 void Script::addWhenUpdatedListener(const ActorArg& actor, const Listener& f) {
   addUpdatedOrDrawing(*this, actor, &ActorListeners::whenUpdatedListeners,
-                      &engine::EngineListeners::whenUpdatedListeners, f);
+                      &event::EngineListeners::whenUpdatedListeners, f);
 }
 void Script::addWhenDrawingListener(const ActorArg& actor, const Listener& f) {
   addUpdatedOrDrawing(*this, actor, &ActorListeners::whenDrawingListeners,
-                      &engine::EngineListeners::whenDrawingListeners, f);
+                      &event::EngineListeners::whenDrawingListeners, f);
 }
 
 void Script::addMultiTouchStartListener(const Listener&) {}

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "com/quorvel/behavior/Script.h"
+#include "com/quorvel/behavior/ScriptHost.h"
 #include "com/quorvel/behavior/TimedTask.h"
-#include "com/quorvel/engine/EngineLoop.h"
-#include "com/quorvel/engine/EngineParts.h"
 #include "kit/tween/Actuate.h"
 #include "kit/tween/Easing.h"
 #include "runtime/Class.h"
+#include "runtime/Error.h"
 #include "runtime/Trace.h"
 
 namespace quorvel::behavior {
@@ -19,7 +19,9 @@ using runtime::Dynamic;
 std::shared_ptr<TimedTask> Script::schedule(double delay, const Dynamic& toExecute, bool repeats,
                                             const ActorArg& actor) {
   auto task = std::make_shared<TimedTask>(toExecute, runtime::truncToInt(delay), repeats, actor);
-  engine::loopOf(*engine()).addTask(Dynamic(task));
+  const ScriptHost* host = ScriptHost::current();
+  if (!host) runtime::throwNullReference();
+  host->addTask(Dynamic(task));
   return task;
 }
 

@@ -52,7 +52,7 @@ Dynamic listenersOf(const Dynamic& table, int32_t first, int32_t second) {
 void callPair(const Dynamic& table, int32_t first, int32_t second, const std::shared_ptr<Collision>& record) {
   const Dynamic list = listenersOf(table, first, second);
   if (list.isNull()) return;
-  EngineListeners::invokeListeners(list, Dynamic(record));
+  event::EngineListeners::invokeListeners(list, Dynamic(record));
   if (list.isArray() && list.asArray().items.empty()) {
     auto& outer = table.asIntMap().items;
     auto found = outer.find(first);

@@ -4,6 +4,7 @@
 
 #include "com/quorvel/behavior/Script.h"
 #include "com/quorvel/engine/EngineInputHost.h"
+#include "com/quorvel/engine/EngineScriptHost.h"
 
 #include "com/quorvel/graphics/G.h"
 #include "com/quorvel/graphics/GLUtil.h"
@@ -175,7 +176,7 @@ HELIX_DEFINE_CLASS(Engine, "com.quorvel.Engine", runtime::Object) {
   EngineWorld::describe(c);
   EngineLayers::describe(c);
   EngineActors::describe(c);
-  EngineListeners::describe(c);
+  event::EngineListeners::describe(c, &Engine::listeners);
   EngineScreen::describe(c);
   EngineLoop::describe(c);
   SceneSwitch::describe(c);
@@ -191,6 +192,7 @@ std::shared_ptr<Engine> Engine::create(const EngineRootPtr& root) {
   models::ActorEngine::setCurrent(&e->seam_);
   io::DataSeam::install();
   input::InputHost::setCurrent(&engineInputHost());
+  behavior::ScriptHost::setCurrent(&engineScriptHost());
   e->registerStageListeners();
   e->begin(settings::Config::s.initSceneID);
   return e;
@@ -332,14 +334,14 @@ void Engine::pause() {
   settings::EngineSettings::s.paused = true;
   for (const auto& a : EngineActors::ActorWalk(actors))
     if (a) a->pause();
-  EngineListeners::invokeListeners(listeners.whenPausedListeners, true);
+  event::EngineListeners::invokeListeners(listeners.whenPausedListeners, true);
 }
 
 void Engine::unpause() {
   settings::EngineSettings::s.paused = false;
   for (const auto& a : EngineActors::ActorWalk(actors))
     if (a) a->unpause();
-  EngineListeners::invokeListeners(listeners.whenPausedListeners, false);
+  event::EngineListeners::invokeListeners(listeners.whenPausedListeners, false);
 }
 
 void Engine::onFocus() {
@@ -356,7 +358,7 @@ void Engine::onFocusLost() {
 
 void Engine::focusChanged(bool lost) {
   if (listeners.whenFocusChangedListeners.isNull()) return;
-  EngineListeners::invokeListeners(listeners.whenFocusChangedListeners, lost);
+  event::EngineListeners::invokeListeners(listeners.whenFocusChangedListeners, lost);
 }
 
 Dynamic Engine::getGameAttribute(const std::string& name) const {
@@ -382,13 +384,13 @@ void Engine::soundFinished(int channelNum) {
       if (auto at = items.find(channel->currentClip.asObject()); at != items.end()) list = at->second;
     }
     channel->currentSound = Dynamic();
-    if (!list.isNull()) EngineListeners::invokeListeners(list);
+    if (!list.isNull()) event::EngineListeners::invokeListeners(list);
   } else {
     channel->currentSound = Dynamic();
   }
   if (listeners.channelListeners.isIntMap()) {
     const auto& items = listeners.channelListeners.asIntMap().items;
-    if (auto at = items.find(channelNum); at != items.end()) EngineListeners::invokeListeners(at->second);
+    if (auto at = items.find(channelNum); at != items.end()) event::EngineListeners::invokeListeners(at->second);
   }
 }
 

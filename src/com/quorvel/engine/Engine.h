@@ -29,13 +29,13 @@
 
 #include "com/quorvel/engine/EngineActors.h"
 #include "com/quorvel/engine/EngineLayers.h"
-#include "com/quorvel/engine/EngineListeners.h"
 #include "com/quorvel/engine/EngineLoop.h"
 #include "com/quorvel/engine/EngineRoot.h"
 #include "com/quorvel/engine/EngineScreen.h"
 #include "com/quorvel/engine/EngineSeam.h"
 #include "com/quorvel/engine/EngineWorld.h"
 #include "com/quorvel/engine/SceneSwitch.h"
+#include "com/quorvel/event/EngineListeners.h"
 #include "com/quorvel/event/QuorvelEvent.h"
 #include "com/quorvel/models/SoundChannel.h"
 #include "com/quorvel/settings/EngineSettings.h"
@@ -121,7 +121,7 @@ class Engine : public runtime::Object {
   EngineLoop mainLoop{*this};
   SceneSwitch scenes{*this};
   // The listener tables and their walks.
-  EngineListeners listeners;
+  event::EngineListeners listeners;
 
   // ---- class-wide state
   static inline EngineStatics s{};

@@ -306,8 +306,8 @@ namespace {
 void tellCreated(Engine& engine, const ActorPtr& actor) {
   const Dynamic typeList = listUnder(engine.listeners.whenTypeGroupCreatedListeners, actor->identity.type);
   const Dynamic groupList = listUnder(engine.listeners.whenTypeGroupCreatedListeners, actor->getGroup());
-  if (!typeList.isNull()) EngineListeners::invokeListeners(typeList, Dynamic(actor));
-  if (!groupList.isNull()) EngineListeners::invokeListeners(groupList, Dynamic(actor));
+  if (!typeList.isNull()) event::EngineListeners::invokeListeners(typeList, Dynamic(actor));
+  if (!groupList.isNull()) event::EngineListeners::invokeListeners(groupList, Dynamic(actor));
 }
 
 }  // namespace
@@ -392,9 +392,9 @@ void EngineActors::recycleActor(const ActorPtr& a) {
   // Both lists before any listener runs: a listener may change the group.
   const Dynamic typeList = listUnder(engine_.listeners.whenTypeGroupDiesListeners, a->identity.type);
   const Dynamic groupList = listUnder(engine_.listeners.whenTypeGroupDiesListeners, a->getGroup());
-  EngineListeners::invokeListeners(a->listeners.whenKilledListeners);
-  if (!typeList.isNull()) EngineListeners::invokeListeners(typeList, Dynamic(a));
-  if (!groupList.isNull()) EngineListeners::invokeListeners(groupList, Dynamic(a));
+  event::EngineListeners::invokeListeners(a->listeners.whenKilledListeners);
+  if (!typeList.isNull()) event::EngineListeners::invokeListeners(typeList, Dynamic(a));
+  if (!groupList.isNull()) event::EngineListeners::invokeListeners(groupList, Dynamic(a));
   // A listener may have recycled or removed it already.
   if (a->recycled || a->core.destroyed) return;
 

@@ -12,8 +12,9 @@
 // The engine holds the registry as `actors`; its operations are in
 // EngineActors.cpp.
 //
-// Depends on: runtime. Does not: step the actors (the loop does) or build
-// the tables at scene load (scene loading calls newActorTables).
+// Depends on: runtime, the actors' seam (for its group ID). Does not: step
+// the actors (the loop does) or build the tables at scene load (scene
+// loading calls newActorTables).
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "com/quorvel/engine/EnginePart.h"
+#include "com/quorvel/models/actor/ActorEngine.h"
 #include "runtime/Dynamic.h"
 
 namespace quorvel::models {
@@ -45,8 +47,9 @@ class EngineActors {
 
   // The ID a placed actor carries to ask for the next free one.
   static constexpr int32_t NEXT_FREE_ID = 100000000;
-  // The group ID getGroup reads as "the given actor's group".
-  static constexpr int32_t ACTORS_OWN_GROUP = -1000;
+  // The group ID getGroup reads as "the given actor's group", as the
+  // actors' seam reads it.
+  static constexpr int32_t ACTORS_OWN_GROUP = models::ActorEngine::ACTORS_OWN_GROUP;
   // The Actors group, the answer for a group name no group has.
   static constexpr int32_t ACTORS_GROUP = 3;
   static constexpr int32_t REGIONS_GROUP = -2;

@@ -1,8 +1,8 @@
 #include "com/quorvel/engine/EngineInputHost.h"
 
 #include "com/quorvel/engine/Engine.h"
-#include "com/quorvel/engine/EngineListeners.h"
 #include "com/quorvel/engine/EngineScreen.h"
+#include "com/quorvel/event/EngineListeners.h"
 #include "runtime/Error.h"
 
 namespace quorvel::engine {
@@ -25,7 +25,7 @@ class EngineInputHost final : public input::InputHost {
 
   Dynamic listeners(Listeners which) const override {
     if (!Engine::s.engine) return {};
-    const EngineListeners& lists = Engine::s.engine->listeners;
+    const event::EngineListeners& lists = Engine::s.engine->listeners;
     switch (which) {
       case Listeners::AnyKeyPressed: return lists.whenAnyKeyPressedListeners;
       case Listeners::AnyKeyReleased: return lists.whenAnyKeyReleasedListeners;
@@ -43,8 +43,8 @@ class EngineInputHost final : public input::InputHost {
   // input's name).
   void invokeListeners(const Dynamic& list, runtime::Args values) const override {
     switch (values.size()) {
-      case 0: EngineListeners::invokeListeners(list); break;
-      case 1: EngineListeners::invokeListeners(list, values[0]); break;
+      case 0: event::EngineListeners::invokeListeners(list); break;
+      case 1: event::EngineListeners::invokeListeners(list, values[0]); break;
       default: runtime::throwText("the input calls its listeners with at most one value");
     }
   }

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/models/Background.h"
@@ -106,6 +107,17 @@ std::optional<double> optionalNumber(runtime::Args args, size_t i) {
   return args[i].toFloat();
 }
 
+// A move of an actor among the layers, or in its layer's drawing order, as
+// scripts call it: the actor, then the layer for a move to or from one.
+template <class... LayerArg>
+auto actorMove(void (EngineLayers::*move)(models::Actor&, LayerArg...)) {
+  static_assert(sizeof...(LayerArg) <= 1, "a move takes the actor and at most a layer");
+  return [move](Engine& e, runtime::Args a) {
+    (e.layerStack.*move)(actorArg(a, 0), runtime::argAt<std::decay_t<LayerArg>>(a, 1)...);
+    return Dynamic();
+  };
+}
+
 }  // namespace
 
 void EngineLayers::describe(EngineClassBuilder& c) {
@@ -199,36 +211,12 @@ void EngineLayers::describe(EngineClassBuilder& c) {
                    e.layerStack.setScrollFactor(argAt<int32_t>(a, 0), argAt<double>(a, 1), optionalNumber(a, 2));
                    return Dynamic();
                  })
-      .rawMethod("moveActorToLayer",
-                 [](Engine& e, Args a) {
-                   e.layerStack.moveActorToLayer(actorArg(a, 0), argAt<LayerPtr>(a, 1));
-                   return Dynamic();
-                 })
-      .rawMethod("removeActorFromLayer",
-                 [](Engine& e, Args a) {
-                   e.layerStack.removeActorFromLayer(actorArg(a, 0), argAt<LayerPtr>(a, 1));
-                   return Dynamic();
-                 })
-      .rawMethod("bringToFront",
-                 [](Engine& e, Args a) {
-                   e.layerStack.bringToFront(actorArg(a, 0));
-                   return Dynamic();
-                 })
-      .rawMethod("sendToBack",
-                 [](Engine& e, Args a) {
-                   e.layerStack.sendToBack(actorArg(a, 0));
-                   return Dynamic();
-                 })
-      .rawMethod("bringForward",
-                 [](Engine& e, Args a) {
-                   e.layerStack.bringForward(actorArg(a, 0));
-                   return Dynamic();
-                 })
-      .rawMethod("sendBackward",
-                 [](Engine& e, Args a) {
-                   e.layerStack.sendBackward(actorArg(a, 0));
-                   return Dynamic();
-                 })
+      .rawMethod("moveActorToLayer", actorMove(&EngineLayers::moveActorToLayer))
+      .rawMethod("removeActorFromLayer", actorMove(&EngineLayers::removeActorFromLayer))
+      .rawMethod("bringToFront", actorMove(&EngineLayers::bringToFront))
+      .rawMethod("sendToBack", actorMove(&EngineLayers::sendToBack))
+      .rawMethod("bringForward", actorMove(&EngineLayers::bringForward))
+      .rawMethod("sendBackward", actorMove(&EngineLayers::sendBackward))
       .rawMethod("setColorBackground", [](Engine& e, Args a) {
         const Dynamic value = a.empty() ? Dynamic() : a[0];
         auto background = value.isNull() ? nullptr : std::dynamic_pointer_cast<models::Background>(value.asObject());

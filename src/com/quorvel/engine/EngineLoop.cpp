@@ -136,7 +136,7 @@ void EngineLoop::update(double elapsed) {
   pollPointer();
   walkTasks();
   pollKeys();
-  EngineListeners::invokeListeners(engine_.listeners.whenUpdatedListeners, elapsed);
+  event::EngineListeners::invokeListeners(engine_.listeners.whenUpdatedListeners, elapsed);
   if (physics) engine_.physics.stepWorld();
   engine_.physics.updateRegions(elapsed);
   clearDeadList();
@@ -160,19 +160,19 @@ void EngineLoop::pollPointer() {
   if (input::Input::s.mousePressed) {
     behavior::Script::s.mpx = px;
     behavior::Script::s.mpy = py;
-    EngineListeners::invokeListeners(engine_.listeners.whenMousePressedListeners);
+    event::EngineListeners::invokeListeners(engine_.listeners.whenMousePressedListeners);
   }
   if (input::Input::s.mouseReleased) {
     behavior::Script::s.mrx = px;
     behavior::Script::s.mry = py;
-    EngineListeners::invokeListeners(engine_.listeners.whenMouseReleasedListeners);
+    event::EngineListeners::invokeListeners(engine_.listeners.whenMouseReleasedListeners);
   }
   if (px != mx || py != my) {
     mx = px;
     my = py;
-    EngineListeners::invokeListeners(engine_.listeners.whenMouseMovedListeners);
+    event::EngineListeners::invokeListeners(engine_.listeners.whenMouseMovedListeners);
     if (input::Input::s.mouseDown && !input::Input::s.mousePressed)
-      EngineListeners::invokeListeners(engine_.listeners.whenMouseDraggedListeners);
+      event::EngineListeners::invokeListeners(engine_.listeners.whenMouseDraggedListeners);
   }
 }
 
@@ -182,7 +182,7 @@ void EngineLoop::pollPointer() {
 // simulates is never called at once as well: the poll calls it when its
 // control is still to come.
 void EngineLoop::pollKeys() {
-  const EngineListeners& lists = engine_.listeners;
+  const event::EngineListeners& lists = engine_.listeners;
   if (lists.hasKeyPressedListeners && lists.whenKeyPressedListeners.isStringMap()) {
     std::vector<std::string> controls;
     for (const auto& [name, list] : lists.whenKeyPressedListeners.asStringMap().items) controls.push_back(name);
@@ -333,7 +333,7 @@ void EngineLoop::draw() {
     }
     engine_.g->resetGraphicsSettings();
     try {
-      EngineListeners::invokeListeners(a->listeners.whenDrawingListeners, engine_.g, 0, 0);
+      event::EngineListeners::invokeListeners(a->listeners.whenDrawingListeners, engine_.g, 0, 0);
     } catch (...) {
       // A value that ends the frame must not leave the drawing context on
       // this actor's overlay (nor holding the actor) for whatever draws
@@ -355,7 +355,7 @@ void EngineLoop::draw() {
   engine_.g->graphics = engine_.transitionLayer->graphics;
   engine_.g->translateToScreen();
   engine_.g->resetGraphicsSettings();
-  EngineListeners::invokeListeners(engine_.listeners.whenDrawingListeners, engine_.g, 0, 0);
+  event::EngineListeners::invokeListeners(engine_.listeners.whenDrawingListeners, engine_.g, 0, 0);
   graphics::G::visitStringCache();
   if (engine_.scenes.leave && callTransition(engine_.scenes.leave, "isActive").toBool()) {
     engine_.scenes.leave->callMethod("draw", std::vector<Dynamic>{Dynamic()});

@@ -225,7 +225,7 @@ void EngineScreen::setFullScreen(bool value) {
   ignoreResize = true;
   isFullScreen = value;
   reloadScreen();
-  EngineListeners::invokeListeners(engine_.listeners.fullscreenListeners);
+  event::EngineListeners::invokeListeners(engine_.listeners.fullscreenListeners);
 }
 
 bool EngineScreen::isInFullScreen() const {
@@ -293,9 +293,9 @@ void EngineScreen::reloadScreen() {
   // Each pass builds its targets again for the new size.
   resetShaders();
   if (settings::EngineSettings::s.SCALE != oldScale)
-    EngineListeners::invokeListeners(engine_.listeners.gameScaleListeners);
+    event::EngineListeners::invokeListeners(engine_.listeners.gameScaleListeners);
   if (EngineScreen::screen.screenWidth != oldWidth || EngineScreen::screen.screenHeight != oldHeight)
-    EngineListeners::invokeListeners(engine_.listeners.screenSizeListeners);
+    event::EngineListeners::invokeListeners(engine_.listeners.screenSizeListeners);
 }
 
 void EngineScreen::shakeScreen(double intensity, double duration) {

@@ -65,22 +65,22 @@ class ScriptListenersTest : public EngineActorsTest {
 };
 
 // The adders that take only the listener, with the engine list each fills.
-const std::vector<std::pair<const char*, Dynamic quorvel::engine::EngineListeners::*>>& plainAdders() {
-  static const std::vector<std::pair<const char*, Dynamic quorvel::engine::EngineListeners::*>> adders = {
-      {"addAnyKeyPressedListener", &quorvel::engine::EngineListeners::whenAnyKeyPressedListeners},
-      {"addAnyKeyReleasedListener", &quorvel::engine::EngineListeners::whenAnyKeyReleasedListeners},
-      {"addAnyGamepadPressedListener", &quorvel::engine::EngineListeners::whenAnyGamepadPressedListeners},
-      {"addAnyGamepadReleasedListener", &quorvel::engine::EngineListeners::whenAnyGamepadReleasedListeners},
-      {"addMousePressedListener", &quorvel::engine::EngineListeners::whenMousePressedListeners},
-      {"addMouseReleasedListener", &quorvel::engine::EngineListeners::whenMouseReleasedListeners},
-      {"addMouseMovedListener", &quorvel::engine::EngineListeners::whenMouseMovedListeners},
-      {"addMouseDraggedListener", &quorvel::engine::EngineListeners::whenMouseDraggedListeners},
-      {"addPauseListener", &quorvel::engine::EngineListeners::whenPausedListeners},
-      {"addFullscreenListener", &quorvel::engine::EngineListeners::fullscreenListeners},
-      {"addScreenSizeListener", &quorvel::engine::EngineListeners::screenSizeListeners},
-      {"addGameScaleListener", &quorvel::engine::EngineListeners::gameScaleListeners},
-      {"addSwipeListener", &quorvel::engine::EngineListeners::whenSwipedListeners},
-      {"addFocusChangeListener", &quorvel::engine::EngineListeners::whenFocusChangedListeners},
+const std::vector<std::pair<const char*, Dynamic quorvel::event::EngineListeners::*>>& plainAdders() {
+  static const std::vector<std::pair<const char*, Dynamic quorvel::event::EngineListeners::*>> adders = {
+      {"addAnyKeyPressedListener", &quorvel::event::EngineListeners::whenAnyKeyPressedListeners},
+      {"addAnyKeyReleasedListener", &quorvel::event::EngineListeners::whenAnyKeyReleasedListeners},
+      {"addAnyGamepadPressedListener", &quorvel::event::EngineListeners::whenAnyGamepadPressedListeners},
+      {"addAnyGamepadReleasedListener", &quorvel::event::EngineListeners::whenAnyGamepadReleasedListeners},
+      {"addMousePressedListener", &quorvel::event::EngineListeners::whenMousePressedListeners},
+      {"addMouseReleasedListener", &quorvel::event::EngineListeners::whenMouseReleasedListeners},
+      {"addMouseMovedListener", &quorvel::event::EngineListeners::whenMouseMovedListeners},
+      {"addMouseDraggedListener", &quorvel::event::EngineListeners::whenMouseDraggedListeners},
+      {"addPauseListener", &quorvel::event::EngineListeners::whenPausedListeners},
+      {"addFullscreenListener", &quorvel::event::EngineListeners::fullscreenListeners},
+      {"addScreenSizeListener", &quorvel::event::EngineListeners::screenSizeListeners},
+      {"addGameScaleListener", &quorvel::event::EngineListeners::gameScaleListeners},
+      {"addSwipeListener", &quorvel::event::EngineListeners::whenSwipedListeners},
+      {"addFocusChangeListener", &quorvel::event::EngineListeners::whenFocusChangedListeners},
   };
   return adders;
 }
@@ -245,13 +245,13 @@ TEST_F(ScriptListenersTest, WithANullActorUpdatedAndDrawingListenersGoToTheScrip
   struct Case {
     const char* name;
     Dynamic ActorListeners::*actorList;
-    Dynamic quorvel::engine::EngineListeners::*engineList;
+    Dynamic quorvel::event::EngineListeners::*engineList;
   };
   const Case cases[] = {
       {"addWhenUpdatedListener", &ActorListeners::whenUpdatedListeners,
-       &quorvel::engine::EngineListeners::whenUpdatedListeners},
+       &quorvel::event::EngineListeners::whenUpdatedListeners},
       {"addWhenDrawingListener", &ActorListeners::whenDrawingListeners,
-       &quorvel::engine::EngineListeners::whenDrawingListeners},
+       &quorvel::event::EngineListeners::whenDrawingListeners},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -309,7 +309,7 @@ TEST_F(ScriptListenersTest, AnEngineListenerThatRemovesItselfAndThrowsTextDoesNo
     return Dynamic();
   }));
   testing_support::TraceCapture traces;
-  quorvel::engine::EngineListeners::invokeListeners(engine->listeners.whenMousePressedListeners);
+  quorvel::event::EngineListeners::invokeListeners(engine->listeners.whenMousePressedListeners);
   EXPECT_EQ(calls, (std::vector<std::string>{"quitter", "next"}));
   EXPECT_TRUE(traces.contains("quitting"));
   EXPECT_EQ(engine->listeners.whenMousePressedListeners.length(), 1u);

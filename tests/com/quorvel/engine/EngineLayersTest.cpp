@@ -23,6 +23,7 @@
 #include "com/quorvel/physics/collision/Grid.h"
 #include "kit/display/Graphics.h"
 #include "runtime/Class.h"
+#include "runtime/Error.h"
 #include "runtime/Object.h"
 #include "support/TraceCapture.h"
 
@@ -300,6 +301,22 @@ TEST_F(EngineLayersTest, StepsForwardAndBackPassOverBackgroundsAndNeverReachARem
   engine->layerStack.bringForward(*a);
   EXPECT_EQ(a->identity.layer, layer(102)) << "the top layer left is the end of the stack";
   EXPECT_EQ(removed->actorContainer->numChildren(), 0);
+}
+
+// By name a move takes the actor first and then, for a move to or from a
+// layer, that layer; a null actor is refused.
+TEST_F(EngineLayersTest, ByNameAnActorMovesToTheLayerGivenAfterItAndOffIt) {
+  loadStack("II");  // 100, 101
+  auto a = actorOn(100);
+  engine->callMethod("moveActorToLayer", std::vector<Dynamic>{Dynamic(a), Dynamic(layer(101))});
+  EXPECT_EQ(idOf(a->identity.layer), 101);
+  EXPECT_TRUE(layer(101)->actorContainer->contains(a));
+  EXPECT_FALSE(layer(100)->actorContainer->contains(a));
+  engine->callMethod("removeActorFromLayer", std::vector<Dynamic>{Dynamic(a), Dynamic(layer(101))});
+  EXPECT_FALSE(layer(101)->actorContainer->contains(a));
+  for (const char* move : {"moveActorToLayer", "removeActorFromLayer", "bringToFront", "sendBackward"})
+    EXPECT_THROW(engine->callMethod(move, std::vector<Dynamic>{Dynamic(), Dynamic(layer(101))}), runtime::Error)
+        << move;
 }
 
 TEST_F(EngineLayersTest, AnActorMovedToTheHUDAndBackGetsItsOwnAlwaysActiveSettingBack) {

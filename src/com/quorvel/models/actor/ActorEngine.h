@@ -71,7 +71,11 @@ class ActorEngine {
   static void takeOffLayer(Actor& actor, const std::shared_ptr<scene::Layer>& layer,
                            const std::shared_ptr<scene::Layer>& hud);
 
-  // The run-time group of that ID; null when there is none.
+  // The group ID getGroup reads as "the given actor's group", which a
+  // fixture carries to take its actor's group.
+  static constexpr int32_t ACTORS_OWN_GROUP = -1000;
+  // The run-time group of that ID; null when there is none. An ID of
+  // ACTORS_OWN_GROUP with an actor means that actor's group.
   virtual std::shared_ptr<actor::Group> getGroup(int32_t id, Actor* actor) = 0;
 
   // Milliseconds since the engine started.

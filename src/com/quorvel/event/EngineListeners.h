@@ -11,6 +11,10 @@
 // each listener gets the values, then the list itself; a listener's text
 // error is traced and the walk goes on, any other error passes.
 //
+// The tables hold runtime values only, so they sit below the engine that
+// owns them (Engine::listeners) and the behaviour runtime whose scripts
+// append to them.
+//
 // Depends on: runtime. Does not: decide when a table's listeners run (the
 // loop, input, the actors and the scene switch do).
 #pragma once
@@ -18,10 +22,10 @@
 #include <initializer_list>
 #include <string>
 
-#include "com/quorvel/engine/EnginePart.h"
+#include "runtime/ClassBuilder.h"
 #include "runtime/Dynamic.h"
 
-namespace quorvel::engine {
+namespace quorvel::event {
 
 #define QUORVEL_LISTENER_TABLES(X)            \
   X(whenKeyPressedListeners, stringMap)       \
@@ -79,11 +83,27 @@ struct EngineListeners {
   // and a key simulated after it (through the input's host).
   void callKeyListeners(const std::string& control, bool pressed, bool released) const;
 
-  // Registers every table, the flag and the walks by name on the engine's class.
-  static void describe(EngineClassBuilder& c);
+  // Registers every table, the flag and the walks by name on the class of
+  // their holder (the engine's, through its `listeners`).
+  template <class Holder>
+  static void describe(runtime::ClassBuilder<Holder>& c, EngineListeners Holder::*tables) {
+    auto part = c.part(tables);
+#define QUORVEL_LISTENER_NAME(name, kind) part.field(#name, &EngineListeners::name);
+    QUORVEL_LISTENER_TABLES(QUORVEL_LISTENER_NAME)
+#undef QUORVEL_LISTENER_NAME
+    part.field("hasKeyPressedListeners", &EngineListeners::hasKeyPressedListeners);
+    using runtime::Dynamic;
+    // One walk under the names scripts know it by, one per arity.
+    c.staticMethod("invokeListeners", &invokeListeners<>)
+        .staticMethod("invokeListeners2", &invokeListeners<Dynamic>)
+        .staticMethod("invokeListeners3", &invokeListeners<Dynamic, Dynamic>)
+        .staticMethod("invokeListeners4", &invokeListeners<Dynamic, Dynamic, Dynamic>)
+        .staticMethod("invokeListeners5", &invokeListeners<Dynamic, Dynamic, Dynamic, Dynamic>)
+        .staticMethod("invokeListeners6", &invokeListeners<Dynamic, Dynamic, Dynamic, Dynamic, Dynamic>);
+  }
 
  private:
   static void walk(const runtime::Dynamic& listeners, std::initializer_list<runtime::Dynamic> values);
 };
 
-}  // namespace quorvel::engine
+}  // namespace quorvel::event

@@ -1,15 +1,13 @@
-#include "com/quorvel/engine/EngineListeners.h"
+#include "com/quorvel/event/EngineListeners.h"
 
 #include <string>
 #include <vector>
 
-#include "com/quorvel/engine/Engine.h"
-#include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "runtime/ListenerWalk.h"
 #include "runtime/Trace.h"
 
-namespace quorvel::engine {
+namespace quorvel::event {
 
 using runtime::Dynamic;
 
@@ -49,19 +47,4 @@ void EngineListeners::clearListenerTables() {
   hasKeyPressedListeners = false;
 }
 
-void EngineListeners::describe(EngineClassBuilder& c) {
-  auto part = c.part(&Engine::listeners);
-#define QUORVEL_LISTENER_NAME(name, kind) part.field(#name, &EngineListeners::name);
-  QUORVEL_LISTENER_TABLES(QUORVEL_LISTENER_NAME)
-#undef QUORVEL_LISTENER_NAME
-  part.field("hasKeyPressedListeners", &EngineListeners::hasKeyPressedListeners);
-  // One walk under the names scripts know it by, one per arity.
-  c.staticMethod("invokeListeners", &EngineListeners::invokeListeners<>)
-      .staticMethod("invokeListeners2", &EngineListeners::invokeListeners<Dynamic>)
-      .staticMethod("invokeListeners3", &EngineListeners::invokeListeners<Dynamic, Dynamic>)
-      .staticMethod("invokeListeners4", &EngineListeners::invokeListeners<Dynamic, Dynamic, Dynamic>)
-      .staticMethod("invokeListeners5", &EngineListeners::invokeListeners<Dynamic, Dynamic, Dynamic, Dynamic>)
-      .staticMethod("invokeListeners6", &EngineListeners::invokeListeners<Dynamic, Dynamic, Dynamic, Dynamic, Dynamic>);
-}
-
-}  // namespace quorvel::engine
+}  // namespace quorvel::event

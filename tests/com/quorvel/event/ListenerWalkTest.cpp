@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "com/quorvel/engine/Engine.h"
+#include "com/quorvel/event/EngineListeners.h"
 #include "runtime/Error.h"
 #include "support/TraceCapture.h"
 
 namespace {
 
-using quorvel::engine::Engine;
 using runtime::Dynamic;
 
 // A listener list of named functions whose behaviour each case chooses.
@@ -79,7 +79,7 @@ TEST(ListenerWalkTest, EveryListChangeDuringTheWalkIsHandled) {
     SCOPED_TRACE(c.name);
     Walk w;
     c.build(w);
-    quorvel::engine::EngineListeners::invokeListeners(w.list);
+    quorvel::event::EngineListeners::invokeListeners(w.list);
     EXPECT_EQ(w.calls, c.expected);
   }
 }
@@ -92,7 +92,7 @@ TEST(ListenerWalkTest, ValuesComeFirstAndTheListLast) {
     return Dynamic();
   });
   w.list.asArray().items.push_back(fn);
-  quorvel::engine::EngineListeners::invokeListeners(w.list, 1, "two", 3.5);
+  quorvel::event::EngineListeners::invokeListeners(w.list, 1, "two", 3.5);
   ASSERT_EQ(seen.size(), 4u);
   EXPECT_EQ(seen[0], Dynamic(1));
   EXPECT_EQ(seen[1], Dynamic("two"));
@@ -106,7 +106,7 @@ TEST(ListenerWalkTest, TextErrorsAreTracedAndTheWalkGoesOn) {
   w.add("a", [](const Dynamic&) { runtime::throwText("broken listener"); });
   w.list.asArray().items.push_back(Dynamic());  // a null element
   w.add("c");
-  quorvel::engine::EngineListeners::invokeListeners(w.list);
+  quorvel::event::EngineListeners::invokeListeners(w.list);
   EXPECT_EQ(w.calls, (std::vector<std::string>{"a", "c"}));
   EXPECT_TRUE(capture.contains("broken listener"));
   EXPECT_TRUE(capture.contains("Null Function Pointer"));
@@ -117,7 +117,7 @@ TEST(ListenerWalkTest, OtherErrorsEndTheWalkAndReachTheCaller) {
   w.add("a", [](const Dynamic&) { throw runtime::Error(Dynamic(42)); });
   w.add("b");
   try {
-    quorvel::engine::EngineListeners::invokeListeners(w.list);
+    quorvel::event::EngineListeners::invokeListeners(w.list);
     FAIL() << "the number should have passed through";
   } catch (const runtime::Error& e) {
     EXPECT_EQ(e.value(), Dynamic(42));
