@@ -117,8 +117,14 @@ TEST_F(EndsFromOutsideTest, EndsWhileTheErrorBoxIsUpEndTheGameAsTheBoxDoes) {
     folder.replaceWithFixture("assets/data/scene-44.vrk", "scene-truncated.vrk");
     auto game = startGame(folder, display.name());
     // The box waits for a click that never comes; a display without the
-    // fonts the box needs cannot show one, and the game ends at once.
-    if (game->wait(4s) != -2000 && game->errorOutput().find("The error box could not be shown") != std::string::npos)
+    // fonts the box needs cannot show one, and the game ends at once. The
+    // error's line comes just before the box: on a loaded machine the game
+    // may take longer than any fixed wait to get there.
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    while (game->running() && game->errorOutput().find("\nError: ") == std::string::npos &&
+           std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(20ms);
+    if (game->wait(2s) != -2000 && game->errorOutput().find("The error box could not be shown") != std::string::npos)
       GTEST_SKIP() << "this display cannot show the error box\n" << game->errorOutput();
     ASSERT_TRUE(game->running()) << "the error box did not wait\n" << game->errorOutput();
     end.end(*game, display.name());
