@@ -129,7 +129,17 @@ TEST_F(HostileMachineTest, StandardStreamsLeftClosedAreNotTakenByTheGamesOwnFile
   for (const std::string& on : displays) {
     const std::string what = on.empty() ? "headless" : "on an X display";
     auto game = start([] { ::close(STDIN_FILENO), ::close(STDOUT_FILENO), ::close(STDERR_FILENO); }, {}, on);
-    // Past the display's connection and the data files' first reads.
+    // The game's own code opens the three first thing: a slow start (a
+    // loaded machine, the sanitizers) may take a while to get there. Then
+    // past the display's connection and the data files' first reads.
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    auto allOnNull = [&] {
+      for (int fd = 0; fd <= 2; ++fd)
+        if (openOn(game->pid(), fd) != "/dev/null") return false;
+      return true;
+    };
+    while (game->running() && !allOnNull() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(20ms);
     std::this_thread::sleep_for(2s);
     ASSERT_TRUE(game->running()) << what;
     // Neither the display's connection nor a file of the game's may hold a
