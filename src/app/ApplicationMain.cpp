@@ -99,9 +99,7 @@ void ApplicationMain::afterRestart() {
 }
 
 void ApplicationMain::useEngineClockForTweens() {
-  kit::SimpleActuator::getTime = [] {
-    return static_cast<double>(quorvel::engine::EngineLoop::loop.totalElapsedTime) / 1000.0;
-  };
+  kit::SimpleActuator::getTime = &quorvel::engine::EngineLoop::engineSeconds;
 }
 
 void ApplicationMain::main() {

@@ -81,7 +81,7 @@ TEST(ApplicationMainTest, PreloadListMarksEachLineWithTheAssetScaleFolder) {
 
 TEST(ApplicationMainTest, TweensStandStillWhileTheEngineClockDoes) {
   kit::Actuate::resetStatics();
-  quorvel::engine::EngineLoop::loop.totalElapsedTime = 0;
+  quorvel::engine::EngineLoop::loop.totalElapsedMilliseconds = 0;
   ApplicationMain::useEngineClockForTweens();
   auto target = Dynamic::stringMap();
   target.set("x", 0.0);
@@ -90,11 +90,11 @@ TEST(ApplicationMainTest, TweensStandStillWhileTheEngineClockDoes) {
   kit::Actuate::tween(target, 2.0, props)->ease(kit::Linear::easeNone());
   for (int i = 0; i < 10; ++i) kit::Actuate::update();
   EXPECT_DOUBLE_EQ(target.get("x").toFloat(), 0);
-  quorvel::engine::EngineLoop::loop.totalElapsedTime = 500;
+  quorvel::engine::EngineLoop::loop.totalElapsedMilliseconds = 500;
   kit::Actuate::update();
   EXPECT_DOUBLE_EQ(target.get("x").toFloat(), 25);
   kit::Actuate::resetStatics();
-  quorvel::engine::EngineLoop::loop.totalElapsedTime = 0;
+  quorvel::engine::EngineLoop::loop.totalElapsedMilliseconds = 0;
 }
 
 TEST(ApplicationMainTest, AnErrorEscapingStartUpShowsTheErrorTextAndGivesMinusOne) {

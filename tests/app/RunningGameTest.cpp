@@ -272,7 +272,7 @@ TEST_F(RunningGameTest, ARestartLeavesNoStateOfThePreviousRun) {
       // The configuration's key names are the controls again after the reset.
       {"ApplicationMain", [&] { Config::s.keys = jump; },
        [&] {
-         quorvel::engine::EngineLoop::loop.totalElapsedTime = 1500;
+         quorvel::engine::EngineLoop::loop.totalElapsedMilliseconds = 1500;
          const auto controls = quorvel::input::Input::getControlMap();
          return controls.isStringMap() && controls.asStringMap().items.contains("jump") &&
                 controls.get("jump").toString() == "[74]" && kit::SimpleActuator::getTime() == 1.5;

@@ -17,9 +17,9 @@ TEST(PlayHarness, StartsAtTheChosenSceneAndRunsExactSteps) {
   play::PlayGame game(9);
   EXPECT_EQ(game.sceneId(), 9);
   ASSERT_NE(game.actor(1), nullptr) << "the player's actor of the scene";
-  const int before = quorvel::engine::EngineLoop::loop.totalElapsedTime;
+  const int64_t before = quorvel::engine::EngineLoop::loop.totalElapsedMilliseconds;
   game.steps(250);
-  EXPECT_EQ(quorvel::engine::EngineLoop::loop.totalElapsedTime - before, 2500);
+  EXPECT_EQ(quorvel::engine::EngineLoop::loop.totalElapsedMilliseconds - before, 2500);
 }
 
 TEST(PlayHarness, KeysReachTheControlsAndTheMouseItsPosition) {

@@ -43,7 +43,7 @@ class ScriptedGameTest : public engine_testing::EngineTest {
     EngineTest::SetUp();
     testing_support::serveBuiltGame();
     // Tweens run on the game's clock, as in the game.
-    kit::SimpleActuator::getTime = [] { return quorvel::engine::EngineLoop::loop.totalElapsedTime / 1000.0; };
+    kit::SimpleActuator::getTime = &quorvel::engine::EngineLoop::engineSeconds;
     scripts::startup();
     quorvel::settings::Config::s.initSceneID = LEVEL_SCENE;
     engine = start();

@@ -36,12 +36,14 @@ SwipeAgent::SwipeAgent(const DisplayObjectPtr& owner, Stage* stage) : owner_(own
   stage_ = stage->self();
   down_ = EventDispatcher::listener([this](Event& e) {
     auto* mouse = dynamic_cast<MouseEvent*>(&e);
-    if (mouse) recognizer_.begin(mouse->stageX, mouse->stageY, Lib::getTimer());
+    // The 64-bit count: a stroke across the 32-bit timer's wrap keeps its
+    // true length.
+    if (mouse) recognizer_.begin(mouse->stageX, mouse->stageY, static_cast<double>(Lib::getTimer64()));
   });
   up_ = EventDispatcher::listener([this](Event& e) {
     auto* mouse = dynamic_cast<MouseEvent*>(&e);
     if (!mouse) return;
-    const auto swipe = recognizer_.end(mouse->stageX, mouse->stageY, Lib::getTimer());
+    const auto swipe = recognizer_.end(mouse->stageX, mouse->stageY, static_cast<double>(Lib::getTimer64()));
     auto owner = owner_.lock();
     if (!swipe || !owner) return;
     owner->dispatchEvent(std::make_shared<GestureEvent>(

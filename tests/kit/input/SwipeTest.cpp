@@ -63,4 +63,36 @@ TEST(SwipeTest, TheAgentDispatchesTheStrokeOnItsOwnerUntilDetached) {
   kit::Lib::setTimer({});
 }
 
+TEST(SwipeTest, TheAgentTimesAStrokeAcrossTheTimersWrapByItsTrueLength) {
+  constexpr int64_t WRAP_MS = int64_t{1} << 31;  // where the 32-bit timer turns negative
+  struct Case {
+    int64_t downAt, heldFor;
+    bool swipe;
+  };
+  const std::vector<Case> cases = {
+      {WRAP_MS - 30, 50, true},      // quick, across the wrap
+      {WRAP_MS - 100, 5000, false},  // held for 5 s across the wrap: no swipe
+      {WRAP_MS + 10, 700, false},    // too slow, just after it
+  };
+  int64_t now = 0;
+  kit::Lib::setTimer([&] { return now; });
+  auto stage = kit::Stage::create(800, 600);
+  auto owner = std::make_shared<kit::Sprite>();
+  stage->addChild(owner);
+  int heard = 0;
+  owner->addEventListener(kit::input::GestureEvent::SWIPE,
+                          kit::EventDispatcher::listener([&](kit::Event&) { ++heard; }));
+  kit::input::SwipeAgent agent(owner, stage.get());
+  for (const auto& c : cases) {
+    heard = 0;
+    now = c.downAt;
+    stage->dispatchEvent(std::make_shared<kit::MouseEvent>(kit::MouseEvent::MOUSE_DOWN, true, false, 100, 100));
+    now += c.heldFor;
+    stage->dispatchEvent(std::make_shared<kit::MouseEvent>(kit::MouseEvent::MOUSE_UP, true, false, 300, 100));
+    EXPECT_EQ(heard, c.swipe ? 1 : 0) << "down at " << c.downAt << ", held " << c.heldFor << " ms";
+  }
+  agent.detach();
+  kit::Lib::setTimer({});
+}
+
 }  // namespace

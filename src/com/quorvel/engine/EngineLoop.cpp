@@ -39,7 +39,9 @@ using runtime::Dynamic;
 void EngineLoop::describe(EngineClassBuilder& c) {
   c.staticField("STEP_SIZE", &EngineLoop::loop.STEP_SIZE)
       .staticField("elapsedTime", &EngineLoop::loop.elapsedTime)
-      .staticField("totalElapsedTime", &EngineLoop::loop.totalElapsedTime)
+      .staticProperty(
+          "totalElapsedTime", [] { return EngineLoop::loop.totalElapsedTime(); },
+          [](const Dynamic& v) { EngineLoop::loop.totalElapsedMilliseconds = runtime::Convert<int32_t>::from(v); })
       .staticField("timeScale", &EngineLoop::loop.timeScale)
       .staticField("mpx", &behavior::Script::s.mpx)
       .staticField("mpy", &behavior::Script::s.mpy)
@@ -81,13 +83,19 @@ struct View {
 
 }  // namespace
 
+int32_t LoopStatics::totalElapsedTime() const { return kit::Lib::wrapMilliseconds(totalElapsedMilliseconds); }
+
+double EngineLoop::engineSeconds() { return static_cast<double>(loop.totalElapsedMilliseconds) / 1000.0; }
+
 void EngineLoop::onUpdate() {
   const double now = kit::Lib::getTimer();
-  double delta = now - lastTime;
+  // Taken across the timer's wrap, the plain difference would be 49.7 days
+  // back, and the loop would wait that long before its next step.
+  double delta = kit::Lib::timerDifference(now, lastTime);
   if (delta > MAX_FRAME_TIME) delta = MAX_FRAME_TIME;
   EngineLoop::loop.elapsedTime = delta;
   acc += delta;
-  EngineLoop::loop.totalElapsedTime += runtime::truncToInt(delta);
+  EngineLoop::loop.totalElapsedMilliseconds += runtime::truncToInt(delta);
   if (!engine_.scenes.swapScenes()) return;
   postUpdate(now);
 }

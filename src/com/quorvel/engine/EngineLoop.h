@@ -20,10 +20,16 @@
 namespace quorvel::engine {
 
 struct LoopStatics {
-  int STEP_SIZE = 10;            // ms per fixed step
-  double elapsedTime = 0;        // last frame's time after the 200 ms clamp
-  int32_t totalElapsedTime = 0;  // sum of the truncated frame times
-  double timeScale = 1.0;        // written by scripts; the loop does not read it
+  int STEP_SIZE = 10;      // ms per fixed step
+  double elapsedTime = 0;  // last frame's time after the 200 ms clamp
+  // The sum of the truncated frame times, in 64 bits so that a month of
+  // running cannot overflow it; the tweens run on it.
+  int64_t totalElapsedMilliseconds = 0;
+  double timeScale = 1.0;  // written by scripts; the loop does not read it
+
+  // The sum as scripts read it by name: the 32-bit integer, wrapped as the
+  // kit's timer wraps, so that differences of two readings stay right.
+  int32_t totalElapsedTime() const;
 };
 
 class EngineLoop {
@@ -36,7 +42,11 @@ class EngineLoop {
 
   static inline LoopStatics loop{};
 
-  double lastTime = 0;    // the kit's timer at the last frame
+  // Engine time in seconds: the tween kit's clock, which stands still
+  // while the engine's does.
+  static double engineSeconds();
+
+  double lastTime = 0;    // the kit's 32-bit timer at the last frame
   double acc = 0;         // ms not yet consumed by steps
   double mx = 0, my = 0;  // mouse over SCALE, truncated, as the last step saw it
   // Set from the end of the step's key poll until the step's actors have

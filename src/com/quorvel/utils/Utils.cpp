@@ -359,7 +359,9 @@ Dynamic Utils::mapToList(const Dynamic& map, const Dynamic& kind) {
 // ---- time
 
 double Utils::timeFlag() {
-  const double now = kit::Lib::getTimer() / 1000.0;
+  // The 64-bit count, so that two marks on either side of the 32-bit
+  // timer's wrap are the true time apart.
+  const double now = static_cast<double>(kit::Lib::getTimer64()) / 1000.0;
   const double result = now - s._time;
   s._time = now;
   return result;

@@ -62,7 +62,7 @@ class EngineTest : public ::testing::Test {
     })});
   }
 
-  int32_t now = 1000;
+  int64_t now = 1000;  // the kit's 64-bit count; getTimer wraps it to 32 bits
   kit::StagePtr stage;
   std::shared_ptr<TestRoot> root;
   testing_support::ServedGame served;

@@ -55,7 +55,7 @@ TEST_F(EngineLoopTest, AccumulatorRunsStrictlyMoreThanTenMillisecondsPerStep) {
     for (int32_t d : c.deltas) frame(d);
     EXPECT_EQ(steps, c.steps);
     EXPECT_DOUBLE_EQ(engine->mainLoop.acc, c.left);
-    EXPECT_EQ(quorvel::engine::EngineLoop::loop.totalElapsedTime, c.total);
+    EXPECT_EQ(quorvel::engine::EngineLoop::loop.totalElapsedMilliseconds, c.total);
     Engine::resetStatics();
     Engine::s.stage = stage;  // the main sprite's screen set-up does this in the game
   }
@@ -65,7 +65,7 @@ TEST_F(EngineLoopTest, LongFrameIsClampedTo200Milliseconds) {
   auto engine = start();
   frame(250);
   EXPECT_DOUBLE_EQ(quorvel::engine::EngineLoop::loop.elapsedTime, 200);
-  EXPECT_EQ(quorvel::engine::EngineLoop::loop.totalElapsedTime, 200);
+  EXPECT_EQ(quorvel::engine::EngineLoop::loop.totalElapsedMilliseconds, 200);
   EXPECT_DOUBLE_EQ(engine->mainLoop.lastTime, now);
 }
 
@@ -97,7 +97,7 @@ TEST_F(EngineLoopTest, StepsWithoutASceneStillConsumeTimeAndResetInput) {
 
 TEST_F(EngineLoopTest, TweensRunOnEngineTimeAndStandStillWhenItDoes) {
   auto engine = start();
-  kit::SimpleActuator::getTime = [] { return quorvel::engine::EngineLoop::loop.totalElapsedTime / 1000.0; };
+  kit::SimpleActuator::getTime = &quorvel::engine::EngineLoop::engineSeconds;
   auto sprite = std::make_shared<kit::Sprite>();
   auto props = Dynamic::stringMap();
   props.set("x", 100.0);

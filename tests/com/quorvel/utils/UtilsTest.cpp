@@ -142,11 +142,14 @@ TEST(UtilsTest, ListsAndMaps) {
 }
 
 TEST(UtilsTest, TimeFlagMeasuresSecondsBetweenCalls) {
-  int32_t now = 1000;
-  kit::Lib::setTimer([&] { return now; });
-  Utils::timeFlag();
-  now += 250;
-  EXPECT_DOUBLE_EQ(Utils::timeFlag(), 0.25);
+  constexpr int64_t WRAP_MS = int64_t{1} << 31;  // where the 32-bit timer turns negative
+  for (const int64_t start : {int64_t{1000}, WRAP_MS - 100}) {
+    int64_t now = start;
+    kit::Lib::setTimer([&] { return now; });
+    Utils::timeFlag();
+    now += 250;
+    EXPECT_DOUBLE_EQ(Utils::timeFlag(), 0.25) << "from " << start << " ms";
+  }
   kit::Lib::setTimer({});
 }
 
