@@ -137,6 +137,7 @@ TEST(RecordMembersByName, ATypeObjectWrittenIsTheOneTheClassUses) {
   io::VrkWriter& out = *writer;
   const auto& cls = TestPoint::staticClass();
   auto point = std::make_shared<TestPoint>(&out);
+  std::shared_ptr<io::VrkListBase> made;
   {
     StaticKept kept(cls, "TEST_POINT");
     auto standIn = std::make_shared<core::ComposedType>("StandIn");
@@ -155,16 +156,17 @@ TEST(RecordMembersByName, ATypeObjectWrittenIsTheOneTheClassUses) {
     // Lists made from now on, by the list maker or as a record's member
     // list, are over the stand-in.
     const std::vector<Dynamic> args{Dynamic(writer)};
-    auto made = cls.callStatic("new_TestPoint_list", args).as<io::VrkListBase>();
+    made = cls.callStatic("new_TestPoint_list", args).as<io::VrkListBase>();
     ASSERT_TRUE(made);
     EXPECT_EQ(made->getType(), standIn.get());
     TestAll all(&out);
     EXPECT_EQ(all._points->getType(), standIn.get());
     standIn.reset();
   }
-  // The class's own again; the stand-in that the lists above still name is
-  // kept.
+  // The class's own again; the stand-in that the list made meanwhile still
+  // names is kept.
   EXPECT_EQ(point->getVrkType(), TestPoint::TEST_POINT.get());
+  EXPECT_EQ(made->getType()->getName(), "StandIn");
   EXPECT_EQ(TestPoint::new_TestPoint_list(&out)->getType(), TestPoint::TEST_POINT.get());
 }
 
