@@ -72,8 +72,9 @@ class VrkObject : public runtime::Object {
   io::VrkIO* getVrk() const { return data; }
   // Makes the view read through `io` from now on (null: a view without a
   // reader, whose every read is a null-reference error), at the same
-  // address. The view holds `io`, which a script may have handed over as
-  // its only holder. Member views keep the reader they were made with.
+  // address. The view holds `io` for as long as it reads through it (a
+  // script may hold the only other reference). Member views keep the
+  // reader they were made with.
   void readThrough(std::shared_ptr<io::VrkIO> io);
 
   // The I/O object, checked.
