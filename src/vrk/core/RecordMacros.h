@@ -20,7 +20,7 @@
 // records declared after it; they are instantiated where they are called.
 //
 // Depends on: VrkObject, VrkType, the list views, the dynamic helper,
-// runtime reflection. Does not: number types (a typedef set does).
+// runtime reflection, the checked writes by name (RecordMembersByName). Does not: number types (a typedef set does).
 #pragma once
 
 #include <memory>
@@ -29,6 +29,7 @@
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
+#include "vrk/core/RecordMembersByName.h"
 #include "vrk/core/VrkObject.h"
 #include "vrk/core/VrkType.h"
 #include "vrk/io/VrkDynamicHelper.h"
@@ -44,9 +45,6 @@ inline runtime::Dynamic typeObject(const std::shared_ptr<ComposedType>& t) {
   return t ? runtime::Dynamic(t) : runtime::Dynamic();
 }
 inline io::VrkIO* ioArgument(runtime::Args args) { return args.empty() ? nullptr : args[0].as<io::VrkIO>().get(); }
-[[noreturn]] inline void readOnlyMember(const char* name) {
-  runtime::throwText(std::string("Can't replace the member view ") + name);
-}
 // The offset of own field `index`: the parent's size plus the sizes of the
 // own fields before it.
 template <size_t N>
@@ -81,7 +79,8 @@ constexpr int32_t offsetOf(int32_t parentSize, const int32_t (&ownSizes)[N], int
 #define VRK_TYPE_RecordList(X) ::vrk::core::VrkTypes::LIST
 // An embedded record's type must exist before the record that embeds it.
 #define VRK_TYPE_Embed(X) (X::initializeType(), X::recordType().get())
-#define VRK_FIELD_CREATE(Kind, n, N, X) n = builtType->createField(#n, VRK_TYPE_##Kind(X));
+#define VRK_FIELD_CREATE(Kind, n, N, X) \
+  ::vrk::core::detail::builtField(n, builtType->createField(#n, VRK_TYPE_##Kind(X)));
 
 // ---- compile-time offsets ----------------------------------------------------
 // Each field's offset is its record's parent size plus the sizes of the own
@@ -168,12 +167,14 @@ constexpr int32_t offsetOf(int32_t parentSize, const int32_t (&ownSizes)[N], int
 #define VRK_REFLECT_Float(n, N, X) VRK_REFLECT_SCALAR(n, N)
 #define VRK_REFLECT_String(n, N, X) VRK_REFLECT_SCALAR(n, N)
 #define VRK_REFLECT_Dynamic(n, N, X) VRK_REFLECT_SCALAR(n, N)
-#define VRK_REFLECT_VIEW(n)                                       \
+// A member view written by name must be of the class the getter hands out:
+// `take` checks it.
+#define VRK_REFLECT_VIEW(n, take)                                 \
   .property(                                                      \
       "_" #n, [](Self& o) { return ::runtime::Dynamic(o._##n); }, \
-      [](Self&, const ::runtime::Dynamic&) { ::vrk::core::detail::readOnlyMember("_" #n); })
-#define VRK_REFLECT_LIST(n, N)                                                       \
-  VRK_REFLECT_VIEW(n)                                                                \
+      [](Self& o, const ::runtime::Dynamic& v_) { o._##n = ::vrk::core::detail::take(o, "_" #n, v_); })
+#define VRK_REFLECT_LIST(n, N, take)                                                 \
+  VRK_REFLECT_VIEW(n, take)                                                          \
       .rawMethod("get" #N,                                                           \
                  [](Self& o, ::runtime::Args) -> ::runtime::Dynamic {                \
                    o.get##N();                                                       \
@@ -183,17 +184,19 @@ constexpr int32_t offsetOf(int32_t parentSize, const int32_t (&ownSizes)[N], int
         o.create##N(a.empty() ? 0 : a[0].toInt());                                   \
         return ::runtime::Dynamic(o._##n);                                           \
       })
-#define VRK_REFLECT_IntList(n, N, X) VRK_REFLECT_LIST(n, N)
-#define VRK_REFLECT_DynamicList(n, N, X) VRK_REFLECT_LIST(n, N)
-#define VRK_REFLECT_RecordList(n, N, X) VRK_REFLECT_LIST(n, N)
-#define VRK_REFLECT_Embed(n, N, X)                                                             \
-  VRK_REFLECT_VIEW(n).rawMethod("get" #N, [](Self& o, ::runtime::Args) -> ::runtime::Dynamic { \
-    o.get##N();                                                                                \
-    return ::runtime::Dynamic(o._##n);                                                         \
+#define VRK_REFLECT_IntList(n, N, X) VRK_REFLECT_LIST(n, N, memberView<::vrk::io::VrkIntList>)
+#define VRK_REFLECT_DynamicList(n, N, X) VRK_REFLECT_LIST(n, N, memberView<::vrk::io::VrkDynamicList>)
+#define VRK_REFLECT_RecordList(n, N, X) VRK_REFLECT_LIST(n, N, memberRecordList<X>)
+#define VRK_REFLECT_Embed(n, N, X)                                                                            \
+  VRK_REFLECT_VIEW(n, memberView<X>).rawMethod("get" #N, [](Self& o, ::runtime::Args) -> ::runtime::Dynamic { \
+    o.get##N();                                                                                               \
+    return ::runtime::Dynamic(o._##n);                                                                        \
   })
 #define VRK_FIELD_REFLECT(Kind, n, N, X) VRK_REFLECT_##Kind(n, N, X)
-#define VRK_FIELD_REFLECT_STATIC(Kind, n, N, X) \
-  .staticProperty(#n, [] { return ::vrk::core::detail::fieldObject(Self::n); })
+#define VRK_FIELD_REFLECT_STATIC(Kind, n, N, X)                     \
+  .staticProperty(                                                  \
+      #n, [] { return ::vrk::core::detail::fieldObject(Self::n); }, \
+      [](const ::runtime::Dynamic& v_) { ::vrk::core::detail::assignField(Self::n, Self::staticClass(), #n, v_); })
 
 // ---- the three passes over a record table ----------------------------------------
 #define VRK_DECLARE_RECORD(Cls, CONST, pkg, Parent, size) class Cls;
@@ -234,6 +237,8 @@ constexpr int32_t offsetOf(int32_t parentSize, const int32_t (&ownSizes)[N], int
     CONST = builtType;                                                                                              \
     builtType->setInstantiator(                                                                                     \
         [](::vrk::io::VrkIO* io) -> std::shared_ptr<::vrk::core::VrkObject> { return std::make_shared<Cls>(io); }); \
+    builtType->setListMaker(                                                                                        \
+        [](::vrk::io::VrkIO* io) -> std::shared_ptr<::vrk::core::VrkObject> { return new_##Cls##_list(io); });      \
     if (Parent::recordType()) builtType->inherit(Parent::recordType().get());                                       \
     VRK_FIELDS_##Cls(VRK_FIELD_CREATE)                                                                              \
   }                                                                                                                 \
@@ -250,7 +255,11 @@ constexpr int32_t offsetOf(int32_t parentSize, const int32_t (&ownSizes)[N], int
                      o.allocateNew();                                                                               \
                      return {};                                                                                     \
                    }) VRK_FIELDS_##Cls(VRK_FIELD_REFLECT) VRK_FIELDS_##Cls(VRK_FIELD_REFLECT_STATIC)                \
-        .staticProperty(#CONST, [] { return ::vrk::core::detail::typeObject(CONST); })                              \
+        .staticProperty(                                                                                            \
+            #CONST, [] { return ::vrk::core::detail::typeObject(CONST); },                                          \
+            [](const ::runtime::Dynamic& v_) {                                                                      \
+              ::vrk::core::detail::assignType(CONST, Self::staticClass(), #CONST, v_);                              \
+            })                                                                                                      \
         .staticMethod("initializeType", &Cls::initializeType)                                                       \
         .staticMethod(                                                                                              \
             "new_" #Cls "_list",                                                                                    \

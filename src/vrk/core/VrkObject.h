@@ -4,7 +4,8 @@
 // the record it shows; nothing else. Pointing it elsewhere makes it show
 // another record, so one view serves a whole walk (a flyweight).
 //
-// The I/O object is not owned: it must outlive its views. A view made by
+// The I/O object a view is made with is not owned: it must outlive its
+// views. One written by name (`data`) is held by the view. A view made by
 // reflection without an I/O object fails with a null-reference error on its
 // first access instead of dereferencing nothing.
 //
@@ -52,7 +53,7 @@ class VrkObject : public runtime::Object {
   // pointing; list views have their own).
   void pointRecord(int32_t a) {
     address = a;
-    base_ = data && !VrkField::layoutMoved() ? data->inPlace(a, static_cast<uint32_t>(span_)) : nullptr;
+    base_ = data ? data->inPlace(a, static_cast<uint32_t>(span_)) : nullptr;
   }
   // Points the view at a record whose bytes `p` the caller has checked to
   // lie whole in the data read in place (a list does, for its elements).
@@ -69,6 +70,12 @@ class VrkObject : public runtime::Object {
 
   int32_t getAddress() const { return address; }
   io::VrkIO* getVrk() const { return data; }
+  // Makes the view read through `io` from now on (null: a view without a
+  // reader, whose every read is a null-reference error), at the same
+  // address. The view holds `io` for as long as it reads through it (a
+  // script may hold the only other reference). Member views keep the
+  // reader they were made with.
+  void readThrough(std::shared_ptr<io::VrkIO> io);
 
   // The I/O object, checked.
   io::VrkIO& io() const {
@@ -80,10 +87,16 @@ class VrkObject : public runtime::Object {
   int32_t address = 0;
 
  protected:
+  // Drops what the view keeps of the bytes of its former I/O object; a
+  // record view is pointed again through its new one.
+  virtual void readerChanged() { pointRecord(address); }
+
   // The record's bytes, when the view was pointed at a record lying whole in
-  // the data its I/O object reads in place; else null. (A reader keeps every
-  // buffer it was given while it lives, so the pointer never dangles.)
-  const uint8_t* vrkInPlace_() const { return base_; }
+  // the data its I/O object reads in place and every field is at its
+  // compile-time offset; else null. (A reader keeps every buffer it was given
+  // while it lives, so the pointer never dangles.) The layout is asked on
+  // every read, so a view pointed before a field moved reads it where it is.
+  const uint8_t* vrkInPlace_() const { return VrkField::layoutMoved() ? nullptr : base_; }
   // The address of a field: its compile-time offset while no field has
   // moved, else the offset its field object holds now.
   int32_t vrkPlace_(int32_t offset, const VrkField* field) const {
@@ -146,6 +159,9 @@ class VrkObject : public runtime::Object {
   runtime::Dynamic checkedDynamic(int32_t address) const;
 
   const uint8_t* base_ = nullptr;
+  // The I/O object written by name, held for as long as the view reads
+  // through it.
+  std::shared_ptr<io::VrkIO> heldData_;
 };
 
 }  // namespace vrk::core

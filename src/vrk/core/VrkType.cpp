@@ -41,6 +41,7 @@ std::shared_ptr<VrkObject> ComposedType::createInstance(io::VrkIO* io) const {
 }
 
 std::shared_ptr<VrkObject> ComposedType::createList(io::VrkIO* io) const {
+  if (listMaker_) return listMaker_(io);
   return std::make_shared<io::VrkList>(io, this, createInstance(io));
 }
 

@@ -4,9 +4,10 @@
 //
 // A composed type's fields are packed in creation order with no padding; a
 // child type starts with its parent's fields. Offsets are fixed when a field
-// is created. The stored-type path may move them later: record views read at
-// their compile-time offsets only while no field has moved, and take every
-// offset from the field objects after that.
+// is created. The stored-type path may move them later, and a record class's
+// field objects may be replaced by name: record views read at their
+// compile-time offsets only while neither has happened, and take every
+// offset from the field objects meanwhile.
 //
 // Depends on: runtime (Object, errors). Does not: number types (that is
 // VrkTypedefSet) or read any bytes.
@@ -53,20 +54,32 @@ class VrkField : public runtime::Object {
   HELIX_CLASS(VrkField)
  public:
   VrkField(std::string name, const VrkType* type, int32_t address)
-      : name_(std::move(name)), type_(type), address_(address) {}
+      : name_(std::move(name)), type_(type), address_(address), createdAt_(address) {}
+  // A copy would be a second field counted as moved once (see layoutMoved).
+  VrkField(const VrkField&) = delete;
+  VrkField& operator=(const VrkField&) = delete;
+  ~VrkField() override {
+    if (address_ != createdAt_) --awayFromBuilt_;
+  }
 
   const std::string& getName() const { return name_; }
   // May be null only for a stored field whose type name was not found.
   const VrkType* getType() const { return type_; }
   int32_t getAddress() const { return address_; }
   void setAddress(int32_t address) {
-    if (address != address_) layoutMoved_ = true;
+    awayFromBuilt_ += int(address != createdAt_) - int(address_ != createdAt_);
     address_ = address;
   }
-  // True once any field was moved from the offset it was created at (the
-  // stored-type path does that). Record views then stop reading at their
-  // compile-time offsets and take every offset from the field objects.
-  static bool layoutMoved() { return layoutMoved_; }
+  // True while any field stands away from the offset it was created at (the
+  // stored-type path moves them), or a record class reads one of its fields
+  // through another field object than the one it built (one assigned by
+  // name). Record views then take every offset from the field objects
+  // instead of reading at their compile-time offsets; once everything is
+  // back, they read in place again.
+  static bool layoutMoved() { return awayFromBuilt_ != 0; }
+  // Counts a record class's field static that starts (+1) or stops (-1)
+  // holding a field object other than the one the class built.
+  static void countStandIn(int change) { awayFromBuilt_ += change; }
   void setType(const VrkType* type) { type_ = type; }
   std::string toString() const override;
 
@@ -74,7 +87,12 @@ class VrkField : public runtime::Object {
   std::string name_;
   const VrkType* type_;
   int32_t address_;
-  inline static bool layoutMoved_ = false;
+
+ private:
+  int32_t createdAt_;
+  // A type no field of a view is (they are 32-bit), so a walk's stores
+  // can't alias it and the compiler may keep it out of the loop.
+  inline static long awayFromBuilt_ = 0;
 };
 
 class ComposedType : public VrkType {
@@ -95,9 +113,14 @@ class ComposedType : public VrkType {
   // when there is none.
   const VrkField* findField(const std::string& name) const;
   void setInstantiator(Instantiator fn) { instantiator_ = std::move(fn); }
+  // What `createList` makes; a record class gives the typed list that its
+  // own member lists are, so that a list read from a dynamic value can take
+  // a member list's place.
+  void setListMaker(Instantiator fn) { listMaker_ = std::move(fn); }
 
   std::shared_ptr<VrkObject> createInstance(io::VrkIO* io) const override;
-  // A record list view over this type with a flyweight of its own.
+  // A record list view over this type with a flyweight of its own: the
+  // list maker's, else a plain list with a flyweight from the instantiator.
   std::shared_ptr<VrkObject> createList(io::VrkIO* io) const;
   const ComposedType* asComposed() const override { return this; }
   // True when this type is `other` or derives from it.
@@ -107,6 +130,7 @@ class ComposedType : public VrkType {
   const ComposedType* parent_ = nullptr;
   std::vector<std::shared_ptr<VrkField>> fields_;
   Instantiator instantiator_;
+  Instantiator listMaker_;
 };
 
 // The basic types, created once and shared by every typedef set.

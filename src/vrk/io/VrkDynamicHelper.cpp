@@ -29,8 +29,9 @@ Dynamic readList(VrkIO& io, int32_t address) {
     view = std::make_shared<VrkStringList>(&io);
   else if (element == VrkTypes::DYNAMIC)
     view = std::make_shared<VrkDynamicList>(&io);
-  else
-    view = std::make_shared<VrkList>(&io, element, element->createInstance(&io));
+  else if (const core::ComposedType* records = element->asComposed())
+    view = std::dynamic_pointer_cast<VrkListBase>(records->createList(&io));
+  if (!view) view = std::make_shared<VrkList>(&io, element, element->createInstance(&io));
   view->setAddress(block);
   return Dynamic(view);
 }

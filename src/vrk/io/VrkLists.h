@@ -91,6 +91,10 @@ class VrkListBase : public core::VrkObject {
 
  protected:
   void pointChecked(int32_t a);
+  // The block was checked against the former I/O object's bytes: the
+  // elements are read through the checked operations from now on, from the
+  // same cursor.
+  void readerChanged() override { elements_ = elementsEnd_ = nullptr; }
   // The bytes of the element under the cursor and the end of the block's
   // elements, when the block was checked whole at pointing and each element
   // holds `elementSpan_` bytes; else both null. The cursor never passes the
@@ -178,8 +182,9 @@ class VrkRecordList : public VrkList {
   }
   T& next() {
     int32_t at = step();
-    if (elements_ < elementsEnd_ && !core::VrkField::layoutMoved()) {
-      // The block was checked whole when the list was pointed.
+    if (elements_ < elementsEnd_ && typed_->data == data) {
+      // The block was checked whole when the list was pointed, through the
+      // I/O object the flyweight reads through too.
       typed_->pointInPlace(at, elements_);
       elements_ += elementSize;
     } else {
