@@ -10,6 +10,7 @@
 //    .checkedProperty<T>("g", Nulls::refused, get, set)  the same, for a
 //                                              setter that does more than store
 //    .property("name", getter, setter)         computed, from lambdas on Self&
+//    .readOnlyProperty("name", getter)         computed, never written
 //    .method("moveBy", &Self::moveBy)          call by name
 //    .staticField("SCALE", &Self::SCALE)       a class-wide variable
 //    .staticProperty("TOP", [] { return 1; })  a computed class-wide value
@@ -141,6 +142,13 @@ class ClassBuilder {
   ClassBuilder& readOnly(std::string name, T C::*member) {
     static_assert(std::is_base_of_v<C, Self>);
     cls_.addField(std::move(name), {[member](Object& o) { return Convert<T>::to(static_cast<Self&>(o).*member); }, {}});
+    return *this;
+  }
+
+  // A computed field that scripts read and never write: Get(Self&) -> value.
+  template <class Get>
+  ClassBuilder& readOnlyProperty(std::string name, Get get) {
+    cls_.addField(std::move(name), {[get](Object& o) -> Dynamic { return Dynamic(get(static_cast<Self&>(o))); }, {}});
     return *this;
   }
 

@@ -17,6 +17,7 @@
 namespace vrk::core {
 
 class SubstituteField : public VrkField {
+  HELIX_CLASS(SubstituteField)
  public:
   SubstituteField(std::string name, std::string typeName, int32_t address)
       : VrkField(std::move(name), nullptr, address), typeName_(std::move(typeName)) {}
@@ -30,6 +31,7 @@ class SubstituteField : public VrkField {
 };
 
 class SubstituteType : public ComposedType {
+  HELIX_CLASS(SubstituteType)
  public:
   using TypeMap = std::map<std::string, const VrkType*, std::less<>>;
 
@@ -39,7 +41,8 @@ class SubstituteType : public ComposedType {
     size_ = size;
   }
   const std::string& getParentName() const { return parentName_; }
-  // Resolves the parent and the field types by name; missing names stay empty.
+  // Resolves the parent and the field types by name; missing names stay
+  // empty. A parent that derives from this type is a text error.
   void mapTypes(const TypeMap& types);
 
  private:

@@ -134,7 +134,8 @@ class ComposedType : public VrkType {
 };
 
 // The basic types, created once and shared by every typedef set.
-struct VrkTypes {
+struct VrkTypes : runtime::Object {
+  HELIX_CLASS(VrkTypes)
   static const VrkType* const BOOLEAN;
   static const VrkType* const INTEGER;
   static const VrkType* const FLOAT;

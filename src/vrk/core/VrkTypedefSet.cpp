@@ -2,7 +2,9 @@
 #include "vrk/core/VrkTypedefSet.h"
 
 #include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
 #include "vrk/core/HeaderRecords.h"
+#include "vrk/core/TypeValues.h"
 
 namespace vrk::core {
 
@@ -38,7 +40,23 @@ int32_t VrkTypedefSet::getTypecode(const VrkType* type) const {
 }
 
 HELIX_DEFINE_CLASS(VrkTypedefSet, "vrk.core.VrkTypedefSet", runtime::Object) {
-  c.method("getHash", &VrkTypedefSet::getHash).method("addTypes", &VrkTypedefSet::addTypes);
+  c.staticProperty("basicTypes", [] { return typeArray(basicTypes()); })
+      .readOnlyProperty("types", [](VrkTypedefSet& s) { return typeArray(s.types); })
+      .readOnlyProperty("typecodes", [](VrkTypedefSet& s) { return typecodeMap(s.typecodes); })
+      .method("getHash", &VrkTypedefSet::getHash)
+      // The hook belongs to the set's creation: once typecodes are given,
+      // types appended later would have none, and a reader built from the
+      // set would find no type at their place.
+      .rawMethod("addTypes",
+                 [](VrkTypedefSet& s, runtime::Args) -> runtime::Dynamic {
+                   if (!s.typecodes.empty())
+                     runtime::throwText("VrkTypedefSet.addTypes: the set is built; its types are numbered once");
+                   s.addTypes();
+                   return {};
+                 })
+      .rawMethod("getTypes", [](VrkTypedefSet& s, runtime::Args) { return typeArray(s.getTypes()); })
+      .method("getType", &VrkTypedefSet::getType)
+      .method("getTypecode", &VrkTypedefSet::getTypecode);
 }
 
 }  // namespace vrk::core

@@ -1,7 +1,10 @@
 // Dynamic slots (see VrkDynamicHelper.h).
 #include "vrk/io/VrkDynamicHelper.h"
 
+#include "runtime/CheckedValue.h"
+#include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
+#include "vrk/core/TypeValues.h"
 #include "vrk/core/VrkObject.h"
 #include "vrk/core/VrkType.h"
 #include "vrk/io/VrkIO.h"
@@ -96,6 +99,50 @@ void VrkDynamicHelper::writeDynamic(VrkIO& io, int32_t address, const Dynamic& v
     default: break;
   }
   runtime::throwText(std::string("Can't write a ") + Dynamic::typeName(value.type()) + " value as a dynamic slot");
+}
+
+VrkDynamicHelper::Pool VrkDynamicHelper::poolFromValue(VrkIO& io, const Dynamic& value) {
+  if (!value.isObjectMap())
+    runtime::throwText("An object pool is the map that createObjectPool gives, not " + runtime::describeValue(value));
+  Pool pool;
+  for (const auto& [key, entry] : value.asObjectMap().items) {
+    auto type = std::dynamic_pointer_cast<core::VrkType>(key);
+    auto view = entry.isObject() ? std::dynamic_pointer_cast<core::VrkObject>(entry.asObject()) : nullptr;
+    // A list view has no record type to be pooled under.
+    bool fits = type && view && !dynamic_cast<const VrkListBase*>(view.get()) && view->getVrk() == &io &&
+                view->getVrkType() == type.get();
+    if (!fits)
+      runtime::throwText("An object pool holds one record view of each type on the I/O it reads; its entry for " +
+                         (type ? type->getName() : runtime::describeValue(Dynamic(key))) + " is " +
+                         runtime::describeValue(entry));
+    pool[type.get()] = std::move(view);
+  }
+  return pool;
+}
+
+void VrkDynamicHelper::poolIntoValue(const Pool& pool, const Dynamic& value) {
+  auto& items = value.asObjectMap().items;
+  for (const auto& [type, view] : pool)
+    if (Dynamic key = core::typeValue(type); key.isObject()) items[key.asObject()] = Dynamic(view);
+}
+
+HELIX_DEFINE_CLASS(VrkDynamicHelper, "vrk.io.VrkDynamicHelper", runtime::Object) {
+  c.staticMethod(
+       "writeDynamic", +[](std::shared_ptr<VrkIO> io, int32_t address,
+                           const Dynamic& value) { writeDynamic(*runtime::checked(io), address, value); })
+      .staticMethod(
+          "readDynamic",
+          +[](std::shared_ptr<VrkIO> io, int32_t address) { return readDynamic(*runtime::checked(io), address); })
+      .staticMethod(
+          "createObjectPool", +[] { return Dynamic::objectMap(); })
+      .staticMethod(
+          "readDynamicUsingPool", +[](std::shared_ptr<VrkIO> io, int32_t address, const Dynamic& value) {
+            VrkIO& in = *runtime::checked(io);
+            Pool pool = poolFromValue(in, value);
+            Dynamic read = readDynamicUsingPool(in, address, pool);
+            poolIntoValue(pool, value);
+            return read;
+          });
 }
 
 }  // namespace vrk::io

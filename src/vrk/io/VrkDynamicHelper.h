@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "runtime/Dynamic.h"
+#include "runtime/Object.h"
 
 namespace vrk::core {
 class VrkType;
@@ -25,7 +26,8 @@ namespace vrk::io {
 
 class VrkIO;
 
-struct VrkDynamicHelper {
+struct VrkDynamicHelper : runtime::Object {
+  HELIX_CLASS(VrkDynamicHelper)
   // One record view per record type, keyed by the type's identity.
   using Pool = std::unordered_map<const core::VrkType*, std::shared_ptr<core::VrkObject>>;
 
@@ -33,6 +35,13 @@ struct VrkDynamicHelper {
   static runtime::Dynamic readDynamic(VrkIO& io, int32_t address);
   static Pool createObjectPool() { return {}; }
   static runtime::Dynamic readDynamicUsingPool(VrkIO& io, int32_t address, Pool& pool);
+
+  // A pool as scripts hold it: the object map `createObjectPool` gives by
+  // name, from type object to view. Its entries are checked (each a record
+  // view of its own type on `io`) on the way in; the views a read adds are
+  // put back into the map.
+  static Pool poolFromValue(VrkIO& io, const runtime::Dynamic& pool);
+  static void poolIntoValue(const Pool& pool, const runtime::Dynamic& value);
 };
 
 }  // namespace vrk::io

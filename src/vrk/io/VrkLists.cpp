@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "runtime/ClassBuilder.h"
+#include "vrk/core/TypeValues.h"
 
 namespace vrk::io {
 
@@ -50,7 +51,8 @@ int32_t VrkListBase::allocateNew(int32_t length) {
 }
 
 HELIX_DEFINE_CLASS(VrkListBase, "vrk.io.VrkListBase", core::VrkObject) {
-  c.method("length", &VrkListBase::length)
+  c.readOnly("type", &VrkListBase::type)
+      .method("length", &VrkListBase::length)
       .readOnly("elementAddress", &VrkListBase::elementAddress)
       .readOnly("elementSize", &VrkListBase::elementSize)
       .readOnly("_length", &VrkListBase::_length)
@@ -71,10 +73,20 @@ HELIX_DEFINE_CLASS(VrkStringList, "vrk.io.VrkStringList", VrkListBase) {
   c.method("readString", &VrkStringList::readString).method("writeString", &VrkStringList::writeString);
 }
 HELIX_DEFINE_CLASS(VrkDynamicList, "vrk.io.VrkDynamicList", VrkListBase) {
-  c.method("readObject", &VrkDynamicList::readObject).method("writeObject", &VrkDynamicList::writeObject);
+  c.method("readObject", &VrkDynamicList::readObject)
+      .rawMethod("readObjectUsingPool",
+                 [](VrkDynamicList& l, runtime::Args a) -> runtime::Dynamic {
+                   const runtime::Dynamic value = a.empty() ? runtime::Dynamic() : a[0];
+                   // The pool is checked before the cursor moves.
+                   VrkDynamicHelper::Pool pool = VrkDynamicHelper::poolFromValue(l.io(), value);
+                   runtime::Dynamic read = l.readObjectUsingPool(pool);
+                   VrkDynamicHelper::poolIntoValue(pool, value);
+                   return read;
+                 })
+      .method("writeObject", &VrkDynamicList::writeObject);
 }
 HELIX_DEFINE_CLASS(VrkList, "vrk.io.VrkList", VrkListBase) {
-  c.rawMethod("getNextObject", [](VrkList& l, runtime::Args) -> runtime::Dynamic {
+  c.readOnly("obj", &VrkList::obj).rawMethod("getNextObject", [](VrkList& l, runtime::Args) -> runtime::Dynamic {
     l.getNextObject();
     return runtime::Dynamic(l.obj);
   });

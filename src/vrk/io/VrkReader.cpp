@@ -5,9 +5,11 @@
 #include <cstring>
 #include <fstream>
 
+#include "runtime/CheckedValue.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "vrk/core/SubstituteType.h"
+#include "vrk/core/TypeValues.h"
 #include "vrk/io/VrkDynamicHelper.h"
 
 namespace vrk::io {
@@ -164,15 +166,15 @@ std::optional<std::string> VrkReader::canRead(std::shared_ptr<const Bytes> bytes
   std::optional<std::string> message;
   if (!bytes || bytes->size() < size_t(headerSize)) message = "Missing header";
   if (!bytes) return message;
-  setData(std::move(bytes));
-  if (header->getVersion() != SUPPORTED_VERSION)
-    message = "Mismatched version -- " + std::to_string(header->getVersion());
-  if (!typedefSet || header->getTypeTableHash() != typedefSet->getHash()) message = "Mismatched typetable";
-  if (readStoredTypeInformation && header->getTypeTablePointer() == 0) message = "Missing required type information";
-  setData(nullptr);
-  stringTable.clear();
-  decoded_.clear();
-  typeTable.clear();
+  // The header is read through a reader of its own: a reader that holds a
+  // file keeps it, its tables and the views pointed into it (anyone may ask
+  // the game's own readers), and one that holds none still holds none.
+  VrkReader probe(typedefSet, readStoredTypeInformation, false);
+  probe.setData(std::move(bytes));
+  const core::VrkHeader& read = *probe.header;
+  if (read.getVersion() != SUPPORTED_VERSION) message = "Mismatched version -- " + std::to_string(read.getVersion());
+  if (!typedefSet || read.getTypeTableHash() != typedefSet->getHash()) message = "Mismatched typetable";
+  if (readStoredTypeInformation && read.getTypeTablePointer() == 0) message = "Missing required type information";
   return message;
 }
 
@@ -235,6 +237,41 @@ void VrkReader::reconfigureComposition(core::ComposedType& type) {
   }
 }
 
+namespace {
+
+// Bytes pass by name as an array of integers from 0 to 255, as the other
+// byte operations give them.
+runtime::Dynamic bytesValue(const std::shared_ptr<const Bytes>& bytes) {
+  if (!bytes) return {};
+  return runtime::Dynamic::array(std::vector<runtime::Dynamic>(bytes->begin(), bytes->end()));
+}
+
+std::shared_ptr<const Bytes> bytesArgument(runtime::Args args, const char* operation) {
+  const runtime::Dynamic value = args.empty() ? runtime::Dynamic() : args[0];
+  if (value.isNull()) return nullptr;
+  if (!value.isArray())
+    throwText(std::string("VrkReader.") + operation + " takes an array of bytes, not " + runtime::describeValue(value));
+  const auto& items = value.asArray().items;
+  auto bytes = std::make_shared<Bytes>();
+  bytes->reserve(items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    const runtime::Dynamic& item = items[i];
+    const bool isByte = item.isNumber() && item.toFloat() >= 0 && item.toFloat() <= 255 &&
+                        item.toFloat() == static_cast<double>(item.toInt());
+    if (!isByte)
+      throwText(std::string("VrkReader.") + operation + " takes bytes from 0 to 255; entry " + std::to_string(i) +
+                " is " + item.toString());
+    bytes->push_back(static_cast<uint8_t>(item.toInt()));
+  }
+  return bytes;
+}
+
+runtime::Dynamic messageValue(const std::optional<std::string>& message) {
+  return message ? runtime::Dynamic(*message) : runtime::Dynamic();
+}
+
+}  // namespace
+
 HELIX_DEFINE_CLASS(VrkIO, "vrk.io.VrkIO", runtime::Object) {
   c.method("readBool", &VrkIO::readBool)
       .method("readFloat", &VrkIO::readFloat)
@@ -246,8 +283,48 @@ HELIX_DEFINE_CLASS(VrkIO, "vrk.io.VrkIO", runtime::Object) {
       .method("writeString", &VrkIO::writeString)
       .method("isReader", &VrkIO::isReader)
       .method("isWriter", &VrkIO::isWriter)
-      .method("allocate", &VrkIO::allocate);
+      .method("allocate", &VrkIO::allocate)
+      .method("writeTypecode", &VrkIO::writeTypecode)
+      .method("readTypecode", &VrkIO::readTypecode);
 }
-HELIX_DEFINE_CLASS(VrkReader, "vrk.io.VrkReader", VrkIO) { c.method("getRoot", &VrkReader::getRoot); }
+
+HELIX_DEFINE_CLASS(VrkReader, "vrk.io.VrkReader", VrkIO) {
+  c.readOnlyProperty("data", [](VrkReader& r) { return bytesValue(r.data); })
+      .readOnlyProperty(
+          "stringTable",
+          [](VrkReader& r) {
+            return runtime::Dynamic::array(std::vector<runtime::Dynamic>(r.stringTable.begin(), r.stringTable.end()));
+          })
+      .readOnlyProperty("typeTable", [](VrkReader& r) { return core::typeArray(r.typeTable); })
+      .readOnlyProperty("subTypeMap",
+                        [](VrkReader& r) {
+                          runtime::Dynamic map = runtime::Dynamic::stringMap();
+                          for (const auto& [name, type] : r.subTypeMap)
+                            map.asStringMap().items[name] = core::typeValue(type);
+                          return map;
+                        })
+      .readOnly("initStringList", &VrkReader::initStringList)
+      .readOnly("stringTableAddress", &VrkReader::stringTableAddress)
+      .readOnly("readStoredTypeInformation", &VrkReader::readStoredTypeInformation)
+      .readOnlyProperty("typedefSet", [](VrkReader& r) { return core::objectValue(r.typedefSet); })
+      .readOnly("header", &VrkReader::header)
+      .rawMethod("readData",
+                 [](VrkReader& r, runtime::Args a) -> runtime::Dynamic {
+                   r.readData(bytesArgument(a, "readData"));
+                   return {};
+                 })
+      .rawMethod("canRead",
+                 [](VrkReader& r, runtime::Args a) { return messageValue(r.canRead(bytesArgument(a, "canRead"))); })
+      .rawMethod(
+          "canReadFile",
+          [](VrkReader& r, runtime::Args a) { return messageValue(r.canReadFile(runtime::argAt<std::string>(a, 0))); })
+      .method("getRoot", &VrkReader::getRoot)
+      .rawMethod("getTypeTable", [](VrkReader& r, runtime::Args) { return core::typeArray(r.getTypeTable()); })
+      .rawMethod("reconfigureComposition", [](VrkReader& r, runtime::Args a) -> runtime::Dynamic {
+        auto type = runtime::argAt<std::shared_ptr<core::ComposedType>>(a, 0);
+        r.reconfigureComposition(*runtime::checked(type));
+        return {};
+      });
+}
 
 }  // namespace vrk::io

@@ -42,7 +42,8 @@ class VrkReader final : public VrkIO {
   void readData(std::shared_ptr<const Bytes> bytes);
   void readData(Bytes bytes) { readData(std::make_shared<const Bytes>(std::move(bytes))); }
   // Null when the header would be accepted, else the message of the last
-  // failing check.
+  // failing check. The header is read apart: the reader keeps the file and
+  // tables it holds, if any.
   std::optional<std::string> canRead(std::shared_ptr<const Bytes> bytes);
   std::optional<std::string> canReadFile(const std::string& path);
 

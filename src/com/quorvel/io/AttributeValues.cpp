@@ -1,6 +1,8 @@
 #include "com/quorvel/io/AttributeValues.h"
 
+#include "com/quorvel/io/RecordListArg.h"
 #include "com/quorvel/models/behaviors/BehaviorInstance.h"
+#include "runtime/ClassBuilder.h"
 #include "runtime/DynamicCast.h"
 #include "vrk/io/VrkLists.h"
 
@@ -92,6 +94,42 @@ Dynamic AttributeValues::readBehaviors(::vrk::io::VrkRecordList<vrk::VrkSnippet>
     map.asStringMap().items[std::to_string(id)] = Dynamic(instance);
   }
   return map;
+}
+
+// By name each view is checked for its kind: a record view of its record
+// class, a list of the records named (null is a null reference), and null
+// where a list may be missing.
+HELIX_DEFINE_CLASS(AttributeValues, "com.quorvel.io.AttributeValues", runtime::Object) {
+  c.staticMethod(
+       "readAttribute",
+       +[](const std::string& type, std::shared_ptr<vrk::VrkAttribute> attribute) {
+         return readAttribute(type, *runtime::checked(attribute));
+       })
+      .staticMethod(
+          "readAttributeDef",
+          +[](const std::string& type, std::shared_ptr<vrk::VrkAttributeDef> declaration) {
+            return readAttributeDef(type, *runtime::checked(declaration));
+          })
+      .staticMethod(
+          "readBehaviorProperties",
+          +[](const Dynamic& attributes) {
+            auto list = recordList<vrk::VrkAttribute>(attributes);
+            return readBehaviorProperties(list);
+          })
+      .staticMethod(
+          "readBehaviors",
+          +[](const Dynamic& attachments) {
+            auto list = recordList<vrk::VrkSnippet>(attachments);
+            return readBehaviors(list);
+          })
+      .staticMethod(
+          "readList", +[](std::shared_ptr<VrkDynamicList> list) { return readList(list); })
+      .staticMethod(
+          "readMap", +[](const Dynamic& list) -> Dynamic {
+            if (list.isNull()) return {};
+            auto elements = recordList<vrk::VrkMapElement>(list);
+            return readMap(elements);
+          });
 }
 
 }  // namespace quorvel::io

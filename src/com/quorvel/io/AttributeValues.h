@@ -18,10 +18,12 @@
 
 #include "com/quorvel/io/vrk/Records.h"
 #include "runtime/Dynamic.h"
+#include "runtime/Object.h"
 
 namespace quorvel::io {
 
-struct AttributeValues {
+struct AttributeValues : runtime::Object {
+  HELIX_CLASS(AttributeValues)
   static runtime::Dynamic readAttribute(const std::string& type, vrk::VrkAttribute& attribute);
   static runtime::Dynamic readAttributeDef(const std::string& type, vrk::VrkAttributeDef& declaration);
   // Attribute identifier in decimal to converted value.

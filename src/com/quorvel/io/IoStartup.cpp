@@ -2,6 +2,7 @@
 
 #include "com/quorvel/io/AbstractReader.h"
 #include "com/quorvel/io/ActorTypeReader.h"
+#include "com/quorvel/io/AttributeValues.h"
 #include "com/quorvel/io/BehaviorReader.h"
 #include "com/quorvel/io/Data.h"
 #include "com/quorvel/io/DataReaderPool.h"
@@ -22,8 +23,9 @@ namespace quorvel::io {
 void startup() {
   vrk::registerRecordClasses();
   runtime::registerClasses<vrk::Typedefs>();
-  runtime::registerClasses<Data, DataReaderPool, BehaviorReader, AbstractReader, BackgroundReader, FontReader,
-                           SoundReader, TilesetReader, ActorTypeReader, SpriteReader, ShapeReader, SceneReader>();
+  runtime::registerClasses<Data, DataReaderPool, BehaviorReader, AttributeValues, AbstractReader, BackgroundReader,
+                           FontReader, SoundReader, TilesetReader, ActorTypeReader, SpriteReader, ShapeReader,
+                           SceneReader>();
   runtime::registerRestart("com.quorvel.Data", &Data::resetStatics);
   DataSeam::install();
 }
