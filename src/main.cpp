@@ -4,7 +4,6 @@
 // the game down first (see ApplicationMain::tearDown).
 #include "app/ApplicationMain.h"
 #include "app/Process.h"
-#include "kit/app/Application.h"
 #include "kit/system/ProcessGuard.h"
 #include "kit/system/ShaderCache.h"
 #include "runtime/Runtime.h"
@@ -15,8 +14,8 @@ int main() {
   // Before the window's GL context, and while no other thread reads the
   // environment.
   kit::shader_cache::turnOffWhereUnwritable();
-  kit::Application::endProcess(app::runGuarded([] {
+  return app::runGuarded([] {
     runtime::initialize({app::startup});
     app::ApplicationMain::main();
-  }));
+  });
 }

@@ -179,14 +179,6 @@ void Application::exit(int exitCode) {
   runBeforeExit();
   if (running && running->window_) running->window_->close();
   SDL_Quit();
-  endProcess(exitCode);
-}
-
-void Application::endProcess(int exitCode) {
-  // A sound device still opening on its own thread (a server that does not
-  // answer): the sound library's teardown at exit would run beside it, in
-  // the same library. The game's own teardown has run by now.
-  if (AudioDevice::stillOpening()) endProcessNow(exitCode);
   std::fflush(stdout);
   std::fflush(stderr);
   std::exit(exitCode);

@@ -79,10 +79,6 @@ class Application : public EventDispatcher {
   // teardown order). Saved data needs nothing more: a save is on disk when
   // its flush returns.
   [[noreturn]] static void endProcessNow(int exitCode);
-  // Ends the process with `exitCode` once the game is torn down: through
-  // the exit handlers and static destructors, or at once while the sound
-  // device is still opening.
-  [[noreturn]] static void endProcess(int exitCode);
 
  private:
   void handle(const SDL_Event& event);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
@@ -80,6 +81,18 @@ void openOnThread(const std::shared_ptr<Handoff>& handoff, const AudioDevice::Op
   if (handoff->abandoned) return;
   handoff->result = std::move(result);
   handoff->done = true;
+}
+
+// An end of the process while the opening's thread is still inside its
+// opener would run the sound library's own teardown beside it, in the same
+// library: the process ends at once instead, with its status, once what
+// was registered after this has run (the game's teardown runs before any of
+// it). Nothing waits for the opening.
+void endAtOnceWhileOpening(int status, void*) {
+  if (!AudioDevice::stillOpening()) return;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(status);
 }
 
 // On the main thread: the device and context that the opening gave become
@@ -157,6 +170,7 @@ void AudioDevice::setOpener(Opener opener) { state().opener = std::move(opener);
 void AudioDevice::beginOpening() {
   auto& s = state();
   if (s.phase != Phase::NOT_ASKED) return;
+  on_exit(&endAtOnceWhileOpening, nullptr);
   try {
     auto handoff = std::make_shared<Handoff>();
     // Detached: nothing ever waits for it, the process's end least of all.

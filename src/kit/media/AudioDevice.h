@@ -9,7 +9,10 @@
 // silently on the clock; the poll that finds it open moves the instances
 // still playing onto sources, where they go on from where the clock has
 // them. When no device opens at all (or no thread can be started to open
-// it), one line of the trace says so and everything runs silent.
+// it), one line of the trace says so and everything runs silent. The
+// process's end waits for no opening: while one is still inside OpenAL the
+// end comes at once, once the exit handlers registered after the opening
+// began have run (the library's own teardown would run beside it).
 //
 // `poll()` runs once per frame on the main thread: it takes over a device
 // that has opened, tops up the queues of the playing instances and
@@ -55,8 +58,8 @@ class AudioDevice {
   // True while an opening is under way and not yet taken over.
   static bool opening();
   // True while the opening's thread is still inside its opener, even
-  // after `shutdown` (the process's end then skips the library's own
-  // teardown, which would run beside it).
+  // after `shutdown`: an end of the process then comes at once, skipping
+  // the library's own teardown, which would run beside it.
   static bool stillOpening();
   // The device's name, or why there is none (yet).
   static const std::string& description();

@@ -12,8 +12,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <future>
+#include <iterator>
+#include <string>
 
 #include "kit/media/Sound.h"
 #include "kit/media/SoundChannel.h"
@@ -88,9 +91,12 @@ TEST_F(AudioDeviceTest, ASlowOpeningHoldsUpNoFrameAndSoundsAreHeardOnceItOpens) 
   IN_CHILD("ASlowOpeningHoldsUpNoFrameAndSoundsAreHeardOnceItOpens");
   GatedOpener gate(false);
   AudioDevice::setOpener(gate.opener());
-  auto music = tone("music.ogg", 2, true)->play(0, 0, std::make_shared<kit::SoundTransform>(0.4, 0));
-  auto loop = tone("loop.ogg", 0.2, false)->play(0, 100000000);
-  auto beep = tone("beep.ogg", 0.05, false)->play();
+  const auto musicSound = tone("music.ogg", 3, true);
+  const auto loopSound = tone("loop.ogg", 0.2, false);
+  const auto beepSound = tone("beep.ogg", 0.05, false);
+  auto music = musicSound->play(0, 0, std::make_shared<kit::SoundTransform>(0.4, 0));
+  auto loop = loopSound->play(0, 100000000);
+  auto beep = beepSound->play();
   ASSERT_TRUE(music && loop && beep);
   Completions musicDone(music), beepDone(beep);
 
@@ -113,14 +119,14 @@ TEST_F(AudioDeviceTest, ASlowOpeningHoldsUpNoFrameAndSoundsAreHeardOnceItOpens) 
   EXPECT_FALSE(loop->silent());
   EXPECT_EQ(AudioDevice::freeSources(), AudioDevice::SOURCES - 2);
   EXPECT_GE(music->position(), silentlyAt);
-  EXPECT_LT(music->position(), 2000);
+  EXPECT_LT(music->position(), 3000);
   EXPECT_EQ(music->soundTransform()->volume, 0.4);
   EXPECT_FALSE(beep->playing());
   EXPECT_EQ(beepDone.count, 1);
 
   // The music plays its rest once and ends; the loop goes on looping.
   ASSERT_TRUE(pollUntil([&] { return musicDone.count > 0; }));
-  EXPECT_NEAR(music->position(), 2000, 0.1);
+  EXPECT_NEAR(music->position(), 3000, 0.1);
   EXPECT_TRUE(loop->playing());
   EXPECT_EQ(AudioDevice::freeSources(), AudioDevice::SOURCES - 1);
   loop->stop();
@@ -168,6 +174,35 @@ TEST_F(AudioDeviceTest, TheEndWaitsForNoOpeningAndTakesNothingOverAfterIt) {
   EXPECT_EQ(AudioDevice::freeSources(), 0);
   EXPECT_EQ(AudioDevice::description(), "closed");
   EXPECT_TRUE(tone("late.ogg", 0.05, false)->play()->silent());
+}
+
+// Where the child of the test below says which of its exit handlers ran.
+std::string handlersFile() {
+  const char* file = std::getenv("HELIX_EXIT_HANDLERS_FILE");
+  return file ? file : "";
+}
+void sayHandler(const char* which) { std::ofstream(handlersFile(), std::ios::app) << which; }
+
+TEST_F(AudioDeviceTest, AnEndWhileTheDeviceOpensComesAtOnceWithItsStatus) {
+  if (!testing_support::inChild()) {
+    const auto file = dir.path() / "handlers";
+    EXPECT_EQ(
+        testing_support::runTestInChild("AudioDeviceTest.AnEndWhileTheDeviceOpensComesAtOnceWithItsStatus",
+                                        {{"ALSOFT_DRIVERS", "null"}, {"HELIX_EXIT_HANDLERS_FILE", file.string()}}),
+        7);
+    std::ifstream in(file);
+    const std::string ran((std::istreambuf_iterator<char>(in)), {});
+    // What was registered before the opening (the sound library's teardown
+    // among it) is skipped; what came after it, the game's own, runs.
+    EXPECT_EQ(ran, "after") << "the end ran the handlers registered before the opening";
+    return;
+  }
+  std::atexit([] { sayHandler("before"); });
+  GatedOpener gate(false);
+  AudioDevice::setOpener(gate.opener());
+  AudioDevice::beginOpening();
+  std::atexit([] { sayHandler("after"); });
+  std::exit(7);
 }
 
 // The address space in use now, from /proc; 0 when it cannot be read.
