@@ -128,6 +128,10 @@ void ApplicationMain::create(const Dynamic& config) {
 void ApplicationMain::open(const Dynamic& config) {
   // Before the window starts the GL driver's threads.
   runtime::keepFewHeapArenas();
+  // The sound device opens beside the start-up, on a thread of its own: a
+  // sound server that does not answer holds up neither the window nor the
+  // game, which plays silent until the device is there.
+  kit::AudioDevice::beginOpening();
   s.app = std::make_shared<kit::Application>();
   ManifestResources::init(config);
   auto& meta = s.app->meta.asStringMap().items;

@@ -45,6 +45,7 @@
 #include "runtime/Class.h"
 #include "runtime/Restart.h"
 #include "runtime/Startup.h"
+#include "support/AudioPolling.h"
 #include "support/ChildTest.h"
 #include "support/TempFolder.h"
 #include "support/TraceCapture.h"
@@ -428,7 +429,7 @@ TEST_F(RunningGameTest, TearingDownLeavesNothingOfTheGameForStaticDestruction) {
   const std::weak_ptr<quorvel::models::GameModel> model = quorvel::models::GameModel::s.instance;
   ASSERT_FALSE(engine.expired());
   ASSERT_NE(Engine::s.engine->scenes.scene, nullptr);
-  kit::AudioDevice::available();  // open, as the first sound opens it
+  ASSERT_TRUE(testing_support::awaitAudioDevice());  // open, as the game's first frames leave it
   ApplicationMain::tearDown();
   EXPECT_TRUE(engine.expired()) << "the engine outlives the way out";
   EXPECT_TRUE(sprite.expired()) << "the main sprite outlives the way out";

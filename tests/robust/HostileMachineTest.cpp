@@ -1,12 +1,16 @@
 // The real game on a machine that works against it from outside its files:
 // a full disk under the GL shader cache, output that nobody reads or that
-// may not grow, standard streams left closed, and no display at all. The
+// may not grow, standard streams left closed, a sound server that never
+// answers, and no display at all. The
 // game either runs (and then obeys SIGTERM with status 0) or ends at once
 // with an error and status 255; a signal never ends it.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 
 #include <algorithm>
 #include <fstream>
@@ -16,6 +20,7 @@
 #include <vector>
 
 #include "GameFolder.h"
+#include "WindowPixels.h"
 #include "app/ChildProcess.h"
 
 namespace {
@@ -28,16 +33,18 @@ class HostileMachineTest : public ::testing::Test {
  protected:
   // The game started headless (or on `display`), with `inChild` run just
   // before it starts.
-  std::optional<app_testing::ChildProcess> start(const std::function<void()>& inChild,
-                                                 std::vector<std::pair<std::string, std::string>> environment = {},
-                                                 const std::string& display = "") {
-    environment.push_back({"SDL_VIDEODRIVER", display.empty() ? "offscreen" : ""});
-    environment.push_back({"DISPLAY", display});
-    environment.push_back({"WAYLAND_DISPLAY", ""});
-    environment.push_back({"ALSOFT_DRIVERS", "null"});
+  // `environment` is set last, over the defaults.
+  std::optional<app_testing::ChildProcess> start(
+      const std::function<void()>& inChild, const std::vector<std::pair<std::string, std::string>>& environment = {},
+      const std::string& display = "") {
+    std::vector<std::pair<std::string, std::string>> values = {{"SDL_VIDEODRIVER", display.empty() ? "offscreen" : ""},
+                                                               {"DISPLAY", display},
+                                                               {"WAYLAND_DISPLAY", ""},
+                                                               {"ALSOFT_DRIVERS", "null"}};
+    values.insert(values.end(), environment.begin(), environment.end());
     std::optional<app_testing::ChildProcess> game;
     robust_testing::withEnvironment(
-        environment, [&] { game.emplace(folder.executable().string(), folder.root().string(), log(), inChild); });
+        values, [&] { game.emplace(folder.executable().string(), folder.root().string(), log(), inChild); });
     return game;
   }
   std::string log() const { return (folder.root() / "stderr.txt").string(); }
@@ -161,6 +168,73 @@ TEST_F(HostileMachineTest, NoDisplayAtAllIsAClearError) {
   ASSERT_NE(status, -2000) << "still running after 5 s, with no display to show a window on\n" << err;
   EXPECT_EQ(status, 255) << err;
   EXPECT_NE(err.find("Error: There is no display"), std::string::npos) << err;
+}
+
+// A sound server that takes every connection and never answers, as a
+// stopped PulseAudio does: a Unix socket that listens and never accepts.
+class FrozenSoundServer {
+ public:
+  explicit FrozenSoundServer(const robust_testing::fs::path& at) : path_(at.string()) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path_.size() >= sizeof address.sun_path) return;
+    path_.copy(address.sun_path, path_.size());
+    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd_ >= 0 && (bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd_, 16) != 0)) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~FrozenSoundServer() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FrozenSoundServer(const FrozenSoundServer&) = delete;
+  FrozenSoundServer& operator=(const FrozenSoundServer&) = delete;
+
+  bool listening() const { return fd_ >= 0; }
+  const std::string& path() const { return path_; }
+  // Whether a client has connected (and waits, unanswered, ever since).
+  bool wasAsked() const {
+    pollfd waiting{fd_, POLLIN, 0};
+    return ::poll(&waiting, 1, 0) == 1 && (waiting.revents & POLLIN);
+  }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+TEST_F(HostileMachineTest, ASoundServerThatNeverAnswersHoldsUpNeitherTheWindowNorTheEnd) {
+  OwnDisplay display;
+  if (!display.running()) GTEST_SKIP() << "Xvfb could not be started";
+  FrozenSoundServer server(folder.root() / "pulse-server");
+  ASSERT_TRUE(server.listening()) << "no Unix socket could listen at " << server.path();
+  // OpenAL's PulseAudio back end, on the frozen server only (with a cookie
+  // of the test's own, so nothing is written under the user's home).
+  auto game = start({},
+                    {{"ALSOFT_DRIVERS", "pulse"},
+                     {"PULSE_SERVER", "unix:" + server.path()},
+                     {"PULSE_COOKIE", (folder.root() / "pulse-cookie").string()}},
+                    display.name());
+  // The window shows the game; a loaded machine (the sanitizers) may take
+  // a while to get there, OpenAL gives up on the server after half a minute.
+  const auto until = std::chrono::steady_clock::now() + 60s;
+  bool shown = false;
+  while (game->running() && std::chrono::steady_clock::now() < until &&
+         !(shown = robust_testing::windowShowsSomething(display.name(), "Dizov_Orodeviz_4_32")))
+    std::this_thread::sleep_for(50ms);
+  const std::string err = game->errorOutput();
+  if (!server.wasAsked())
+    GTEST_SKIP() << "this machine's OpenAL has no PulseAudio back end (or no libpulse): the game never asked the "
+                    "sound server\n"
+                 << err;
+  ASSERT_TRUE(shown) << "the window stayed black\n" << err;
+  // Drawn while the server still had not answered: the device's verdict
+  // ("Audio: ...") comes only when OpenAL gives up on it.
+  EXPECT_EQ(err.find("Audio: "), std::string::npos) << "the game waited for the sound server before it drew\n" << err;
+  // The end waits for the opening no more than the window did.
+  game->terminate();
+  EXPECT_EQ(game->wait(2s), 0) << game->errorOutput();
 }
 
 // The game's configuration with one key changed (a null value removes it),

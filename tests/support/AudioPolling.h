@@ -31,4 +31,13 @@ inline void pollFor(int ms) {
   }
 }
 
+// Asks for the audio device and polls until its opening has settled, open
+// or not (10 s at most), as the game's first frames would: whether it is
+// open.
+inline bool awaitAudioDevice() {
+  kit::AudioDevice::beginOpening();
+  pollUntil([] { return !kit::AudioDevice::opening(); });
+  return kit::AudioDevice::available();
+}
+
 }  // namespace testing_support

@@ -50,16 +50,36 @@ double SoundChannel::nowMs() const {
 void SoundChannel::begin() {
   playing_ = true;
   silentStart_ = nowMs();
-  if (!AudioDevice::available()) return;
+  attachSource();
+}
+
+bool SoundChannel::moveOntoSource() {
+  if (!playing_ || source_ != 0) return false;
+  const int64_t passFrames = input_.format.frames - startFrame_;
+  if (input_.format.rate <= 0 || passFrames <= 0) return false;
+  // Where the clock has it: the passes gone by, and the frame in this one.
+  const auto heard = static_cast<int64_t>((nowMs() - silentStart_) * input_.format.rate / 1000.0);
+  const int64_t passes = heard / passFrames;
+  // Over by the clock: the next update reports its end.
+  if (passes > loops_) return false;
+  const int64_t frame = startFrame_ + heard % passFrames;
+  if (input_.decoder && !input_.decoder->seek(frame)) return false;
+  loopsLeft_ = loops_ - passes;
+  feedFrame_ = frame;
+  framesThisPass_ = frame - startFrame_;
+  return attachSource();
+}
+
+bool SoundChannel::attachSource() {
   source_ = AudioDevice::acquireSource();
-  if (source_ == 0) return;
+  if (source_ == 0) return false;
   ALuint buffers[BUFFERS];
   alGetError();
   alGenBuffers(BUFFERS, buffers);
   if (alGetError() != AL_NO_ERROR) {
     AudioDevice::releaseSource(source_);
     source_ = 0;
-    return;
+    return false;
   }
   spare_.assign(buffers, buffers + BUFFERS);
   alSourcei(source_, AL_BUFFER, 0);
@@ -70,6 +90,7 @@ void SoundChannel::begin() {
   while (!exhausted_ && !spare_.empty() && fillBuffer(spare_.back())) {
   }
   if (!queue_.empty()) alSourcePlay(source_);
+  return true;
 }
 
 int SoundChannel::readFrames(int16_t* out, int frames) {
@@ -218,7 +239,7 @@ void SoundChannel::stop() {
 
 void SoundChannel::releaseSource() {
   if (source_ == 0) return;
-  if (AudioDevice::available()) {
+  if (AudioDevice::isOpen()) {
     alSourceStop(source_);
     alSourcei(source_, AL_BUFFER, 0);
     for (const auto& q : queue_) spare_.push_back(q.buffer);

@@ -2,7 +2,8 @@
 // audio device's sources, fed in chunks that the main thread tops up each
 // frame (AudioDevice::poll); without a free source or without any device it
 // plays silently on the clock, so its position, its end and its event are
-// the same either way.
+// the same either way. A device that opens late takes the silent instances
+// over where the clock has them.
 //
 // When the last pass ends, the poll dispatches "soundComplete" on the main
 // thread. `stop()` ends the instance at once and no completion follows.
@@ -54,6 +55,9 @@ class SoundChannel : public EventDispatcher {
   // ---- for AudioDevice
   // Starts playback: on a free source, or silently on the clock.
   void begin();
+  // A silent instance goes on on a free source from where the clock has
+  // it; false when it stays silent (no source, or its end has come).
+  bool moveOntoSource();
   // One poll: tops up the queue; true once the last pass has been heard.
   bool update();
   // Whether a completion is due for an instance that ended; clears it. A
@@ -61,6 +65,8 @@ class SoundChannel : public EventDispatcher {
   bool takeCompletion();
 
  private:
+  // Plays from the feed's frame on a free source; false without one.
+  bool attachSource();
   int readFrames(int16_t* out, int frames);
   bool fillBuffer(unsigned buffer);
   void applyTransform();

@@ -37,6 +37,13 @@ struct Completions {
 
 class SoundTest : public ::testing::Test {
  protected:
+  // Every test plays on a device whose opening has settled, as the game's
+  // first frames leave it; what the opening said is kept.
+  void SetUp() override {
+    testing_support::TraceCapture traces;
+    testing_support::awaitAudioDevice();
+    openingTraces = traces.lines();
+  }
   void TearDown() override {
     for (auto& ch : started) ch->stop();
     EXPECT_EQ(AudioDevice::playingCount(), 0);
@@ -53,6 +60,7 @@ class SoundTest : public ::testing::Test {
   }
   testing_support::TempFolder dir;
   std::vector<std::shared_ptr<SoundChannel>> started;
+  std::vector<std::string> openingTraces;
 };
 
 TEST_F(SoundTest, TheNullDeviceOpensWithASourcePerChannel) {
@@ -210,9 +218,9 @@ TEST_F(SoundTest, WithoutADeviceSoundsRunSilentlyOnTheClock) {
               0);
     return;
   }
-  testing_support::TraceCapture traces;
   EXPECT_FALSE(AudioDevice::available());
-  EXPECT_TRUE(traces.contains("game runs silent"));
+  ASSERT_EQ(openingTraces.size(), 1u);
+  EXPECT_NE(openingTraces[0].find("game runs silent"), std::string::npos) << openingTraces[0];
   EXPECT_EQ(AudioDevice::freeSources(), 0);
   auto sound = Sound::fromFile(tone("silent.ogg", 0.3), false);
   auto ch = play(sound, 100);

@@ -41,6 +41,9 @@ class SoundFixture : public EngineTest {
       {"path": "assets/sfx/sound-9.ogg", "type": "sound"}, {"path": "assets/music/sound-10.ogg", "type": "music"}]})";
     kit::Assets::registerLibrary(
         "default", kit::AssetLibrary::fromManifest((root / "manifest.json").string(), root.string() + "/"));
+    // Sounds play on a device whose opening has settled, as the game's
+    // first frames leave it.
+    testing_support::awaitAudioDevice();
   }
   void TearDown() override {
     EngineTest::TearDown();  // the engine's reset stops its channels

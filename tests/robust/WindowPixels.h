@@ -1,0 +1,13 @@
+// What a window on an X display shows, read back from the server as a
+// person would see it.
+#pragma once
+
+#include <string>
+
+namespace robust_testing {
+
+// Whether the top-level window with this title shows anything but black;
+// false too when the display cannot be opened or no window has the title.
+bool windowShowsSomething(const std::string& display, const std::string& title);
+
+}  // namespace robust_testing
