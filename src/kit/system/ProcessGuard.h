@@ -10,7 +10,9 @@
 // like a close request). When the process has not ended a short grace after
 // that (stuck in the error box, a long load, or inside the display library),
 // the watcher ends it itself with the current exit status, and the child
-// processes it started with it (SDL's message box runs in one). Under X11 the
+// processes it started with it (SDL's message box runs in one). When no
+// thread or descriptor can be had for the watcher, a signal handler does the
+// same with an alarm for the grace. Under X11 the
 // watcher also holds a connection of its own to the display server: when
 // the server goes away (or cannot be reached at start) it says so and ends
 // the process at once, and a crash of the display libraries over the dead

@@ -4,8 +4,10 @@
 // the status it set.
 #include "kit/system/ProcessGuard.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -30,21 +33,36 @@ struct Ending {
 
 // Runs `body` in a guarded child, sends it `signal` once it is ready, and
 // waits up to three seconds for its end.
-Ending signalGuardedChild(int signal, const std::function<void()>& body) {
+Ending signalGuardedChild(int signal, const std::function<void()>& body,
+                          const std::function<void()>& beforeGuard = {}) {
   int ready[2];
   if (pipe(ready) != 0) return {};
   const pid_t pid = fork();
   if (pid == 0) {
-    kit::process::guard();
-    const char byte = 1;
-    if (write(ready[1], &byte, 1) != 1) _exit(120);
-    body();
+    // Nothing may escape into the test runner's copy in this child.
+    try {
+      if (beforeGuard) beforeGuard();
+      kit::process::guard();
+      const char byte = 1;
+      if (write(ready[1], &byte, 1) != 1) _exit(120);
+      body();
+    } catch (...) {
+      _exit(119);
+    }
     _exit(121);
   }
   char byte = 0;
-  if (read(ready[0], &byte, 1) != 1) return {};
-  close(ready[0]);
   close(ready[1]);
+  if (read(ready[0], &byte, 1) != 1) {
+    // Ended before it was ready: its status says why.
+    close(ready[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Ending ending;
+    ending.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - WTERMSIG(status);
+    return ending;
+  }
+  close(ready[0]);
   const auto sent = Clock::now();
   kill(pid, signal);
   Ending ending;
@@ -61,6 +79,8 @@ Ending signalGuardedChild(int signal, const std::function<void()>& body) {
   waitpid(pid, nullptr, 0);
   return ending;
 }
+
+constexpr int NO_USER = 124;
 
 // A loop that checks the flag, as the event loop does each frame.
 void loopUntilAskedToEnd() {
@@ -126,6 +146,40 @@ TEST(ProcessGuardTest, AForcedEndTakesTheProcessesItStartedAlong) {
   while (runs(box) && Clock::now() < until) std::this_thread::sleep_for(10ms);
   EXPECT_FALSE(runs(box)) << "the box's process outlived the game";
   if (runs(box)) kill(box, SIGKILL);
+}
+
+// With no thread to be had for the watcher (a user allowed one process),
+// the signals still end the game as the watcher would have.
+TEST(ProcessGuardTest, WithoutAThreadForTheWatcherTheSignalsEndTheGameAsBefore) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can run a child as a user of its own with a process limit";
+  const struct {
+    const char* what;
+    std::function<void()> body;
+    int expected;
+  } cases[] = {
+      {"a loop that checks the flag", loopUntilAskedToEnd, 7},
+      {"stuck while the fatal error is shown",
+       [] {
+         kit::process::setExitStatus(-1);
+         for (;;) pause();
+       },
+       255},
+      {"stuck while running",
+       [] {
+         for (;;) pause();
+       },
+       0},
+  };
+  for (const auto& c : cases) {
+    const Ending ending = signalGuardedChild(SIGTERM, c.body, [] {
+      const uid_t user = 50000 + static_cast<uid_t>(std::random_device{}() % 10000);
+      const rlimit one{1, 1};
+      if (setrlimit(RLIMIT_NPROC, &one) != 0 || setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0)
+        _exit(NO_USER);
+    });
+    EXPECT_EQ(ending.status, c.expected) << c.what;
+    EXPECT_LT(ending.took, 2s) << c.what;
+  }
 }
 
 }  // namespace
