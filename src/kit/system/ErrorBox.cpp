@@ -52,6 +52,7 @@ void showErrorBox(const std::string& title, const std::string& message) {
   std::atomic<bool> closed{false};
   std::string failure;
   auto show = [&] {
+    process::BoxProcess boxProcess;
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) != 0)
       failure = SDL_GetError();
     closed = true;

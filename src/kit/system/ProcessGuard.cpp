@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -43,7 +45,36 @@ std::atomic<bool> terminating{false};
 std::atomic<int> exitStatus{0};
 int signalFd = -1;
 int displayFd = -1;
+// The signal mask the process started with, which every child it forks
+// gets back: the termination signals are blocked only for the watcher's
+// sake, and a child blocking them could not be ended by them.
 sigset_t startMask;
+
+// Shared with the children this process forks (mapped before any fork),
+// so that a child forked while the error box opens leaves its pid here:
+// SDL shows the box in such a child and waits for it.
+struct BoxChild {
+  std::atomic<bool> opening{false};
+  std::atomic<pid_t> pid{0};
+};
+BoxChild* boxChild = nullptr;
+
+// Kills the box's process, if one is up: safe in a signal handler.
+void endBoxChild() {
+  if (!boxChild) return;
+  if (const pid_t box = boxChild->pid.load(); box > 0) kill(box, SIGKILL);
+}
+
+// In the child, just after a fork: only async-signal-safe calls.
+void afterForkInChild() {
+  pthread_sigmask(SIG_SETMASK, &startMask, nullptr);
+  if (boxChild && boxChild->opening.load()) boxChild->pid.store(getpid());
+}
+
+void shareBoxChild() {
+  void* page = mmap(nullptr, sizeof(BoxChild), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (page != MAP_FAILED) boxChild = new (page) BoxChild;
+}
 
 // Only write(2): the handlers below run inside the display library, and the
 // watcher while the main thread may hold stdio's locks.
@@ -198,11 +229,15 @@ void watch() {
 // at once while the fatal error is shown.
 void forcedEndWithoutWatcher(int) {
   say("The game was asked to end and did not in time; it ends now.\n");
+  endBoxChild();
   _exit(exitStatus.load());
 }
 
 void onSignalWithoutWatcher(int) {
-  if (exitStatus.load() != 0) _exit(exitStatus.load());
+  if (exitStatus.load() != 0) {
+    endBoxChild();
+    _exit(exitStatus.load());
+  }
   if (!terminating.exchange(true))
     alarm(static_cast<unsigned>(std::chrono::ceil<std::chrono::seconds>(SIGNAL_GRACE).count()));
 }
@@ -245,6 +280,8 @@ void guard() {
   openMissingStandardStreams();
   ignoreOutputSignals();
   pthread_sigmask(SIG_SETMASK, nullptr, &startMask);
+  shareBoxChild();
+  pthread_atfork(nullptr, nullptr, &afterForkInChild);
   // SDL would turn the signals into a quit event itself; the game does.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   sigset_t ending;
@@ -270,9 +307,22 @@ void guard() {
   }
 }
 
+BoxProcess::BoxProcess() {
+  if (boxChild) boxChild->opening = true;
+}
+
+BoxProcess::~BoxProcess() {
+  if (!boxChild) return;
+  boxChild->opening = false;
+  boxChild->pid = 0;
+}
+
 // A forced end takes them along, or the box would stay on the screen with
 // no game behind it.
 void endChildren() {
+  // Known without /proc and without allocating: the watcher calls this
+  // when the game is stuck, maybe out of memory.
+  endBoxChild();
   std::error_code failed;
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", failed)) {
     std::ifstream children(task.path() / "children");

@@ -6,7 +6,9 @@
 
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -180,6 +182,82 @@ TEST(ProcessGuardTest, WithoutAThreadForTheWatcherTheSignalsEndTheGameAsBefore) 
     EXPECT_EQ(ending.status, c.expected) << c.what;
     EXPECT_LT(ending.took, 2s) << c.what;
   }
+}
+
+// Whether `signal` is blocked in the calling thread.
+bool blocked(int signal) {
+  sigset_t mask;
+  sigemptyset(&mask);
+  pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+  return sigismember(&mask, signal) == 1;
+}
+
+// The game blocks the termination signals for its watcher's sake; a child
+// it forks (SDL's box, under X11) must hear them, or nothing but SIGKILL
+// ends it.
+TEST(ProcessGuardTest, AForkedChildHearsTheTerminationSignals) {
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  const pid_t guarded = fork();
+  if (guarded == 0) {
+    kit::process::guard();
+    if (!blocked(SIGTERM)) _exit(3);
+    const pid_t child = fork();
+    if (child == 0) {
+      const char heard[3] = {!blocked(SIGTERM), !blocked(SIGINT), !blocked(SIGHUP)};
+      _exit(write(report[1], heard, sizeof heard) == sizeof heard ? 0 : 4);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 5);
+  }
+  int status = 0;
+  waitpid(guarded, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  char heard[3] = {};
+  ASSERT_EQ(read(report[0], heard, sizeof heard), 3);
+  EXPECT_TRUE(heard[0]) << "SIGTERM blocked in the child";
+  EXPECT_TRUE(heard[1]) << "SIGINT blocked in the child";
+  EXPECT_TRUE(heard[2]) << "SIGHUP blocked in the child";
+  close(report[0]);
+  close(report[1]);
+}
+
+constexpr int NO_NAMESPACE = 125;
+
+// Without /proc (and so without any list of its children) the forced end
+// still takes the box's process along: its pid was kept as it started.
+TEST(ProcessGuardTest, AForcedEndTakesTheBoxsProcessAlongWithoutProc) {
+  int helper[2];
+  ASSERT_EQ(pipe(helper), 0);
+  const Ending ending = signalGuardedChild(
+      SIGTERM,
+      [&] {
+        kit::process::BoxProcess showing;
+        const pid_t box = fork();
+        if (box == 0) {
+          for (;;) pause();
+        }
+        if (write(helper[1], &box, sizeof box) != sizeof box) _exit(122);
+        kit::process::setExitStatus(-1);
+        for (;;) pause();
+      },
+      [] {
+        // Before the guard: a process with threads cannot leave its mount
+        // namespace.
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", "/proc", "tmpfs", 0, "size=16k") != 0)
+          _exit(NO_NAMESPACE);
+      });
+  if (ending.status == NO_NAMESPACE)
+    GTEST_SKIP() << "this machine allows no private mount namespace (unshare -m needs CAP_SYS_ADMIN)";
+  pid_t box = 0;
+  ASSERT_EQ(read(helper[0], &box, sizeof box), static_cast<ssize_t>(sizeof box));
+  EXPECT_EQ(ending.status, 255);
+  const auto until = Clock::now() + 2s;
+  while (runs(box) && Clock::now() < until) std::this_thread::sleep_for(10ms);
+  EXPECT_FALSE(runs(box)) << "the box's process outlived the game";
+  if (runs(box)) kill(box, SIGKILL);
 }
 
 }  // namespace
