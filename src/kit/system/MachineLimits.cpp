@@ -62,8 +62,9 @@ void* waitForRelease(void* argument) {
 }  // namespace
 
 uint64_t addressSpaceNeeded(int renderThreads, uint64_t threadStack) {
-  const uint64_t threads = OWN_THREADS + uint64_t(THREADS_PER_RENDER_THREAD) * uint64_t(std::max(renderThreads, 0));
-  return BASE_ADDRESS_SPACE + threads * threadStack;
+  const uint64_t render = uint64_t(std::max(renderThreads, 0));
+  const uint64_t threads = OWN_THREADS + THREADS_PER_RENDER_THREAD * render;
+  return BASE_ADDRESS_SPACE + (render > 0 ? RENDER_THREADS_ADDRESS_SPACE : 0) + threads * threadStack;
 }
 
 int threadsNeeded(int renderThreads) { return LATER_THREADS + THREADS_PER_RENDER_THREAD * std::max(renderThreads, 0); }

@@ -30,6 +30,10 @@ inline constexpr uint64_t MiB = 1024 * 1024;
 // at the peak of the title and a level with llvmpipe rendering on the main
 // thread, of which 32 MiB are the stacks of four threads.
 inline constexpr uint64_t BASE_ADDRESS_SPACE = 400 * MiB;
+// What rendering on threads of llvmpipe's own adds beyond their stacks (its
+// bins, and the threads' own heap arena): 90 to 176 MiB measured with one
+// to eight of them, the most with a single one.
+inline constexpr uint64_t RENDER_THREADS_ADDRESS_SPACE = 192 * MiB;
 // Threads the game starts besides its main thread, whatever llvmpipe does:
 // the signal watcher, Mesa's shader-cache writer, OpenAL's mixer and event
 // threads, the audio device's opener and the error box's.

@@ -31,9 +31,11 @@ Machine roomy() {
 TEST(MachineLimitsTest, WhatTheGameNeedsGrowsWithTheRenderThreadsAndTheirStacks) {
   // Six threads of the game's own and none rendering, with 8 MiB stacks.
   EXPECT_EQ(addressSpaceNeeded(0, 8 * MiB), BASE_ADDRESS_SPACE + 48 * MiB);
-  // Each render thread brings a compute thread along.
-  EXPECT_EQ(addressSpaceNeeded(3, 8 * MiB) - addressSpaceNeeded(0, 8 * MiB), 48 * MiB);
-  EXPECT_EQ(addressSpaceNeeded(3, 2 * MiB) - addressSpaceNeeded(0, 2 * MiB), 12 * MiB);
+  // Rendering on threads at all costs more than their stacks.
+  EXPECT_EQ(addressSpaceNeeded(1, 8 * MiB) - addressSpaceNeeded(0, 8 * MiB), RENDER_THREADS_ADDRESS_SPACE + 16 * MiB);
+  // Each render thread more brings a compute thread along.
+  EXPECT_EQ(addressSpaceNeeded(3, 8 * MiB) - addressSpaceNeeded(1, 8 * MiB), 32 * MiB);
+  EXPECT_EQ(addressSpaceNeeded(3, 2 * MiB) - addressSpaceNeeded(1, 2 * MiB), 8 * MiB);
   EXPECT_EQ(threadsNeeded(0), LATER_THREADS);
   EXPECT_EQ(threadsNeeded(4), LATER_THREADS + 8);
 }
