@@ -4,6 +4,7 @@
 // the game down first (see ApplicationMain::tearDown).
 #include "app/ApplicationMain.h"
 #include "app/Process.h"
+#include "kit/system/MachineLimits.h"
 #include "kit/system/ProcessGuard.h"
 #include "kit/system/ShaderCache.h"
 #include "runtime/Runtime.h"
@@ -15,6 +16,9 @@ int main() {
   // environment.
   kit::shader_cache::turnOffWhereUnwritable();
   return app::runGuarded([] {
+    // Too little memory, too few processes or files end the game here, with
+    // a message, rather than inside a library later.
+    kit::machine_limits::requireEnoughAtStart();
     runtime::initialize({app::startup});
     app::ApplicationMain::main();
   });

@@ -3,14 +3,20 @@
 // while the fatal error box is up, as well as the main window's close
 // button then. Each ends within a second or two, with status 255 and a
 // message for a lost display, 0 for SIGTERM (the close button's end) and
-// 255 for SIGTERM or the close button in the error box (the fatal error's).
-// The display tests run the game on an Xvfb of their own.
+// 255 for SIGTERM or the close button in the error box (the fatal error's);
+// the box's own process goes with the game, even where /proc or the memory
+// to look for it are missing. The display tests run the game on an Xvfb of
+// their own.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "ChildMachine.h"
 #include "GameFolder.h"
 #include "WindowClose.h"
 #include "app/ChildProcess.h"
@@ -129,6 +135,73 @@ TEST_F(EndsFromOutsideTest, EndsWhileTheErrorBoxIsUpEndTheGameAsTheBoxDoes) {
     ASSERT_TRUE(game->running()) << "the error box did not wait\n" << game->errorOutput();
     end.end(*game, display.name());
     EXPECT_EQ(game->wait(2s), 255) << end.what << "\n" << game->errorOutput();
+  }
+}
+
+// The processes `pid` started, as /proc of this test (not the game's) lists
+// them.
+std::vector<pid_t> childrenOf(pid_t pid) {
+  std::vector<pid_t> children;
+  std::error_code failed;
+  for (const auto& task : robust_testing::fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", failed)) {
+    std::ifstream list(task.path() / "children");
+    for (pid_t child = 0; list >> child;) children.push_back(child);
+  }
+  return children;
+}
+
+// A start-up error the box shows before the game's window exists, under
+// what once left the box's process behind when SIGTERM ended the game: no
+// /proc to find it by, or too little memory to look.
+struct BoxWithoutMeans {
+  const char* what;
+  std::function<void()> inChild;
+};
+const BoxWithoutMeans boxesWithoutMeans[] = {
+    {"no /proc",
+     [] {
+       if (!robust_testing::hideProc()) _exit(robust_testing::NO_NAMESPACE);
+     }},
+    {"too little memory",
+     [] {
+       const rlimit limit{300ull << 20, 300ull << 20};
+       if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(123);
+     }},
+};
+
+TEST_F(EndsFromOutsideTest, TheErrorBoxsProcessEndsWithTheGame) {
+  for (const auto& c : boxesWithoutMeans) {
+    OwnDisplay display;
+    if (!display.running()) GTEST_SKIP() << "Xvfb could not be started";
+    std::optional<app_testing::ChildProcess> game;
+    robust_testing::withEnvironment(
+        {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", display.name()}, {"WAYLAND_DISPLAY", ""}, {"ALSOFT_DRIVERS", "null"}},
+        [&] {
+          game.emplace(folder.executable().string(), folder.root().string(), (folder.root() / "stderr.txt").string(),
+                       c.inChild);
+        });
+    // The error's line comes just before the box.
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    std::vector<pid_t> box;
+    while (game->running() && (game->errorOutput().find("Error: ") == std::string::npos || box.empty()) &&
+           std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(20ms);
+      box = childrenOf(game->pid());
+    }
+    const int early = game->wait(1s);
+    if (early == robust_testing::NO_NAMESPACE)
+      GTEST_SKIP() << "this machine allows no private mount namespace (unshare -m)";
+    if (early != -2000 && game->errorOutput().find("The error box could not be shown") != std::string::npos)
+      GTEST_SKIP() << "this display cannot show the error box\n" << game->errorOutput();
+    ASSERT_TRUE(game->running()) << c.what << ": the error box did not wait\n" << game->errorOutput();
+    ASSERT_FALSE(box.empty()) << c.what << ": the box has no process of its own";
+    game->terminate();
+    EXPECT_EQ(game->wait(3s), 255) << c.what << "\n" << game->errorOutput();
+    const auto gone = std::chrono::steady_clock::now() + 2s;
+    auto anyRuns = [&] { return std::any_of(box.begin(), box.end(), robust_testing::runs); };
+    while (anyRuns() && std::chrono::steady_clock::now() < gone) std::this_thread::sleep_for(20ms);
+    EXPECT_FALSE(anyRuns()) << c.what << ": the box's process outlived the game";
+    for (pid_t left : box) kill(left, SIGKILL);
   }
 }
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildMachine.h"
 #include "GameFolder.h"
 #include "WindowPixels.h"
 #include "app/ChildProcess.h"
@@ -73,7 +74,7 @@ bool mountFullDisk(const std::string& at) {
   return true;
 }
 
-constexpr int NO_NAMESPACE = 125;
+using robust_testing::NO_NAMESPACE;
 
 TEST_F(HostileMachineTest, AFullDiskUnderTheShaderCacheDoesNotKillTheGame) {
   const auto cache = folder.root() / "cache";

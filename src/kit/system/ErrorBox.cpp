@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -50,14 +52,24 @@ void showErrorBox(const std::string& title, const std::string& message) {
   std::atomic<bool> closed{false};
   std::string failure;
   auto show = [&] {
+    process::BoxProcess boxProcess;
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) != 0)
       failure = SDL_GetError();
     closed = true;
   };
-  if (!windowOpen) {
+  std::optional<std::thread> box;
+  if (windowOpen) {
+    try {
+      box.emplace(show);
+    } catch (const std::exception&) {
+      // No thread could start (too few processes or too little memory
+      // left): the box is waited for here, and the window's close button
+      // does nothing meanwhile.
+    }
+  }
+  if (!box) {
     show();
   } else {
-    std::thread box(show);
     bool ended = false;
     while (!closed) {
       if (!ended && windowAskedToClose()) {
@@ -66,7 +78,7 @@ void showErrorBox(const std::string& title, const std::string& message) {
       }
       SDL_Delay(20);
     }
-    box.join();
+    box->join();
     if (ended) return;
   }
   if (!failure.empty()) {

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 
@@ -57,6 +58,15 @@ bool FileSystem::exists(const std::string& path) {
   return std::filesystem::exists(path, ec);
 }
 
+std::string FileSystem::whyNoExecutableFolder(const std::error_code& failure) {
+  std::string why = "The game cannot find its own folder, where all its files are: /proc/self/exe cannot be read (" +
+                    failure.message() + ")";
+  if (failure == std::errc::no_such_file_or_directory) why += ": /proc is not mounted";
+  if (failure == std::errc::filename_too_long)
+    why += ": the folder's path is longer than the " + std::to_string(PATH_MAX) + " bytes this system allows";
+  return why;
+}
+
 std::string FileSystem::executableFolder() {
   static const std::string folder = [] {
     std::string result;
@@ -66,6 +76,9 @@ std::string FileSystem::executableFolder() {
     } else {
       std::error_code ec;
       result = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string();
+      // Every file of the game is found from here: guessing "/" would call
+      // each of them missing.
+      if (ec || result.empty()) runtime::throwText(whyNoExecutableFolder(ec));
     }
     if (result.empty() || result.back() != '/') result += '/';
     return result;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "kit/system/FileLimits.h"
@@ -34,8 +35,11 @@ struct FileSystem {
   // its path ("is missing", "is a folder, not a file", "is empty", ...), or
   // "" when it is a plain file with bytes in it that can be opened.
   static std::string whyUnreadable(const std::string& path);
-  // The absolute folder of the executable, ending in "/".
+  // The absolute folder of the executable, ending in "/"; a text error
+  // saying what failed when it cannot be found.
   static std::string executableFolder();
+  // That error's words for a failed read of /proc/self/exe.
+  static std::string whyNoExecutableFolder(const std::error_code& failure);
 };
 
 }  // namespace kit

@@ -5,7 +5,9 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
@@ -18,10 +20,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "kit/system/ErrorBox.h"
+#include "kit/system/MachineLimits.h"
 
 namespace kit::process {
 
@@ -33,10 +38,43 @@ using Clock = std::chrono::steady_clock;
 // or a lost display before the watcher ends the process.
 constexpr auto SIGNAL_GRACE = std::chrono::milliseconds(700);
 
+constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
+
+bool guarded = false;
 std::atomic<bool> terminating{false};
 std::atomic<int> exitStatus{0};
 int signalFd = -1;
 int displayFd = -1;
+// The signal mask the process started with, which every child it forks
+// gets back: the termination signals are blocked only for the watcher's
+// sake, and a child blocking them could not be ended by them.
+sigset_t startMask;
+
+// Shared with the children this process forks (mapped before any fork),
+// so that a child forked while the error box opens leaves its pid here:
+// SDL shows the box in such a child and waits for it.
+struct BoxChild {
+  std::atomic<bool> opening{false};
+  std::atomic<pid_t> pid{0};
+};
+BoxChild* boxChild = nullptr;
+
+// Kills the box's process, if one is up: safe in a signal handler.
+void endBoxChild() {
+  if (!boxChild) return;
+  if (const pid_t box = boxChild->pid.load(); box > 0) kill(box, SIGKILL);
+}
+
+// In the child, just after a fork: only async-signal-safe calls.
+void afterForkInChild() {
+  pthread_sigmask(SIG_SETMASK, &startMask, nullptr);
+  if (boxChild && boxChild->opening.load()) boxChild->pid.store(getpid());
+}
+
+void shareBoxChild() {
+  void* page = mmap(nullptr, sizeof(BoxChild), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (page != MAP_FAILED) boxChild = new (page) BoxChild;
+}
 
 // Only write(2): the handlers below run inside the display library, and the
 // watcher while the main thread may hold stdio's locks.
@@ -136,6 +174,12 @@ void openDisplayWatch() {
     // on, SDL would go on without any window at all.
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (wayland && *wayland) return;
+    // With too few files allowed the display is there, but no connection
+    // to it can be opened.
+    if (const std::string files = machine_limits::openFilesProblem(); !files.empty()) {
+      say(("Error: " + files + "; the game ends.\n").c_str());
+      _exit(DISPLAY_LOST_STATUS);
+    }
     say("Error: The display cannot be opened (DISPLAY=");
     say(std::getenv("DISPLAY"));
     say("); the game ends.\n");
@@ -179,6 +223,35 @@ void watch() {
   }
 }
 
+// Without a watcher (no thread or no descriptor could be had for it), the
+// signals are handled where they arrive, with what is safe there: the flag
+// for the loop, and the same forced end after the same grace (an alarm),
+// at once while the fatal error is shown.
+void forcedEndWithoutWatcher(int) {
+  say("The game was asked to end and did not in time; it ends now.\n");
+  endBoxChild();
+  _exit(exitStatus.load());
+}
+
+void onSignalWithoutWatcher(int) {
+  if (exitStatus.load() != 0) {
+    endBoxChild();
+    _exit(exitStatus.load());
+  }
+  if (!terminating.exchange(true))
+    alarm(static_cast<unsigned>(std::chrono::ceil<std::chrono::seconds>(SIGNAL_GRACE).count()));
+}
+
+void handleSignalsWithoutWatcher() {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = &forcedEndWithoutWatcher;
+  sigaction(SIGALRM, &action, nullptr);
+  action.sa_handler = &onSignalWithoutWatcher;
+  for (int signal : ENDING_SIGNALS) sigaction(signal, &action, nullptr);
+  pthread_sigmask(SIG_SETMASK, &startMask, nullptr);
+}
+
 // A descriptor of 0, 1 or 2 left closed by whoever started the game would
 // be taken by the next file or connection opened (the display's, say), and
 // the trace written into it.
@@ -202,31 +275,54 @@ void ignoreOutputSignals() {
 }  // namespace
 
 void guard() {
-  if (signalFd >= 0) return;
+  if (guarded) return;
+  guarded = true;
   openMissingStandardStreams();
   ignoreOutputSignals();
+  pthread_sigmask(SIG_SETMASK, nullptr, &startMask);
+  shareBoxChild();
+  pthread_atfork(nullptr, nullptr, &afterForkInChild);
+  // SDL would turn the signals into a quit event itself; the game does.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   sigset_t ending;
   sigemptyset(&ending);
-  sigaddset(&ending, SIGTERM);
-  sigaddset(&ending, SIGINT);
-  sigaddset(&ending, SIGHUP);
+  for (int signal : ENDING_SIGNALS) sigaddset(&ending, signal);
   // Blocked here, before any thread starts, so every later thread has them
   // blocked too and only the watcher's descriptor receives them.
   if (pthread_sigmask(SIG_BLOCK, &ending, nullptr) != 0) return;
   signalFd = signalfd(-1, &ending, SFD_CLOEXEC);
   if (signalFd < 0) {
-    pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
+    handleSignalsWithoutWatcher();
     return;
   }
-  // SDL would turn the signals into a quit event itself; the watcher does.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   openDisplayWatch();
-  std::thread(watch).detach();
+  try {
+    std::thread(watch).detach();
+  } catch (const std::system_error& refused) {
+    ::close(signalFd);
+    signalFd = -1;
+    handleSignalsWithoutWatcher();
+    std::fprintf(stderr, "The game cannot start the thread that watches for termination signals (%s).\n",
+                 refused.what());
+  }
+}
+
+BoxProcess::BoxProcess() {
+  if (boxChild) boxChild->opening = true;
+}
+
+BoxProcess::~BoxProcess() {
+  if (!boxChild) return;
+  boxChild->opening = false;
+  boxChild->pid = 0;
 }
 
 // A forced end takes them along, or the box would stay on the screen with
 // no game behind it.
 void endChildren() {
+  // Known without /proc and without allocating: the watcher calls this
+  // when the game is stuck, maybe out of memory.
+  endBoxChild();
   std::error_code failed;
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", failed)) {
     std::ifstream children(task.path() / "children");
@@ -239,7 +335,7 @@ bool terminationRequested() { return terminating.load(std::memory_order_relaxed)
 void setExitStatus(int status) { exitStatus = status & 0xFF; }
 
 void claimDisplayErrors() {
-  if (signalFd < 0 || !usesX11()) return;
+  if (!guarded || !usesX11()) return;
   if (const Xlib* x = xlib()) x->setIOErrorHandler(&onDisplayIOError);
 }
 
