@@ -64,14 +64,18 @@ bool bodyOff(const Actor& a) {
 void Actor::updateMouseState() {
   if (!hasListeners(listeners.mouseOverListeners)) return;
   const bool over = isMouseOver();
-  if (core.mouseState <= 0 && over) {
-    core.mouseState = 1;
-  } else if (core.mouseState >= 1 && over) {
-    core.mouseState = 2;
+  if (over) {
+    const bool entering = core.mouseState <= 0;
+    core.mouseState = entering ? 1 : 2;
     const settings::PointerState pointer = ActorEngine::pointerOf(core.engine);
+    // A press or a release that came with the pointer (a tap on a
+    // touchscreen, a flick and a click) happened over the actor, and a
+    // button that acts on it must not miss it: it shows in the step it came,
+    // as over an actor the pointer rested on. A button merely held as the
+    // pointer comes keeps the arrival.
     if (pointer.mousePressed)
       core.mouseState = 3;
-    else if (pointer.mouseDown)
+    else if (pointer.mouseDown && !entering)
       core.mouseState = 4;
     // A press and its release within one step (a tap on a touchpad) would
     // show only the release, and a button that acts on the press would miss
@@ -83,10 +87,10 @@ void Actor::updateMouseState() {
       core.mouseState = 5;
       core.releaseDue = false;
     }
-  } else if (core.mouseState > 0 && !over) {
+  } else if (core.mouseState > 0) {
     core.mouseState = -1;
     core.releaseDue = false;
-  } else if (core.mouseState == -1 && !over) {
+  } else if (core.mouseState == -1) {
     core.mouseState = 0;
   }
   runtime::callListeners(listeners.mouseOverListeners, {runtime::Dynamic(core.mouseState)}, WALKER);

@@ -77,7 +77,13 @@ TEST_F(ActorMouseState, FollowsThePointerStepByStep) {
        {in(1), in(2), {true, true, true, false, 3}, {true, true, true, true, 5}, {true, false, true, false, 4}}},
       {"leave", {in(1), in(2), out(-1), out(0), out(0)}},
       {"re-enter right after leaving", {in(1), out(-1), in(1), in(2)}},
-      {"pressed while entering still enters", {{true, true, true, false, 1}, {true, false, true, false, 4}}},
+      {"a press that comes with the pointer is a press over the actor",
+       {{true, true, true, false, 3}, {true, false, true, false, 4}, {true, false, false, true, 5}, in(2)}},
+      {"a tap that comes with the pointer: the press, then the release",
+       {out(0), {true, true, false, true, 3}, in(5), in(2)}},
+      {"a button held as the pointer comes still enters",
+       {{true, false, true, false, 1}, {true, false, true, false, 4}}},
+      {"a release as the pointer comes is a release over the actor", {{true, false, false, true, 5}, in(2)}},
       {"elsewhere", {out(0), out(0)}},
   };
   for (const auto& seq : sequences) {
