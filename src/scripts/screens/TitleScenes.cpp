@@ -105,8 +105,13 @@ void SceneEvents_57::init() {
     self._DisplayCredits = false;
     self.wakeButtonBeneath(false);
   }));
+  // The closing click is over for the button once the mouse has stayed up
+  // through a whole step: a press that came with the pointer reaches an
+  // actor a step after the arrival.
   addWhenUpdatedListener(nullptr, bound(*this, [](SceneEvents_57& self, runtime::Args) {
-                           if (self.buttonAsleep_ && !isMouseDown() && !isMousePressed()) self.wakeButtonBeneath(true);
+                           const bool quiet = !isMouseDown() && !isMousePressed() && !isMouseReleased();
+                           if (self.buttonAsleep_ && quiet && self.quietStepBefore_) self.wakeButtonBeneath(true);
+                           self.quietStepBefore_ = quiet;
                          }));
 }
 

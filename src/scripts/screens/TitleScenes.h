@@ -47,7 +47,8 @@ class SceneEvents_57 : public quorvel::api::GameSceneScript {
   void drawCredits(quorvel::graphics::G& g);
   // The mute button's script ignores presses while asleep.
   void wakeButtonBeneath(bool awake);
-  bool buttonAsleep_ = false;  // from the press that closed the panel until the button is up
+  bool buttonAsleep_ = false;     // from the press that closed the panel until the click is over
+  bool quietStepBefore_ = false;  // the mouse stayed up through the step before
 };
 
 }  // namespace scripts
