@@ -6,6 +6,7 @@
 #include "com/quorvel/io/Data.h"
 #include "com/quorvel/io/DataReaderPool.h"
 #include "com/quorvel/io/DataSeam.h"
+#include "com/quorvel/io/GameReader.h"
 #include "com/quorvel/io/ResourceReaders.h"
 #include "com/quorvel/io/SceneReader.h"
 #include "com/quorvel/io/ShapeReader.h"
@@ -23,7 +24,8 @@ void startup() {
   vrk::registerRecordClasses();
   runtime::registerClasses<vrk::Typedefs>();
   runtime::registerClasses<Data, DataReaderPool, BehaviorReader, AbstractReader, BackgroundReader, FontReader,
-                           SoundReader, TilesetReader, ActorTypeReader, SpriteReader, ShapeReader, SceneReader>();
+                           SoundReader, TilesetReader, ActorTypeReader, SpriteReader, ShapeReader, SceneReader,
+                           GameReader>();
   runtime::registerRestart("com.quorvel.Data", &Data::resetStatics);
   DataSeam::install();
 }
