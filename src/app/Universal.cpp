@@ -26,6 +26,12 @@ HELIX_DEFINE_CLASS(Universal, "Universal", quorvel::engine::EngineRoot) {
       .method("onAdded", &Universal::onAdded)
       .method("initScreen", &Universal::initScreen)
       .method("preloaderComplete", &Universal::preloaderComplete)
+      // Listed among the sprite's own operations; the same rule as the static.
+      .rawMethod("getDesiredScale",
+                 [](Universal&, runtime::Args a) {
+                   return getDesiredScale(runtime::argAt<double>(a, 0), runtime::argAt<double>(a, 1),
+                                          runtime::argAt<int>(a, 2), runtime::argAt<int>(a, 3));
+                 })
       .staticMethod("getDesiredScale", &Universal::getDesiredScale)
       .staticMethod("reloadGame", &Universal::reloadGame)
       .staticMethod("addReloadListener", &Universal::addReloadListener)

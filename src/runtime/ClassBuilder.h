@@ -16,6 +16,7 @@
 //    .staticProperty("TOP", [] { return 1; })  a computed class-wide value
 //                                              (a setter may follow)
 //    .staticMethod("get", &Self::get)
+//    .rawStaticMethod("read", [](Args a) { ... })  against dynamic arguments
 //    .deprecated("moveBy", "Use moveTo");     a member kept for old scripts
 //
 //   c.part(&Self::layers)                    the members of an object that
@@ -207,6 +208,14 @@ class ClassBuilder {
   ClassBuilder& staticProperty(std::string name, Get get, Set set) {
     cls_.addStaticField(std::move(name),
                         {[get]() -> Dynamic { return Dynamic(get()); }, [set](const Dynamic& v) { set(v); }});
+    return *this;
+  }
+
+  // A static method written directly against dynamic arguments: any
+  // callable on (Args) whose result converts to Dynamic.
+  template <class F>
+  ClassBuilder& rawStaticMethod(std::string name, F fn) {
+    cls_.addStaticMethod(std::move(name), [fn = std::move(fn)](Args args) -> Dynamic { return fn(args); });
     return *this;
   }
 

@@ -15,6 +15,8 @@ std::shared_ptr<models::GameModel> DataSeam::readGameModel() { return GameReader
 
 void DataSeam::readSceneList(models::GameModel& model) { GameReader::readSceneList(model); }
 
+runtime::ObjectPtr DataSeam::gameReader() { return std::make_shared<GameReader>(); }
+
 void DataSeam::readScene(models::Scene& scene) { SceneReader(scene).load(); }
 
 runtime::ObjectPtr DataSeam::sceneReader(models::Scene& scene) { return std::make_shared<SceneReader>(scene); }

@@ -19,6 +19,7 @@ class DataSeam final : public models::GameData {
 
   std::shared_ptr<models::GameModel> readGameModel() override;
   void readSceneList(models::GameModel& model) override;
+  runtime::ObjectPtr gameReader() override;
   void readScene(models::Scene& scene) override;
   runtime::ObjectPtr sceneReader(models::Scene& scene) override;
   std::shared_ptr<models::Resource> resource(int32_t id) override;

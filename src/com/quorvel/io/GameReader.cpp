@@ -3,13 +3,17 @@
 #include "com/quorvel/io/GameReader.h"
 
 #include <algorithm>
+#include <string>
 
 #include "com/quorvel/io/AttributeValues.h"
 #include "com/quorvel/io/Data.h"
 #include "com/quorvel/io/ShapeReader.h"
 #include "com/quorvel/models/Scene.h"
+#include "com/quorvel/models/scene/ShapeValues.h"
 #include "com/quorvel/physics/PolygonFit.h"
+#include "com/quorvel/utils/TableFields.h"
 #include "kit/geom/Point.h"
+#include "runtime/ClassBuilder.h"
 #include "runtime/DynamicCast.h"
 #include "runtime/Error.h"
 #include "runtime/Trace.h"
@@ -171,6 +175,45 @@ tsl::ordered_map<int32_t, std::shared_ptr<models::scene::AutotileFormat>> GameRe
 
 runtime::Dynamic GameReader::readGameAttributes(VrkGame& game) {
   return AttributeValues::readMap(game.getGameAttributes());
+}
+
+namespace {
+
+// The game file's root record a reader by name is given; it stays alive in
+// the arguments while the reader runs.
+VrkGame& gameArgument(runtime::Args a, const char* reader) {
+  const runtime::Dynamic v = a.empty() ? runtime::Dynamic() : a[0];
+  auto game = v.isObject() ? std::dynamic_pointer_cast<VrkGame>(v.asObject()) : nullptr;
+  if (!game)
+    runtime::throwText(std::string("GameModel.") + reader + " takes a " + VrkGame::staticClass().name() + ", not " +
+                       runtime::describeValue(v));
+  return *game;
+}
+
+runtime::Dynamic shapeTable(const tsl::ordered_map<int32_t, b2PolygonShape>& shapes) {
+  auto out = runtime::Dynamic::intMap();
+  for (const auto& [id, shape] : shapes) out.asIntMap().items[id] = models::scene::shapeValue(shape);
+  return out;
+}
+
+}  // namespace
+
+HELIX_DEFINE_CLASS(GameReader, "com.quorvel.io.GameReader", runtime::Object) {
+  using runtime::Args;
+  using G = GameReader;
+  c.constructor<>()
+      .rawMethod("readGameAttributes",
+                 [](G&, Args a) { return readGameAttributes(gameArgument(a, "readGameAttributes")); })
+      .rawMethod("readShapes", [](G&, Args a) { return shapeTable(readShapes(gameArgument(a, "readShapes"))); })
+      .rawMethod("readAtlases",
+                 [](G&, Args a) { return utils::tableValue(readAtlases(gameArgument(a, "readAtlases"))); })
+      .rawMethod(
+          "readAutotileFormats",
+          [](G&, Args a) { return utils::tableValue(readAutotileFormats(gameArgument(a, "readAutotileFormats"))); })
+      .rawMethod("readGroups", [](G&, Args a) { return utils::listValue(readGroups(gameArgument(a, "readGroups"))); })
+      .rawMethod("readCollisionGroups", [](G&, Args a) {
+        return utils::listValue(readCollisionGroups(gameArgument(a, "readCollisionGroups")));
+      });
 }
 
 }  // namespace quorvel::io

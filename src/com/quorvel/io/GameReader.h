@@ -3,6 +3,10 @@
 // attributes' initial values, the tile collision shapes, the image atlases,
 // the autotile formats, and one unloaded scene per scene header.
 //
+// An instance answers the game model's readers by name
+// (`GameModel::READER_NAMES`), each on the game file's root record given to
+// it, with the table in the form the game model's field of it reads.
+//
 // Depends on: the game data (its game file and scene list), the record
 // classes, the shape reader, the attribute values, Box2D. Does not: load
 // scenes, or keep the model (GameModel::get does).
@@ -17,10 +21,13 @@
 #include <tsl/ordered_map.h>
 #include "com/quorvel/io/vrk/Records.h"
 #include "com/quorvel/models/GameModel.h"
+#include "runtime/Object.h"
 
 namespace quorvel::io {
 
-struct GameReader {
+struct GameReader : runtime::Object {
+  HELIX_CLASS(GameReader)
+ public:
   // A game model built from a game record; `EngineSettings::s.NO_PHYSICS`
   // must hold its final value.
   static std::shared_ptr<models::GameModel> read(vrk::VrkGame& game);

@@ -7,6 +7,7 @@
 #include "com/quorvel/io/Data.h"
 #include "com/quorvel/io/DataReaderPool.h"
 #include "com/quorvel/io/DataSeam.h"
+#include "com/quorvel/io/GameReader.h"
 #include "com/quorvel/io/ResourceReaders.h"
 #include "com/quorvel/io/SceneReader.h"
 #include "com/quorvel/io/ShapeReader.h"
@@ -25,7 +26,7 @@ void startup() {
   runtime::registerClasses<vrk::Typedefs>();
   runtime::registerClasses<Data, DataReaderPool, BehaviorReader, AttributeValues, AbstractReader, BackgroundReader,
                            FontReader, SoundReader, TilesetReader, ActorTypeReader, SpriteReader, ShapeReader,
-                           SceneReader>();
+                           SceneReader, GameReader>();
   runtime::registerRestart("com.quorvel.Data", &Data::resetStatics);
   DataSeam::install();
 }

@@ -1,6 +1,7 @@
 // GameData: the game's data files as the models reach them — the game model
-// and the scene list of the game file, a scene's own two files and the
-// readers it answers by name, and the resources by identifier.
+// and the scene list of the game file with the game file's readers the game
+// model answers by name, a scene's own two files and the readers it answers
+// by name, and the resources by identifier.
 //
 // Models never include io/: the readers there implement this seam
 // (io::DataSeam), installed by the readers' start-up, by the engine when it
@@ -33,6 +34,9 @@ class GameData {
   virtual std::shared_ptr<GameModel> readGameModel() = 0;
   // Fills the model's scenes from the scene list.
   virtual void readSceneList(GameModel& model) = 0;
+  // The object whose methods by name are the game file's readers, each
+  // taking the file's root record.
+  virtual runtime::ObjectPtr gameReader() = 0;
   // Reads the scene's two files into it.
   virtual void readScene(Scene& scene) = 0;
   // The object whose methods by name are the scene's readers.

@@ -166,6 +166,10 @@ HELIX_DEFINE_CLASS(GameModel, "com.quorvel.models.GameModel", runtime::Object) {
       .method("loadScenes", &GameModel::loadScenes)
       .staticMethod("get", &GameModel::get)
       .staticMethod("resetStatics", &GameModel::resetStatics);
+  // The readers by name: the game data's game reader's.
+  for (const char* reader : READER_NAMES)
+    c.rawStaticMethod(reader,
+                      [reader](runtime::Args a) { return GameData::current().gameReader()->callMethod(reader, a); });
 }
 
 }  // namespace quorvel::models

@@ -10,6 +10,7 @@
 
 #include <box2d/b2_polygon_shape.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -54,6 +55,12 @@ class GameModel : public runtime::Object {
 
   // Whether group a collides with group b; false for groups outside the table.
   static bool collides(int32_t a, int32_t b);
+
+  // The game file's readers, static by name: each takes the file's root
+  // record and gives the table it reads, as the game data's game reader
+  // reads it.
+  static constexpr std::array READER_NAMES = {"readGameAttributes",  "readShapes", "readAtlases",
+                                              "readAutotileFormats", "readGroups", "readCollisionGroups"};
 
   std::vector<std::shared_ptr<GroupDef>> groups;
   tsl::ordered_map<int32_t, std::vector<int32_t>> groupsCollidesWith;

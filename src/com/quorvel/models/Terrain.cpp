@@ -12,6 +12,7 @@
 #include "com/quorvel/models/actor/ActorEngine.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2FixtureDef.h"
+#include "com/quorvel/physics/B2Shape.h"
 #include "com/quorvel/physics/B2World.h"
 #include "com/quorvel/settings/EngineSettings.h"
 #include "runtime/ClassBuilder.h"
@@ -190,17 +191,25 @@ HELIX_DEFINE_CLASS(Terrain, "com.quorvel.models.Terrain", Actor) {
     if (args.empty()) return std::make_shared<Terrain>();
     ActorEngine* engine = nullptr;
     if (args[0].isObject()) engine = dynamic_cast<ActorEngine*>(args[0].asObject().get());
-    // Box2D shapes travel by name inside fixture definitions.
+    // Shapes by name are shape objects, or fixture definitions holding one.
     ShapeList shapes;
     if (args.size() > 3 && args[3].isArray())
-      for (const auto& item : args[3].asArray().items)
-        if (auto def = item.as<physics::B2FixtureDef>(); def && def->shape()) shapes.push_back(def->shape());
+      for (const auto& item : args[3].asArray().items) {
+        if (auto shape = item.isObject() ? std::dynamic_pointer_cast<physics::B2Shape>(item.asObject()) : nullptr)
+          shapes.push_back(shape->copyShape());
+        else if (auto def = item.as<physics::B2FixtureDef>(); def && def->shape())
+          shapes.push_back(def->shape());
+      }
     return Terrain::create(engine, argOr<double>(args, 1, 0), argOr<double>(args, 2, 0), shapes,
                            argOr<int32_t>(args, 4, 0), argOr<int32_t>(args, 5, 0));
   });
-  // `copy` is a Box2D shape, which does not travel by name.
   c.field("isCircle", &T::isCircle)
       .field("fillColor", &T::fillColor)
+      // A shape object, or null; the terrain keeps a copy of what is written
+      // and a read gives a new object with a copy.
+      .checkedProperty<physics::B2ShapePtr>(
+          "copy", runtime::Nulls::allowed, [](T& t) { return physics::B2Shape::of(t.copy.get()); },
+          [](T& t, const physics::B2ShapePtr& shape) { t.copy = shape ? shape->copyShape() : nullptr; })
       .field("originalWidth", &T::originalWidth)
       .field("originalHeight", &T::originalHeight)
       .field("regionWidth", &T::regionWidth)

@@ -7,13 +7,21 @@
 
 namespace quorvel::physics {
 
-B2Contact::B2Contact(const b2Contact* contact, ContactKey key)
+B2Contact::B2Contact(b2Contact* contact, ContactKey key)
     : contact_(contact), key_(key), keyedBy_(B2ContactListener::defaultListener()) {}
 
-const b2Contact* B2Contact::live() const {
+b2Contact* B2Contact::live() const {
   const auto listener = keyedBy_.lock();
   ContactKey held = 0;
   if (!contact_ || !listener || !listener->keyOf(contact_, held) || held != key_) return nullptr;
+  return contact_;
+}
+
+b2Contact* B2Contact::inLibrary() const {
+  if (b2Contact* contact = live()) return contact;
+  const auto listener = keyedBy_.lock();
+  ContactKey had = 0;
+  if (!contact_ || !listener || !listener->endedByName(contact_, had) || had != key_) return nullptr;
   return contact_;
 }
 

@@ -9,7 +9,8 @@
 // is never reached.
 //
 // Depends on: Box2D's contact, the contact listener, B2Body. Does not:
-// change the contact, or keep it alive.
+// change the contact (the listener's callbacks by name may), or keep it
+// alive.
 #pragma once
 
 #include <memory>
@@ -29,19 +30,26 @@ class B2Contact : public runtime::Object {
  public:
   // A view of `contact`, held under `key` in the tables of the contact
   // listener every world takes.
-  B2Contact(const b2Contact* contact, ContactKey key);
+  B2Contact(b2Contact* contact, ContactKey key);
 
   // The key, as the actor's tables list it.
   int32_t getKey() const { return static_cast<int32_t>(key_); }
+  ContactKey key() const { return key_; }
   // The library's contact while it lasts; null once it has ended.
-  const b2Contact* live() const;
+  b2Contact* live() const;
+  // The library's contact while the library still has it: keyed, or ended
+  // by name while it still touches (so it may begin again); null once the
+  // library may have freed it.
+  b2Contact* inLibrary() const;
+  // The listener that keyed the contact; null once it is gone.
+  std::shared_ptr<B2ContactListener> keyedBy() const { return keyedBy_.lock(); }
   bool isTouching() const;
   // The records of its two fixtures; null once it has ended.
   B2FixturePtr getFixtureA() const;
   B2FixturePtr getFixtureB() const;
 
  private:
-  const b2Contact* contact_;
+  b2Contact* contact_;
   ContactKey key_;
   std::weak_ptr<B2ContactListener> keyedBy_;
 };

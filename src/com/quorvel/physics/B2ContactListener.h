@@ -9,6 +9,12 @@
 // (never touched, or already ended by hand or by the library) changes
 // nothing, so an end may safely come twice.
 //
+// The four callbacks also answer by name, for a contact read from an
+// actor's tables (B2Contact). A contact a script ends that way still touches
+// in the library, which reports its real end later: until then the listener
+// remembers it, so that the script may begin it again. A contact the library
+// may have freed is never reached.
+//
 // Depends on: Box2D's callback interface, ContactActor, B2Body. Does not:
 // build collision records or fire listeners (the actor and region updates
 // do, after the step), or create or destroy bodies.
@@ -35,6 +41,8 @@ struct B2ContactListenerStatics {
   PreSolveHook preSolve = nullptr;
 };
 
+class B2Contact;
+
 class B2ContactListener : public runtime::Object, public b2ContactListener {
   HELIX_CLASS(B2ContactListener)
  public:
@@ -48,7 +56,22 @@ class B2ContactListener : public runtime::Object, public b2ContactListener {
   bool keyOf(const b2Contact* contact, ContactKey& key) const;
   size_t keyedContacts() const { return keys_.size(); }
   // Forgets the contact's key without ending it (its world is going).
-  void forgetKey(const b2Contact* contact) { keys_.erase(contact); }
+  void forgetKey(const b2Contact* contact) {
+    keys_.erase(contact);
+    endedByName_.erase(contact);
+  }
+  // Whether the contact was ended by name while touching and the library
+  // has not ended it since; `key` is the key it had.
+  bool endedByName(const b2Contact* contact, ContactKey& key) const;
+
+  // The callbacks by name, on a contact read from an actor's tables.
+  // Beginning one that has begun already is refused (its old key would stay
+  // in the tables after the library frees it), as is every call on a
+  // contact the library may have freed, except an end, which then does
+  // nothing like any end of a contact without a key.
+  void beginContactByName(const B2Contact& contact);
+  void endContactByName(const B2Contact& contact);
+  void preSolveByName(const B2Contact& contact);
 
   static inline B2ContactListenerStatics s{};
   // The listener every world takes (`b2_defaultListener`), made on first
@@ -59,6 +82,7 @@ class B2ContactListener : public runtime::Object, public b2ContactListener {
 
  private:
   tsl::ordered_map<const b2Contact*, ContactKey> keys_;
+  tsl::ordered_map<const b2Contact*, ContactKey> endedByName_;
 };
 
 }  // namespace quorvel::physics

@@ -32,7 +32,7 @@ b2Vec2 edgeVertex(const runtime::Dynamic& value, const char* name) { return fini
 
 }  // namespace
 
-HELIX_DEFINE_CLASS(B2EdgeShape, "com.quorvel.physics.B2EdgeShape", runtime::Object) {
+HELIX_DEFINE_CLASS(B2EdgeShape, "com.quorvel.physics.B2EdgeShape", B2Shape) {
   // (vertex1, vertex2) as points in physics units.
   c.factory([](runtime::Args a) -> runtime::ObjectPtr {
      return std::make_shared<B2EdgeShape>(edgeVertex(runtime::argAt<runtime::Dynamic>(a, 0), "vertex1"),

@@ -5,8 +5,9 @@
 // smoothly over the junctions; such an edge collides only on the side its
 // normal points to, the right looking from vertex1 to vertex2.
 //
-// Wherever a shape value is taken by name (an actor's shapes, a fixture),
-// an edge object gives a copy of its edge.
+// One of the shape objects (B2Shape.h): wherever a shape value is taken by
+// name (an actor's shapes, a fixture definition), an edge object gives a
+// copy of its edge.
 //
 // Depends on: Box2D's edge shape, runtime. Does not: make fixtures.
 #pragma once
@@ -15,14 +16,15 @@
 
 #include <memory>
 
-#include "runtime/Object.h"
+#include "com/quorvel/physics/B2Shape.h"
 
 namespace quorvel::physics {
 
-class B2EdgeShape : public runtime::Object {
+class B2EdgeShape : public B2Shape {
   HELIX_CLASS(B2EdgeShape)
  public:
   B2EdgeShape(b2Vec2 v1, b2Vec2 v2) { edge.SetTwoSided(v1, v2); }
+  const b2Shape& shape() const override { return edge; }
 
   // Links two edges that meet at a corner (the end of the first is the
   // start of the second): each becomes one-sided with the other's far end

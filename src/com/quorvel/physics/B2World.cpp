@@ -312,6 +312,11 @@ HELIX_DEFINE_CLASS(B2World, "com.quorvel.physics.B2World", runtime::Object) {
   c.constructor<double, double>()
       .method("isLocked", &B2World::isLocked)
       .method("getScreenBounds", &B2World::screenBounds)
+      // The screen box itself, which the engine moves in place each step; a
+      // box written is the one the world holds from then on.
+      .checkedProperty<B2AABBPtr>(
+          "m_aabb", runtime::Nulls::refused, [](B2World& w) { return w.screenBounds(); },
+          [](B2World& w, const B2AABBPtr& box) { w.setScreenBounds(box); })
       // A box object, which the world then holds, or its four corners' numbers.
       .rawMethod("setScreenBounds",
                  [](B2World& w, runtime::Args a) {

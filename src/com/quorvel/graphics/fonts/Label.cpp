@@ -368,6 +368,39 @@ HELIX_DEFINE_CLASS(TextAlign, "com.quorvel.graphics.fonts.TextAlign", runtime::O
 
 HELIX_DEFINE_CLASS(Label, "com.quorvel.graphics.fonts.Label", kit::Sprite) {
   c.constructor<BitmapFontPtr>();
+  // The backing fields, in declaration order. A write stores the value as
+  // it is, past the setters' comparisons and conversions, and shows at the
+  // next redraw; a value of another kind is refused.
+  c.property(
+       "_quorvelFont", [](Label& l) { return runtime::Convert<FontFacePtr>::to(l._quorvelFont); },
+       [](Label& l, const Dynamic& v) {
+         auto face = v.isObject() ? std::dynamic_pointer_cast<FontFace>(v.asObject()) : nullptr;
+         if (!v.isNull() && !face) runtime::throwWrongValue(l.getClass(), "_quorvelFont", "a font resource", v);
+         l._quorvelFont = face;
+       })
+      .checkedField("_font", &Label::_font, runtime::Nulls::allowed)
+      .checkedField("_text", &Label::_text)
+      .checkedField("_color", &Label::_color)
+      .checkedField("_useColor", &Label::_useColor)
+      .checkedField("_outline", &Label::_outline)
+      .checkedField("_outlineColor", &Label::_outlineColor)
+      .checkedField("_shadow", &Label::_shadow)
+      .checkedField("_shadowColor", &Label::_shadowColor)
+      .checkedField("_background", &Label::_background)
+      .checkedField("_backgroundColor", &Label::_backgroundColor)
+      .checkedField("_alignment", &Label::_alignment)
+      .checkedField("_padding", &Label::_padding)
+      .checkedField("_lineSpacing", &Label::_lineSpacing)
+      .checkedField("_letterSpacing", &Label::_letterSpacing)
+      .checkedField("_fontScale", &Label::_fontScale)
+      .checkedField("_autoUpperCase", &Label::_autoUpperCase)
+      .checkedField("_wordWrap", &Label::_wordWrap)
+      .checkedField("_fixedWidth", &Label::_fixedWidth)
+      // Read by the next redraw; the tilemaps are made again by it.
+      .checkedField("_pendingTextChange", &Label::_pendingTextChange)
+      .checkedField("_fieldWidth", &Label::_fieldWidth)
+      .checkedField("_multiLine", &Label::_multiLine)
+      .checkedField("_alpha", &Label::_alpha);
   LABEL_PROPERTY(text, _text, std::string)
   LABEL_PROPERTY(font, _font, BitmapFontPtr)
   LABEL_PROPERTY(quorvelFont, _quorvelFont, FontFacePtr)
@@ -390,11 +423,7 @@ HELIX_DEFINE_CLASS(Label, "com.quorvel.graphics.fonts.Label", kit::Sprite) {
   LABEL_PROPERTY(multiLine, _multiLine, bool)
   LABEL_PROPERTY(labelX, labelX, double)
   LABEL_PROPERTY(labelY, labelY, double)
-  // Read by the next redraw; the tilemaps are made again by it.
-  c.checkedField("_pendingTextChange", &Label::_pendingTextChange)
-      .checkedField("_fieldWidth", &Label::_fieldWidth)
-      .checkedField("_alpha", &Label::_alpha)
-      .checkedField("_shadowTilemap", &Label::_shadowTilemap, runtime::Nulls::allowed)
+  c.checkedField("_shadowTilemap", &Label::_shadowTilemap, runtime::Nulls::allowed)
       .checkedField("_outlineTilemap", &Label::_outlineTilemap, runtime::Nulls::allowed)
       .checkedField("_characterTilemap", &Label::_characterTilemap, runtime::Nulls::allowed)
       .field("cacheParentAnchor", &Label::cacheParentAnchor)

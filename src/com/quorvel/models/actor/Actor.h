@@ -41,6 +41,7 @@
 namespace quorvel::physics {
 class B2Body;
 class B2BodyDef;
+class B2Contact;
 class B2Fixture;
 class B2FixtureDef;
 }  // namespace quorvel::physics
@@ -237,8 +238,11 @@ class Actor : public kit::Sprite, public physics::ContactActor, public physics::
   ActorPtr collideWith(const ActorPtr& other, double x, double y);
   void moveCollideX(const std::shared_ptr<actor::Collision>& collision, double value);
   void moveCollideY(const std::shared_ptr<actor::Collision>& collision, double value);
-  void addRegionContact(b2Contact* contact);
-  void removeRegionContact(b2Contact* contact);
+  // `regionContacts` gains the contact under its key; one that has ended
+  // (which the library may have freed) is a text error.
+  void addRegionContact(const std::shared_ptr<physics::B2Contact>& contact);
+  // `regionContacts` loses the entry under the contact's key, if any.
+  void removeRegionContact(const std::shared_ptr<physics::B2Contact>& contact);
 
   // ---- ActorBehaviors.cpp: behaviours, values, pausing -------------------
   // Null (not false) after destroy dropped the registry.

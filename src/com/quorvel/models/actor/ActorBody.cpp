@@ -30,6 +30,7 @@
 #include "com/quorvel/physics/B2BodyDef.h"
 #include "com/quorvel/physics/B2ContactListener.h"
 #include "com/quorvel/physics/B2FixtureDef.h"
+#include "com/quorvel/physics/B2Shape.h"
 #include "com/quorvel/physics/B2World.h"
 #include "com/quorvel/physics/PolygonFit.h"
 #include "com/quorvel/physics/collision/Hitbox.h"
@@ -172,8 +173,9 @@ std::shared_ptr<b2Shape> movedShape(const b2Shape* shape, float dx, float dy) {
       polygon->m_centroid += by;
       return polygon;
     }
-    case b2Shape::e_edge: return std::make_shared<b2EdgeShape>(*static_cast<const b2EdgeShape*>(shape));
-    case b2Shape::e_chain: return std::make_shared<b2ChainShape>(*static_cast<const b2ChainShape*>(shape));
+    // A chain's own copy would share its points and free them twice.
+    case b2Shape::e_edge:
+    case b2Shape::e_chain: return physics::B2Shape::copyOf(*shape);
     default: return nullptr;
   }
 }

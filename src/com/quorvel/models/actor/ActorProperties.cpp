@@ -15,6 +15,7 @@
 #include "com/quorvel/models/scene/Layer.h"
 #include "com/quorvel/physics/B2Body.h"
 #include "com/quorvel/physics/B2BodyDef.h"
+#include "com/quorvel/physics/B2Contact.h"
 #include "com/quorvel/physics/B2ContactListener.h"
 #include "com/quorvel/physics/B2World.h"
 #include "com/quorvel/physics/collision/Mask.h"
@@ -33,6 +34,16 @@ namespace {
 b2Fixture* firstFixture(const physics::B2Body* body) {
   b2Body* live = body ? body->body() : nullptr;
   return live ? live->GetFixtureList() : nullptr;
+}
+
+// The contact a call by name passes: a text error for anything else.
+std::shared_ptr<physics::B2Contact> contactArgument(runtime::Args args, const char* operation) {
+  const runtime::Dynamic v = args.empty() ? runtime::Dynamic() : args[0];
+  auto contact = v.isObject() ? std::dynamic_pointer_cast<physics::B2Contact>(v.asObject()) : nullptr;
+  if (!contact)
+    runtime::throwText(std::string("Actor.") + operation + " takes a " + physics::B2Contact::staticClass().name() +
+                       ", not " + runtime::describeValue(v));
+  return contact;
 }
 
 }  // namespace
@@ -346,18 +357,16 @@ ActorPtr Actor::collideWith(const ActorPtr& other, double atX, double atY) {
 void Actor::moveCollideX(const std::shared_ptr<actor::Collision>&, double) {}
 void Actor::moveCollideY(const std::shared_ptr<actor::Collision>&, double) {}
 
-void Actor::addRegionContact(b2Contact* contact) {
-  ActorEngine* current = ActorEngine::current();
-  physics::B2World* world = current ? current->world() : nullptr;
-  physics::ContactKey key = 0;
-  if (contact && world && world->listener().keyOf(contact, key)) regionContacts[key] = contact;
+void Actor::addRegionContact(const std::shared_ptr<physics::B2Contact>& contact) {
+  if (!contact) runtime::throwText("Actor.addRegionContact: no contact");
+  b2Contact* live = contact->live();
+  if (!live) runtime::throwText("Actor.addRegionContact: the contact has ended");
+  regionContacts.insert_or_assign(contact->key(), live);
 }
 
-void Actor::removeRegionContact(b2Contact* contact) {
-  ActorEngine* current = ActorEngine::current();
-  physics::B2World* world = current ? current->world() : nullptr;
-  physics::ContactKey key = 0;
-  if (contact && world && world->listener().keyOf(contact, key)) regionContacts.erase(key);
+void Actor::removeRegionContact(const std::shared_ptr<physics::B2Contact>& contact) {
+  if (!contact) runtime::throwText("Actor.removeRegionContact: no contact");
+  regionContacts.erase(contact->key());
 }
 
 void describeActorProperties(runtime::ClassBuilder<Actor>& c) {
@@ -436,13 +445,15 @@ void describeActorProperties(runtime::ClassBuilder<Actor>& c) {
       // Hooks with no behaviour.
       .rawMethod("moveCollideX", [](A&, runtime::Args) { return runtime::Dynamic(); })
       .rawMethod("moveCollideY", [](A&, runtime::Args) { return runtime::Dynamic(); })
-      // Contacts do not travel by name; the physics listener calls these.
+      // A contact read from an actor's tables (B2Contact).
       .rawMethod("addRegionContact",
-                 [](A&, runtime::Args) -> runtime::Dynamic {
-                   runtime::throwText("Actor.addRegionContact: a contact cannot be passed by name");
+                 [](A& a, runtime::Args args) {
+                   a.addRegionContact(contactArgument(args, "addRegionContact"));
+                   return runtime::Dynamic();
                  })
-      .rawMethod("removeRegionContact", [](A&, runtime::Args) -> runtime::Dynamic {
-        runtime::throwText("Actor.removeRegionContact: a contact cannot be passed by name");
+      .rawMethod("removeRegionContact", [](A& a, runtime::Args args) {
+        a.removeRegionContact(contactArgument(args, "removeRegionContact"));
+        return runtime::Dynamic();
       });
 }
 

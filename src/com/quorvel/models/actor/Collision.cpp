@@ -10,6 +10,7 @@
 #include "com/quorvel/models/actor/CollisionPoint.h"
 #include "com/quorvel/models/actor/Group.h"
 #include "com/quorvel/physics/B2Body.h"
+#include "com/quorvel/physics/B2Contact.h"
 #include "com/quorvel/physics/collision/Mask.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/DynamicCast.h"
@@ -284,6 +285,22 @@ HELIX_DEFINE_CLASS(Collision, "com.quorvel.models.actor.Collision", runtime::Obj
       .staticMethod("get", &Collision::get)
       .staticMethod("recycle", &Collision::recycle)
       .staticMethod("addResponse", &Collision::addResponse)
+      // The pre-solve hook on a contact read from an actor's tables; the old
+      // manifold is not read.
+      .staticMethod(
+          "preSolve",
+          +[](Dynamic value, Dynamic) {
+            auto contact = value.isObject() ? std::dynamic_pointer_cast<physics::B2Contact>(value.asObject()) : nullptr;
+            if (!contact)
+              runtime::throwText("Collision.preSolve takes a " + physics::B2Contact::staticClass().name() + ", not " +
+                                 runtime::describeValue(value));
+            b2Contact* solving = contact->inLibrary();
+            if (!solving)
+              runtime::throwText(
+                  "Collision.preSolve: the contact has ended, and the physics library may "
+                  "have freed it");
+            preSolve(*solving, *solving->GetManifold());
+          })
       .staticMethod("resetStatics", &Collision::resetStatics)
       // The pool by name: a copy of the list; a written list replaces the
       // pool with its records (anything else in it is skipped, and a record

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "com/quorvel/physics/B2EdgeShape.h"
+#include "com/quorvel/physics/B2Shape.h"
 #include "com/quorvel/physics/PointValues.h"
 #include "com/quorvel/physics/PolygonFit.h"
 #include "kit/geom/Point.h"
@@ -70,9 +71,9 @@ runtime::Dynamic shapeValues(const ShapeList& shapes) {
 std::shared_ptr<b2Shape> shapeFromValue(const runtime::Dynamic& value) {
   if (value.isNull()) return nullptr;
   if (value.isObject()) {
-    auto edge = std::dynamic_pointer_cast<physics::B2EdgeShape>(value.asObject());
-    if (!edge) runtime::throwText("Invalid Cast");
-    return std::make_shared<b2EdgeShape>(edge->edge);
+    auto shape = std::dynamic_pointer_cast<physics::B2Shape>(value.asObject());
+    if (!shape) runtime::throwText("Invalid Cast");
+    return shape->copyShape();
   }
   if (value.isStringMap()) {
     auto circle = std::make_shared<b2CircleShape>();

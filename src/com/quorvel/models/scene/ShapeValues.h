@@ -3,9 +3,9 @@
 // units), an edge an array of its two ends, a circle its radius with its
 // centre ("radius", "x", "y" in a string map); an edge smoothed over its
 // corners is an edge object (B2EdgeShape) holding a copy. The same values make the
-// shapes back, so a definition can be created by name; an edge object
-// (B2EdgeShape, which may be linked to its neighbours) makes a copy of its
-// edge.
+// shapes back, so a definition can be created by name; a shape object
+// (physics/B2Shape.h: an edge, which may be linked to its neighbours, a
+// circle, a polygon or a chain) makes a copy of its shape.
 //
 // Depends on: Box2D's shapes, the kit's points. Does not: check that a
 // polygon suits the physics library (the callers do, before they keep one).
