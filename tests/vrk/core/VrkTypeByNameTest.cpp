@@ -81,6 +81,7 @@ TEST(VrkTypeByName, RecordTypesShowTheirLayoutAndMakeTheirViews) {
 }
 
 TEST(VrkTypeByName, ATypeIsBuiltByNameInTheOrderItsInvariantsNeed) {
+  vrktest::TestTypedefs::get();  // builds the test schema's types
   auto built = std::make_shared<core::ComposedType>("Built");
   Dynamic t(built);
   call(t, "inherit", {Dynamic(vrktest::TestFlag::TEST_FLAG)});
@@ -89,7 +90,7 @@ TEST(VrkTypeByName, ATypeIsBuiltByNameInTheOrderItsInvariantsNeed) {
   EXPECT_EQ(ratio.get("address"), Dynamic(5));
   EXPECT_EQ(t.get("size"), Dynamic(9));
   EXPECT_EQ(call(t, "getFields").at(0), ratio);
-  EXPECT_EQ(built->findField("count")->getName(), "count") << "its parent's fields come first";
+  ASSERT_NE(built->findField("count"), nullptr) << "its parent's fields come first";
 
   EXPECT_NE(errorOf([&] {
               call(t, "inherit", {Dynamic(vrktest::TestPoint::TEST_POINT)});
@@ -117,11 +118,15 @@ TEST(VrkTypeByName, ATypeIsBuiltByNameInTheOrderItsInvariantsNeed) {
 // the test schema's types are shared by the whole test program.
 class InstantiatorByName : public testing::Test {
  protected:
+  void SetUp() override {
+    vrktest::TestTypedefs::get();  // builds the test schema's types
+    point = Dynamic(vrktest::TestPoint::TEST_POINT);
+  }
   void TearDown() override {
     vrktest::TestPoint::TEST_POINT->setInstantiator(
         [](io::VrkIO* io) -> std::shared_ptr<core::VrkObject> { return std::make_shared<vrktest::TestPoint>(io); });
   }
-  Dynamic point{vrktest::TestPoint::TEST_POINT};
+  Dynamic point;
 };
 
 TEST_F(InstantiatorByName, AScriptInstantiatorMakesTheViewsReadersUse) {
