@@ -49,14 +49,36 @@ SDL_Event keyEvent(Uint32 type, SDL_Keycode key) {
   return event;
 }
 
-SDL_Event buttonEvent(Uint32 type, double x, double y) {
+SDL_Event buttonEvent(Uint32 type, double x, double y, Uint32 mouse = 0) {
   SDL_Event event{};
   event.type = type;
+  event.button.which = mouse;
   event.button.button = SDL_BUTTON_LEFT;
   event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
   event.button.clicks = 1;
   event.button.x = static_cast<Sint32>(x);
   event.button.y = static_cast<Sint32>(y);
+  return event;
+}
+
+SDL_Event motionEvent(double x, double y, Uint32 mouse = 0) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.which = mouse;
+  event.motion.x = static_cast<Sint32>(x);
+  event.motion.y = static_cast<Sint32>(y);
+  return event;
+}
+
+// One finger of one touch device; its position is a fraction of the window.
+SDL_Event fingerEvent(Uint32 type, double x, double y) {
+  SDL_Event event{};
+  event.type = type;
+  event.tfinger.touchId = 1;
+  event.tfinger.fingerId = 1;
+  event.tfinger.x = static_cast<float>(x / WIDTH);
+  event.tfinger.y = static_cast<float>(y / HEIGHT);
+  event.tfinger.pressure = type == SDL_FINGERUP ? 0.0f : 1.0f;
   return event;
 }
 
@@ -108,10 +130,7 @@ void GameRun::keyUp(SDL_Keycode key) {
 }
 
 void GameRun::moveMouse(double x, double y) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEMOTION;
-  event.motion.x = static_cast<Sint32>(x);
-  event.motion.y = static_cast<Sint32>(y);
+  auto event = motionEvent(x, y);
   push(event);
 }
 
@@ -124,6 +143,23 @@ void GameRun::mouseDown(double x, double y) {
 void GameRun::mouseUp(double x, double y) {
   auto event = buttonEvent(SDL_MOUSEBUTTONUP, x, y);
   push(event);
+}
+
+// SDL's order: the touch mouse's move and press, then the finger.
+void GameRun::touchDown(double x, double y) {
+  auto move = motionEvent(x, y, SDL_TOUCH_MOUSEID);
+  push(move);
+  auto press = buttonEvent(SDL_MOUSEBUTTONDOWN, x, y, SDL_TOUCH_MOUSEID);
+  push(press);
+  auto finger = fingerEvent(SDL_FINGERDOWN, x, y);
+  push(finger);
+}
+
+void GameRun::touchUp(double x, double y) {
+  auto release = buttonEvent(SDL_MOUSEBUTTONUP, x, y, SDL_TOUCH_MOUSEID);
+  push(release);
+  auto finger = fingerEvent(SDL_FINGERUP, x, y);
+  push(finger);
 }
 
 std::shared_ptr<kit::BitmapData> GameRun::frameImage() const {

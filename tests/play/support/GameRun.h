@@ -73,6 +73,11 @@ class GameRun : public Hands {
   void moveMouse(double x, double y) override;
   void mouseDown(double x, double y) override;
   void mouseUp(double x, double y) override;
+  // A finger on the touchscreen, as SDL delivers it: first the pointer
+  // events it makes for the finger (the move and the press come together),
+  // then the finger's own event.
+  void touchDown(double x, double y);
+  void touchUp(double x, double y);
 
   // The stage as drawn now (1024 by 520), or null without a window.
   std::shared_ptr<kit::BitmapData> frameImage() const;

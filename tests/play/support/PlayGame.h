@@ -76,6 +76,9 @@ class PlayGame : public Hands {
   void mouseDown(double x, double y) override;
   void mouseUp(double x, double y) override;
   void click(double x, double y);
+  // A finger on the touchscreen: the pointer comes with the press.
+  void touchDown(double x, double y) { run_.touchDown(x, y); }
+  void touchUp(double x, double y) { run_.touchUp(x, y); }
 
   // ---- what the game shows and does
   quorvel::engine::Engine& engine() const;

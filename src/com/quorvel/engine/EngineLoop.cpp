@@ -3,10 +3,11 @@
 // followed by the input's end-of-step reset; then the actors' drawing state
 // is brought up to date (dead ones removed) and one drawing pass runs.
 //
-// A step: tweens, the physics world's screen box, mouse, timed tasks, keys,
-// the updated listeners, the world step, regions, the step's collision
-// tables, animations, the actors (updated, culled or recycled when they
-// left the view), animated tiles, layer scrolling, screen shake.
+// A step: the pointer's place, tweens, the physics world's screen box,
+// mouse, timed tasks, keys, the updated listeners, the world step, regions,
+// the step's collision tables, animations, the actors (updated, culled or
+// recycled when they left the view), animated tiles, layer scrolling,
+// screen shake.
 #include "com/quorvel/engine/EngineLoop.h"
 
 #include <algorithm>
@@ -128,6 +129,9 @@ void EngineLoop::postUpdate(double now) {
 
 void EngineLoop::update(double elapsed) {
   if (!engine_.scenes.scene) return;
+  // Where the pointer is now: a move that came with a press in this frame
+  // counts for the press, the hovers and the mouse listeners of this step.
+  input::Input::samplePointer();
   kit::Actuate::update();
   // Read once, at the start: whether this step moves the world's screen
   // box, steps the world and places its debug drawing.

@@ -602,11 +602,7 @@ void Input::update() {
     s.accelY = reading->y;
     s.accelZ = reading->z;
   }
-  if (auto* stage = listenedStage()) {
-    const settings::ScreenStatics& screen = InputHost::currentScreen();
-    s.mouseX = toGame(stage->mouseX, screen.screenOffsetX, screen.screenScaleX);
-    s.mouseY = toGame(stage->mouseY, screen.screenOffsetY, screen.screenScaleY);
-  }
+  samplePointer();
   clearRecords(s._press, s._pressNum);
   clearRecords(s._release, s._releaseNum);
   for (int code : s._pressCarried) record(s._press, s._pressNum, code);
@@ -619,6 +615,14 @@ void Input::update() {
   s.rightMousePressed = s.rightMouseReleased = false;
   s.middleMousePressed = s.middleMouseReleased = false;
   s.mouseWheelDelta = 0;
+}
+
+void Input::samplePointer() {
+  auto* stage = listenedStage();
+  if (!stage) return;
+  const settings::ScreenStatics& screen = InputHost::currentScreen();
+  s.mouseX = toGame(stage->mouseX, screen.screenOffsetX, screen.screenScaleX);
+  s.mouseY = toGame(stage->mouseY, screen.screenOffsetY, screen.screenScaleY);
 }
 
 void Input::resetStatics() {

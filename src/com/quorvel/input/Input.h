@@ -129,6 +129,11 @@ struct Input : runtime::Object {
   // ---- life cycle
   static void enable();
   static void update();
+  // `mouseX` and `mouseY` from the stage's pointer now. The end of every
+  // step samples them, and the engine again before each step, so that a
+  // press that came in the same frame as a move is tested where it
+  // happened rather than where the pointer was a step before.
+  static void samplePointer();
   static void resetStatics();
   static void enableSwipeDetection() {}
   static void disableSwipeDetection() {}

@@ -121,7 +121,7 @@ TEST_F(EngineLoopTest, MousePressWithoutMovementRunsOnlyThePressedListeners) {
   EXPECT_EQ(events, std::vector<std::string>{"pressed"});
   events.clear();
   quorvel::input::Input::s.mousePressed = false;
-  quorvel::input::Input::s.mouseX = 50;
+  stage->mouseX = 50;
   frame(11);
   EXPECT_EQ(events, (std::vector<std::string>{"moved", "dragged"}));
 }

@@ -31,13 +31,17 @@ class InputPointerTest : public InputTest {
   }
 };
 
-TEST_F(InputPointerTest, ThePointerIsMappedThroughOffsetAndScaleAtTheEndOfAStep) {
+// Sampled before each step and again at its end, never by the event: a
+// step reads where the pointer is, and between steps the value is the one
+// the last step saw.
+TEST_F(InputPointerTest, ThePointerIsMappedThroughOffsetAndScaleForEachStep) {
   sdl->motion(300, 220);
   EXPECT_EQ(stage->mouseX, 300);
-  EXPECT_EQ(Input::s.mouseX, 0) << "sampled only at the end of a step";
-  double seen = -1;
-  step([&] { seen = Input::s.mouseX; });
-  EXPECT_EQ(seen, 0);
+  EXPECT_EQ(Input::s.mouseX, 0) << "the event itself samples nothing";
+  double seenX = -1, seenY = -1;
+  step([&] { seenX = Input::s.mouseX, seenY = Input::s.mouseY; });
+  EXPECT_DOUBLE_EQ(seenX, 100) << "the step that follows the move reads it";
+  EXPECT_DOUBLE_EQ(seenY, 100);
   EXPECT_DOUBLE_EQ(Input::s.mouseX, 100);
   EXPECT_DOUBLE_EQ(Input::s.mouseY, 100);
   sdl->motion(101, 21);
@@ -73,22 +77,23 @@ TEST_F(InputPointerTest, ButtonFlagsPerStep) {
   EXPECT_TRUE(Input::s.mouseDown) << "the left button is untouched";
 }
 
+// The pointer comes with the button, as a tap or a flick and a click
+// brings it: the step stores where it happened, in whole game pixels.
 TEST_F(InputPointerTest, TheStepStoresWherePressedAndReleased) {
-  sdl->button(true, SDL_BUTTON_LEFT, 300, 220);
-  step();  // the position is sampled at this step's end
-  step();
-  EXPECT_EQ(quorvel::behavior::Script::s.mpx, 0);
-  sdl->button(false, SDL_BUTTON_LEFT, 300, 220);
   sdl->button(true, SDL_BUTTON_LEFT, 300, 220);
   step();
   EXPECT_EQ(quorvel::behavior::Script::s.mpx, 100);
   EXPECT_EQ(quorvel::behavior::Script::s.mpy, 100);
-  EXPECT_EQ(quorvel::behavior::Script::s.mrx, 100);
   sdl->button(false, SDL_BUTTON_LEFT, 141, 61);
   step();
+  EXPECT_EQ(quorvel::behavior::Script::s.mrx, 20) << "20.5, truncated";
+  EXPECT_EQ(quorvel::behavior::Script::s.mry, 20);
+  EXPECT_EQ(quorvel::behavior::Script::s.mpx, 100) << "kept until the next press";
+  sdl->button(true, SDL_BUTTON_LEFT, 300, 220);
+  sdl->button(false, SDL_BUTTON_LEFT, 300, 220);
   step();
-  EXPECT_EQ(quorvel::behavior::Script::s.mrx, 100) << "the release step saw the earlier position";
-  EXPECT_EQ(quorvel::behavior::Script::s.mpx, 100);
+  EXPECT_EQ(quorvel::behavior::Script::s.mpx, 100) << "a click in one step";
+  EXPECT_EQ(quorvel::behavior::Script::s.mrx, 100);
 }
 
 TEST_F(InputPointerTest, TheWheelLatchesAndItsDeltaIsTheLastEventsUntilTheStepEnds) {

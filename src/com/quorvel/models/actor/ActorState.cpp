@@ -24,7 +24,7 @@ void ActorCore::reset(ActorEngine* madeBy, int32_t madeTypeID, int32_t mode, boo
   handlesCollisions = true;
   updateMatrix = true;
   mouseState = 0;
-  releaseDue = false;
+  releaseDue = pressDue = false;
   activeAngleTweens = activePositionTweens = 0;
   // At the origin, unscaled and unturned, the last-seen position far off so
   // that the first update rebuilds the transform.

@@ -85,6 +85,9 @@ struct ActorCore {
   // A click pressed and released within one step showed its press (3): its
   // release (5) is shown on the next update.
   bool releaseDue = false;
+  // The pointer came over the actor with a press: the step showed the
+  // arrival (1), the next update shows the press (3).
+  bool pressDue = false;
   int32_t mouseState = 0;         // pointer over and buttons, moved on each update
   int32_t activeAngleTweens = 0;  // running tweens: while > 0 the update follows them
   int32_t activePositionTweens = 0;

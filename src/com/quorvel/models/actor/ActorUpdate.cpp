@@ -64,28 +64,40 @@ bool bodyOff(const Actor& a) {
 void Actor::updateMouseState() {
   if (!hasListeners(listeners.mouseOverListeners)) return;
   const bool over = isMouseOver();
+  const settings::PointerState pointer = ActorEngine::pointerOf(core.engine);
   if (core.mouseState <= 0 && over) {
     core.mouseState = 1;
+    // A press that came with the pointer (a tap on a touchscreen, a flick
+    // and a click) went down over the actor, and a button that acts on the
+    // press must not miss it: the arrival shows now, the press on the next
+    // update, and a release that came with them on the one after.
+    core.pressDue = pointer.mousePressed;
+    core.releaseDue = pointer.mousePressed && pointer.mouseReleased && !pointer.mouseDown;
   } else if (core.mouseState >= 1 && over) {
     core.mouseState = 2;
-    const settings::PointerState pointer = ActorEngine::pointerOf(core.engine);
-    if (pointer.mousePressed)
+    if (core.pressDue) {
       core.mouseState = 3;
-    else if (pointer.mouseDown)
-      core.mouseState = 4;
-    // A press and its release within one step (a tap on a touchpad) would
-    // show only the release, and a button that acts on the press would miss
-    // the click: the press shows now, the release on the next update.
-    const bool tapped = pointer.mousePressed && pointer.mouseReleased && !pointer.mouseDown && !core.releaseDue;
-    if (tapped) {
-      core.releaseDue = true;
-    } else if (pointer.mouseReleased || core.releaseDue) {
-      core.mouseState = 5;
-      core.releaseDue = false;
+      core.pressDue = false;
+      if (pointer.mouseReleased) core.releaseDue = true;
+    } else {
+      if (pointer.mousePressed)
+        core.mouseState = 3;
+      else if (pointer.mouseDown)
+        core.mouseState = 4;
+      // A press and its release within one step (a tap on a touchpad) would
+      // show only the release, and a button that acts on the press would
+      // miss the click: the press shows now, the release on the next update.
+      const bool tapped = pointer.mousePressed && pointer.mouseReleased && !pointer.mouseDown && !core.releaseDue;
+      if (tapped) {
+        core.releaseDue = true;
+      } else if (pointer.mouseReleased || core.releaseDue) {
+        core.mouseState = 5;
+        core.releaseDue = false;
+      }
     }
   } else if (core.mouseState > 0 && !over) {
     core.mouseState = -1;
-    core.releaseDue = false;
+    core.pressDue = core.releaseDue = false;
   } else if (core.mouseState == -1 && !over) {
     core.mouseState = 0;
   }
