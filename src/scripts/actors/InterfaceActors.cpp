@@ -56,6 +56,9 @@ HELIX_DEFINE_SCRIPT(ActorEvents_235, quorvel::api::GameActorScript) {}
 
 void ActorEvents_235::init() {
   placeInCorner(*this, 0.5, getScreenWidth() - (actor->getWidth() + 2), getScreenHeight() - 0.8 * actor->getHeight());
+  // The window keeps its mode across scenes; the button made in full
+  // screen names what its first press does, as every press leaves it.
+  if (isInFullScreen()) actor->setAnimation("Exit");
   addKeyStateListener("F", bound(*this, [](ActorEvents_235& self, runtime::Args args) {
                         const bool released = args.size() > 1 && args[1].isBool() && args[1].toBool();
                         if (!released) return;

@@ -1,7 +1,8 @@
 // The interface actors: each places itself in a corner of the screen when
 // it is made. The mute button (type 237) pauses and resumes the music on
 // channel 0 when clicked, the full-screen button (type 235) switches the
-// window's mode when the control "F" is released, and the genome count
+// window's mode when the control "F" is released (its animation names what
+// the next release does, from the moment it is made), and the genome count
 // holder (type 242) is a hidden number at the top right for the scene and
 // other scripts to read by name.
 //

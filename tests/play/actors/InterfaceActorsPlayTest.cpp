@@ -150,4 +150,30 @@ TEST(InterfaceActorsPlay, EachReleaseOfFSwitchesTheWindowsMode) {
   EXPECT_EQ(button->getAnimation(), "Enter");
 }
 
+// The window keeps its mode across scenes; the button of the next scene
+// names what its first press does.
+TEST(InterfaceActorsPlay, AFullScreenButtonOfALaterSceneShowsTheWindowsMode) {
+  play::PlayGame game(LEVEL);
+  game.steps(2);
+  auto& screen = game.engine().view;
+  game.tap(SDLK_f);
+  ASSERT_TRUE(screen.isInFullScreen());
+
+  quorvel::api::ScriptScenes::switchScene(10);
+  ASSERT_TRUE(game.stepUntilScene(10, 400));
+  ASSERT_TRUE(screen.isInFullScreen());
+  auto button = only(game, FULL_SCREEN_BUTTON);
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->getAnimation(), "Exit") << "made in full screen";
+  game.tap(SDLK_f);
+  EXPECT_FALSE(screen.isInFullScreen());
+  EXPECT_EQ(button->getAnimation(), "Enter");
+
+  quorvel::api::ScriptScenes::switchScene(LEVEL);
+  ASSERT_TRUE(game.stepUntilScene(LEVEL, 400));
+  button = only(game, FULL_SCREEN_BUTTON);
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->getAnimation(), "Enter") << "made in a window";
+}
+
 }  // namespace
