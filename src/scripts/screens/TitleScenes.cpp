@@ -19,6 +19,9 @@ namespace {
 constexpr int32_t MUSIC = 255, MUSIC_CHANNEL = 0;
 constexpr int32_t TITLE_SCENE = 57, WELCOME_SCENE = 41, BONUS_SCENE = 56;
 constexpr int32_t HEADING_FONT = 166, CREDITS_FONT = 246;
+// The scene's mute button and its actor-type script, beneath the panel.
+constexpr int32_t MUTE_BUTTON = 5;
+const char* const MUTE_SCRIPT = "ActorEvents_237";
 
 // The credits names are the game's own invented ones.
 const std::array<screens::TextLine, 14> creditLines{{
@@ -81,7 +84,7 @@ void SceneEvents_57::init() {
     screens::place({actor, false, screens::Growth{scale, 0}});
   setGameAttribute("PTries", runtime::Dynamic(0));
   if (musicMuted())
-    if (auto button = getActor(5)) button->setAnimation("Muted");
+    if (auto button = getActor(MUTE_BUTTON)) button->setAnimation("Muted");
   addWhenDrawingListener(
       nullptr, drawingListener(*this, [](SceneEvents_57& self, quorvel::graphics::G& g) { self.drawCredits(g); }));
   addKeyStateListener("Next/Start", bound(*this, [](SceneEvents_57& self, runtime::Args a) {
@@ -95,9 +98,31 @@ void SceneEvents_57::init() {
   addKeyStateListener("Yes", bound(*this, [](SceneEvents_57& self, runtime::Args a) {
                         if (keyWentDown(a)) self._DisplayCredits = true;
                       }));
+  // The mouse listeners run before the actors' updates in a step, so the
+  // button beneath would take the closing press as well.
   addMousePressedListener(bound(*this, [](SceneEvents_57& self, runtime::Args) {
-    if (self._DisplayCredits) self._DisplayCredits = false;
+    if (!self._DisplayCredits) return;
+    self._DisplayCredits = false;
+    self.wakeButtonBeneath(false);
   }));
+  // The closing click is over for the button once the mouse has stayed up
+  // through a whole step: a press that came with the pointer reaches an
+  // actor a step after the arrival.
+  addWhenUpdatedListener(nullptr, bound(*this, [](SceneEvents_57& self, runtime::Args) {
+                           const bool quiet = !isMouseDown() && !isMousePressed() && !isMouseReleased();
+                           if (self.buttonAsleep_ && quiet && self.quietStepBefore_) self.wakeButtonBeneath(true);
+                           self.quietStepBefore_ = quiet;
+                         }));
+}
+
+void SceneEvents_57::wakeButtonBeneath(bool awake) {
+  buttonAsleep_ = !awake;
+  auto button = getActor(MUTE_BUTTON);
+  if (!button) return;
+  if (awake)
+    button->enableBehavior(MUTE_SCRIPT);
+  else
+    button->disableBehavior(MUTE_SCRIPT);
 }
 
 void SceneEvents_57::drawCredits(quorvel::graphics::G& context) {

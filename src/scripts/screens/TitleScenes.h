@@ -11,7 +11,8 @@
 // try count reset, the mute button showing "Muted" while the music is
 // off; "Next/Start" begins the story, "enter" the bonus round, "Yes" opens
 // the credits panel, which a mouse press anywhere closes. Neither key
-// leaves while the panel is shown.
+// leaves while the panel is shown, and the mute button beneath it sleeps
+// through the click that closes it, so that one click does one thing.
 //
 // Every listener belongs to the scene's own tables, so none outlives it.
 //
@@ -44,6 +45,10 @@ class SceneEvents_57 : public quorvel::api::GameSceneScript {
 
  private:
   void drawCredits(quorvel::graphics::G& g);
+  // The mute button's script ignores presses while asleep.
+  void wakeButtonBeneath(bool awake);
+  bool buttonAsleep_ = false;     // from the press that closed the panel until the click is over
+  bool quietStepBefore_ = false;  // the mouse stayed up through the step before
 };
 
 }  // namespace scripts

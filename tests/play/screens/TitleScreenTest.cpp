@@ -108,6 +108,41 @@ TEST(TitleScreen, YOpensTheCreditsPanelAClickClosesItAndTheKeysWaitMeanwhile) {
   EXPECT_EQ(titleScript(game), nullptr);
 }
 
+// The panel covers the mute button: the click that closes it over the
+// button only closes it, however long it is held and whether the pointer
+// rested there or came with the click; the next click is the button's
+// again.
+TEST(TitleScreen, TheClickThatClosesTheCreditsIsNotTheMuteButtonsToo) {
+  PlayGame game(TITLE);
+  arrive(game, TITLE);
+  auto title = titleScript(game);
+  auto button = game.actor(5);
+  ASSERT_TRUE(title && button);
+  const double x = button->getXCenter(), y = button->getYCenter();
+  for (bool rested : {true, false})
+    for (int heldSteps : {0, 1, 10}) {
+      SCOPED_TRACE(
+          testing::Message() << (rested ? "the pointer rested on the button" : "the pointer came with the click")
+                             << ", the closing click held for " << heldSteps << " steps");
+      const bool muted = game.attribute("Muted").toBool();
+      game.moveMouse(rested ? x : 500, rested ? y : 300);
+      game.steps(2);
+      game.tap(SDLK_y);
+      ASSERT_TRUE(title->_DisplayCredits);
+      game.mouseDown(x, y);
+      game.steps(heldSteps);
+      game.mouseUp(x, y);
+      game.steps(3);
+      EXPECT_FALSE(title->_DisplayCredits) << "the click closes the panel";
+      EXPECT_EQ(game.attribute("Muted").toBool(), muted) << "and only that";
+
+      game.click(x, y);
+      game.steps(1);
+      EXPECT_EQ(game.attribute("Muted").toBool(), !muted) << "the next click is the button's";
+      EXPECT_EQ(animationOf(button), muted ? "Unmuted" : "Muted");
+    }
+}
+
 TEST(TitleScreen, EnterGoesStraightToTheBonusRound) {
   PlayGame game(TITLE);
   arrive(game, TITLE);
