@@ -10,7 +10,10 @@
 #include <sys/resource.h>
 
 #include <climits>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,34 +52,62 @@ class ScarceMachineTest : public ::testing::Test {
   }
   std::string log() const { return (folder.root() / "stderr.txt").string(); }
 
-  // Waits for the game to end by itself or to reach the title; a loaded
-  // machine (the sanitizers) may take long to get there.
+  // Waits for the game to end by itself, to reach the title or to say an
+  // error; a loaded machine (the sanitizers) may take long to get there.
   static int endOrTitle(app_testing::ChildProcess& game) {
     const auto until = std::chrono::steady_clock::now() + 60s;
-    while (game.running() && game.errorOutput().find(AT_THE_TITLE) == std::string::npos &&
-           std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(20ms);
-    return game.wait(0s);
+    auto told = [&] {
+      const std::string err = game.errorOutput();
+      return err.find(AT_THE_TITLE) != std::string::npos || err.find("Error: ") != std::string::npos;
+    };
+    while (game.running() && !told() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(20ms);
+    // The error's line comes just before the game ends (or its box comes up).
+    const bool atTheTitle = game.errorOutput().find(AT_THE_TITLE) != std::string::npos;
+    return game.wait(atTheTitle ? 0s : 2s);
   }
 
-  // It reached the title and still runs, and SIGTERM ends it at once with
-  // status 0 (a game waiting for good is ended by the watcher, and says so).
+  // It reached the title and its main thread goes on drawing (a game
+  // waiting for good on threads that never started uses no time at all),
+  // and SIGTERM ends it with status 0.
   static void expectRunsAndEndsOnRequest(app_testing::ChildProcess& game, const std::string& what) {
     const int status = endOrTitle(game);
     ASSERT_EQ(status, -2000) << what << ": ended with " << status << " (-1000 - signal)\n" << game.errorOutput();
     ASSERT_NE(game.errorOutput().find(AT_THE_TITLE), std::string::npos) << what << ": never reached the title\n"
                                                                         << game.errorOutput();
-    std::this_thread::sleep_for(1s);
+    // Past the title's loading, which happens before the first frame.
+    std::this_thread::sleep_for(2s);
+    const long before = mainThreadTime(game.pid());
+    std::this_thread::sleep_for(2s);
+    EXPECT_GT(mainThreadTime(game.pid()), before) << what << ": the main thread stands still\n" << game.errorOutput();
     game.terminate();
     EXPECT_EQ(game.wait(5s), 0) << what << "\n" << game.errorOutput();
-    EXPECT_EQ(game.errorOutput().find("did not in time"), std::string::npos) << what << "\n" << game.errorOutput();
+  }
+  // The processor time the main thread of `pid` used so far, in ticks.
+  static long mainThreadTime(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(stat)), {});
+    std::istringstream fields(text.substr(std::min(text.rfind(')') + 2, text.size())));
+    std::string field;
+    long user = 0, system = 0;
+    // After the name: the state is the 3rd field, the user and system times
+    // the 14th and 15th.
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+      if (i == 14) user = std::stol(field);
+      if (i == 15) system = std::stol(field);
+    }
+    return user + system;
   }
 
-  // It ends by itself with status 255 and an error that holds every one of
-  // `said`.
+  // It ends with status 255 and an error that holds every one of `said`:
+  // by itself, or on a display by SIGTERM while the error box waits.
   static void expectEndsSaying(app_testing::ChildProcess& game, const std::string& what,
-                               const std::vector<std::string>& said) {
-    const int status = endOrTitle(game);
+                               const std::vector<std::string>& said, bool boxShown = false) {
+    int status = endOrTitle(game);
+    if (boxShown && status == -2000 && game.errorOutput().find(AT_THE_TITLE) == std::string::npos &&
+        game.errorOutput().find("Error: ") != std::string::npos) {
+      game.terminate();
+      status = game.wait(5s);
+    }
     const std::string err = game.errorOutput();
     ASSERT_NE(status, -2000) << what << ": the game runs\n" << err;
     EXPECT_EQ(status, 255) << what << " (-1000 - signal)\n" << err;
@@ -170,11 +201,14 @@ TEST_F(ScarceMachineTest, TooFewOpenFilesEndTheGameWithAMessageThatSaysSo) {
       const std::string what = std::to_string(files) + " open files " + (on.empty() ? "headless" : "on a display");
       auto game = start(
           [files] {
+            // Only the standard streams: whatever the test runner left open
+            // would take the few numbers the loader needs.
+            for (int fd = STDERR_FILENO + 1; fd < 1024; ++fd) ::close(fd);
             const rlimit limit{files, files};
             if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(123);
           },
           {}, on);
-      expectEndsSaying(*game, what, {"Too few open files", "only " + std::to_string(files), "ulimit -n"});
+      expectEndsSaying(*game, what, {"Too few open files", "only " + std::to_string(files), "ulimit -n"}, !on.empty());
     }
   }
 }
