@@ -3,26 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "runtime/Error.h"
+#include "support/ErrorText.h"
 #include "support/SoundFiles.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 using kit::OggDecoder;
+using testing_support::errorOf;
 using testing_support::TempFolder;
 
 std::shared_ptr<const std::vector<uint8_t>> bytesOf(const std::filesystem::path& path) {
   const auto chars = testing_support::readFile(path);
   return std::make_shared<const std::vector<uint8_t>>(chars.begin(), chars.end());
-}
-
-std::string errorOf(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const runtime::Error& e) {
-    return e.what();
-  }
-  return "";
 }
 
 TEST(OggDecoderTest, DecodesEverySampleTheEncoderWrote) {
