@@ -225,6 +225,10 @@ TEST_F(HostileMachineTest, ASoundServerThatNeverAnswersHoldsUpNeitherTheWindowNo
          !(shown = robust_testing::windowShowsSomething(display.name(), "Dizov_Orodeviz_4_32")))
     std::this_thread::sleep_for(50ms);
   const std::string err = game->errorOutput();
+  // The display number is chosen at random among those free a moment
+  // before: another test's server may have taken it since.
+  if (!shown && !game->running() && err.find("The display cannot be opened") != std::string::npos)
+    GTEST_SKIP() << "the test's own X server could not be reached by the game\n" << err;
   ASSERT_TRUE(shown) << (game->running() ? "the window stayed black\n" : "the game ended\n") << err;
   if (!server.wasAsked())
     GTEST_SKIP() << "this machine's OpenAL has no PulseAudio back end (or no libpulse): the game never asked the "
