@@ -207,7 +207,8 @@ class FrozenSoundServer {
 
 TEST_F(HostileMachineTest, ASoundServerThatNeverAnswersHoldsUpNeitherTheWindowNorTheEnd) {
   OwnDisplay display;
-  if (!display.running()) GTEST_SKIP() << "Xvfb could not be started";
+  if (!display.running() || !robust_testing::displayAnswers(display.name()))
+    GTEST_SKIP() << "Xvfb could not be started";
   FrozenSoundServer server(folder.root() / "pulse-server");
   ASSERT_TRUE(server.listening()) << "no Unix socket could listen at " << server.path();
   // OpenAL's PulseAudio back end, on the frozen server only (with a cookie
@@ -225,11 +226,15 @@ TEST_F(HostileMachineTest, ASoundServerThatNeverAnswersHoldsUpNeitherTheWindowNo
          !(shown = robust_testing::windowShowsSomething(display.name(), "Dizov_Orodeviz_4_32")))
     std::this_thread::sleep_for(50ms);
   const std::string err = game->errorOutput();
+  // The display number is chosen at random among those free a moment
+  // before: another test's server may have taken it since.
+  if (!shown && !game->running() && err.find("The display cannot be opened") != std::string::npos)
+    GTEST_SKIP() << "the test's own X server could not be reached by the game\n" << err;
+  ASSERT_TRUE(shown) << (game->running() ? "the window stayed black\n" : "the game ended\n") << err;
   if (!server.wasAsked())
     GTEST_SKIP() << "this machine's OpenAL has no PulseAudio back end (or no libpulse): the game never asked the "
                     "sound server\n"
                  << err;
-  ASSERT_TRUE(shown) << "the window stayed black\n" << err;
   // Drawn while the server still had not answered: the device's verdict
   // ("Audio: ...") comes only when OpenAL gives up on it.
   EXPECT_EQ(err.find("Audio: "), std::string::npos) << "the game waited for the sound server before it drew\n" << err;

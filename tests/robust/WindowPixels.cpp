@@ -3,9 +3,24 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
+#include <thread>
+
 #include "WindowSearch.h"
 
 namespace robust_testing {
+
+bool displayAnswers(const std::string& displayName) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (;;) {
+    if (Display* display = XOpenDisplay(displayName.c_str())) {
+      XCloseDisplay(display);
+      return true;
+    }
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
 
 bool windowShowsSomething(const std::string& displayName, const std::string& title) {
   Display* display = XOpenDisplay(displayName.c_str());
