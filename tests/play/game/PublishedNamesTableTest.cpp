@@ -28,6 +28,7 @@
 #include "com/quorvel/engine/Engine.h"
 #include "com/quorvel/io/vrk/Typedefs.h"
 #include "com/quorvel/models/actor/Actor.h"
+#include "kit/system/FileSystem.h"
 #include "play/screens/ScreenPlay.h"
 #include "play/support/PlayGame.h"
 #include "runtime/Class.h"
@@ -231,7 +232,7 @@ class PublishedNamesTable : public ::testing::Test {
 
   std::shared_ptr<vrk::io::VrkReader> reader() {
     if (!reader_) {
-      std::ifstream in("assets/data/game.vrk", std::ios::binary);
+      std::ifstream in(kit::FileSystem::executableFolder() + "/assets/data/game.vrk", std::ios::binary);
       vrk::io::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       reader_ = std::make_shared<vrk::io::VrkReader>(quorvel::io::vrk::Typedefs::get(), false, true);
       reader_->readData(std::move(bytes));
